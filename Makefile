@@ -1,0 +1,22 @@
+# Entry points: `make demo` and `make test` work on a fresh machine.
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: deps build test demo clean
+
+deps:
+	./scripts/setup
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j$(JOBS)
+
+test: build
+	./scripts/testenv
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen NOX_MESSAGES=stderr ctest --output-on-failure -j$(JOBS)
+
+demo: build
+	./scripts/demo $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,23 @@
+// "The program ends": every end of the suite's programs goes through here.
+//
+// The default hook leaves the process at once with the given exit code.
+// Tests replace the hook to observe an end; when a replaced hook returns,
+// endProgram throws ProgramEnded so the caller never runs on past its end.
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+struct ProgramEnded {
+    int code;
+};
+
+using EndHook = std::function<void(int code)>;
+
+[[noreturn]] void endProgram(int code = 0);
+
+// Replaces the hook; an empty function restores the default exit.
+void setEndHook(EndHook hook);
+
+} // namespace platform

@@ -1,0 +1,56 @@
+// Case-insensitive resolution of fixed names and the one-component sanitiser.
+#include "platform/FileNames.h"
+
+#include "platform/tests/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::resolveNoCase;
+using platform::safeComponent;
+
+namespace {
+void touch(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+} // namespace
+
+TEST(FileNames, fixedNamesAreFoundWhateverTheirCase)
+{
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + "/";
+    QDir(root).mkpath("Data/Mdb");
+    touch(root + "Data/SAInox.MDB");
+    touch(root + "Data/Mdb/System_NOX.mdb");
+
+    EXPECT_EQ(resolveNoCase(root + "data/SaiNOX.MDB"), root + "Data/SAInox.MDB");
+    EXPECT_EQ(resolveNoCase(root + "DATA/mdb/system_nox.MDB"), root + "Data/Mdb/System_NOX.mdb");
+    EXPECT_EQ(resolveNoCase(root + "Data/SAInox.MDB"), root + "Data/SAInox.MDB");
+    EXPECT_EQ(resolveNoCase(root + "data/"), root + "Data/");
+    // Nothing matches: the caller's spelling comes back for the missing part.
+    EXPECT_EQ(resolveNoCase(root + "data/New/File.txt"), root + "Data/New/File.txt");
+}
+
+TEST(FileNames, namesFromDataBecomeOneSafeComponent)
+{
+    const struct {
+        const char *in;
+        const char *out;
+    } cases[] = {
+        {"Maison Dupont", "Maison Dupont"},
+        {"../etc/passwd", "_._etc_passwd"},
+        {"..", "_."},
+        {".hidden", "_hidden"},
+        {"-rf", "_rf"},
+        {"a\\b/c", "a_b_c"},
+        {"tab\there\n", "tab_here_"},
+        {"", "_"},
+        {"Élévation 3", "Élévation 3"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(safeComponent(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
