@@ -1,0 +1,28 @@
+#include "framework/DataLayerLink.h"
+
+namespace framework {
+
+QString CheminSysteme;
+QString CheminMdb;
+QString CheminAide;
+QString CheminDataUser;
+QString CheminTmp;
+bool ModeServeur = false;
+bool ModeOracle = false;
+FlagReader sys_FlagGet;
+DateLiteral z_DateJet;
+
+void resetDataLayerLink()
+{
+    CheminSysteme.clear();
+    CheminMdb.clear();
+    CheminAide.clear();
+    CheminDataUser.clear();
+    CheminTmp.clear();
+    ModeServeur = false;
+    ModeOracle = false;
+    sys_FlagGet = nullptr;
+    z_DateJet = nullptr;
+}
+
+} // namespace framework
