@@ -1,0 +1,60 @@
+// Direct writer on one database file (SQLite C API): runs scripts and adds rows
+// through cached prepared statements inside one transaction, which is what lets
+// the installation builder write thousands of rows in a fraction of a second.
+// Values are bound, never pasted into SQL. Used by createDatabase, the
+// installation builder and the test fixtures.
+//
+// Binding of QVariant values: null -> NULL; bool -> -1/0 (Jet booleans);
+// integers -> INTEGER; float/double -> REAL; QByteArray -> BLOB;
+// QDate -> "yyyy-MM-dd"; QDateTime -> "yyyy-MM-dd HH:mm:ss"; anything else -> its text.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace schema {
+
+class DatabaseWriter
+{
+public:
+    DatabaseWriter() = default;
+    ~DatabaseWriter();
+    DatabaseWriter(const DatabaseWriter &) = delete;
+    DatabaseWriter &operator=(const DatabaseWriter &) = delete;
+
+    // Opens an existing file (create = false) or a new one (create = true,
+    // refused when the file exists). False with lastError() on failure.
+    bool open(const QString &path, bool create = false);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    bool begin();
+    bool commit();
+    void rollback();
+
+    // Runs a script of one or more statements (no values bound).
+    bool exec(const QString &sql);
+
+    // Adds one row: `columns` and `values` in the same order.
+    bool insert(const QString &table, const QStringList &columns, const QVariantList &values);
+    // Adds one row given as column -> value.
+    bool insert(const QString &table, const QVariantMap &row);
+
+    QString lastError() const { return m_error; }
+
+private:
+    sqlite3_stmt *prepared(const QString &table, const QStringList &columns);
+    bool fail(const QString &what);
+
+    sqlite3 *m_db = nullptr;
+    QHash<QString, sqlite3_stmt *> m_statements;
+    QString m_error;
+};
+
+} // namespace schema

@@ -1,0 +1,20 @@
+# Build step: turns the schema's .sql files into one C++ source (raw string
+# literals), so that the library carries its schema without files beside it.
+# Called with -DSQL_DIR=<folder of the .sql files> -DOUT=<generated .cpp>.
+file(GLOB sql_files ${SQL_DIR}/*.sql)
+list(SORT sql_files)
+set(body "// Generated from datalayer/schema/*.sql at build time; do not edit.\n")
+string(APPEND body "#include \"datalayer/schema/SchemaText.h\"\n\nnamespace schema::detail {\n\n")
+string(APPEND body "const std::vector<SchemaText> &schemaTexts()\n{\n    static const std::vector<SchemaText> texts = {\n")
+foreach(f IN LISTS sql_files)
+  get_filename_component(name ${f} NAME_WE)
+  file(READ ${f} text)
+  string(APPEND body "        {\"${name}\", R\"nox_sql(${text})nox_sql\"},\n")
+endforeach()
+string(APPEND body "    };\n    return texts;\n}\n\n} // namespace schema::detail\n")
+if(EXISTS ${OUT})
+  file(READ ${OUT} old)
+endif()
+if(NOT "${old}" STREQUAL "${body}")
+  file(WRITE ${OUT} "${body}")
+endif()
