@@ -1,0 +1,188 @@
+// Typed settings files over the platform's INI engine; see SettingsFile.h.
+#include "framework/SettingsFile.h"
+
+#include "framework/StartupState.h"
+#include "platform/IniFile.h"
+#include "platform/MessageSink.h"
+#include "platform/NumberText.h"
+#include "platform/ProgramEnd.h"
+#include "platform/ProgramInfo.h"
+
+#include <cmath>
+
+namespace framework {
+namespace {
+
+[[noreturn]] void refuseKind(const QString &text)
+{
+    platform::showMessage(platform::programTitle(), text, platform::MsgOkOnly);
+    platform::endProgram(1);
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Whether `text` reads as a number in the user's locale: blanks around it, a
+// sign, digits with thousands separators anywhere before the one decimal
+// separator, decimals, an exponent.
+bool isLocaleNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    int digits = 0;
+    bool decimal = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (isAsciiDigit(c))
+            ++digits;
+        else if (c == SeparateurDecimal && !decimal)
+            decimal = true;
+        else if (c == SeparateurMilliers && !decimal && c != SeparateurDecimal)
+            continue;
+        else
+            break;
+    }
+    if (digits == 0)
+        return false;
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+        qsizetype j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-'))
+            ++j;
+        const qsizetype expStart = j;
+        while (j < t.size() && isAsciiDigit(t[j]))
+            ++j;
+        if (j == expStart)
+            return false;
+        i = j;
+    }
+    return i == t.size();
+}
+
+bool isNumberVariant(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString numberText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    const double number = isNumberVariant(value) ? value.toDouble() : vs_ValeurNumerique(value.toString());
+    return platform::generalNumberText(number);
+}
+
+QString booleanText(const QVariant &value)
+{
+    const QString word = value.toString().trimmed().toUpper();
+    static const QStringList trueWords = {"-1", "TRUE", "VRAI", "VERDADERO"};
+    static const QStringList falseWords = {"0", "FALSE", "FAUX", "FALSO"};
+    if (trueWords.contains(word))
+        return QStringLiteral("-1");
+    if (falseWords.contains(word))
+        return QStringLiteral("0");
+    // Nearest whole number, halves to even.
+    return std::nearbyint(platform::leadingNumber(word)) == -1.0 ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+} // namespace
+
+QVariant api_ReadIni(int kind, const QString &file, const QString &section, const QString &key,
+                     const QString &defaultValue)
+{
+    if (kind != IniNumber && kind != IniText && kind != IniBoolean)
+        refuseKind(QStringLiteral("Reading .ini file :Type not allowed !"));
+    QString text = platform::readIniValue(file, section, key).value_or(QString());
+    if (text.isEmpty())
+        text = defaultValue;
+    switch (kind) {
+    case IniNumber:
+        return platform::leadingNumber(text);
+    case IniBoolean:
+        return text == QLatin1String("-1");
+    default:
+        return text;
+    }
+}
+
+void api_WriteIni(int kind, const QString &file, const QString &section, const QString &key, const QVariant &value)
+{
+    QString text;
+    switch (kind) {
+    case IniNumber:
+        text = numberText(value);
+        break;
+    case IniText:
+        text = value.toString();
+        break;
+    case IniBoolean:
+        text = booleanText(value);
+        break;
+    default:
+        refuseKind(QStringLiteral("Writing .ini file :Type not allowed !"));
+    }
+    const int error = platform::writeIniValue(file, section, key, text);
+    if (error != 0)
+        platform::showMessage(platform::programTitle(),
+                              QStringLiteral("Edit ini file failed\n\nFile : %1\nSectionName : %2\nKeyName : "
+                                             "%3\n\nErrorcode : %4")
+                                  .arg(file, section, key, QString::number(error)),
+                              platform::MsgOkOnly | platform::MsgExclamation);
+}
+
+QVariant vs_LireDat(int kind, const QString &section, const QString &key, const QString &defaultValue)
+{
+    return api_ReadIni(kind, FichierPreferences, section, key, defaultValue);
+}
+
+void vs_EcrireDat(int kind, const QString &section, const QString &key, const QVariant &value)
+{
+    api_WriteIni(kind, FichierPreferences, section, key, value);
+}
+
+double vs_ValeurNumerique(const QString &text)
+{
+    if (!isLocaleNumber(text))
+        return vs_ExtraireNombre(text);
+    QString t = text;
+    if (SeparateurMilliers != SeparateurDecimal)
+        t.remove(SeparateurMilliers);
+    if (SeparateurDecimal != '.')
+        t.replace(SeparateurDecimal, '.');
+    return platform::leadingNumber(t);
+}
+
+double vs_ExtraireNombre(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (QChar c : text) {
+        if (c == SeparateurDecimal)
+            kept += '.';
+        else if (isAsciiDigit(c) || c == '-')
+            kept += c;
+    }
+    return platform::leadingNumber(kept);
+}
+
+} // namespace framework

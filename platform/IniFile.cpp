@@ -1,0 +1,272 @@
+// INI engine; see IniFile.h for the rules callers rely on.
+//
+// Writers lock the file itself with flock and then replace it by rename. A
+// writer that waited for the lock may hold the lock of a file that has just
+// been replaced, so after locking it checks that the path still names the
+// inode it locked, and starts again when it does not.
+#include "platform/IniFile.h"
+
+#include "platform/TextDecoding.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QStringList>
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+struct Lines {
+    QStringList lines;
+    QString eol = QStringLiteral("\n");
+};
+
+Lines splitLines(const QByteArray &bytes)
+{
+    Lines out;
+    const QString text = decodeUtf8OrWindows1252(bytes);
+    if (text.isEmpty())
+        return out;
+    out.lines = text.split('\n');
+    if (out.lines.last().isEmpty())
+        out.lines.removeLast();
+    if (!out.lines.isEmpty() && out.lines.first().endsWith('\r'))
+        out.eol = QStringLiteral("\r\n");
+    for (QString &line : out.lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    return out;
+}
+
+// A "[name]" line; an unclosed bracket takes the rest of the line as name.
+bool sectionHeader(const QString &line, QString *name)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith('['))
+        return false;
+    const qsizetype close = t.indexOf(']');
+    *name = t.mid(1, close < 0 ? -1 : close - 1).trimmed();
+    return true;
+}
+
+bool keyLine(const QString &line, QString *key, QString *value)
+{
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0)
+        return false;
+    *key = line.left(eq).trimmed();
+    if (value) {
+        QString v = line.mid(eq + 1).trimmed();
+        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+            v = v.mid(1, v.size() - 2);
+        *value = v;
+    }
+    return true;
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Index of the first line of the first section named `section`, or -1.
+qsizetype findSection(const QStringList &lines, const QString &section)
+{
+    const QString wanted = section.trimmed();
+    QString name;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (sectionHeader(lines[i], &name) && sameName(name, wanted))
+            return i;
+    return -1;
+}
+
+// One past the last line of the section whose header is at `header`.
+qsizetype sectionEnd(const QStringList &lines, qsizetype header)
+{
+    QString name;
+    qsizetype i = header + 1;
+    while (i < lines.size() && !sectionHeader(lines[i], &name))
+        ++i;
+    return i;
+}
+
+bool hasLineBreak(const QString &s)
+{
+    return s.contains('\n') || s.contains('\r');
+}
+
+int retryEintr(const std::function<int()> &call)
+{
+    int rc;
+    do
+        rc = call();
+    while (rc < 0 && errno == EINTR);
+    return rc;
+}
+
+int writeAll(int fd, const QByteArray &data)
+{
+    const char *p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        p += n;
+        left -= n;
+    }
+    return 0;
+}
+
+QByteArray readAll(int fd, int *error)
+{
+    QByteArray out;
+    char buf[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *error = errno;
+            return {};
+        }
+        if (n == 0)
+            return out;
+        out.append(buf, n);
+    }
+}
+
+// Opens and exclusively locks the file at `path` (creating it empty when
+// missing); returns the descriptor or -errno.
+int lockFile(const QByteArray &path)
+{
+    for (;;) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return -errno;
+        if (retryEintr([fd] { return ::flock(fd, LOCK_EX); }) < 0) {
+            const int e = errno;
+            ::close(fd);
+            return -e;
+        }
+        struct stat locked, current;
+        if (::fstat(fd, &locked) == 0 && ::stat(path.constData(), &current) == 0 && locked.st_dev == current.st_dev &&
+            locked.st_ino == current.st_ino)
+            return fd;
+        ::close(fd); // replaced meanwhile: lock the new file
+    }
+}
+
+// Reads the file under its lock, lets `edit` change its lines and, when it
+// did, replaces the file. Returns 0 or an errno code.
+int rewrite(const QString &file, const std::function<bool(QStringList &lines)> &edit)
+{
+    const QByteArray path = QFile::encodeName(file);
+    // Root may write anywhere; everyone else is told the file is read-only
+    // before the rename would silently replace it.
+    if (::access(path.constData(), F_OK) == 0 && ::access(path.constData(), W_OK) != 0)
+        return errno;
+    const int fd = lockFile(path);
+    if (fd < 0)
+        return -fd;
+    int error = 0;
+    Lines content = splitLines(readAll(fd, &error));
+    if (error == 0 && edit(content.lines)) {
+        QByteArray data;
+        for (const QString &line : std::as_const(content.lines))
+            data += (line + content.eol).toUtf8();
+        const QByteArray tmp = path + ".tmp" + QByteArray::number(::getpid());
+        const int out = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (out < 0) {
+            error = errno;
+        } else {
+            struct stat st;
+            if (::fstat(fd, &st) == 0)
+                ::fchmod(out, st.st_mode & 07777);
+            error = writeAll(out, data);
+            if (error == 0 && ::fsync(out) != 0)
+                error = errno;
+            if (::close(out) != 0 && error == 0)
+                error = errno;
+            if (error == 0 && ::rename(tmp.constData(), path.constData()) != 0)
+                error = errno;
+            if (error != 0)
+                ::unlink(tmp.constData());
+        }
+    }
+    ::close(fd);
+    return error;
+}
+
+} // namespace
+
+std::optional<QString> readIniValue(const QString &file, const QString &section, const QString &key)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const Lines content = splitLines(f.readAll());
+    const qsizetype header = findSection(content.lines, section);
+    if (header < 0)
+        return std::nullopt;
+    const qsizetype end = sectionEnd(content.lines, header);
+    const QString wanted = key.trimmed();
+    QString k, v;
+    for (qsizetype i = header + 1; i < end; ++i)
+        if (keyLine(content.lines[i], &k, &v) && sameName(k, wanted))
+            return v;
+    return std::nullopt;
+}
+
+int writeIniValue(const QString &file, const QString &section, const QString &key, const QString &value)
+{
+    if (hasLineBreak(section) || section.contains('[') || section.contains(']') || hasLineBreak(key) ||
+        key.contains('[') || key.contains(']') || key.contains('=') || hasLineBreak(value))
+        return EINVAL;
+    const QString newLine = key.trimmed() + '=' + value;
+    return rewrite(file, [&](QStringList &lines) {
+        const qsizetype header = findSection(lines, section);
+        if (header < 0) {
+            lines << '[' + section.trimmed() + ']' << newLine;
+            return true;
+        }
+        const qsizetype end = sectionEnd(lines, header);
+        const QString wanted = key.trimmed();
+        QString k;
+        qsizetype lastFilled = header;
+        for (qsizetype i = header + 1; i < end; ++i) {
+            if (keyLine(lines[i], &k, nullptr) && sameName(k, wanted)) {
+                lines[i] = newLine;
+                return true;
+            }
+            if (!lines[i].trimmed().isEmpty())
+                lastFilled = i;
+        }
+        // A new key goes after the section's last line, before blank lines
+        // that separate it from the next section.
+        lines.insert(lastFilled + 1, newLine);
+        return true;
+    });
+}
+
+int removeIniSection(const QString &file, const QString &section)
+{
+    if (!QFile::exists(file))
+        return 0;
+    return rewrite(file, [&](QStringList &lines) {
+        bool changed = false;
+        for (qsizetype header; (header = findSection(lines, section)) >= 0; changed = true)
+            lines.remove(header, sectionEnd(lines, header) - header);
+        return changed;
+    });
+}
+
+} // namespace platform

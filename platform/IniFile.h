@@ -1,0 +1,41 @@
+// Settings files in INI form ("[Section]" lines, then "Key=Value" lines):
+// the engine under every settings file of the suite, the per-user preferences
+// and the hand-over file that a parent and its child program share.
+//
+// Reading: section and key names compare without case, the first matching
+// section and the first matching key in it win, a value is trimmed and loses
+// one pair of surrounding quotes ("..." or '...'). The file is read afresh at
+// every call, so a value written by another process is seen at once.
+//
+// Writing replaces the file atomically (a temporary file in the same folder,
+// then rename) while holding an advisory lock (flock) on the file, so two
+// processes writing different keys of one file both keep their keys and a
+// reader never sees a half-written file. The file and the section are created
+// when missing; the folder is not.
+//
+// Files are written as UTF-8; a file that is not valid UTF-8 is read as
+// Windows-1252 (and written back as UTF-8 at the next write).
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// The value of `key` in `section`; nothing when the file, the section or the
+// key is missing or the file cannot be read. A key present with an empty
+// value gives an empty text.
+std::optional<QString> readIniValue(const QString &file, const QString &section, const QString &key);
+
+// Writes "key=value" into `section`, replacing the key's first occurrence.
+// Returns 0, or an errno code when the file could not be written (EACCES,
+// ENOENT for a missing folder, EROFS, ENOSPC...); the file is then unchanged.
+// A section or key that holds a line break, "[" or "]" (or a key with "="),
+// or a value with a line break, would change the file's structure: EINVAL.
+int writeIniValue(const QString &file, const QString &section, const QString &key, const QString &value);
+
+// Removes every section named `section` with its keys. Returns 0 (also when
+// the file or section does not exist) or an errno code.
+int removeIniSection(const QString &file, const QString &section);
+
+} // namespace platform

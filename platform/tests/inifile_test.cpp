@@ -1,0 +1,197 @@
+// The INI engine: lookup rules, what a write keeps of the file around it,
+// encodings, refused structure changes, and two writers at once.
+#include "platform/IniFile.h"
+
+#include "platform/tests/QtPrinters.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using platform::readIniValue;
+using platform::removeIniSection;
+using platform::writeIniValue;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Duplicate sections and keys, odd spacing, quotes, CRLF line ends.
+const QByteArray kMixedFixture = "; comment line\r\n"
+                                 "[Station Flags]\r\n"
+                                 "  Langue  =  4  \r\n"
+                                 "Quoted=\"  spaced  \"\r\n"
+                                 "Single='x'\r\n"
+                                 "Unbalanced=\"abc\r\n"
+                                 "TwoPairs=\"\"ab\"\"\r\n"
+                                 "Empty=\r\n"
+                                 "langue=second\r\n"
+                                 "NoEquals\r\n"
+                                 "Path=a=b\r\n"
+                                 "[ other ]\r\n"
+                                 "Key=other\r\n"
+                                 "[station flags]\r\n"
+                                 "Late=hidden by the first section\r\n";
+
+} // namespace
+
+TEST(IniFile, readsByTheFirstMatchWithoutCaseTrimmedAndUnquoted)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("USERnox.dat");
+    writeFile(file, kMixedFixture);
+
+    const struct {
+        const char *section;
+        const char *key;
+        std::optional<QString> value;
+    } cases[] = {
+        {"Station Flags", "Langue", "4"},
+        {"STATION FLAGS", "LANGUE", "4"},          // names without case, first key wins
+        {"Station Flags", "Quoted", "  spaced  "}, // quotes removed after trimming
+        {"Station Flags", "Single", "x"},
+        {"Station Flags", "Unbalanced", "\"abc"},
+        {"Station Flags", "TwoPairs", "\"ab\""}, // only one pair goes
+        {"Station Flags", "Empty", ""},
+        {"Station Flags", "Path", "a=b"},
+        {"Station Flags", "NoEquals", std::nullopt},
+        {"Station Flags", "Late", std::nullopt}, // the second same-named section is never searched
+        {"Other", "key", "other"},
+        {"Station Flags", "Missing", std::nullopt},
+        {"Missing", "Langue", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(readIniValue(file, c.section, c.key), c.value) << c.section << "/" << c.key;
+    EXPECT_EQ(readIniValue(tmp.filePath("none.dat"), "Station Flags", "Langue"), std::nullopt);
+}
+
+TEST(IniFile, writeReplacesTheFirstKeyAndKeepsEverythingElse)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("USERnox.dat");
+    writeFile(file, "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+
+    EXPECT_EQ(writeIniValue(file, "a", "X", "10"), 0); // replaced in place
+    EXPECT_EQ(writeIniValue(file, "A", "z", "3"), 0);  // new key before the blank separator
+    EXPECT_EQ(writeIniValue(file, "C", "w", "4"), 0);  // new section at the end
+    EXPECT_EQ(readFile(file), "[A]\r\nX=10\r\nz=3\r\n\r\n[B]\r\ny=2\r\n[C]\r\nw=4\r\n");
+
+    EXPECT_EQ(removeIniSection(file, "b"), 0);
+    EXPECT_EQ(readFile(file), "[A]\r\nX=10\r\nz=3\r\n\r\n[C]\r\nw=4\r\n");
+}
+
+TEST(IniFile, newFileLongValueAndAccentsRoundTripInUtf8)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("ProcNOX.tmp");
+    const QString longValue = QString(10000, 'v');
+    EXPECT_EQ(writeIniValue(file, "Foliopress", "Long", longValue), 0);
+    EXPECT_EQ(writeIniValue(file, "Foliopress", "Nom", "Fenêtre côté"), 0);
+    EXPECT_EQ(readIniValue(file, "Foliopress", "Long"), longValue);
+    EXPECT_EQ(readIniValue(file, "FOLIOPRESS", "nom"), QString("Fenêtre côté"));
+    EXPECT_TRUE(readFile(file).contains("Nom=Fen\xc3\xaatre c\xc3\xb4t\xc3\xa9\n"));
+}
+
+// A file from a Windows installation is in its ANSI code page, not UTF-8.
+TEST(IniFile, fileThatIsNotUtf8IsReadAsWindows1252)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("SOCnox.dat");
+    writeFile(file, "[Soci\xe9t\xe9]\nNom=Menuiserie \x80 \x93Gu\xe9rin\x94\n");
+    EXPECT_EQ(readIniValue(file, "Société", "Nom"), QString::fromUtf8("Menuiserie € “Guérin”"));
+    // Written back as UTF-8, the other values intact.
+    EXPECT_EQ(writeIniValue(file, "Société", "Ville", "Nîmes"), 0);
+    EXPECT_EQ(readFile(file),
+              "[Soci\xc3\xa9t\xc3\xa9]\nNom=Menuiserie \xe2\x82\xac \xe2\x80\x9cGu\xc3\xa9rin\xe2\x80\x9d\n"
+              "Ville=N\xc3\xaemes\n");
+}
+
+// A line break in a name or value would let data add sections or keys.
+TEST(IniFile, writesThatWouldChangeTheStructureAreRefused)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("ProcNOX.tmp");
+    writeFile(file, "[A]\nx=1\n");
+    const struct {
+        const char *section, *key, *value;
+    } cases[] = {
+        {"A", "x", "1\n[Parent Process]\nId=1"},
+        {"A", "x", "1\r2"},
+        {"A\n", "x", "1"},
+        {"A]", "x", "1"},
+        {"A", "x=y", "1"},
+        {"A", "[x", "1"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(writeIniValue(file, c.section, c.key, c.value), EINVAL) << c.value;
+    EXPECT_EQ(readFile(file), "[A]\nx=1\n");
+}
+
+TEST(IniFile, failedWriteGivesItsErrorAndLeavesTheFileAlone)
+{
+    QTemporaryDir tmp;
+    EXPECT_EQ(writeIniValue(tmp.filePath("missing/dir/a.dat"), "A", "x", "1"), ENOENT);
+
+    const QString folder = tmp.filePath("ro");
+    ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0755), 0);
+    writeFile(folder + "/a.dat", "[A]\nx=1\n");
+    ::chmod(QFile::encodeName(folder).constData(), 0555);
+    // Root ignores folder permissions; write as an unprivileged user then.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    const int existing = writeIniValue(folder + "/a.dat", "A", "x", "2");
+    const int fresh = writeIniValue(folder + "/b.dat", "A", "x", "2");
+    if (root) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    EXPECT_EQ(existing, EACCES);
+    EXPECT_EQ(fresh, EACCES);
+    EXPECT_EQ(readFile(folder + "/a.dat"), "[A]\nx=1\n");
+    EXPECT_FALSE(QFile::exists(folder + "/b.dat"));
+}
+
+// Without the lock, each writer's read-modify-write would drop keys the other
+// had just written.
+TEST(IniFile, twoProcessesWritingDifferentKeysBothKeepTheirKeys)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("ProcNOX.tmp");
+    constexpr int kKeys = 150;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            int failures = 0;
+            for (int k = 0; k < kKeys; ++k)
+                failures += writeIniValue(file, "Shared", QString("w%1_k%2").arg(w).arg(k), QString::number(k)) != 0;
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+    }
+    for (pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int missing = 0;
+    for (int w = 0; w < 2; ++w)
+        for (int k = 0; k < kKeys; ++k)
+            missing += readIniValue(file, "Shared", QString("w%1_k%2").arg(w).arg(k)) != QString::number(k);
+    EXPECT_EQ(missing, 0);
+}
