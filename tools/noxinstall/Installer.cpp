@@ -1,0 +1,143 @@
+// Lays out an installation; see Installer.h. Every database is written in one
+// transaction with prepared statements, which keeps a demo with thousands of
+// items well under a second per thousand.
+#include "tools/noxinstall/Installer.h"
+
+#include "datalayer/schema/DatabaseWriter.h"
+#include "datalayer/schema/Schema.h"
+#include "tools/noxinstall/CaptionRows.h"
+#include "tools/noxinstall/DemoData.h"
+#include "tools/noxinstall/SystemRows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace noxinstall {
+
+const QStringList &programNames()
+{
+    static const QStringList names = {QStringLiteral("foliopress"), QStringLiteral("lotcourier"),
+                                      QStringLiteral("tariffeed"), QStringLiteral("basemover")};
+    return names;
+}
+
+namespace {
+
+const char *const kFolders[] = {
+    "System/Mdb", "System/Convert", "System/Reports", "DATA/Config", "DataUser", "Tmp", "Trf", "ARCHIVE", "PDF"};
+
+bool writeFile(const QString &path, const QByteArray &content, QString *error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
+        return true;
+    *error = QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString();
+    return false;
+}
+
+// One database: created from its schema, then filled by `fill` in the same
+// writer's transaction.
+template <typename Fill> bool buildDatabase(schema::Kind kind, const QString &path, Fill fill, QString *error)
+{
+    if (!schema::createDatabase(kind, path, error))
+        return false;
+    schema::DatabaseWriter writer;
+    if (writer.open(path) && writer.begin() && fill(writer) && writer.commit())
+        return true;
+    *error = path + QStringLiteral(": ") + writer.lastError();
+    return false;
+}
+
+// Settings text: one section per file, every flag of that file with its value.
+QByteArray settingsText(const char *section, bool station, const QHash<QString, QString> &values)
+{
+    QByteArray text = QByteArray("[") + section + "]\n";
+    for (const FlagDefinition &flag : flagDefinitions()) {
+        if (flag.station != station)
+            continue;
+        const QString name = QString::fromUtf8(flag.name);
+        text += flag.name + QByteArray("=") + values.value(name, QString::fromUtf8(flag.defaultValue)).toUtf8() + "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+bool install(const Options &options, QString *error)
+{
+    const QDir root(options.dir);
+    const QString dir = root.absolutePath() + QLatin1Char('/');
+    if (root.exists() && !root.isEmpty()) {
+        *error = QStringLiteral("the folder is not empty: ") + dir;
+        return false;
+    }
+    for (const char *folder : kFolders) {
+        if (!QDir().mkpath(dir + QLatin1String(folder))) {
+            *error = QStringLiteral("cannot create ") + dir + QLatin1String(folder);
+            return false;
+        }
+    }
+
+    DemoData demo(options);
+    for (const schema::KindInfo &kind : schema::kinds()) {
+        if (kind.kind == schema::Kind::PrixImport && !options.demo)
+            continue;
+        const QString path = dir + kind.folder + kind.fileName;
+        auto fill = [&](schema::DatabaseWriter &writer) {
+            switch (kind.kind) {
+            case schema::Kind::System:
+                return writeSystemRows(writer);
+            case schema::Kind::Captions:
+                return writeCaptionRows(writer);
+            default:
+                return !options.demo || demo.write(kind.kind, writer);
+            }
+        };
+        if (!buildDatabase(kind.kind, path, fill, error))
+            return false;
+    }
+
+    // Copy sources that the start-up copies into the data folder when missing.
+    {
+        schema::DatabaseWriter writer;
+        const QString tracking = dir + QStringLiteral("System/Convert/TAnox.DEF");
+        if (!writer.open(tracking, true) ||
+            !writer.exec(QStringLiteral("CREATE TABLE sys_KAV (iVersion SHORT, oRevision BYTE);"
+                                        "INSERT INTO sys_KAV VALUES (%1, %2);")
+                             .arg(schema::kVersion)
+                             .arg(schema::kRevision))) {
+            *error = tracking + QStringLiteral(": ") + writer.lastError();
+            return false;
+        }
+    }
+    if (!writeFile(dir + QStringLiteral("System/Convert/Rights.DEF"), QByteArray(), error))
+        return false;
+
+    // Settings files: station flags per user, company flags in the data folder.
+    QHash<QString, QString> station{{QStringLiteral("S_Log_CheminPDF"), dir + QStringLiteral("PDF/")}};
+    QHash<QString, QString> company = demo.companyFlags();
+    if (!writeFile(dir + QStringLiteral("DataUser/USERnox.dat"), settingsText("Station flags", true, station), error) ||
+        !writeFile(dir + QStringLiteral("DATA/Config/SOCnox.dat"), settingsText("Enterprise flags", false, company),
+                   error))
+        return false;
+
+    if (options.demo && !writeFile(dir + QStringLiteral("Logo.WMF"), demo.logo(), error))
+        return false;
+
+    if (!options.programsFrom.isEmpty()) {
+        for (const QString &name : programNames()) {
+            const QString source = QDir(options.programsFrom).filePath(name);
+            if (!QFileInfo(source).isFile())
+                continue;
+            if (!QFile::copy(source, dir + name)) {
+                *error = QStringLiteral("cannot copy ") + source;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace noxinstall

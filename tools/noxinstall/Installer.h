@@ -1,0 +1,33 @@
+// Lays out a complete installation as the programs' start-up expects it:
+//   DIR/                 program folder (the four programs are copied here)
+//   DIR/System/Mdb/      system, captions and fabrication template databases
+//   DIR/System/Convert/  copy sources of the tracking and rights files
+//   DIR/DATA/            data folder: parameter, project, miscellaneous,
+//                        drawing, tracking and fabrication databases; Config/
+//                        holds the company settings "SOCnox.dat"
+//   DIR/DataUser/        station settings "USERnox.dat"
+//   DIR/Tmp/, DIR/Trf/, DIR/ARCHIVE/, DIR/PDF/
+// The same options always give the same content. Called by noxinstall's main
+// and by tests that need a whole installation.
+#pragma once
+
+#include <QString>
+
+namespace noxinstall {
+
+struct Options {
+    QString dir;          // installation folder; must not exist or be empty
+    bool demo = false;    // add the demo project and parameter data
+    int items = 8;        // demo: number of items in the demo project
+    int prices = 0;       // demo: extra article prices beyond the base set
+    QString programsFrom; // folder holding the built programs; empty: none copied
+};
+
+// Builds the installation. False with a message in `error` when the folder
+// cannot be used or a file cannot be written.
+bool install(const Options &options, QString *error);
+
+// The names of the suite's four programs, copied when they exist.
+const QStringList &programNames();
+
+} // namespace noxinstall

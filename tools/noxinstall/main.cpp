@@ -1,0 +1,53 @@
+// noxinstall DIR [--demo] [--items N] [--prices N]
+// Lays out an installation of the suite at DIR (see Installer.h) and copies the
+// programs built beside this tool into it. --items and --prices scale the demo
+// data and imply --demo.
+#include "tools/noxinstall/Installer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+
+static int usage()
+{
+    std::fputs("usage: noxinstall DIR [--demo] [--items N] [--prices N]\n", stderr);
+    return 2;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    noxinstall::Options options;
+    options.programsFrom = QCoreApplication::applicationDirPath();
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--demo")) {
+            options.demo = true;
+        } else if (arg == QLatin1String("--items") || arg == QLatin1String("--prices")) {
+            bool ok = false;
+            const int value = i + 1 < args.size() ? args.at(i + 1).toInt(&ok) : 0;
+            if (!ok || value < 0 || (arg == QLatin1String("--items") && (value < 1 || value > 9999)))
+                return usage();
+            (arg == QLatin1String("--items") ? options.items : options.prices) = value;
+            options.demo = true;
+            ++i;
+        } else if (arg.startsWith(QLatin1String("-")) || !options.dir.isEmpty()) {
+            return usage();
+        } else {
+            options.dir = arg;
+        }
+    }
+    if (options.dir.isEmpty())
+        return usage();
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    if (!noxinstall::install(options, &error)) {
+        std::fprintf(stderr, "noxinstall: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::fprintf(stderr, "noxinstall: installation laid out in %s (%lld ms)\n", qPrintable(options.dir),
+                 static_cast<long long>(timer.elapsed()));
+    return 0;
+}
