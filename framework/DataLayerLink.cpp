@@ -7,6 +7,8 @@ QString CheminMdb;
 QString CheminAide;
 QString CheminDataUser;
 QString CheminTmp;
+QString CheminReports;
+QString VersionTexte;
 bool ModeServeur = false;
 bool ModeOracle = false;
 FlagReader sys_FlagGet;
@@ -19,6 +21,8 @@ void resetDataLayerLink()
     CheminAide.clear();
     CheminDataUser.clear();
     CheminTmp.clear();
+    CheminReports.clear();
+    VersionTexte.clear();
     ModeServeur = false;
     ModeOracle = false;
     sys_FlagGet = nullptr;

@@ -20,6 +20,11 @@ extern QString CheminMdb;      // system folder's "Mdb/": captions database
 extern QString CheminAide;     // help folder (the start-up appends the language folder)
 extern QString CheminDataUser; // user data folder: the preferences file "~KAV.dat"
 extern QString CheminTmp;      // temporary folder: the hand-over file "ProcNOX.tmp"
+extern QString CheminReports;  // system folder's "Reports/": report layout files
+
+// Version text of the program ("v1.2.3 dd/mm/yy hh:mm"), shown in the
+// caption of a maximised MDI child.
+extern QString VersionTexte;
 
 // Server flags, set when the project database is opened on a server.
 extern bool ModeServeur;
