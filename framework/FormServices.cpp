@@ -5,6 +5,7 @@
 #include "framework/PictureBox.h"
 #include "framework/StartupState.h"
 #include "platform/FileNames.h"
+#include "platform/ProgramInfo.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -107,6 +108,20 @@ QList<QWidget *> frm_Controles(QWidget *form)
     if (form)
         collect(form, out);
     return out;
+}
+
+QRect frm_RectangleTwips(const QWidget *form)
+{
+    const QRect r = form->frameGeometry();
+    return QRect(r.x() * TwipsParPixelEcranX, r.y() * TwipsParPixelEcranY, r.width() * TwipsParPixelEcranX,
+                 r.height() * TwipsParPixelEcranY);
+}
+
+void frm_PlacerTwips(QWidget *form, const QRect &twips)
+{
+    const QSize frame = form->frameGeometry().size() - form->size();
+    form->move(pixelsX(twips.x()), pixelsY(twips.y()));
+    form->resize(pixelsX(twips.width()) - frame.width(), pixelsY(twips.height()) - frame.height());
 }
 
 void frm_SetMainFormName(const QString &name)
@@ -218,18 +233,13 @@ bool frm_AjusterEnfantMDI(QWidget *form, int minimumWidth, int minimumHeight)
             form->setWindowTitle(decoration + form->windowTitle() + ']');
         return false;
     }
-    bool enlarged = false;
-    int width = form->width(), height = form->height();
-    if (twipsX(width) < minimumWidth) {
-        width = pixelsX(minimumWidth);
-        enlarged = true;
+    QRect r = frm_RectangleTwips(form);
+    const bool enlarged = r.width() < minimumWidth || r.height() < minimumHeight;
+    if (enlarged) {
+        r.setWidth(qMax(r.width(), minimumWidth));
+        r.setHeight(qMax(r.height(), minimumHeight));
+        frm_PlacerTwips(form, r);
     }
-    if (twipsY(height) < minimumHeight) {
-        height = pixelsY(minimumHeight);
-        enlarged = true;
-    }
-    if (enlarged)
-        form->resize(width, height);
     const QString caption = form->windowTitle();
     if (caption.contains(decoration, Qt::CaseInsensitive))
         form->setWindowTitle(caption.mid(decoration.size()).chopped(1));
@@ -327,7 +337,7 @@ void frm_ChargerIcone(QWidget *form)
 {
     if (!form)
         return;
-    const QString path = platform::resolveNoCase(QCoreApplication::applicationDirPath() + QStringLiteral("/Icone.Ico"));
+    const QString path = platform::resolveNoCase(platform::programFolder() + QStringLiteral("Icone.Ico"));
     if (!QFileInfo(path).isFile())
         return;
     const QIcon icon(path);

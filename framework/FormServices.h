@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 
 class QProgressBar;
@@ -24,6 +25,11 @@ namespace framework {
 // scroll area's scroll bars, a tab widget's tab bar) and without MDI children,
 // which are forms of their own.
 QList<QWidget *> frm_Controles(QWidget *form);
+
+// A form's left, top, width and height in twips, frame included (a window's
+// outer rectangle); and the form moved and sized to such a rectangle.
+QRect frm_RectangleTwips(const QWidget *form);
+void frm_PlacerTwips(QWidget *form, const QRect &twips);
 
 // Name of the program's main form (its objectName).
 extern QString NomFormePrincipale;

@@ -4,6 +4,7 @@
 #include "framework/StartupState.h"
 #include "platform/FileNames.h"
 #include "platform/MessageSink.h"
+#include "platform/ProgramInfo.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -58,7 +59,7 @@ QString api_GetTempPath()
 {
     QString path = QDir::tempPath();
     if (path.isEmpty())
-        path = QCoreApplication::applicationDirPath();
+        path = platform::programFolder();
     while (path.endsWith('/'))
         path.chop(1);
     return path + '/';

@@ -28,4 +28,9 @@ QString programFolder()
     return folder;
 }
 
+QString programFileName()
+{
+    return executable().fileName();
+}
+
 } // namespace platform

@@ -15,4 +15,7 @@ QString programTitle();
 // Absolute folder of the running executable, ending with "/".
 QString programFolder();
 
+// File name of the running executable ("foliopress").
+QString programFileName();
+
 } // namespace platform
