@@ -11,6 +11,7 @@ QString CheminReports;
 QString VersionTexte;
 bool ModeServeur = false;
 bool ModeOracle = false;
+bool ModeBdLocal = false;
 FlagReader sys_FlagGet;
 DateLiteral z_DateJet;
 
@@ -25,6 +26,7 @@ void resetDataLayerLink()
     VersionTexte.clear();
     ModeServeur = false;
     ModeOracle = false;
+    ModeBdLocal = false;
     sys_FlagGet = nullptr;
     z_DateJet = nullptr;
 }

@@ -30,6 +30,10 @@ extern QString VersionTexte;
 extern bool ModeServeur;
 extern bool ModeOracle;
 
+// Local-database mode: read from the hand-over file at start-up, and handed
+// on by a parent to the children it starts.
+extern bool ModeBdLocal;
+
 // The settings-flag reader: a number (double), a text or a boolean by the
 // flag's definition. An undefined flag ends the program inside the reader.
 using FlagReader = std::function<QVariant(const QString &flagName)>;

@@ -1,0 +1,147 @@
+// noxparent: stands in for the suite's main application, which hands jobs to
+// Foliopress, Lotcourier and Tariffeed. It writes the job's start-parameter
+// section into the hand-over file, starts the program and waits for it as
+// the main application does.
+//
+//   noxparent [--tmp DIR] --section NAME [--set KEY=VALUE]... PROGRAM [ARG...]
+//
+// DIR is the temporary folder that holds "ProcNOX.tmp" (default: the
+// GtCheminTmp variable, else this program's folder + "Tmp/<user>/", as the
+// suite's programs choose theirs); it is exported to the child as
+// GtCheminTmp. The section is replaced by the --set values, written as texts.
+// A PROGRAM without "/" is looked for in this program's folder. Exit status:
+// 0 when the child signalled its end, 1 when it ended without signalling or
+// could not be started, 2 for a wrong command line or an unusable folder.
+#include "framework/DataLayerLink.h"
+#include "framework/Handover.h"
+#include "framework/SettingsFile.h"
+#include "platform/FileNames.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramInfo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QWidget>
+#include <cstdio>
+#include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int usage(const char *why)
+{
+    std::fprintf(stderr,
+                 "noxparent: %s\nusage: noxparent [--tmp DIR] --section NAME [--set KEY=VALUE]... PROGRAM [ARG...]\n",
+                 why);
+    return 2;
+}
+
+QString userName()
+{
+    const passwd *pw = ::getpwuid(::geteuid());
+    return pw && pw->pw_name && *pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("Unknow");
+}
+
+QString defaultTemporaryFolder()
+{
+    const QString imposed = qEnvironmentVariable("GtCheminTmp");
+    if (!imposed.isEmpty())
+        return imposed;
+    return platform::programFolder() + QStringLiteral("Tmp/") + platform::safeComponent(userName()) + '/';
+}
+
+// Creates the folder when missing; a private one (0700) as the programs do.
+bool ensureFolder(const QString &folder)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    if (!QDir().mkpath(folder))
+        return false;
+    return ::chmod(QFile::encodeName(folder).constData(), 0700) == 0;
+}
+
+// Arguments travel to the child as one command-line text, split again there.
+QString joinArguments(const QStringList &args)
+{
+    QStringList quoted;
+    for (QString a : args) {
+        if (a.isEmpty() || a.contains(' ') || a.contains('\t') || a.contains('"'))
+            a = '"' + a.replace('"', QStringLiteral("\"\"\"")) + '"';
+        quoted << a;
+    }
+    return quoted.join(' ');
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QString tmp, section, program;
+    QList<QPair<QString, QString>> values;
+    QStringList childArgs;
+    for (int i = 1; i < argc; ++i) {
+        const char *a = argv[i];
+        if (!program.isEmpty()) {
+            childArgs << QString::fromLocal8Bit(a);
+        } else if (std::strcmp(a, "--tmp") == 0 && i + 1 < argc) {
+            tmp = QString::fromLocal8Bit(argv[++i]);
+        } else if (std::strcmp(a, "--section") == 0 && i + 1 < argc) {
+            section = QString::fromLocal8Bit(argv[++i]);
+        } else if (std::strcmp(a, "--set") == 0 && i + 1 < argc) {
+            const QString kv = QString::fromLocal8Bit(argv[++i]);
+            const qsizetype eq = kv.indexOf('=');
+            if (eq <= 0)
+                return usage("--set wants KEY=VALUE");
+            values << qMakePair(kv.left(eq), kv.mid(eq + 1));
+        } else if (a[0] == '-' && a[1] == '-') {
+            return usage("unknown option");
+        } else {
+            program = QString::fromLocal8Bit(a);
+        }
+    }
+    if (section.isEmpty())
+        return usage("--section is required");
+    if (program.isEmpty())
+        return usage("PROGRAM is required");
+
+    // Without a display the tool still runs (tests, demo); messages then go
+    // to standard error instead of boxes nobody could answer.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("NOX_MESSAGES"))
+            qputenv("NOX_MESSAGES", "stderr");
+    }
+    // Qt would take options such as "-style" out of the child's arguments.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+
+    if (tmp.isEmpty())
+        tmp = defaultTemporaryFolder();
+    if (!tmp.endsWith('/'))
+        tmp += '/';
+    if (!ensureFolder(tmp))
+        return usage("the temporary folder cannot be created");
+    framework::CheminTmp = tmp;
+    qputenv("GtCheminTmp", QFile::encodeName(tmp));
+    framework::ph_SetProcFileName();
+
+    if (const int error = platform::removeIniSection(framework::FichierProcessus, section)) {
+        std::fprintf(stderr, "noxparent: cannot write %s: %s\n", qPrintable(framework::FichierProcessus),
+                     std::strerror(error));
+        return 2;
+    }
+    for (const auto &[key, value] : std::as_const(values))
+        framework::ph_WriteProcValue(framework::IniText, section, key, value);
+
+    QWidget form;
+    form.setWindowTitle(QStringLiteral("noxparent"));
+    form.resize(400, 300);
+    const bool done = framework::ph_RunChildProgram(program, 1, &form, false, false, joinArguments(childArgs));
+    framework::ph_CloseChildHandles();
+    return done ? 0 : 1;
+}
