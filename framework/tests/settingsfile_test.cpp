@@ -8,9 +8,12 @@
 #include "platform/ProgramEnd.h"
 #include "platform/tests/QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace framework;
 
@@ -160,13 +163,38 @@ TEST_F(SettingsFileTest, otherKindsShowTheirMessageAndEndTheProgram)
 
 TEST_F(SettingsFileTest, failedWriteShowsItsMessageAndGoesOn)
 {
-    const QString bad = tmp.filePath("no/such/folder/~KAV.dat");
-    api_WriteIni(IniText, bad, "Fenetres", "Left", "10");
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].style, platform::MsgOkOnly | platform::MsgExclamation);
-    EXPECT_EQ(messages[0].text,
-              "Edit ini file failed\n\nFile : " + bad +
-                  "\nSectionName : Fenetres\nKeyName : Left\n\nErrorcode : " + QString::number(ENOENT));
+    const QString readOnly = tmp.filePath("ro");
+    ASSERT_TRUE(QDir().mkdir(readOnly));
+    ::chmod(QFile::encodeName(readOnly).constData(), 0555);
+    ::chmod(QFile::encodeName(tmp.path()).constData(), 0711);
+    const struct {
+        QString file;
+        int error;
+    } cases[] = {
+        {tmp.filePath("no/such/folder/~KAV.dat"), ENOENT},
+        {readOnly + "/~KAV.dat", EACCES},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        // Root ignores folder permissions: write as an unprivileged user.
+        const bool root = ::geteuid() == 0 && c.error == EACCES;
+        if (root) {
+            ASSERT_EQ(::seteuid(65534), 0);
+        }
+        api_WriteIni(IniText, c.file, "Fenetres", "Left", "10");
+        if (root) {
+            ASSERT_EQ(::seteuid(0), 0);
+        }
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].style, platform::MsgOkOnly | platform::MsgExclamation);
+        EXPECT_EQ(messages[0].text,
+                  "Edit ini file failed\n\nFile : " + c.file +
+                      "\nSectionName : Fenetres\nKeyName : Left\n\nErrorcode : " + QString::number(c.error));
+        EXPECT_FALSE(QFile::exists(c.file));
+    }
+    // The program went on: the next write succeeds.
+    api_WriteIni(IniText, file, "Fenetres", "Left", "10");
+    EXPECT_EQ(platform::readIniValue(file, "Fenetres", "Left"), QString("10"));
 }
 
 TEST_F(SettingsFileTest, preferencesGoToThePerUserFile)

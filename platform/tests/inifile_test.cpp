@@ -146,6 +146,7 @@ TEST(IniFile, failedWriteGivesItsErrorAndLeavesTheFileAlone)
     QTemporaryDir tmp;
     EXPECT_EQ(writeIniValue(tmp.filePath("missing/dir/a.dat"), "A", "x", "1"), ENOENT);
 
+    ::chmod(QFile::encodeName(tmp.path()).constData(), 0711);
     const QString folder = tmp.filePath("ro");
     ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0755), 0);
     writeFile(folder + "/a.dat", "[A]\nx=1\n");
