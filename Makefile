@@ -13,7 +13,7 @@ build: deps
 
 test: build
 	./scripts/testenv
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen NOX_MESSAGES=stderr ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen NOX_MESSAGES=stderr NOX_PGTEST=1 ctest --output-on-failure -j$(JOBS)
 
 demo: build
 	./scripts/demo $(BUILD)
