@@ -1,0 +1,644 @@
+// The print document: page set-up, page life (header, footer, events),
+// paragraphs, text boxes, overlays and the table layout with its page breaks.
+#include "platform/PrintDocument.h"
+
+#include "platform/PrintOutput.h"
+
+namespace platform {
+namespace {
+
+constexpr double CellPadding = 60;  // left and right, twips
+constexpr double CellPaddingV = 20; // top and bottom
+constexpr double BoxPadding = 60;   // text boxes
+constexpr double BoxPaddingV = 30;
+constexpr double HeaderGap = 100; // between the header's last line and the top margin
+constexpr double FooterGap = 200; // between the page body and the footer
+constexpr double BorderGap = 40;  // between the page body and its border rules
+const PenSpec RulePen{ColorBlack, 10, 0};
+
+// Text alignment codes (0 left, 1 centre, 2 right, 3 justified) to the
+// column codes of PrintTable.h.
+int lineAlign(int textAlign)
+{
+    switch (textAlign) {
+    case 1:
+        return AlignCentre;
+    case 2:
+        return AlignRight;
+    case 3:
+        return AlignJustify;
+    default:
+        return AlignLeft;
+    }
+}
+
+QSizeF paperOf(int code)
+{
+    switch (code) {
+    case 1:
+        return {12240, 15840}; // Letter
+    case 5:
+        return {12240, 20160}; // Legal
+    case 8:
+        return {16838, 23811}; // A3
+    case 11:
+        return {8391, 11906}; // A5
+    default:
+        return {11906, 16838}; // A4
+    }
+}
+
+// Counts a handler's run, even when the handler leaves by an exception.
+struct EventScope {
+    int &depth;
+    explicit EventScope(int &d) : depth(d) { ++depth; }
+    ~EventScope() { --depth; }
+};
+
+} // namespace
+
+PrintDocument::PrintDocument() : paper_(paperOf(9))
+{
+    headerFont_.size = 9;
+}
+
+// --- page set-up -------------------------------------------------------------
+
+void PrintDocument::setOrientation(int orientation)
+{
+    touch();
+    orientation_ = orientation == 2 ? 2 : 1;
+}
+
+void PrintDocument::setPaperSize(int code)
+{
+    touch();
+    paperSize_ = code;
+    if (code != 256)
+        paper_ = paperOf(code);
+}
+
+void PrintDocument::setPageSize(double width, double height)
+{
+    touch();
+    paperSize_ = 256;
+    paper_ = QSizeF(width, height);
+}
+
+double PrintDocument::pageWidth() const
+{
+    return orientation_ == 2 ? paper_.height() : paper_.width();
+}
+
+double PrintDocument::pageHeight() const
+{
+    return orientation_ == 2 ? paper_.width() : paper_.height();
+}
+
+void PrintDocument::setMarginLeft(double twips)
+{
+    touch();
+    marginLeft_ = twips;
+}
+
+void PrintDocument::setMarginRight(double twips)
+{
+    touch();
+    marginRight_ = twips;
+}
+
+void PrintDocument::setMarginTop(double twips)
+{
+    touch();
+    marginTop_ = twips;
+}
+
+void PrintDocument::setMarginBottom(double twips)
+{
+    touch();
+    marginBottom_ = twips;
+}
+
+void PrintDocument::setHeader(const QStringList &parts)
+{
+    touch();
+    header_ = parts;
+}
+
+void PrintDocument::setFooter(const QStringList &parts)
+{
+    touch();
+    footer_ = parts;
+}
+
+void PrintDocument::setHeaderFontName(const QString &name)
+{
+    touch();
+    headerFont_.name = name;
+}
+
+void PrintDocument::setHeaderFontSize(double points)
+{
+    touch();
+    headerFont_.size = points;
+}
+
+void PrintDocument::setPageBorder(int code)
+{
+    touch();
+    pageBorder_ = code;
+}
+
+void PrintDocument::setTableBorder(int code)
+{
+    touch();
+    tableBorder_ = code;
+}
+
+double PrintDocument::tableCellAllowance() const
+{
+    return 2 * CellPadding;
+}
+
+bool PrintDocument::setDevice(const QString &name)
+{
+    if (name.isEmpty()) {
+        device_.clear();
+        return true;
+    }
+    for (const QString &known : printerNames()) {
+        if (known.compare(name, Qt::CaseInsensitive) == 0) {
+            device_ = known;
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList PrintDocument::devices() const
+{
+    return printerNames();
+}
+
+void PrintDocument::setZoom(double percent)
+{
+    if (percent == zoom_)
+        return;
+    zoom_ = percent;
+    if (viewChanged)
+        viewChanged();
+    if (events.zoomChanged)
+        events.zoomChanged(true);
+}
+
+void PrintDocument::setZoomMode(int mode)
+{
+    if (mode == zoomMode_)
+        return;
+    zoomMode_ = mode;
+    if (viewChanged)
+        viewChanged();
+    if (events.zoomChanged)
+        events.zoomChanged(true);
+}
+
+void PrintDocument::setPreviewPage(int page)
+{
+    page = qBound(1, page, qMax(1, pageCount()));
+    if (page == previewPage_)
+        return;
+    previewPage_ = page;
+    if (viewChanged)
+        viewChanged();
+    if (events.previewPageChanged)
+        events.previewPageChanged();
+}
+
+// --- document ------------------------------------------------------------------
+
+double PrintDocument::bodyBottom() const
+{
+    return pageHeight() - marginBottom_;
+}
+
+double PrintDocument::bodyWidth() const
+{
+    return pageWidth() - marginLeft_ - marginRight_;
+}
+
+void PrintDocument::startDoc()
+{
+    touch();
+    pages_.clear();
+    tableRows_.clear();
+    explicitTable_ = false;
+    overlayPage_ = 0;
+    composing_ = true;
+    previewPage_ = 1;
+    startPage();
+}
+
+void PrintDocument::endDoc()
+{
+    touch();
+    if (!composing_)
+        return;
+    if (explicitTable_)
+        endTable();
+    composing_ = false;
+    fire(events.documentEnded);
+}
+
+void PrintDocument::killDoc()
+{
+    pages_.clear();
+    tableRows_.clear();
+    pendingRows_.clear();
+    explicitTable_ = false;
+    overlayPage_ = 0;
+    composing_ = false;
+}
+
+void PrintDocument::newPage()
+{
+    touch();
+    if (composing_ && !overlayPage_)
+        startPage();
+}
+
+void PrintDocument::fire(const std::function<void()> &handler)
+{
+    if (handler) {
+        EventScope scope(eventDepth_);
+        handler();
+    }
+    flushPending();
+}
+
+void PrintDocument::startPage()
+{
+    pages_.append(PrintPage{pageWidth(), pageHeight(), {}});
+    x_ = marginLeft_;
+    y_ = marginTop_;
+    fire(events.beforeHeader);
+    drawHeader();
+    fire(events.afterHeader);
+    fire(events.beforeFooter);
+    drawFooter();
+    drawPageBorder();
+    fire(events.pageStarted);
+    bodyTop_ = y_;
+}
+
+void PrintDocument::drawHeader()
+{
+    FontSpec font = headerFont_;
+    font.bold = true;
+    const double lh = fontMetrics(font).height();
+    for (qsizetype k = 0; k < qMin<qsizetype>(3, header_.size()); ++k) {
+        const QStringList lines = wrapText(header_[k], font, 0);
+        const double top = marginTop_ - HeaderGap - lines.size() * lh;
+        const int align = k == 0 ? AlignLeft : k == 1 ? AlignCentre : AlignRight;
+        for (const DrawOp &op : placeLines(lines, marginLeft_, top, bodyWidth(), lh, align, font, ColorBlack))
+            addOp(op);
+    }
+}
+
+void PrintDocument::drawFooter()
+{
+    const double lh = fontMetrics(headerFont_).height();
+    for (qsizetype k = 0; k < qMin<qsizetype>(3, footer_.size()); ++k) {
+        const QStringList lines = wrapText(footer_[k], headerFont_, 0);
+        const int align = k == 0 ? AlignLeft : k == 1 ? AlignCentre : AlignRight;
+        for (const DrawOp &op :
+             placeLines(lines, marginLeft_, bodyBottom() + FooterGap, bodyWidth(), lh, align, headerFont_, ColorBlack))
+            addOp(op);
+    }
+}
+
+void PrintDocument::drawPageBorder()
+{
+    const double left = marginLeft_, right = pageWidth() - marginRight_;
+    const double top = marginTop_ - BorderGap, bottom = bodyBottom() + BorderGap;
+    if (pageBorder_ == 4) {
+        addOp(RectOp{QRectF(QPointF(left, top), QPointF(right, bottom)), RulePen, BrushSpec{ColorWhite, 1}});
+        return;
+    }
+    if (pageBorder_ == 2 || pageBorder_ == 3)
+        addOp(LineOp{QLineF(left, top, right, top), RulePen});
+    if (pageBorder_ == 1 || pageBorder_ == 3)
+        addOp(LineOp{QLineF(left, bottom, right, bottom), RulePen});
+}
+
+void PrintDocument::touch()
+{
+    flushPending();
+}
+
+void PrintDocument::addOp(DrawOp op)
+{
+    if (overlayPage_ >= 1 && overlayPage_ <= pages_.size())
+        pages_[overlayPage_ - 1].ops.append(std::move(op));
+    else if (composing_ && !pages_.isEmpty())
+        pages_.last().ops.append(std::move(op));
+}
+
+void PrintDocument::startOverlay(int page)
+{
+    touch();
+    if (page >= 1 && page <= pageCount())
+        overlayPage_ = page;
+}
+
+void PrintDocument::endOverlay()
+{
+    touch();
+    overlayPage_ = 0;
+}
+
+bool PrintDocument::print(bool showDialog, int fromPage, int toPage, QString *error) const
+{
+    PrintRequest request;
+    request.printer = device_;
+    request.copies = copies_;
+    request.showDialog = showDialog;
+    request.fromPage = fromPage;
+    request.toPage = toPage;
+    request.docName = docName_;
+    request.showProgress = showProgress_;
+    request.texts = progressTexts_;
+    return printDocument(*this, request, error);
+}
+
+// --- text ----------------------------------------------------------------------
+
+void PrintDocument::paragraph(const QString &text)
+{
+    touch();
+    if (!composing_ && !overlayPage_)
+        return;
+    const FontSpec font = font_;
+    const double lh = lineHeight();
+    const int align = lineAlign(textAlign_);
+    const QStringList parts = text.split(QChar(12));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0 && !overlayPage_)
+            startPage();
+        if (parts[i].isEmpty() && parts.size() > 1)
+            continue;
+        const QStringList lines = wrapText(parts[i], font, bodyWidth());
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            if (!overlayPage_ && y_ + lh > bodyBottom() + 0.5 && y_ > bodyTop_ + 0.5)
+                startPage();
+            const bool justify = k + 1 < lines.size();
+            for (const DrawOp &op :
+                 placeLines({lines[k]}, marginLeft_, y_, bodyWidth(), lh, align, font, textColor_, justify))
+                addOp(op);
+            y_ += lh;
+        }
+    }
+    x_ = marginLeft_;
+}
+
+double PrintDocument::paragraphHeight(const QString &text) const
+{
+    return wrapText(text, font_, bodyWidth()).size() * lineHeight();
+}
+
+double PrintDocument::textBox(const QString &text, double x, double y, double width, double height, bool wordWrap,
+                              bool frame)
+{
+    touch();
+    const double lh = lineHeight();
+    const QStringList lines = wrapText(text, font_, wordWrap ? width - 2 * BoxPadding : 0);
+    const double measured = lines.size() * lh + 2 * BoxPaddingV;
+    const double boxHeight = height > 0 ? height : measured;
+    if (frame)
+        addOp(RectOp{QRectF(x, y, width, boxHeight), pen_, brush_});
+    // A box of fixed height shows the lines that fit in it.
+    QStringList shown = lines;
+    while (height > 0 && shown.size() > 1 && shown.size() * lh + 2 * BoxPaddingV > boxHeight)
+        shown.removeLast();
+    for (const DrawOp &op : placeLines(shown, x + BoxPadding, y + BoxPaddingV, width - 2 * BoxPadding, lh,
+                                       lineAlign(textAlign_), font_, textColor_))
+        addOp(op);
+    y_ = y + measured;
+    return measured;
+}
+
+// --- tables ----------------------------------------------------------------------
+
+QList<TableSegment> &PrintDocument::rowTarget()
+{
+    return explicitTable_ && eventDepth_ == 0 ? tableRows_ : pendingRows_;
+}
+
+void PrintDocument::startTable()
+{
+    touch();
+    if (explicitTable_)
+        endTable();
+    explicitTable_ = true;
+    tableRows_.clear();
+}
+
+void PrintDocument::endTable()
+{
+    touch();
+    if (!explicitTable_)
+        return;
+    explicitTable_ = false;
+    const QList<TableSegment> segments = std::move(tableRows_);
+    tableRows_.clear();
+    layoutTable(segments);
+}
+
+void PrintDocument::addTable(const QString &format, const QStringList &header, const QStringList &body,
+                             qint32 headerShade, qint32 bodyShade, bool continuation)
+{
+    if (!composing_ && !overlayPage_)
+        return;
+    QList<TableSegment> &target = rowTarget();
+    TableRow row{body, bodyShade, {}};
+    if (continuation && !target.isEmpty()) {
+        target.last().rows << row;
+        return;
+    }
+    TableSegment segment;
+    segment.columns = parseTableFormat(format);
+    segment.hasHeader = !continuation && !header.isEmpty();
+    segment.header = TableRow{header, headerShade, {}};
+    segment.rows << row;
+    target << segment;
+}
+
+int PrintDocument::tableRows() const
+{
+    const QList<TableSegment> &target = explicitTable_ && eventDepth_ == 0 ? tableRows_ : pendingRows_;
+    return target.isEmpty() ? 0 : int(target.last().rows.size());
+}
+
+void PrintDocument::setTableCellBold(int row, int column, bool bold)
+{
+    QList<TableSegment> &target = rowTarget();
+    if (target.isEmpty() || row < 1 || row > target.last().rows.size())
+        return;
+    target.last().rows[row - 1].bold[column] = bold;
+}
+
+void PrintDocument::flushPending()
+{
+    if (pendingRows_.isEmpty())
+        return;
+    const QList<TableSegment> segments = std::move(pendingRows_);
+    pendingRows_.clear();
+    layoutTable(segments);
+}
+
+void PrintDocument::layoutTable(const QList<TableSegment> &segments)
+{
+    for (const TableSegment &segment : segments)
+        layoutSegment(segment);
+    x_ = marginLeft_;
+}
+
+double PrintDocument::tableLeft(const TableSegment &segment) const
+{
+    double total = 0;
+    for (const TableColumn &c : segment.columns)
+        total += c.width;
+    if (textAlign_ == 1)
+        return marginLeft_ + (bodyWidth() - total) / 2;
+    if (textAlign_ == 2)
+        return pageWidth() - marginRight_ - total;
+    return marginLeft_;
+}
+
+void PrintDocument::layoutSegment(const TableSegment &segment)
+{
+    if (segment.columns.isEmpty())
+        return;
+    const FontSpec base = font_;
+    double x0 = tableLeft(segment);
+    double fragmentTop = y_;
+    bool headerDue = segment.hasHeader;
+    RowLayout headerLayout;
+    if (headerDue)
+        headerLayout = measureRow(segment, segment.header, 0);
+    for (qsizetype i = 0; i < segment.rows.size(); ++i) {
+        const TableRow &row = segment.rows[i];
+        const RowLayout layout = measureRow(segment, row, int(i + 1));
+        const double needed = layout.height + (headerDue ? headerLayout.height : 0);
+        if (!overlayPage_ && y_ + needed > bodyBottom() + 0.5 && y_ > bodyTop_ + 0.5) {
+            drawFragmentBorders(segment, x0, fragmentTop, y_);
+            startPage();
+            font_ = base;
+            x0 = tableLeft(segment);
+            fragmentTop = y_;
+            if (segment.hasHeader) {
+                headerDue = true;
+                headerLayout = measureRow(segment, segment.header, 0);
+            }
+        }
+        if (headerDue) {
+            drawRow(segment, segment.header, headerLayout, x0, true);
+            headerDue = false;
+        }
+        drawRow(segment, row, layout, x0, false);
+    }
+    if (headerDue)
+        drawRow(segment, segment.header, headerLayout, x0, true);
+    drawFragmentBorders(segment, x0, fragmentTop, y_);
+}
+
+PrintDocument::RowLayout PrintDocument::measureRow(const TableSegment &segment, const TableRow &row, int rowNumber)
+{
+    RowLayout layout;
+    const FontSpec base = font_;
+    double tallest = fontMetrics(base).height();
+    for (qsizetype j = 0; j < segment.columns.size(); ++j) {
+        const TableColumn &column = segment.columns[j];
+        if (events.beforeTableCell) {
+            EventScope scope(eventDepth_);
+            bool done = false;
+            events.beforeTableCell(rowNumber, int(j + 1), done);
+        }
+        CellLayout cell;
+        cell.font = font_;
+        font_ = base;
+        if (row.bold.contains(int(j + 1)))
+            cell.font.bold = row.bold.value(int(j + 1));
+        const QString text = j < row.cells.size() ? row.cells[j] : QString();
+        if (column.width > 0) {
+            cell.lines = wrapText(text, cell.font, column.noWrap ? 0 : column.width - 2 * CellPadding);
+            tallest = qMax(tallest, cell.lines.size() * fontMetrics(cell.font).height());
+        }
+        layout.cells << cell;
+    }
+    layout.height = tallest + 2 * CellPaddingV;
+    return layout;
+}
+
+void PrintDocument::drawRow(const TableSegment &segment, const TableRow &row, const RowLayout &layout, double x0,
+                            bool isHeader)
+{
+    const double top = y_, h = layout.height;
+    double x = x0;
+    for (qsizetype j = 0; j < segment.columns.size(); ++j) {
+        const TableColumn &column = segment.columns[j];
+        const double w = column.width;
+        if (w <= 0)
+            continue;
+        const CellLayout &cell = layout.cells[j];
+        if (row.shade != ColorWhite)
+            addOp(FillOp{QRectF(x, top, w, h), row.shade});
+        const double lh = fontMetrics(cell.font).height();
+        const double textHeight = cell.lines.size() * lh;
+        double ty = top + CellPaddingV;
+        if (column.valign == AlignMiddle)
+            ty = top + (h - textHeight) / 2;
+        else if (column.valign == AlignBottom)
+            ty = top + h - CellPaddingV - textHeight;
+        for (const DrawOp &op :
+             placeLines(cell.lines, x + CellPadding, ty, w - 2 * CellPadding, lh, column.align, cell.font, textColor_))
+            addOp(op);
+        if (tableBorder_ == 7)
+            addOp(RectOp{QRectF(x, top, w, h), RulePen, BrushSpec{ColorWhite, 1}});
+        const bool inner = j + 1 < segment.columns.size();
+        if (column.rule || ((tableBorder_ == 5 || tableBorder_ == 6) && inner))
+            addOp(LineOp{QLineF(x + w, top, x + w, top + h), RulePen});
+        x += w;
+    }
+    if (isHeader && tableBorder_ != 0 && tableBorder_ != 7)
+        addOp(LineOp{QLineF(x0, top + h, x, top + h), RulePen});
+    y_ += h;
+}
+
+void PrintDocument::drawFragmentBorders(const TableSegment &segment, double x0, double top, double bottom)
+{
+    if (bottom <= top)
+        return;
+    double right = x0;
+    for (const TableColumn &c : segment.columns)
+        right += c.width;
+    switch (tableBorder_) {
+    case 4:
+        addOp(RectOp{QRectF(QPointF(x0, top), QPointF(right, bottom)), RulePen, BrushSpec{ColorWhite, 1}});
+        break;
+    case 1:
+        addOp(LineOp{QLineF(x0, bottom, right, bottom), RulePen});
+        break;
+    case 2:
+        addOp(LineOp{QLineF(x0, top, right, top), RulePen});
+        break;
+    case 3:
+    case 6:
+        addOp(LineOp{QLineF(x0, top, right, top), RulePen});
+        addOp(LineOp{QLineF(x0, bottom, right, bottom), RulePen});
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,208 @@
+// Conversions of the print style records to Qt, the renderer of drawing
+// operations, and the two small text helpers that layout shares.
+#include "platform/PrintTypes.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+#include <memory>
+
+namespace platform {
+
+QColor colorFromLong(qint32 value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+qint32 longFromColor(const QColor &color)
+{
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+QFont qFont(const FontSpec &spec)
+{
+    QFont font(spec.name.trimmed().isEmpty() ? QStringLiteral("Arial") : spec.name.trimmed());
+    font.setPixelSize(qMax(1, qRound(qBound(0.05, spec.size, 32000.0) * TwipsPerPoint)));
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strikethru);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+const QFontMetricsF &fontMetrics(const FontSpec &spec)
+{
+    static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
+    const QString key = QStringLiteral("%1|%2|%3%4%5%6")
+                            .arg(spec.name)
+                            .arg(spec.size)
+                            .arg(int(spec.bold))
+                            .arg(int(spec.italic))
+                            .arg(int(spec.underline))
+                            .arg(int(spec.strikethru));
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() > 512)
+            cache.clear();
+        it = cache.insert(key, std::make_shared<QFontMetricsF>(qFont(spec)));
+    }
+    return *it.value();
+}
+
+Qt::PenStyle qPenStyle(int style)
+{
+    static const Qt::PenStyle styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                          Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
+    return style >= 0 && style <= 5 ? styles[style] : Qt::SolidLine;
+}
+
+QPen qPen(const PenSpec &spec)
+{
+    QPen pen(colorFromLong(spec.color));
+    pen.setStyle(qPenStyle(spec.style));
+    pen.setWidthF(qMax(1.0, spec.width));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+QBrush qBrush(const BrushSpec &spec)
+{
+    static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
+                                            Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    if (spec.style < 0 || spec.style > 7)
+        return Qt::NoBrush;
+    return QBrush(colorFromLong(spec.color), styles[spec.style]);
+}
+
+namespace {
+
+void drawPicture(QPainter &painter, const PictureOp &op)
+{
+    QRectF target = op.rect.normalized();
+    const QSizeF natural = op.picture.naturalSize();
+    // Code 10: the picture keeps its proportions, centred in the rectangle.
+    if (op.align == 10 && natural.width() > 0 && natural.height() > 0) {
+        const QSizeF fitted = natural.scaled(target.size(), Qt::KeepAspectRatio);
+        target = QRectF(target.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+    }
+    painter.save();
+    op.picture.draw(painter, target);
+    painter.restore();
+}
+
+} // namespace
+
+void renderOps(QPainter &painter, const QList<DrawOp> &ops)
+{
+    for (const DrawOp &op : ops) {
+        if (const auto *t = std::get_if<TextOp>(&op)) {
+            painter.save();
+            painter.setFont(qFont(t->font));
+            painter.setPen(colorFromLong(t->color));
+            painter.translate(t->origin);
+            if (t->font.angle)
+                painter.rotate(-t->font.angle / 10.0);
+            painter.drawText(QPointF(0, fontMetrics(t->font).ascent()), t->text);
+            painter.restore();
+        } else if (const auto *l = std::get_if<LineOp>(&op)) {
+            painter.setPen(qPen(l->pen));
+            painter.drawLine(l->line);
+        } else if (const auto *r = std::get_if<RectOp>(&op)) {
+            painter.setPen(qPen(r->pen));
+            painter.setBrush(qBrush(r->brush));
+            painter.drawRect(r->rect);
+        } else if (const auto *e = std::get_if<EllipseOp>(&op)) {
+            painter.setPen(qPen(e->pen));
+            if (!e->arc) {
+                painter.setBrush(qBrush(e->brush));
+                painter.drawEllipse(e->rect);
+                continue;
+            }
+            double sweep = (e->end - e->start) * 180 / M_PI;
+            while (sweep <= 0)
+                sweep += 360;
+            while (sweep > 360)
+                sweep -= 360;
+            QPainterPath path;
+            path.arcMoveTo(e->rect, e->start * 180 / M_PI);
+            path.arcTo(e->rect, e->start * 180 / M_PI, sweep);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(path);
+        } else if (const auto *p = std::get_if<PolyOp>(&op)) {
+            painter.setPen(qPen(p->pen));
+            if (p->closed) {
+                painter.setBrush(qBrush(p->brush));
+                painter.drawPolygon(p->points);
+            } else {
+                painter.drawPolyline(p->points);
+            }
+        } else if (const auto *f = std::get_if<FillOp>(&op)) {
+            painter.fillRect(f->rect, colorFromLong(f->color));
+        } else if (const auto *pic = std::get_if<PictureOp>(&op)) {
+            drawPicture(painter, *pic);
+        }
+    }
+}
+
+std::optional<QPolygonF> parsePointList(const QString &text)
+{
+    QString plain = text;
+    plain.replace(QLatin1Char(','), QLatin1Char(' '));
+    const QStringList parts = plain.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() % 2)
+        return std::nullopt;
+    QPolygonF points;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        bool okX = false, okY = false;
+        const double x = parts[i].toDouble(&okX), y = parts[i + 1].toDouble(&okY);
+        if (!okX || !okY)
+            return std::nullopt;
+        points << QPointF(x, y);
+    }
+    return points;
+}
+
+QStringList wrapText(const QString &text, const FontSpec &font, double width)
+{
+    const QFontMetricsF &fm = fontMetrics(font);
+    QString plain = text;
+    plain.replace(QLatin1Char('\t'), QStringLiteral("    "));
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines;
+    for (const QString &paragraph : plain.split(QLatin1Char('\n'))) {
+        if (width <= 0 || fm.horizontalAdvance(paragraph) <= width) {
+            lines << paragraph;
+            continue;
+        }
+        QString current;
+        bool first = true;
+        for (const QString &word : paragraph.split(QLatin1Char(' '))) {
+            const QString candidate = first ? word : current + QLatin1Char(' ') + word;
+            if (fm.horizontalAdvance(candidate) <= width) {
+                current = candidate;
+                first = false;
+                continue;
+            }
+            if (!first)
+                lines << current;
+            current.clear();
+            first = false;
+            // A word wider than the line is cut where it stops fitting.
+            for (QChar c : word) {
+                if (!current.isEmpty() && fm.horizontalAdvance(current + c) > width) {
+                    lines << current;
+                    current.clear();
+                }
+                current += c;
+            }
+        }
+        lines << current;
+    }
+    return lines;
+}
+
+} // namespace platform

@@ -1,0 +1,828 @@
+// The metafile player: header checks and the record walk in `load`, then one
+// interpreter that runs twice: once without a painter when loading (to check
+// every record's parameters and find the extent of what it draws) and once
+// with the painter at each `play`. Parameters are 16-bit little-endian words;
+// points are stored y before x in most records.
+#include "platform/WmfPlayer.h"
+
+#include "platform/DibImage.h"
+#include "platform/PrintTypes.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtEndian>
+#include <cmath>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr quint32 PlaceableKey = 0x9AC6CDD7;
+constexpr int MaxSavedStates = 1000;
+
+enum : quint16 {
+    EndOfFile = 0x0000,
+    SaveDC = 0x001E,
+    CreatePalette = 0x00F7,
+    SetBkMode = 0x0102,
+    SetMapMode = 0x0103,
+    SetPolyFillMode = 0x0106,
+    RestoreDC = 0x0127,
+    SelectObject = 0x012D,
+    SetTextAlign = 0x012E,
+    DibCreatePatternBrush = 0x0142,
+    DeleteObject = 0x01F0,
+    CreatePatternBrush = 0x01F9,
+    SetBkColor = 0x0201,
+    SetTextColor = 0x0209,
+    SetWindowOrg = 0x020B,
+    SetWindowExt = 0x020C,
+    OffsetWindowOrg = 0x020F,
+    LineTo = 0x0213,
+    MoveTo = 0x0214,
+    CreatePenIndirect = 0x02FA,
+    CreateFontIndirect = 0x02FB,
+    CreateBrushIndirect = 0x02FC,
+    Polygon = 0x0324,
+    Polyline = 0x0325,
+    ScaleWindowExt = 0x0410,
+    Ellipse = 0x0418,
+    Rectangle = 0x041B,
+    SetPixel = 0x041F,
+    TextOut = 0x0521,
+    PolyPolygon = 0x0538,
+    RoundRect = 0x061C,
+    PatBlt = 0x061D,
+    CreateRegion = 0x06FF,
+    Arc = 0x0817,
+    Pie = 0x081A,
+    Chord = 0x0830,
+    DibBitBlt = 0x0940,
+    ExtTextOut = 0x0A32,
+    DibStretchBlt = 0x0B41,
+    StretchDib = 0x0F43,
+};
+
+struct WPen {
+    int style = 0;
+    int width = 0;
+    QColor color = Qt::black;
+};
+struct WBrush {
+    int style = 0; // 0 solid, 1 hollow, 2 hatched, others drawn hollow
+    QColor color = Qt::white;
+    int hatch = 0;
+};
+struct WFont {
+    int height = 0;
+    int escapement = 0;
+    int weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool strikeout = false;
+    QString face;
+};
+struct WOther {
+};
+using WObject = std::variant<std::monostate, WPen, WBrush, WFont, WOther>;
+
+struct DcState {
+    WPen pen;
+    WBrush brush;
+    WFont font;
+    QColor textColor = Qt::black;
+    QColor bkColor = Qt::white;
+    int bkMode = 2; // 1 transparent, 2 opaque
+    int textAlign = 0;
+    int polyFill = 1; // 1 alternate, 2 winding
+    QPointF windowOrg;
+    QSizeF windowExt;
+    bool hasWindowExt = false;
+    QPointF position;
+};
+
+struct Record {
+    quint16 func;
+    qsizetype at;   // first parameter byte
+    qsizetype size; // parameter bytes
+};
+
+QColor colorRef(quint32 c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+// Texts in metafiles are in the Windows ANSI code page.
+QString fromAnsi(QByteArrayView bytes)
+{
+    static const char16_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                      0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    QString out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto c = uchar(ch);
+        out += (c >= 0x80 && c < 0xA0) ? QChar(high[c - 0x80]) : QChar(c);
+    }
+    return out;
+}
+
+} // namespace
+
+struct WmfPlayer::Impl {
+    QByteArray data;
+    std::vector<Record> records;
+    int objectSlots = 0;
+    bool placeable = false;
+    QRectF box;   // placeable bounding box
+    int inch = 0; // placeable units per inch
+    QRectF frame; // logical rectangle stretched over the target
+    QString error;
+    bool loaded = false;
+};
+
+namespace {
+
+// Runs the records; without a painter it only checks and measures.
+class Interpreter
+{
+public:
+    Interpreter(const WmfPlayer::Impl &m, QPainter *painter, const QRectF &target)
+        : m(m), painter(painter), target(target), objects(size_t(m.objectSlots))
+    {}
+
+    bool run()
+    {
+        for (const Record &r : m.records) {
+            rec = &r;
+            if (!step())
+                return false;
+        }
+        return true;
+    }
+
+    QString error;
+    QRectF extent;
+    std::optional<QRectF> firstWindow;
+
+private:
+    const WmfPlayer::Impl &m;
+    QPainter *painter;
+    QRectF target;
+    const Record *rec = nullptr;
+    DcState dc;
+    std::vector<DcState> saved;
+    std::vector<WObject> objects;
+
+    // --- parameter access -------------------------------------------------
+    bool need(qint64 words)
+    {
+        if (words >= 0 && words * 2 <= rec->size)
+            return true;
+        return fail(QStringLiteral("record 0x%1 at byte %2 is shorter than its parameters")
+                        .arg(rec->func, 4, 16, QLatin1Char('0'))
+                        .arg(rec->at - 6));
+    }
+    bool fail(const QString &why)
+    {
+        error = why;
+        return false;
+    }
+    quint16 u16(qint64 word) const { return qFromLittleEndian<quint16>(m.data.constData() + rec->at + word * 2); }
+    qint16 s16(qint64 word) const { return qint16(u16(word)); }
+    quint32 u32(qint64 word) const { return qFromLittleEndian<quint32>(m.data.constData() + rec->at + word * 2); }
+    QByteArrayView bytes(qint64 word, qint64 count) const
+    {
+        return QByteArrayView(m.data.constData() + rec->at + word * 2, count);
+    }
+
+    // --- coordinates -------------------------------------------------------
+    QRectF window() const
+    {
+        if (dc.hasWindowExt && dc.windowExt.width() != 0 && dc.windowExt.height() != 0)
+            return QRectF(dc.windowOrg, dc.windowExt);
+        return m.frame;
+    }
+    QPointF map(double x, double y)
+    {
+        extent |= QRectF(x, y, 0.001, 0.001);
+        const QRectF w = window();
+        if (!painter || w.width() == 0 || w.height() == 0)
+            return {x, y};
+        return {target.x() + (x - w.x()) * target.width() / w.width(),
+                target.y() + (y - w.y()) * target.height() / w.height()};
+    }
+    double scaleX() const
+    {
+        const QRectF w = window();
+        return w.width() ? target.width() / w.width() : 1;
+    }
+    double scaleY() const
+    {
+        const QRectF w = window();
+        return w.height() ? target.height() / w.height() : 1;
+    }
+    QRectF mapRect(double left, double top, double right, double bottom)
+    {
+        return QRectF(map(left, top), map(right, bottom)).normalized();
+    }
+
+    // --- painter state -----------------------------------------------------
+    void usePen()
+    {
+        QPen pen(dc.pen.color);
+        pen.setStyle(qPenStyle(dc.pen.style & 0xF));
+        const double w = dc.pen.width * (std::abs(scaleX()) + std::abs(scaleY())) / 2;
+        pen.setWidthF(w);
+        pen.setCosmetic(dc.pen.width == 0);
+        painter->setPen(pen);
+    }
+    void useBrush()
+    {
+        static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                                 Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        if (dc.brush.style == 0)
+            painter->setBrush(dc.brush.color);
+        else if (dc.brush.style == 2 && dc.brush.hatch >= 0 && dc.brush.hatch < 6)
+            painter->setBrush(QBrush(dc.brush.color, hatches[dc.brush.hatch]));
+        else
+            painter->setBrush(Qt::NoBrush);
+    }
+    Qt::FillRule fillRule() const { return dc.polyFill == 2 ? Qt::WindingFill : Qt::OddEvenFill; }
+
+    // --- records -----------------------------------------------------------
+    bool step()
+    {
+        switch (rec->func) {
+        case SaveDC:
+            if (saved.size() < size_t(MaxSavedStates))
+                saved.push_back(dc);
+            return true;
+        case RestoreDC:
+            return restore();
+        case SetBkMode:
+            if (!need(1))
+                return false;
+            dc.bkMode = u16(0);
+            return true;
+        case SetPolyFillMode:
+            if (!need(1))
+                return false;
+            dc.polyFill = u16(0);
+            return true;
+        case SetTextAlign:
+            if (!need(1))
+                return false;
+            dc.textAlign = u16(0);
+            return true;
+        case SetBkColor:
+        case SetTextColor:
+            if (!need(2))
+                return false;
+            (rec->func == SetBkColor ? dc.bkColor : dc.textColor) = colorRef(u32(0));
+            return true;
+        case SetWindowOrg:
+            if (!need(2))
+                return false;
+            dc.windowOrg = QPointF(s16(1), s16(0));
+            return true;
+        case OffsetWindowOrg:
+            if (!need(2))
+                return false;
+            dc.windowOrg += QPointF(s16(1), s16(0));
+            return true;
+        case SetWindowExt:
+            if (!need(2))
+                return false;
+            dc.windowExt = QSizeF(s16(1), s16(0));
+            dc.hasWindowExt = true;
+            if (!firstWindow && s16(0) && s16(1))
+                firstWindow = QRectF(dc.windowOrg, dc.windowExt);
+            return true;
+        case ScaleWindowExt:
+            if (!need(4))
+                return false;
+            if (dc.hasWindowExt && s16(0) && s16(2))
+                dc.windowExt = QSizeF(dc.windowExt.width() * s16(3) / s16(2), dc.windowExt.height() * s16(1) / s16(0));
+            return true;
+        case CreatePenIndirect:
+            if (!need(5))
+                return false;
+            return create(WPen{u16(0), s16(1), colorRef(u32(3))});
+        case CreateBrushIndirect:
+            if (!need(4))
+                return false;
+            return create(WBrush{u16(0), colorRef(u32(1)), u16(3)});
+        case CreateFontIndirect:
+            return createFont();
+        case CreatePalette:
+        case CreateRegion:
+            return create(WOther{});
+        case CreatePatternBrush:
+        case DibCreatePatternBrush:
+            return create(WBrush{1, Qt::white, 0});
+        case SelectObject:
+            return select();
+        case DeleteObject:
+            if (!need(1))
+                return false;
+            if (u16(0) < objects.size())
+                objects[u16(0)] = std::monostate{};
+            return true;
+        case MoveTo:
+            if (!need(2))
+                return false;
+            dc.position = QPointF(s16(1), s16(0));
+            map(dc.position.x(), dc.position.y());
+            return true;
+        case LineTo:
+            return lineTo();
+        case Polyline:
+        case Polygon:
+            return poly();
+        case PolyPolygon:
+            return polyPolygon();
+        case Rectangle:
+        case Ellipse:
+            return box(0);
+        case RoundRect:
+            return box(2);
+        case Arc:
+        case Pie:
+        case Chord:
+            return arc();
+        case SetPixel:
+            return pixel();
+        case TextOut:
+            return textOut();
+        case ExtTextOut:
+            return extTextOut();
+        case PatBlt:
+            return patBlt();
+        case DibBitBlt:
+        case DibStretchBlt:
+        case StretchDib:
+            return bitmap();
+        default:
+            return true; // no drawing of ours: skipped by its length
+        }
+    }
+
+    bool restore()
+    {
+        if (!need(1))
+            return false;
+        const int n = s16(0);
+        const qsizetype depth = qsizetype(saved.size());
+        const qsizetype level = n < 0 ? depth + n : n - 1; // index of the state restored
+        if (level >= 0 && level < depth) {
+            dc = saved[size_t(level)];
+            saved.resize(size_t(level));
+        }
+        return true;
+    }
+
+    bool create(const WObject &object)
+    {
+        for (auto &slot : objects) {
+            if (std::holds_alternative<std::monostate>(slot)) {
+                slot = object;
+                return true;
+            }
+        }
+        return fail(QStringLiteral("more objects than the header declares (%1)").arg(objects.size()));
+    }
+
+    bool createFont()
+    {
+        if (!need(9))
+            return false;
+        WFont f;
+        f.height = s16(0);
+        f.escapement = s16(2);
+        f.weight = s16(4);
+        const QByteArrayView flags = bytes(5, 3);
+        f.italic = flags[0] != 0;
+        f.underline = flags[1] != 0;
+        f.strikeout = flags[2] != 0;
+        QByteArrayView face = bytes(9, qMin<qsizetype>(32, rec->size - 18));
+        const qsizetype nul = face.indexOf('\0');
+        f.face = fromAnsi(nul >= 0 ? face.first(nul) : face);
+        return create(f);
+    }
+
+    bool select()
+    {
+        if (!need(1))
+            return false;
+        const quint16 i = u16(0);
+        if (i >= objects.size())
+            return true; // a stock object or a stale index: nothing to select
+        if (auto *p = std::get_if<WPen>(&objects[i]))
+            dc.pen = *p;
+        else if (auto *b = std::get_if<WBrush>(&objects[i]))
+            dc.brush = *b;
+        else if (auto *f = std::get_if<WFont>(&objects[i]))
+            dc.font = *f;
+        return true;
+    }
+
+    bool lineTo()
+    {
+        if (!need(2))
+            return false;
+        const QPointF to(s16(1), s16(0));
+        const QPointF a = map(dc.position.x(), dc.position.y()), b = map(to.x(), to.y());
+        dc.position = to;
+        if (painter) {
+            usePen();
+            painter->drawLine(a, b);
+        }
+        return true;
+    }
+
+    bool readPoints(qint64 word, qint64 count, QPolygonF *points)
+    {
+        if (count < 0 || !need(word + 2 * count))
+            return count < 0 ? fail(QStringLiteral("negative point count")) : false;
+        points->reserve(points->size() + count);
+        for (qint64 i = 0; i < count; ++i)
+            *points << map(s16(word + 2 * i), s16(word + 2 * i + 1));
+        return true;
+    }
+
+    bool poly()
+    {
+        if (!need(1))
+            return false;
+        QPolygonF points;
+        if (!readPoints(1, s16(0), &points))
+            return false;
+        if (painter) {
+            usePen();
+            if (rec->func == Polyline) {
+                painter->drawPolyline(points);
+            } else {
+                useBrush();
+                painter->drawPolygon(points, fillRule());
+            }
+        }
+        return true;
+    }
+
+    bool polyPolygon()
+    {
+        if (!need(1))
+            return false;
+        const qint64 polys = u16(0);
+        if (!need(1 + polys))
+            return false;
+        QPainterPath path;
+        path.setFillRule(fillRule());
+        qint64 word = 1 + polys;
+        for (qint64 i = 0; i < polys; ++i) {
+            QPolygonF points;
+            if (!readPoints(word, u16(1 + i), &points))
+                return false;
+            word += 2 * qint64(u16(1 + i));
+            path.addPolygon(points);
+            path.closeSubpath();
+        }
+        if (painter) {
+            usePen();
+            useBrush();
+            painter->drawPath(path);
+        }
+        return true;
+    }
+
+    // Rectangle and ellipse (bottom, right, top, left), rounded rectangle
+    // (corner height and width first).
+    bool box(int skip)
+    {
+        if (!need(skip + 4))
+            return false;
+        const QRectF r = mapRect(s16(skip + 3), s16(skip + 2), s16(skip + 1), s16(skip));
+        if (!painter)
+            return true;
+        usePen();
+        useBrush();
+        if (rec->func == Ellipse)
+            painter->drawEllipse(r);
+        else if (rec->func == RoundRect)
+            painter->drawRoundedRect(r, std::abs(s16(1) * scaleX()) / 2, std::abs(s16(0) * scaleY()) / 2);
+        else
+            painter->drawRect(r);
+        return true;
+    }
+
+    // Arcs run counterclockwise in device space from the start radial to the
+    // end radial; equal radials give the whole ellipse.
+    bool arc()
+    {
+        if (!need(8))
+            return false;
+        const QPointF end = map(s16(1), s16(0)), start = map(s16(3), s16(2));
+        const QRectF r = mapRect(s16(7), s16(6), s16(5), s16(4));
+        if (!painter)
+            return true;
+        const QPointF c = r.center();
+        const double a = r.width() / 2, b = r.height() / 2;
+        const double t0 = std::atan2(-(start.y() - c.y()), start.x() - c.x());
+        double t1 = std::atan2(-(end.y() - c.y()), end.x() - c.x());
+        while (t1 <= t0)
+            t1 += 2 * M_PI;
+        const int n = qMax(8, int((t1 - t0) / (2 * M_PI) * 96));
+        QPolygonF points;
+        for (int i = 0; i <= n; ++i) {
+            const double t = t0 + (t1 - t0) * i / n;
+            points << QPointF(c.x() + a * std::cos(t), c.y() - b * std::sin(t));
+        }
+        usePen();
+        if (rec->func == Arc) {
+            painter->drawPolyline(points);
+            return true;
+        }
+        if (rec->func == Pie)
+            points << c;
+        useBrush();
+        painter->drawPolygon(points);
+        return true;
+    }
+
+    bool pixel()
+    {
+        if (!need(4))
+            return false;
+        const QPointF p = map(s16(3), s16(2));
+        if (painter)
+            painter->fillRect(QRectF(p, QSizeF(std::abs(scaleX()), std::abs(scaleY()))), colorRef(u32(0)));
+        return true;
+    }
+
+    bool textOut()
+    {
+        if (!need(1))
+            return false;
+        const qint64 count = u16(0), words = (count + 1) / 2;
+        if (!need(3 + words))
+            return false;
+        text(QPointF(s16(2 + words), s16(1 + words)), fromAnsi(bytes(1, count)));
+        return true;
+    }
+
+    bool extTextOut()
+    {
+        if (!need(4))
+            return false;
+        const QPointF at(s16(1), s16(0));
+        const qint64 count = u16(2), options = u16(3);
+        qint64 word = 4;
+        std::optional<QRectF> opaque;
+        if (options & 0x0006) { // opaque or clipped: a rectangle follows
+            if (!need(8))
+                return false;
+            if (options & 0x0002)
+                opaque = mapRect(s16(4), s16(5), s16(6), s16(7));
+            word = 8;
+        }
+        if (!need(word + (count + 1) / 2))
+            return false;
+        if (painter && opaque)
+            painter->fillRect(*opaque, dc.bkColor);
+        text(at, fromAnsi(bytes(word, count)));
+        return true;
+    }
+
+    void text(QPointF at, const QString &s)
+    {
+        if (dc.textAlign & 1) // update current position
+            at = dc.position;
+        const QPointF p = map(at.x(), at.y());
+        if (!painter || s.isEmpty())
+            return;
+        QFont font(dc.font.face.isEmpty() ? QStringLiteral("Arial") : dc.font.face);
+        font.setPixelSize(100);
+        font.setBold(dc.font.weight >= 600);
+        font.setItalic(dc.font.italic);
+        font.setUnderline(dc.font.underline);
+        font.setStrikeOut(dc.font.strikeout);
+        const QFontMetricsF fm(font);
+        // A negative height is the characters' height, a positive one the
+        // cell's (characters and internal leading).
+        const double wanted = std::abs((dc.font.height ? dc.font.height : 12) * scaleY());
+        const double scale = dc.font.height > 0 ? wanted / fm.height() : wanted / 100;
+        const double w = fm.horizontalAdvance(s);
+        double x = 0, y = fm.ascent();
+        if ((dc.textAlign & 6) == 6)
+            x = -w / 2;
+        else if (dc.textAlign & 2)
+            x = -w;
+        if ((dc.textAlign & 24) == 24)
+            y = 0;
+        else if (dc.textAlign & 8)
+            y = -fm.descent();
+        painter->save();
+        painter->translate(p);
+        painter->rotate(-dc.font.escapement / 10.0);
+        painter->scale(scale, scale);
+        painter->setFont(font);
+        if (dc.bkMode == 2)
+            painter->fillRect(QRectF(x, y - fm.ascent(), w, fm.height()), dc.bkColor);
+        painter->setPen(dc.textColor);
+        painter->drawText(QPointF(x, y), s);
+        painter->restore();
+        if (dc.textAlign & 1)
+            dc.position.rx() += w * scale / scaleX();
+    }
+
+    bool patBlt()
+    {
+        if (!need(6))
+            return false;
+        const quint32 rop = u32(0);
+        const QRectF r = QRectF(map(s16(5), s16(4)), map(s16(5) + s16(3), s16(4) + s16(2))).normalized();
+        if (painter)
+            fill(rop, r);
+        return true;
+    }
+
+    // Raster operations without a source: the brush, white or black.
+    void fill(quint32 rop, const QRectF &r)
+    {
+        if (rop == 0x00FF0062)
+            painter->fillRect(r, Qt::white);
+        else if (rop == 0x00000042)
+            painter->fillRect(r, Qt::black);
+        else if (rop == 0x00F00021 && dc.brush.style != 1) {
+            painter->setPen(Qt::NoPen);
+            useBrush();
+            painter->drawRect(r);
+        }
+    }
+
+    bool bitmap()
+    {
+        // Parameter words by record kind: raster operation, [colour usage],
+        // source size and origin, destination size and origin, bitmap.
+        const qint64 words = rec->size / 2;
+        const bool stretch = rec->func != DibBitBlt;
+        const qint64 withoutBitmap = stretch ? 11 : 9;
+        if (rec->func != StretchDib && words == withoutBitmap) {
+            if (!need(withoutBitmap))
+                return false;
+            const qint64 o = stretch ? 7 : 5; // destination height, width, y, x
+            const QRectF r =
+                QRectF(map(s16(o + 3), s16(o + 2)), map(s16(o + 3) + s16(o + 1), s16(o + 2) + s16(o))).normalized();
+            if (painter)
+                fill(u32(0), r);
+            return true;
+        }
+        const bool usage = rec->func == StretchDib;
+        const qint64 o = usage ? 3 : 2; // first word after the raster operation (and colour usage)
+        const qint64 fixed = stretch ? o + 8 : o + 6;
+        if (!need(fixed))
+            return false;
+        qint64 srcH, srcW, ySrc, xSrc, dstH, dstW, yDst, xDst;
+        if (stretch) {
+            srcH = s16(o), srcW = s16(o + 1), ySrc = s16(o + 2), xSrc = s16(o + 3);
+            dstH = s16(o + 4), dstW = s16(o + 5), yDst = s16(o + 6), xDst = s16(o + 7);
+        } else {
+            ySrc = s16(o), xSrc = s16(o + 1), dstH = srcH = s16(o + 2), dstW = srcW = s16(o + 3);
+            yDst = s16(o + 4), xDst = s16(o + 5);
+        }
+        const QByteArrayView dib = bytes(fixed, rec->size - fixed * 2);
+        QImage image;
+        QString why;
+        const DibStatus status = decodeDib(dib, usage && u16(2) == 1, painter ? &image : nullptr, &why);
+        if (status == DibStatus::Malformed)
+            return fail(QStringLiteral("bitmap record at byte %1: %2").arg(rec->at - 6).arg(why));
+        const QPointF a = map(xDst, yDst), b = map(xDst + dstW, yDst + dstH);
+        if (!painter || status != DibStatus::Ok)
+            return true;
+        // Source rows count from the bottom of a bottom-up bitmap.
+        const QRectF source(xSrc, image.height() - ySrc - std::abs(srcH), std::abs(srcW), std::abs(srcH));
+        QImage part = image.copy(source.toRect());
+        part = part.mirrored(b.x() < a.x(), b.y() < a.y());
+        painter->drawImage(QRectF(a, b).normalized(), part);
+        return true;
+    }
+};
+
+} // namespace
+
+WmfPlayer::WmfPlayer() : d(std::make_unique<Impl>()) {}
+WmfPlayer::~WmfPlayer() = default;
+
+bool WmfPlayer::looksLikeMetafile(const QByteArray &data)
+{
+    if (data.size() >= 4 && qFromLittleEndian<quint32>(data.constData()) == PlaceableKey)
+        return true;
+    if (data.size() < 18)
+        return false;
+    const quint16 type = qFromLittleEndian<quint16>(data.constData());
+    const quint16 headerWords = qFromLittleEndian<quint16>(data.constData() + 2);
+    return (type == 1 || type == 2) && headerWords == 9;
+}
+
+bool WmfPlayer::load(const QByteArray &data)
+{
+    *d = Impl{};
+    d->data = data;
+    auto refuse = [this](const QString &why) {
+        d->error = why;
+        d->records.clear();
+        return false;
+    };
+    const char *p = data.constData();
+    qsizetype at = 0;
+    if (data.size() >= 4 && qFromLittleEndian<quint32>(p) == PlaceableKey) {
+        if (data.size() < 22)
+            return refuse(QStringLiteral("placeable header truncated"));
+        const auto s = [&](int off) { return qFromLittleEndian<qint16>(p + off); };
+        d->placeable = true;
+        d->box = QRectF(QPointF(s(6), s(8)), QPointF(s(10), s(12)));
+        d->inch = qFromLittleEndian<quint16>(p + 14);
+        if (d->inch == 0)
+            return refuse(QStringLiteral("placeable header gives 0 units per inch"));
+        at = 22;
+    }
+    if (data.size() - at < 18)
+        return refuse(QStringLiteral("metafile header truncated"));
+    const quint16 type = qFromLittleEndian<quint16>(p + at);
+    const quint16 headerWords = qFromLittleEndian<quint16>(p + at + 2);
+    if ((type != 1 && type != 2) || headerWords != 9)
+        return refuse(QStringLiteral("not a metafile header"));
+    d->objectSlots = qFromLittleEndian<quint16>(p + at + 10);
+    at += 18;
+
+    while (at < data.size()) {
+        if (data.size() - at < 6)
+            return refuse(QStringLiteral("record at byte %1 truncated").arg(at));
+        const quint32 words = qFromLittleEndian<quint32>(p + at);
+        const quint16 func = qFromLittleEndian<quint16>(p + at + 4);
+        if (words < 3)
+            return refuse(QStringLiteral("record at byte %1 has size %2").arg(at).arg(words));
+        if (qint64(words) * 2 > data.size() - at)
+            return refuse(QStringLiteral("record at byte %1 runs past the end of the data").arg(at));
+        if (func == EndOfFile)
+            break;
+        d->records.push_back({func, at + 6, qsizetype(words) * 2 - 6});
+        at += qsizetype(words) * 2;
+    }
+
+    Interpreter check(*d, nullptr, {});
+    if (!check.run())
+        return refuse(check.error);
+    if (d->placeable && d->box.width() != 0 && d->box.height() != 0)
+        d->frame = d->box;
+    else if (check.firstWindow)
+        d->frame = *check.firstWindow;
+    else if (check.extent.isValid())
+        d->frame = check.extent;
+    else
+        d->frame = QRectF(0, 0, 1, 1);
+    d->loaded = true;
+    return true;
+}
+
+QString WmfPlayer::error() const
+{
+    return d->error;
+}
+
+bool WmfPlayer::isPlaceable() const
+{
+    return d->placeable;
+}
+
+QRectF WmfPlayer::logicalFrame() const
+{
+    return d->frame;
+}
+
+QSizeF WmfPlayer::naturalSize() const
+{
+    if (!d->loaded)
+        return {};
+    if (d->placeable)
+        return QSizeF(std::abs(d->box.width()), std::abs(d->box.height())) * 1440.0 / d->inch;
+    return QSizeF(std::abs(d->frame.width()), std::abs(d->frame.height())) * 15.0;
+}
+
+void WmfPlayer::play(QPainter &painter, const QRectF &target) const
+{
+    if (!d->loaded)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    Interpreter run(*d, &painter, target);
+    run.run();
+    painter.restore();
+}
+
+} // namespace platform

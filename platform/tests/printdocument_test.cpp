@@ -1,0 +1,350 @@
+// Composition on the print document: measurement, page flow and its events,
+// paragraphs, text boxes, tables (format, header repeat, cell styles, shades,
+// deferred rows) and overlays. Pages are inspected as their drawing
+// operations.
+#include "platform/PrintDocument.h"
+#include "platform/tests/QtPrinters.h"
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+struct Placed {
+    QString text;
+    QPointF at;
+    FontSpec font;
+};
+
+QList<Placed> textsOf(const PrintPage &page)
+{
+    QList<Placed> out;
+    for (const DrawOp &op : page.ops)
+        if (const auto *t = std::get_if<TextOp>(&op))
+            out << Placed{t->text, t->origin, t->font};
+    return out;
+}
+
+std::optional<Placed> find(const PrintPage &page, const QString &text)
+{
+    for (const Placed &p : textsOf(page))
+        if (p.text == text)
+            return p;
+    return std::nullopt;
+}
+
+int pageOf(const PrintDocument &doc, const QString &text)
+{
+    for (int i = 0; i < doc.pageCount(); ++i)
+        if (find(doc.pages()[i], text))
+            return i + 1;
+    return 0;
+}
+
+template <typename Op> int countOps(const PrintPage &page)
+{
+    int n = 0;
+    for (const DrawOp &op : page.ops)
+        n += std::holds_alternative<Op>(op);
+    return n;
+}
+
+} // namespace
+
+TEST(PrintDocumentText, measuresArialAsLiberationSansIndependentlyOfTheScreen)
+{
+    EXPECT_EQ(QFontInfo(qFont(FontSpec{})).family(), "Liberation Sans");
+    PrintDocument doc;
+    doc.setFontName("Arial");
+    doc.setFontSize(10);
+    const double line = doc.textHeight("A"), width = doc.textWidth("Page 12");
+    // Liberation Sans: a line is about 1.15 em; 10 points are 200 twips.
+    EXPECT_NEAR(line, 230, 8);
+    doc.setFontSize(20);
+    EXPECT_NEAR(doc.textHeight("A"), 2 * line, 2);
+    EXPECT_NEAR(doc.textWidth("Page 12"), 2 * width, 2);
+    EXPECT_NEAR(doc.textHeight("a\r\nb"), 2 * doc.textHeight("a"), 0.01);
+}
+
+TEST(PrintDocumentPages, paragraphsFlowOntoNewPagesRaisingThePageEvents)
+{
+    PrintDocument doc;
+    QStringList seen;
+    doc.events.beforeHeader = [&] { seen << "beforeHeader"; };
+    doc.events.afterHeader = [&] { seen << "afterHeader"; };
+    doc.events.beforeFooter = [&] { seen << "beforeFooter"; };
+    doc.events.pageStarted = [&] { seen << "pageStarted"; };
+    doc.events.documentEnded = [&] { seen << "documentEnded:" + QString::number(doc.pageCount()); };
+    doc.startDoc();
+    EXPECT_EQ(seen, QStringList({"beforeHeader", "afterHeader", "beforeFooter", "pageStarted"}));
+    const double line = doc.lineHeight(), body = doc.pageHeight() - doc.marginTop() - doc.marginBottom();
+    const int perPage = int(body / line);
+    EXPECT_DOUBLE_EQ(doc.currentY(), doc.marginTop());
+    for (int i = 1; i <= perPage + 1; ++i)
+        doc.paragraph(QString("line %1").arg(i));
+    EXPECT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(pageOf(doc, QString("line %1").arg(perPage)), 1);
+    EXPECT_EQ(pageOf(doc, QString("line %1").arg(perPage + 1)), 2);
+    EXPECT_DOUBLE_EQ(doc.currentY(), doc.marginTop() + line);
+    EXPECT_DOUBLE_EQ(doc.currentX(), doc.marginLeft());
+
+    doc.paragraph(QString("before") + QChar(12) + "after"); // a form feed starts a page
+    EXPECT_EQ(pageOf(doc, "after"), 3);
+    doc.newPage();
+    doc.endDoc();
+    EXPECT_EQ(seen.count("pageStarted"), 4);
+    EXPECT_EQ(seen.last(), "documentEnded:4");
+}
+
+TEST(PrintDocumentPages, paragraphsWrapAndAlignBetweenTheMargins)
+{
+    PrintDocument doc;
+    doc.startDoc();
+    const double right = doc.pageWidth() - doc.marginRight();
+    doc.setTextAlign(2);
+    doc.paragraph("right");
+    doc.setTextAlign(1);
+    doc.paragraph("centre");
+    doc.setTextAlign(0);
+    const QString words = QString("word ").repeated(200).trimmed();
+    const double y = doc.currentY();
+    doc.paragraph(words);
+    const PrintPage &page = doc.pages()[0];
+    EXPECT_NEAR(find(page, "right")->at.x() + doc.textWidth("right"), right, 0.5);
+    EXPECT_NEAR(find(page, "centre")->at.x() + doc.textWidth("centre") / 2, (doc.marginLeft() + right) / 2, 0.5);
+    int lines = 0;
+    for (const Placed &p : textsOf(page)) {
+        if (!p.text.startsWith("word"))
+            continue;
+        ++lines;
+        EXPECT_GE(p.at.x(), doc.marginLeft() - 0.01);
+        EXPECT_LE(p.at.x() + doc.textWidth(p.text), right + 0.01);
+    }
+    EXPECT_GT(lines, 3);
+    EXPECT_DOUBLE_EQ(doc.currentY(), y + lines * doc.lineHeight());
+    EXPECT_DOUBLE_EQ(doc.paragraphHeight(words), lines * doc.lineHeight());
+}
+
+TEST(PrintDocumentPages, headerAndFooterPartsStandInTheirThirds)
+{
+    PrintDocument doc;
+    doc.setHeader({"", "Menuiserie Dupont", "Document archivage"});
+    doc.setFooter({"01/02/2024 10:00:00", " ", "Document archivage\r\n   (v1.2.3)"});
+    doc.setHeaderFontSize(12);
+    doc.events.beforeFooter = [&] { doc.setHeaderFontSize(9); };
+    doc.setPageBorder(3);
+    doc.startDoc();
+    const PrintPage &page = doc.pages()[0];
+    const double right = doc.pageWidth() - doc.marginRight();
+    const auto company = find(page, "Menuiserie Dupont"), name = find(page, "Document archivage");
+    ASSERT_TRUE(company && name);
+    EXPECT_LT(company->at.y(), doc.marginTop());
+    EXPECT_TRUE(company->font.bold);
+    EXPECT_DOUBLE_EQ(company->font.size, 12);
+    FontSpec headerFont = name->font;
+    EXPECT_NEAR(name->at.x() + fontMetrics(headerFont).horizontalAdvance("Document archivage"), right, 0.5);
+    const auto date = find(page, "01/02/2024 10:00:00"), version = find(page, "   (v1.2.3)");
+    ASSERT_TRUE(date && version);
+    EXPECT_DOUBLE_EQ(date->at.x(), doc.marginLeft());
+    EXPECT_GT(date->at.y(), doc.pageHeight() - doc.marginBottom());
+    EXPECT_DOUBLE_EQ(date->font.size, 9); // the footer takes the size set before it
+    EXPECT_GT(version->at.y(), date->at.y());
+    EXPECT_EQ(countOps<LineOp>(page), 2); // page border 3: rules over and under the body
+}
+
+TEST(PrintDocumentPages, textBoxesAndOverlays)
+{
+    PrintDocument doc;
+    doc.startDoc();
+    const QString long_ = QString("remark ").repeated(60);
+    const double h = doc.textBox(long_, 2000, 3000, 4000, 0, true, true);
+    EXPECT_GT(h, 3 * doc.lineHeight());
+    EXPECT_DOUBLE_EQ(doc.currentY(), 3000 + h);
+    EXPECT_EQ(countOps<RectOp>(doc.pages()[0]), 1);
+    for (const Placed &p : textsOf(doc.pages()[0])) {
+        if (p.text.startsWith("remark")) {
+            EXPECT_LE(p.at.x() + doc.textWidth(p.text), 6000.01);
+        }
+    }
+    doc.newPage();
+    doc.events.documentEnded = [&] {
+        for (int p = 1; p <= doc.pageCount(); ++p) {
+            doc.startOverlay(p);
+            doc.setMarginBottom(-1);
+            doc.setCurrentY(doc.pageHeight() - 500);
+            doc.paragraph(QString("Page %1 of %2").arg(p).arg(doc.pageCount()));
+            doc.endOverlay();
+        }
+    };
+    doc.endDoc();
+    EXPECT_EQ(doc.pageCount(), 2); // writing below the body of an overlay starts no page
+    EXPECT_TRUE(find(doc.pages()[0], "Page 1 of 2"));
+    EXPECT_TRUE(find(doc.pages()[1], "Page 2 of 2"));
+    doc.paragraph("after the end"); // an ended document takes no more text
+    EXPECT_EQ(pageOf(doc, "after the end"), 0);
+}
+
+TEST(PrintDocumentTables, formatTextGivesColumnsWidthsAndCodes)
+{
+    const QList<TableColumn> columns = parseTableFormat("<3000|>1500|^!~800;");
+    ASSERT_EQ(columns.size(), 3);
+    EXPECT_EQ(columns[0], (TableColumn{3000, AlignLeft, AlignTop, false, false}));
+    EXPECT_EQ(columns[1], (TableColumn{1500, AlignRight, AlignTop, false, false}));
+    EXPECT_EQ(columns[2], (TableColumn{800, AlignCentre, AlignTop, true, true}));
+    EXPECT_EQ(parseTableFormat("=+200|_x;")[0], (TableColumn{200, AlignJustify, AlignMiddle, false, false}));
+    EXPECT_EQ(parseTableFormat("=+200|_x;")[1].width, 0);
+    EXPECT_TRUE(parseTableFormat("").isEmpty());
+}
+
+TEST(PrintDocumentTables, cellsAreTextsWithoutSeparators)
+{
+    PrintDocument doc;
+    doc.startDoc();
+    doc.addTable("<3000|<3000;", {"A|B", "C;D"}, {"x|y;z", "w"}, ColorWhite, ColorWhite, false);
+    const PrintPage &page = doc.pages()[0];
+    EXPECT_TRUE(find(page, "A|B"));
+    EXPECT_TRUE(find(page, "C;D"));
+    EXPECT_TRUE(find(page, "x|y;z"));
+    EXPECT_TRUE(find(page, "w"));
+}
+
+TEST(PrintDocumentTables, longTableBreaksAcrossPagesRepeatingItsHeader)
+{
+    PrintDocument doc;
+    QList<QPair<int, int>> cells;
+    doc.events.beforeTableCell = [&](int row, int column, bool &done) {
+        cells << qMakePair(row, column);
+        if (row == 0) {
+            doc.setFontBold(true);
+        }
+        done = true;
+    };
+    doc.startDoc();
+    doc.startTable();
+    const QString format = "<3000|>2000;";
+    doc.addTable(format, {"Reference", "Qte"}, {"R1", "1"}, ColorWhite, ColorWhite, false);
+    for (int i = 2; i <= 80; ++i)
+        doc.addTable(format, {"Reference", "Qte"}, {QString("R%1").arg(i), QString::number(i)}, ColorWhite, ColorWhite,
+                     true);
+    EXPECT_EQ(doc.tableRows(), 80);
+    EXPECT_EQ(doc.pageCount(), 1); // nothing laid out before the table ends
+    doc.endTable();
+    ASSERT_GE(doc.pageCount(), 2);
+    EXPECT_EQ(cells.first(), qMakePair(0, 1));
+    EXPECT_TRUE(cells.contains(qMakePair(80, 2)));
+    int previousPage = 1;
+    double previousY = 0;
+    for (int i = 1; i <= 80; ++i) {
+        const int p = pageOf(doc, QString("R%1").arg(i));
+        ASSERT_GE(p, previousPage) << i;
+        const double y = find(doc.pages()[p - 1], QString("R%1").arg(i))->at.y();
+        if (p == previousPage) {
+            EXPECT_GT(y, previousY) << "rows in order";
+        }
+        EXPECT_LE(y + doc.lineHeight(), doc.pageHeight() - doc.marginBottom()) << i;
+        previousPage = p;
+        previousY = y;
+    }
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const auto header = find(doc.pages()[p], "Reference");
+        ASSERT_TRUE(header) << "header on page " << p + 1;
+        EXPECT_TRUE(header->font.bold);
+        EXPECT_LT(header->at.y(), textsOf(doc.pages()[p]).last().at.y());
+    }
+    EXPECT_FALSE(find(doc.pages()[0], "R1")->font.bold);
+    const auto qty = find(doc.pages()[0], "1");
+    EXPECT_NEAR(qty->at.x() + doc.textWidth("1"), doc.marginLeft() + 5000 - doc.tableCellAllowance() / 2, 0.5);
+}
+
+TEST(PrintDocumentTables, explicitCellBoldWinsOverTheCellEventAndShadesStayOnTheirRow)
+{
+    PrintDocument doc;
+    doc.events.beforeTableCell = [&](int, int, bool &) { doc.setFontBold(false); };
+    doc.startDoc();
+    doc.startTable();
+    doc.addTable("<2000|<2000;", {}, {"plain", "bold"}, ColorWhite, 0xC0C0C0, true);
+    doc.setTableCellBold(doc.tableRows(), 2, true);
+    doc.addTable("<2000|<2000;", {}, {"next", "row"}, ColorWhite, ColorWhite, true);
+    doc.endTable();
+    const PrintPage &page = doc.pages()[0];
+    EXPECT_FALSE(find(page, "plain")->font.bold);
+    EXPECT_TRUE(find(page, "bold")->font.bold);
+    EXPECT_FALSE(find(page, "row")->font.bold);
+    QList<QRectF> shaded;
+    for (const DrawOp &op : page.ops)
+        if (const auto *f = std::get_if<FillOp>(&op))
+            shaded << f->rect;
+    ASSERT_EQ(shaded.size(), 2); // the two cells of the first row only
+    EXPECT_LT(shaded[0].top(), find(page, "plain")->at.y());
+    EXPECT_LT(shaded[0].bottom(), find(page, "next")->at.y());
+    EXPECT_FALSE(find(page, "plain")->at.y() == find(page, "next")->at.y());
+}
+
+TEST(PrintDocumentTables, rowsOutsideABlockUseTheStateOfTheirTimeAndPlacement)
+{
+    PrintDocument doc;
+    doc.startDoc();
+    doc.setFontSize(10);
+    doc.setTextAlign(2); // tables placed against the right margin
+    doc.addTable("<1000|<1000;", {}, {"small", "x"}, ColorWhite, ColorWhite, true);
+    doc.setTableCellBold(1, 1, true); // still possible: the row is not laid out yet
+    doc.setFontSize(20);              // lays the row out first, at 10 points
+    doc.setTextAlign(1);
+    doc.addTable("<3000|<1000;", {}, {"centred", "y"}, ColorWhite, ColorWhite, true);
+    const double y = doc.currentY(); // reading the position lays the row out
+    const PrintPage &page = doc.pages()[0];
+    const auto small = find(page, "small"), centred = find(page, "centred");
+    ASSERT_TRUE(small && centred);
+    EXPECT_DOUBLE_EQ(small->font.size, 10);
+    EXPECT_TRUE(small->font.bold);
+    EXPECT_DOUBLE_EQ(centred->font.size, 20);
+    const double right = doc.pageWidth() - doc.marginRight();
+    EXPECT_NEAR(small->at.x(), right - 2000 + doc.tableCellAllowance() / 2, 0.01);
+    EXPECT_NEAR(centred->at.x(), (doc.pageWidth() - 4000) / 2 + doc.tableCellAllowance() / 2, 0.01);
+    EXPECT_GT(y, centred->at.y());
+}
+
+TEST(PrintDocumentTables, rowAddedByAPageHandlerIsDrawnBeforeThePageGoesOn)
+{
+    // A title strip written by the page-started handler while a long table
+    // breaks: it stands at the top of each page, above the continued rows.
+    PrintDocument doc;
+    doc.events.pageStarted = [&] {
+        const FontSpec saved = doc.font();
+        doc.setFontSize(10);
+        doc.setFontBold(true);
+        doc.addTable("^+4000|^+4000;", {}, {"Projet X", QString("strip %1").arg(doc.pageCount())}, ColorWhite,
+                     ColorWhite, true);
+        doc.setCurrentY(doc.currentY() + 56.7);
+        doc.setFont(saved);
+    };
+    doc.startDoc();
+    doc.startTable();
+    doc.addTable("<3000;", {"Head"}, {"row 1"}, ColorWhite, ColorWhite, false);
+    for (int i = 2; i <= 90; ++i)
+        doc.addTable("<3000;", {"Head"}, {QString("row %1").arg(i)}, ColorWhite, ColorWhite, true);
+    doc.endTable();
+    ASSERT_GE(doc.pageCount(), 2);
+    for (int p = 1; p <= doc.pageCount(); ++p) {
+        const PrintPage &page = doc.pages()[p - 1];
+        const auto strip = find(page, QString("strip %1").arg(p));
+        ASSERT_TRUE(strip) << p;
+        EXPECT_TRUE(strip->font.bold);
+        for (const Placed &t : textsOf(page)) {
+            if (t.text.startsWith("row") || t.text == "Head") {
+                EXPECT_GT(t.at.y(), strip->at.y() + doc.lineHeight()) << t.text.toStdString();
+            }
+        }
+        EXPECT_FALSE(find(page, "Head")->font.bold);
+    }
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,185 @@
+// Output of composed documents: PDF files checked with the poppler tools,
+// printing through replaced printers, the preview widget following the
+// document, and the drawing surface saved as a picture.
+#include "platform/DrawingSurface.h"
+#include "platform/PrintOutput.h"
+#include "platform/PrintPreview.h"
+#include "platform/tests/QtPrinters.h"
+
+#include <QApplication>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void compose(PrintDocument &doc, int pages)
+{
+    doc.startDoc();
+    for (int p = 1; p <= pages; ++p) {
+        if (p > 1)
+            doc.newPage();
+        doc.paragraph(QString("Contenu de la page %1 é").arg(p));
+    }
+    doc.endDoc();
+}
+
+} // namespace
+
+TEST(PdfOutput, writesPagesTextAndProperties)
+{
+    QTemporaryDir dir;
+    PrintDocument doc;
+    doc.setOrientation(2);
+    compose(doc, 3);
+    const QString path = dir.filePath("dossier.pdf");
+    QString error;
+    ASSERT_TRUE(writePdf(
+        doc, path, {"Document archivage", "Menuiserie Dupont", "Lot 1Projet A", "Projet A; Client B", "KAV"}, &error))
+        << error.toStdString();
+    const QString text = run("pdftotext", {"-layout", path, "-"});
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_TRUE(text.contains(QString("Contenu de la page %1 é").arg(p))) << text.toStdString();
+    const QString info = run("pdfinfo", {path});
+    EXPECT_TRUE(info.contains(QRegularExpression("Title: +Document archivage"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Creator: +KAV"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages: +3")));
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size: +84[12].* x 595.*")))
+        << info.toStdString(); // A4 landscape
+    const QString meta = run("pdfinfo", {"-meta", path});
+    EXPECT_TRUE(meta.contains("<rdf:li>Menuiserie Dupont</rdf:li>")) << meta.toStdString();
+    EXPECT_TRUE(meta.contains(">Lot 1Projet A<"));
+    EXPECT_TRUE(meta.contains("<pdf:Keywords>Projet A; Client B</pdf:Keywords>"));
+}
+
+TEST(PdfOutput, aFileThatCannotBeWrittenIsAnErrorAndLeavesNothing)
+{
+    QTemporaryDir dir;
+    PrintDocument doc;
+    compose(doc, 1);
+    QString error;
+    EXPECT_FALSE(writePdf(doc, dir.filePath("missing/folder/x.pdf"), {}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    PrintDocument empty;
+    EXPECT_FALSE(writePdf(empty, dir.filePath("empty.pdf"), {}, &error));
+    EXPECT_FALSE(QFile::exists(dir.filePath("empty.pdf")));
+}
+
+TEST(Printing, goesToTheSelectedDeviceWithItsCopiesAndRange)
+{
+    QList<PrintRequest> jobs;
+    setPrinterHooks({[] {
+                         return QStringList{"Atelier", "Bureau"};
+                     },
+                     [&](const PrintDocument &, const PrintRequest &r) {
+                         jobs << r;
+                         return true;
+                     }});
+    PrintDocument doc;
+    doc.setDocName("Document archivage");
+    EXPECT_EQ(doc.devices(), QStringList({"Atelier", "Bureau"}));
+    EXPECT_TRUE(doc.setDevice("bureau"));
+    EXPECT_FALSE(doc.setDevice("Absente"));
+    EXPECT_EQ(doc.device(), "Bureau");
+    doc.setCopies(0);
+    compose(doc, 3);
+    EXPECT_TRUE(doc.print(false, 2, 2));
+    setPrinterHooks({});
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].printer, "Bureau");
+    EXPECT_EQ(jobs[0].copies, 1);
+    EXPECT_EQ(jobs[0].fromPage, 2);
+    EXPECT_EQ(jobs[0].docName, "Document archivage");
+}
+
+TEST(Printing, renderingToAPrinterDrawsTheAskedPages)
+{
+    QTemporaryDir dir;
+    PrintDocument doc;
+    compose(doc, 3);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayoutOf(doc.pages().first()));
+    QPainter painter(&printer);
+    renderToPrinter(doc, printer, painter, 2, 3);
+    painter.end();
+    const QString text = run("pdftotext", {dir.filePath("printed.pdf"), "-"});
+    EXPECT_FALSE(text.contains("page 1"));
+    EXPECT_TRUE(text.contains("page 2"));
+    EXPECT_TRUE(text.contains("page 3"));
+}
+
+TEST(Preview, followsTheDocumentsPageAndZoomBothWays)
+{
+    PrintDocument doc;
+    compose(doc, 3);
+    int pageEvents = 0, zoomEvents = 0;
+    doc.events.previewPageChanged = [&] { ++pageEvents; };
+    doc.events.zoomChanged = [&](bool) { ++zoomEvents; };
+    PrintPreview preview;
+    preview.resize(600, 800);
+    preview.setDocument(&doc);
+    preview.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(preview.view()->pageCount(), 3);
+    doc.setPreviewPage(3);
+    EXPECT_EQ(preview.view()->currentPage(), 3);
+    EXPECT_EQ(pageEvents, 1);
+    // The user scrolls back to the top of the first page.
+    auto *scroll = preview.view()->findChild<QGraphicsView *>()->verticalScrollBar();
+    scroll->setValue(scroll->minimum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc.previewPage(), 1);
+    EXPECT_EQ(pageEvents, 2);
+    doc.setZoomMode(0);
+    doc.setZoom(150);
+    EXPECT_NEAR(preview.view()->zoomFactor(), 1.5, 0.001);
+    doc.setZoomMode(3); // whole page: the document's zoom becomes the view's
+    EXPECT_EQ(preview.view()->zoomMode(), QPrintPreviewWidget::FitInView);
+    EXPECT_NEAR(doc.zoom(), preview.view()->zoomFactor() * 100, 0.5);
+    EXPECT_GE(zoomEvents, 2);
+}
+
+TEST(DrawingSurface, drawsInItsCoordinateSpaceAndSavesThePicture)
+{
+    QTemporaryDir dir;
+    DrawingSurface surface;
+    surface.setSize(200, 100);
+    surface.setCoordinateSpace(QRectF(0, 0, 2000, 1000));
+    surface.setPenWidth(40);
+    surface.setPenColor(0x0000FF); // red
+    surface.drawLine(0, 500, 2000, 500);
+    surface.setFontSize(300); // units of the surface
+    EXPECT_NEAR(surface.textHeight("A"), 345, 15);
+    ASSERT_TRUE(surface.savePicture(dir.filePath("drawing.png")));
+    const QImage image(dir.filePath("drawing.png"));
+    EXPECT_EQ(image.size(), QSize(200, 100));
+    EXPECT_EQ(image.pixelColor(100, 50), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(100, 20), QColor(255, 255, 255));
+    surface.clear();
+    EXPECT_TRUE(surface.ops().isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,342 @@
+// Hand-made metafiles drawn into a 100 x 100 image whose window maps one
+// logical unit to one pixel; pixels are checked at known places. Malformed
+// files are refused whole.
+#include "platform/WmfPlayer.h"
+#include "platform/tests/QtPrinters.h"
+#include "platform/tests/WmfBuilder.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+enum : quint16 {
+    SetBkMode = 0x0102,
+    SetPolyFillMode = 0x0106,
+    SetBkColor = 0x0201,
+    SetTextColor = 0x0209,
+    SetTextAlign = 0x012E,
+    SaveDC = 0x001E,
+    RestoreDC = 0x0127,
+    MoveTo = 0x0214,
+    LineTo = 0x0213,
+    Polygon = 0x0324,
+    Polyline = 0x0325,
+    PolyPolygon = 0x0538,
+    Rectangle = 0x041B,
+    Ellipse = 0x0418,
+    RoundRect = 0x061C,
+    SetPixel = 0x041F,
+    Arc = 0x0817,
+    Pie = 0x081A,
+    Chord = 0x0830,
+    ExtTextOut = 0x0A32,
+    PatBlt = 0x061D,
+    DibBitBlt = 0x0940,
+    DibStretchBlt = 0x0B41,
+    StretchDib = 0x0F43,
+    CreateFont = 0x02FB,
+    TextOutRec = 0x0521,
+};
+
+const QColor White(255, 255, 255), Red(255, 0, 0), Blue(0, 0, 255), Green(0, 255, 0), Black(0, 0, 0);
+
+QImage drawn(const QByteArray &wmf)
+{
+    WmfPlayer player;
+    EXPECT_TRUE(player.load(wmf)) << player.error().toStdString();
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    player.play(painter, QRectF(0, 0, 100, 100));
+    return image;
+}
+
+QColor at(const QImage &image, int x, int y)
+{
+    return image.pixelColor(x, y);
+}
+
+// Pixels of one colour in a rectangle.
+int count(const QImage &image, const QRect &r, const QColor &color)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += image.pixelColor(x, y) == color;
+    return n;
+}
+
+int dark(const QImage &image, const QRect &r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += qGray(image.pixel(x, y)) < 100;
+    return n;
+}
+
+WmfBuilder canvas(int objects = 8)
+{
+    WmfBuilder b(objects);
+    b.window(0, 0, 100, 100);
+    return b;
+}
+
+// A device-independent bitmap: 40-byte header, colour table, rows as given.
+QByteArray dib(int width, int height, int bits, const QList<quint32> &table, const QByteArray &rows,
+               int compression = 0)
+{
+    QByteArray b;
+    WmfBuilder::put32(b, 40);
+    WmfBuilder::put32(b, quint32(width));
+    WmfBuilder::put32(b, quint32(height));
+    WmfBuilder::put16(b, 1);
+    WmfBuilder::put16(b, quint16(bits));
+    WmfBuilder::put32(b, quint32(compression));
+    WmfBuilder::put32(b, 0);
+    WmfBuilder::put32(b, 0);
+    WmfBuilder::put32(b, 0);
+    WmfBuilder::put32(b, quint32(bits <= 8 ? table.size() : 0));
+    WmfBuilder::put32(b, 0);
+    for (quint32 entry : table)
+        WmfBuilder::put32(b, entry);
+    return b + rows;
+}
+
+// Parameters of a StretchDIBits record drawing the whole bitmap into a box.
+QList<quint16> stretchDib(int srcW, int srcH, int x, int y, int w, int h, const QByteArray &bitmap)
+{
+    return QList<quint16>{0x0020, 0x00CC,     0,          quint16(srcH), quint16(srcW), 0,
+                          0,      quint16(h), quint16(w), quint16(y),    quint16(x)} +
+           WmfBuilder::words(bitmap);
+}
+
+} // namespace
+
+TEST(WmfPlayer, drawsShapesWithTheSelectedPenAndBrush)
+{
+    WmfBuilder b = canvas();
+    b.pen(0, 1, 255, 0, 0).select(0).brush(0, 0, 0, 255).select(1);
+    b.box(Rectangle, 5, 5, 30, 30);
+    b.box(Ellipse, 40, 5, 80, 45);
+    b.record(RoundRect, {10, 10, 95, 30, 60, 5}); // corners 10 x 10; bottom, right, top, left
+    b.brush(0, 0, 255, 0).select(2);
+    b.points(Polygon, {40, 60, 80, 60, 60, 95});
+    b.points(PolyPolygon - 0, {}); // no polygon at all is valid and draws nothing
+    b.record(PolyPolygon, {2, 4, 4, 85, 50, 95, 50, 95, 60, 85, 60, 85, 70, 95, 70, 95, 80, 85, 80});
+    b.points(Polyline, {5, 95, 95, 95});
+    b.record(MoveTo, {2, 2}).record(LineTo, {2, 98});
+    b.record(SetPixel, QList<quint16>{0, 255} + QList<quint16>{50, 50}); // colour (blue), y, x
+    const QImage img = drawn(b.standard());
+
+    EXPECT_EQ(at(img, 17, 17), Blue);  // rectangle inside
+    EXPECT_EQ(at(img, 5, 17), Red);    // its outline
+    EXPECT_EQ(at(img, 60, 25), Blue);  // ellipse centre
+    EXPECT_EQ(at(img, 41, 6), White);  // outside the ellipse, inside its box
+    EXPECT_EQ(at(img, 17, 70), Blue);  // rounded rectangle
+    EXPECT_EQ(at(img, 60, 70), Green); // polygon
+    EXPECT_EQ(at(img, 90, 55), Green); // first square of the polypolygon
+    EXPECT_EQ(at(img, 90, 75), Green); // second square
+    EXPECT_EQ(at(img, 90, 65), White); // between them
+    EXPECT_EQ(at(img, 20, 95), Red);   // polyline
+    EXPECT_EQ(at(img, 50, 2), Red);    // line from the current position
+    EXPECT_EQ(at(img, 50, 50), Blue);  // single pixel
+}
+
+TEST(WmfPlayer, arcsRunCounterclockwiseFromStartToEnd)
+{
+    WmfBuilder b = canvas();
+    b.pen(0, 3, 255, 0, 0).select(0).brush(0, 0, 0, 255).select(1);
+    // Arc over the top half of a circle of radius 40 about (50, 50): from the
+    // right end (90, 50) to the left end (10, 50).
+    b.record(Arc, {50, 10, 50, 90, 90, 90, 10, 10});
+    WmfBuilder pie = canvas();
+    pie.pen(5, 0, 0, 0, 0).select(0).brush(0, 0, 0, 255).select(1);
+    pie.record(Pie, {10, 50, 50, 90, 90, 90, 10, 10});   // 0 to 90 degrees: upper right quarter
+    pie.record(Chord, {50, 10, 10, 50, 90, 90, 10, 10}); // 90 to 180 degrees: a segment at the upper left
+    const QImage arc = drawn(b.standard()), filled = drawn(pie.standard());
+
+    EXPECT_GT(count(arc, QRect(48, 8, 5, 5), Red), 0);    // top of the circle
+    EXPECT_EQ(count(arc, QRect(45, 85, 10, 10), Red), 0); // bottom: not swept
+    EXPECT_EQ(at(filled, 65, 35), Blue);
+    EXPECT_EQ(at(filled, 35, 65), White);
+    EXPECT_EQ(at(filled, 25, 25), Blue); // between the chord and the arc
+    EXPECT_EQ(at(filled, 35, 35), White);
+}
+
+TEST(WmfPlayer, objectsAreSelectedDeletedAndSavedStatesRestored)
+{
+    WmfBuilder b = canvas(2);
+    b.pen(5, 0, 0, 0, 0).select(0);            // no outline
+    b.brush(0, 255, 0, 0).select(1);           // red brush in slot 1
+    b.remove(1).brush(0, 0, 255, 0);           // slot 1 freed and reused by a green brush
+    b.box(Rectangle, 0, 0, 20, 20);            // still the red brush: deletion leaves the selection
+    b.select(1).box(Rectangle, 20, 0, 40, 20); // green
+    b.record(SaveDC, {});
+    b.remove(0).brush(1, 0, 0, 0).select(0); // hollow brush
+    b.box(Rectangle, 40, 0, 60, 20);
+    b.record(RestoreDC, {0xFFFF}); // back to the green brush
+    b.box(Rectangle, 60, 0, 80, 20);
+    b.remove(0).brush(2, 0, 0, 255, 5).select(0); // blue diagonal cross hatch
+    b.box(Rectangle, 0, 40, 60, 100);
+    const QImage img = drawn(b.standard());
+
+    EXPECT_EQ(at(img, 10, 10), Red);
+    EXPECT_EQ(at(img, 30, 10), Green);
+    EXPECT_EQ(at(img, 50, 10), White);
+    EXPECT_EQ(at(img, 70, 10), Green);
+    const int hatched = count(img, QRect(10, 50, 40, 40), Blue);
+    EXPECT_GT(hatched, 100);
+    EXPECT_LT(hatched, 1500);
+}
+
+TEST(WmfPlayer, windowOriginAndExtentMapOntoTheTarget)
+{
+    // The window (100, 100)-(300, 300) covers the image: a rectangle from
+    // (200, 200) to (300, 300) fills its lower right quarter.
+    WmfBuilder b;
+    b.window(100, 100, 200, 200).pen(5, 0, 0, 0, 0).select(0).brush(0, 0, 0, 255).select(1);
+    b.box(Rectangle, 200, 200, 300, 300);
+    const QImage img = drawn(b.standard());
+    EXPECT_EQ(at(img, 75, 75), Blue);
+    EXPECT_EQ(at(img, 25, 75), White);
+    EXPECT_EQ(at(img, 75, 25), White);
+
+    // Without a window, a placeable file maps its bounding box.
+    WmfBuilder p;
+    p.pen(5, 0, 0, 0, 0).select(0).brush(0, 0, 0, 255).select(1).box(Rectangle, 0, 0, 500, 1000);
+    const QByteArray placeable = p.placeable(0, 0, 1000, 1000, 1440);
+    const QImage left = drawn(placeable);
+    EXPECT_EQ(at(left, 25, 50), Blue);
+    EXPECT_EQ(at(left, 75, 50), White);
+    WmfPlayer player;
+    ASSERT_TRUE(player.load(placeable));
+    EXPECT_EQ(player.naturalSize(), QSizeF(1000, 1000));
+}
+
+TEST(WmfPlayer, drawsTextWithAlignmentAndBackground)
+{
+    WmfBuilder b = canvas();
+    b.font(-40, 700).select(0);
+    b.record(SetTextColor, WmfBuilder::colorRef(0, 0, 0));
+    b.record(SetBkMode, {1}); // transparent
+    b.textOut(5, 5, "H");
+    b.record(SetTextAlign, {6 | 24}); // centred on its baseline
+    b.textOut(70, 50, "H");
+    b.record(SetBkMode, {2}).record(SetBkColor, WmfBuilder::colorRef(0, 255, 0));
+    b.record(SetTextAlign, {0});
+    // ExtTextOut with an opaque rectangle (60, 70)-(95, 95) and no text.
+    b.record(ExtTextOut, {70, 60, 0, 2, 60, 70, 95, 95});
+    b.textOut(5, 55, "H");
+    const QImage img = drawn(b.standard());
+
+    EXPECT_GT(dark(img, QRect(5, 5, 30, 40)), 100);         // top-left aligned text below and right of its point
+    EXPECT_GT(dark(img, QRect(55, 15, 15, 35)), 50);        // centred text: left of x = 70 ...
+    EXPECT_GT(dark(img, QRect(70, 15, 15, 35)), 50);        // ... and right of it
+    EXPECT_EQ(dark(img, QRect(55, 52, 30, 10)), 0);         // nothing below the baseline
+    EXPECT_EQ(at(img, 90, 90), Green);                      // opaque rectangle
+    EXPECT_GT(count(img, QRect(5, 55, 30, 40), Green), 50); // opaque background behind text
+}
+
+TEST(WmfPlayer, drawsDeviceIndependentBitmaps)
+{
+    // 2 x 2, 24 bits, bottom-up: bottom row red, green; top row blue, white.
+    QByteArray rows24("\x00\x00\xFF\x00\xFF\x00\x00\x00"
+                      "\xFF\x00\x00\xFF\xFF\xFF\x00\x00",
+                      16);
+    WmfBuilder b = canvas();
+    b.record(StretchDib, stretchDib(2, 2, 0, 0, 40, 40, dib(2, 2, 24, {}, rows24)));
+    // 1 bit, top-down, colour table black and white: a black and white pixel
+    // pair copied at its size into (60, 0).
+    const QByteArray mono = dib(2, -2, 1, {0x000000, 0xFFFFFF}, QByteArray("\x40\0\0\0\x40\0\0\0", 8));
+    b.record(DibBitBlt, QList<quint16>{0x0020, 0x00CC, 0, 0, 2, 2, 0, 60} + WmfBuilder::words(mono));
+    // 8 bits with a two-entry table, one pixel of entry 1 (magenta) stretched.
+    const QByteArray indexed = dib(1, 1, 8, {0x000000, 0xFF00FF}, QByteArray("\x01\0\0\0", 4));
+    b.record(DibStretchBlt, QList<quint16>{0x0020, 0x00CC, 1, 1, 0, 0, 30, 30, 60, 60} + WmfBuilder::words(indexed));
+    // 16 bits with 5-6-5 bit fields: one pure green pixel.
+    QByteArray fields = dib(1, 1, 16, {}, {}, 3);
+    for (quint32 mask : {0xF800u, 0x07E0u, 0x001Fu})
+        WmfBuilder::put32(fields, mask);
+    fields += QByteArray("\xE0\x07\0\0", 4);
+    b.record(StretchDib, stretchDib(1, 1, 0, 60, 20, 20, fields));
+    // Pattern copies without a bitmap, and a black fill.
+    b.brush(0, 0, 0, 255).select(0);
+    b.record(DibBitBlt, {0x0021, 0x00F0, 0, 0, 0, 10, 10, 45, 45}); // 10 x 10 at (45, 45)
+    b.record(PatBlt, {0x0042, 0x0000, 5, 5, 90, 90});               // black 5 x 5 at (90, 90)
+    const QImage img = drawn(b.standard());
+
+    EXPECT_EQ(at(img, 10, 10), Blue);
+    EXPECT_EQ(at(img, 30, 10), White);
+    EXPECT_EQ(at(img, 10, 30), Red);
+    EXPECT_EQ(at(img, 30, 30), Green);
+    EXPECT_EQ(at(img, 60, 0), Black);
+    EXPECT_EQ(at(img, 61, 0), White);
+    EXPECT_EQ(at(img, 75, 75), QColor(255, 0, 255));
+    EXPECT_EQ(at(img, 10, 70), Green);
+    EXPECT_EQ(at(img, 50, 50), Blue);
+    EXPECT_EQ(at(img, 92, 92), Black);
+}
+
+TEST(WmfPlayer, refusesMalformedFilesWithoutReadingPastThem)
+{
+    auto withRecord = [](quint16 function, const QList<quint16> &words, int objects = 8) {
+        return WmfBuilder(objects).record(function, words).standard();
+    };
+    const QByteArray good = canvas().pen(0, 1, 0, 0, 0).select(0).box(Rectangle, 0, 0, 10, 10).standard();
+    QByteArray shortSize = WmfBuilder().standard(false);
+    WmfBuilder::put32(shortSize, 2);
+    WmfBuilder::put16(shortSize, Rectangle);
+    QByteArray oversized = WmfBuilder().standard(false);
+    WmfBuilder::put32(oversized, 1000);
+    WmfBuilder::put16(oversized, Rectangle);
+    oversized += QByteArray(8, '\0');
+    const QByteArray bigBitmap = dib(100, 100, 24, {}, QByteArray(60, '\0'));
+    const QByteArray bigTable = dib(1, 1, 8, {1, 2, 3}, {}).left(40 + 4);
+
+    const struct {
+        const char *name;
+        QByteArray data;
+    } cases[] = {
+        {"header cut short", good.left(10)},
+        {"record cut inside", good.left(good.size() - 8)},
+        {"record size below three words", shortSize},
+        {"record longer than the data", oversized},
+        {"polygon count beyond its record", withRecord(Polygon, {50, 1, 1, 2, 2})},
+        {"negative polygon count", withRecord(Polyline, {0xFFFF})},
+        {"polypolygon counts beyond the record", withRecord(PolyPolygon, {3, 1})},
+        {"rectangle with three parameters", withRecord(Rectangle, {1, 2, 3})},
+        {"font record without its face", withRecord(CreateFont, {1, 2, 3})},
+        {"text longer than its record", withRecord(TextOutRec, {40, 0x4141})},
+        {"text rectangle missing", withRecord(ExtTextOut, {0, 0, 2, 2, 0x4141})},
+        {"bitmap bits beyond the record", withRecord(StretchDib, stretchDib(100, 100, 0, 0, 10, 10, bigBitmap))},
+        {"colour table beyond the record", withRecord(StretchDib, stretchDib(1, 1, 0, 0, 10, 10, bigTable))},
+        {"more objects than declared", WmfBuilder(1).pen(0, 1, 0, 0, 0).pen(0, 1, 0, 0, 0).standard()},
+        {"placeable with no units per inch", WmfBuilder().placeable(0, 0, 10, 10, 0)},
+        {"not a metafile header", QByteArray(40, 'x')},
+    };
+    for (const auto &c : cases) {
+        WmfPlayer player;
+        EXPECT_FALSE(player.load(c.data)) << c.name;
+        EXPECT_FALSE(player.error().isEmpty()) << c.name;
+        // A refused file draws nothing.
+        QImage image(10, 10, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        player.play(painter, QRectF(0, 0, 10, 10));
+        painter.end();
+        EXPECT_EQ(count(image, image.rect(), White), 100) << c.name;
+    }
+    WmfPlayer player;
+    EXPECT_TRUE(player.load(good)) << player.error().toStdString();
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
