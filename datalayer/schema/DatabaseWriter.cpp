@@ -21,7 +21,8 @@ bool DatabaseWriter::open(const QString &path, bool create)
         m_error = create ? QStringLiteral("file exists: ") + path : QStringLiteral("no such file: ") + path;
         return false;
     }
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // One connection per writer, used from one thread: no SQLite mutexes.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) != SQLITE_OK)
         return fail(QStringLiteral("open ") + path);
     sqlite3_busy_timeout(m_db, 5000);
@@ -33,9 +34,15 @@ void DatabaseWriter::close()
     for (sqlite3_stmt *statement : std::as_const(m_statements))
         sqlite3_finalize(statement);
     m_statements.clear();
+    m_prepared.clear();
     if (m_db)
         sqlite3_close(m_db);
     m_db = nullptr;
+}
+
+bool DatabaseWriter::setBulkMode()
+{
+    return exec(QStringLiteral("PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;"));
 }
 
 bool DatabaseWriter::begin()
@@ -132,14 +139,37 @@ static int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
 
 bool DatabaseWriter::insert(const QString &table, const QStringList &columns, const QVariantList &values)
 {
-    Q_ASSERT(columns.size() == values.size());
     if (!m_db)
         return fail(QStringLiteral("database not open"));
     sqlite3_stmt *statement = prepared(table, columns);
+    return statement && step(statement, table, columns, values);
+}
+
+int DatabaseWriter::prepareInsert(const QString &table, const QStringList &columns)
+{
+    if (!m_db) {
+        fail(QStringLiteral("database not open"));
+        return -1;
+    }
+    sqlite3_stmt *statement = prepared(table, columns);
     if (!statement)
-        return false;
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
+        return -1;
+    m_prepared.append({statement, table, columns});
+    return int(m_prepared.size()) - 1;
+}
+
+bool DatabaseWriter::insert(int prepared, const QVariantList &values)
+{
+    Q_ASSERT(prepared >= 0 && prepared < m_prepared.size());
+    const Prepared &p = m_prepared.at(prepared);
+    return step(p.statement, p.table, p.columns, values);
+}
+
+bool DatabaseWriter::step(sqlite3_stmt *statement, const QString &table, const QStringList &columns,
+                          const QVariantList &values)
+{
+    Q_ASSERT(columns.size() == values.size());
+    sqlite3_reset(statement); // every parameter is bound again below
     for (int i = 0; i < values.size(); ++i) {
         if (bindValue(statement, i + 1, values.at(i)) != SQLITE_OK)
             return fail(QStringLiteral("bind ") + columns.at(i));

@@ -34,6 +34,11 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
+    // For files being built from nothing (installation, fixtures): no sync to
+    // disk and the rollback journal in memory. A crash leaves a file to throw
+    // away, never one that looks complete.
+    bool setBulkMode();
+
     bool begin();
     bool commit();
     void rollback();
@@ -43,6 +48,11 @@ public:
 
     // Adds one row: `columns` and `values` in the same order.
     bool insert(const QString &table, const QStringList &columns, const QVariantList &values);
+
+    // For bulk writing: prepares the insert of `columns` into `table` once
+    // (-1 on failure), then adds rows with values in that order.
+    int prepareInsert(const QString &table, const QStringList &columns);
+    bool insert(int prepared, const QVariantList &values);
     // Adds one row given as column -> value.
     bool insert(const QString &table, const QVariantMap &row);
 
@@ -50,10 +60,18 @@ public:
 
 private:
     sqlite3_stmt *prepared(const QString &table, const QStringList &columns);
+    bool step(sqlite3_stmt *statement, const QString &table, const QStringList &columns, const QVariantList &values);
     bool fail(const QString &what);
+
+    struct Prepared {
+        sqlite3_stmt *statement;
+        QString table;
+        QStringList columns;
+    };
 
     sqlite3 *m_db = nullptr;
     QHash<QString, sqlite3_stmt *> m_statements;
+    QList<Prepared> m_prepared;
     QString m_error;
 };
 

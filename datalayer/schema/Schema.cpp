@@ -66,7 +66,7 @@ bool createDatabase(Kind kind, const QString &path, QString *error)
         setError(error, writer.lastError());
         return false;
     }
-    bool ok = writer.begin() && writer.exec(schemaSql(kind));
+    bool ok = writer.setBulkMode() && writer.begin() && writer.exec(schemaSql(kind));
     if (ok && info(kind).versionRow)
         ok = writer.insert(QStringLiteral("sys_KAV"), {QStringLiteral("iVersion"), QStringLiteral("oRevision")},
                            {kVersion, kRevision});

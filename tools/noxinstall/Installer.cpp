@@ -5,6 +5,7 @@
 
 #include "datalayer/schema/DatabaseWriter.h"
 #include "datalayer/schema/Schema.h"
+#include "platform/IniFile.h"
 #include "tools/noxinstall/CaptionRows.h"
 #include "tools/noxinstall/DemoData.h"
 #include "tools/noxinstall/SystemRows.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cstring>
 
 namespace noxinstall {
 
@@ -44,23 +46,29 @@ template <typename Fill> bool buildDatabase(schema::Kind kind, const QString &pa
     if (!schema::createDatabase(kind, path, error))
         return false;
     schema::DatabaseWriter writer;
-    if (writer.open(path) && writer.begin() && fill(writer) && writer.commit())
+    if (writer.open(path) && writer.setBulkMode() && writer.begin() && fill(writer) && writer.commit())
         return true;
     *error = path + QStringLiteral(": ") + writer.lastError();
     return false;
 }
 
-// Settings text: one section per file, every flag of that file with its value.
-QByteArray settingsText(const char *section, bool station, const QHash<QString, QString> &values)
+// A settings file: one section holding every flag of that file with its value
+// (the default unless `values` names another).
+bool writeSettings(const QString &path, const QString &section, bool station, const QHash<QString, QString> &values,
+                   QString *error)
 {
-    QByteArray text = QByteArray("[") + section + "]\n";
     for (const FlagDefinition &flag : flagDefinitions()) {
         if (flag.station != station)
             continue;
         const QString name = QString::fromUtf8(flag.name);
-        text += flag.name + QByteArray("=") + values.value(name, QString::fromUtf8(flag.defaultValue)).toUtf8() + "\n";
+        if (const int code = platform::writeIniValue(path, section, name,
+                                                     values.value(name, QString::fromUtf8(flag.defaultValue)))) {
+            *error = QStringLiteral("cannot write ") + path + QStringLiteral(": ") +
+                     QString::fromLocal8Bit(std::strerror(code));
+            return false;
+        }
     }
-    return text;
+    return true;
 }
 
 } // namespace
@@ -85,6 +93,16 @@ bool install(const Options &options, QString *error)
         if (kind.kind == schema::Kind::PrixImport && !options.demo)
             continue;
         const QString path = dir + kind.folder + kind.fileName;
+        // The desktop fabrication database holds the same rows as the
+        // temporary one: a copy saves writing them twice.
+        if (kind.kind == schema::Kind::Fab && options.demo) {
+            const QString source =
+                dir + schema::info(schema::Kind::FabTmp).folder + schema::info(schema::Kind::FabTmp).fileName;
+            if (QFile::copy(source, path))
+                continue;
+            *error = QStringLiteral("cannot copy ") + source + QStringLiteral(" to ") + path;
+            return false;
+        }
         auto fill = [&](schema::DatabaseWriter &writer) {
             switch (kind.kind) {
             case schema::Kind::System:
@@ -118,9 +136,10 @@ bool install(const Options &options, QString *error)
     // Settings files: station flags per user, company flags in the data folder.
     QHash<QString, QString> station{{QStringLiteral("S_Log_CheminPDF"), dir + QStringLiteral("PDF/")}};
     QHash<QString, QString> company = demo.companyFlags();
-    if (!writeFile(dir + QStringLiteral("DataUser/USERnox.dat"), settingsText("Station flags", true, station), error) ||
-        !writeFile(dir + QStringLiteral("DATA/Config/SOCnox.dat"), settingsText("Enterprise flags", false, company),
-                   error))
+    if (!writeSettings(dir + QStringLiteral("DataUser/USERnox.dat"), QStringLiteral("Station flags"), true, station,
+                       error) ||
+        !writeSettings(dir + QStringLiteral("DATA/Config/SOCnox.dat"), QStringLiteral("Enterprise flags"), false,
+                       company, error))
         return false;
 
     if (options.demo && !writeFile(dir + QStringLiteral("Logo.WMF"), demo.logo(), error))

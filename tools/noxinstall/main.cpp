@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <malloc.h>
 
 static int usage()
 {
@@ -16,6 +17,11 @@ static int usage()
 
 int main(int argc, char **argv)
 {
+    // The demo compresses thousands of small drawing columns; each compression
+    // allocates and frees a large zlib state, and without this the heap is
+    // trimmed and regrown (page faults) every time.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     QCoreApplication app(argc, argv);
     noxinstall::Options options;
     options.programsFrom = QCoreApplication::applicationDirPath();
