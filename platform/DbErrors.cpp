@@ -1,0 +1,71 @@
+#include "platform/DbErrors.h"
+
+#include <QSqlError>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+
+namespace platform {
+
+namespace {
+
+QString firstOdbcState(const QVariant &statement)
+{
+    if (!statement.isValid() || !statement.data())
+        return {};
+    SQLHANDLE handle = *static_cast<const SQLHANDLE *>(statement.constData());
+    if (!handle)
+        return {};
+    SQLCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLCHAR message[8];
+    SQLSMALLINT length = 0;
+    // Diagnostics stay on the handle until its next call, so the state of the
+    // failure Qt just reported is still there.
+    if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, handle, 1, state, &native, message, sizeof message, &length)))
+        return {};
+    return QString::fromLatin1(reinterpret_cast<const char *>(state));
+}
+
+} // namespace
+
+QString DbError::hexNumber() const
+{
+    return QString::number(quint32(number), 16).toUpper();
+}
+
+bool isSqliteLockCode(int resultCode)
+{
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+qint32 odbcStateNumber(const QString &sqlState)
+{
+    return sqlState == QLatin1String("40001") || sqlState == QLatin1String("HYT00") ? LockedWrite : EngineFailure;
+}
+
+DbError dbErrorFrom(const QSqlError &error, DriverKind driver, const QVariant &odbcStatement)
+{
+    DbError e;
+    e.nativeCode = error.nativeErrorCode();
+    e.description = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    if (driver == DriverKind::Sqlite) {
+        bool ok = false;
+        const int code = e.nativeCode.toInt(&ok);
+        e.number = ok && isSqliteLockCode(code) ? LockedWrite : EngineFailure;
+    } else {
+        e.sqlState = firstOdbcState(odbcStatement);
+        e.number = odbcStateNumber(e.sqlState);
+    }
+    return e;
+}
+
+DbException::DbException(DbError error) : std::runtime_error(error.description.toStdString()), m_error(std::move(error))
+{}
+
+DbException::DbException(qint32 number, const QString &description)
+    : DbException(DbError{number, description, {}, {}, {}})
+{}
+
+} // namespace platform

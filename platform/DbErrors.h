@@ -1,0 +1,76 @@
+// Database errors as the suite's callers see them: one number in the classic
+// HRESULT form and a description, whatever the driver (SQLite through QSQLITE,
+// a server through QODBC).
+//
+// The write rule of the database-access class retries a write only when the
+// row or table is locked by someone else; that case is the one number
+// `LockedWrite`. Every other failure keeps a number of its own kind so that the
+// caller's message ("Erreur " + number) tells them apart. Errors travel as a
+// DbException from the recordset and connection layer to the caller, which
+// decides (the equivalent of the original's On Error handlers).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <stdexcept>
+
+class QSqlError;
+
+namespace platform {
+
+// A locked or conflicting write (another connection holds the lock).
+inline constexpr qint32 LockedWrite = qint32(0x80040E21);
+// Unspecified failure of the engine (bad SQL, constraint, missing table...).
+inline constexpr qint32 EngineFailure = qint32(0x80004005);
+// A field name that the recordset does not hold.
+inline constexpr qint32 FieldNotFound = qint32(0x800A0CC1);
+// A write on a recordset opened read-only, or on a statement over several tables.
+inline constexpr qint32 NotUpdatable = qint32(0x800A0CB3);
+// BOF or EOF: no current record.
+inline constexpr qint32 NoCurrentRecord = qint32(0x800A0BCD);
+// An update whose row is no longer in its table.
+inline constexpr qint32 RowNotFound = qint32(0x80040E38);
+// A database file that cannot be opened (missing, not a database).
+inline constexpr qint32 OpenFailure = qint32(0x80004005);
+
+enum class DriverKind { Sqlite, Odbc };
+
+struct DbError {
+    qint32 number = 0;   // HRESULT form; LockedWrite for a lock
+    QString description; // engine's text, never holding a password
+    QString sqlState;    // ODBC SQL state when the driver gave one
+    QString nativeCode;  // the driver's own code (SQLite result code)
+    QStringList details; // one text per error the driver listed (ODBC diagnostics)
+
+    bool isLocked() const { return number == LockedWrite; }
+    // The number in upper-case hexadecimal, no leading zeros ("80040E21", "1F").
+    QString hexNumber() const;
+};
+
+// Maps a Qt SQL error of the given driver: SQLITE_BUSY and SQLITE_LOCKED
+// (extended codes included), and on ODBC the SQL states 40001 (serialisation
+// failure, deadlock victim) and HYT00 (lock time-out), become LockedWrite;
+// anything else is EngineFailure with the driver's text. On ODBC the SQL state
+// is read from the statement's diagnostics, so pass the failed query's
+// `result()->handle()` as `odbcStatement` (Qt keeps only the native code).
+DbError dbErrorFrom(const QSqlError &error, DriverKind driver, const QVariant &odbcStatement = {});
+
+// The error number for an ODBC SQL state; exposed for the mapping's tests.
+qint32 odbcStateNumber(const QString &sqlState);
+
+// True for the SQLite result codes that mean "locked".
+bool isSqliteLockCode(int resultCode);
+
+class DbException : public std::runtime_error
+{
+public:
+    explicit DbException(DbError error);
+    DbException(qint32 number, const QString &description);
+    const DbError &error() const { return m_error; }
+
+private:
+    DbError m_error;
+};
+
+} // namespace platform

@@ -1,0 +1,294 @@
+#include "platform/JetDatabase.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlResult>
+#include <QUrl>
+#include <atomic>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+
+#include "platform/JetFunctions.h"
+#include "platform/JetSqlRewrite.h"
+
+namespace platform {
+
+namespace {
+
+std::atomic<int> g_busyTimeoutMs{3000};
+std::atomic<int> g_connectionCounter{0};
+
+QString nextConnectionName()
+{
+    return QStringLiteral("nox_db_%1").arg(++g_connectionCounter);
+}
+
+bool hasSqliteHeader(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    static const QByteArray magic("SQLite format 3\0", 16);
+    return f.read(16) == magic;
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+// The diagnostics of a failed ODBC connection: Qt drops them with its handle,
+// so the connection is tried once more here to read them.
+QStringList odbcConnectDiagnostics(const QString &connectionString, QString *firstState)
+{
+    QStringList out;
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+        return out;
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+        QByteArray cs = connectionString.toUtf8();
+        SQLCHAR outString[1024];
+        SQLSMALLINT outLength = 0;
+        const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR *>(cs.data()), SQL_NTS, outString,
+                                              sizeof outString, &outLength, SQL_DRIVER_NOPROMPT);
+        if (SQL_SUCCEEDED(rc)) {
+            SQLDisconnect(dbc);
+        } else {
+            SQLCHAR state[6];
+            SQLINTEGER native = 0;
+            SQLCHAR message[1024];
+            SQLSMALLINT length = 0;
+            for (SQLSMALLINT i = 1;
+                 SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_DBC, dbc, i, state, &native, message, sizeof message, &length));
+                 ++i) {
+                if (firstState && firstState->isEmpty())
+                    *firstState = QString::fromLatin1(reinterpret_cast<const char *>(state));
+                out << QString::fromUtf8(reinterpret_cast<const char *>(message));
+            }
+        }
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return out;
+}
+
+} // namespace
+
+void JetDatabase::setBusyTimeout(int milliseconds)
+{
+    g_busyTimeoutMs = milliseconds;
+}
+
+int JetDatabase::busyTimeout()
+{
+    return g_busyTimeoutMs;
+}
+
+DatabasePtr JetDatabase::openFile(const QString &path, bool readOnly, DbError *error)
+{
+    auto fail = [&](const QString &text) -> DatabasePtr {
+        if (error)
+            *error = DbError{OpenFailure, text, {}, {}, {}};
+        return nullptr;
+    };
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return fail(QStringLiteral("Could not find file '%1'.").arg(path));
+    if (!hasSqliteHeader(path))
+        return fail(QStringLiteral("Unrecognized database format '%1'.").arg(path));
+
+    DatabasePtr d(new JetDatabase);
+    d->m_driver = DriverKind::Sqlite;
+    d->m_provider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
+    d->m_path = path;
+    d->m_readOnly = readOnly;
+    d->m_connectionName = nextConnectionName();
+    d->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->m_connectionName);
+    // A URI with an explicit mode: SQLite then fails instead of creating the
+    // file should it vanish between the check above and the open.
+    QUrl uri = QUrl::fromLocalFile(info.absoluteFilePath());
+    uri.setQuery(readOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
+    d->m_db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+    d->m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout()));
+    if (!d->m_db.open()) {
+        const QString text = QStringLiteral("Could not find file '%1'.").arg(path);
+        d->close();
+        return fail(text);
+    }
+    sqlite3 *handle = sqliteHandle(d->m_db);
+    QSqlQuery probe(d->m_db);
+    if (!handle || !registerJetFunctions(handle) || !probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        probe = QSqlQuery();
+        d->close();
+        return fail(QStringLiteral("Unrecognized database format '%1'.").arg(path));
+    }
+    probe.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    return d;
+}
+
+DatabasePtr JetDatabase::openOdbc(const QString &connectionString, const QString &provider, const QString &secret,
+                                  DbError *error)
+{
+    DatabasePtr d(new JetDatabase);
+    d->m_driver = DriverKind::Odbc;
+    d->m_provider = provider;
+    d->m_secret = secret;
+    d->m_connectionName = nextConnectionName();
+    d->m_db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), d->m_connectionName);
+    d->m_db.setDatabaseName(connectionString);
+    if (d->m_db.open())
+        return d;
+    DbError e = d->errorOf(d->m_db.lastError());
+    e.number = OpenFailure;
+    const QStringList details = odbcConnectDiagnostics(connectionString, &e.sqlState);
+    for (const QString &detail : details)
+        e.details << d->redacted(detail);
+    if (e.description.isEmpty())
+        e.description = e.details.isEmpty() ? QStringLiteral("Unable to connect") : e.details.first();
+    d->close();
+    if (error)
+        *error = e;
+    return nullptr;
+}
+
+JetDatabase::~JetDatabase()
+{
+    close();
+}
+
+void JetDatabase::close()
+{
+    if (m_connectionName.isEmpty())
+        return;
+    if (m_db.isOpen())
+        m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_connectionName.clear();
+    m_transactionDepth = 0;
+}
+
+bool JetDatabase::isOpen() const
+{
+    return !m_connectionName.isEmpty() && m_db.isOpen();
+}
+
+void JetDatabase::throwIfClosed() const
+{
+    if (!isOpen())
+        throw DbException(EngineFailure, QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+QString JetDatabase::nativeSql(const QString &sql) const
+{
+    return isDesktop() ? rewriteJetSql(sql) : sql;
+}
+
+QSqlQuery JetDatabase::run(const QString &sql, const QVariantList &values)
+{
+    return runNative(nativeSql(sql), values);
+}
+
+int JetDatabase::execute(const QString &sql, const QVariantList &values)
+{
+    return executeNative(nativeSql(sql), values);
+}
+
+QSqlQuery JetDatabase::runNative(const QString &text, const QVariantList &values)
+{
+    throwIfClosed();
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    bool ok;
+    if (values.isEmpty()) {
+        ok = q.exec(text);
+    } else {
+        ok = q.prepare(text);
+        if (ok) {
+            for (const QVariant &v : values)
+                q.addBindValue(v);
+            ok = q.exec();
+        }
+    }
+    if (!ok)
+        throw DbException(errorOf(q));
+    return q;
+}
+
+int JetDatabase::executeNative(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = runNative(sql, values);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+void JetDatabase::beginTransaction()
+{
+    throwIfClosed();
+    if (m_transactionDepth++ > 0)
+        return; // nested: one transaction, committed by the outermost commit
+    if (!m_db.transaction()) {
+        m_transactionDepth = 0;
+        throw DbException(errorOf(m_db.lastError()));
+    }
+}
+
+void JetDatabase::commit()
+{
+    throwIfClosed();
+    if (m_transactionDepth == 0 || --m_transactionDepth > 0)
+        return;
+    if (!m_db.commit())
+        throw DbException(errorOf(m_db.lastError()));
+}
+
+void JetDatabase::rollback()
+{
+    throwIfClosed();
+    if (m_transactionDepth == 0)
+        return;
+    m_transactionDepth = 0;
+    if (!m_db.rollback())
+        throw DbException(errorOf(m_db.lastError()));
+}
+
+QStringList JetDatabase::tableNames(QSql::TableType type) const
+{
+    throwIfClosed();
+    return m_db.tables(type);
+}
+
+DbError JetDatabase::errorOf(const QSqlQuery &query) const
+{
+    DbError e =
+        dbErrorFrom(query.lastError(), m_driver, m_driver == DriverKind::Odbc ? query.result()->handle() : QVariant());
+    e.description = redacted(e.description);
+    return e;
+}
+
+DbError JetDatabase::errorOf(const QSqlError &error) const
+{
+    DbError e = dbErrorFrom(error, m_driver);
+    e.description = redacted(e.description);
+    return e;
+}
+
+QString JetDatabase::redacted(const QString &text) const
+{
+    if (m_secret.isEmpty())
+        return text;
+    QString out = text;
+    out.replace(m_secret, QStringLiteral("***"));
+    return out;
+}
+
+} // namespace platform

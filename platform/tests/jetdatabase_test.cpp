@@ -1,0 +1,165 @@
+// Desktop files open only when they exist and are SQLite; statements run in
+// the desktop dialect with its functions; a held lock is a locked write.
+#include "platform/JetDatabase.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "platform/tests/QtPrinters.h"
+#include "platform/tests/support/TestDb.h"
+
+using namespace platform;
+
+namespace {
+
+class JetDatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("SaiNOX.MDB"));
+        testdb::makeSqliteFile(path, {QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, tNom TEXT(20) COLLATE "
+                                                     "NOCASE, daJour DATETIME)"),
+                                      QStringLiteral("INSERT INTO t VALUES (1, 'Abc', '2004-03-05')")});
+        JetDatabase::setBusyTimeout(50);
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+QString firstValue(JetDatabase &db, const QString &sql)
+{
+    QSqlQuery q = db.run(sql);
+    const QVariant v = q.next() ? q.value(0) : QVariant();
+    return v.isNull() ? QStringLiteral("NULL") : v.toString();
+}
+
+} // namespace
+
+TEST_F(JetDatabaseTest, missingOrForeignFilesAreRefusedAndNothingIsCreated)
+{
+    const QString missing = dir.filePath(QStringLiteral("none.MDB"));
+    const QString text = dir.filePath(QStringLiteral("text.MDB"));
+    const QString empty = dir.filePath(QStringLiteral("empty.MDB"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("this is not a database\n");
+        QFile e(empty);
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        QString file;
+        const char *text;
+    } cases[] = {{missing, "Could not find file '%1'."},
+                 {text, "Unrecognized database format '%1'."},
+                 {empty, "Unrecognized database format '%1'."}};
+    for (const auto &c : cases) {
+        DbError error;
+        EXPECT_EQ(JetDatabase::openFile(c.file, false, &error), nullptr);
+        EXPECT_EQ(error.number, OpenFailure);
+        EXPECT_EQ(error.description, QString::fromLatin1(c.text).arg(c.file));
+    }
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_EQ(QFile(text).size(), 23);
+    EXPECT_EQ(QFile(empty).size(), 0);
+}
+
+TEST_F(JetDatabaseTest, runsJetFunctionsAndLiterals)
+{
+    DbError error;
+    DatabasePtr db = JetDatabase::openFile(path, false, &error);
+    ASSERT_NE(db, nullptr) << error.description.toStdString();
+    const struct {
+        const char *expr;
+        const char *result;
+    } cases[] = {
+        {"Mid('abcdef', 2, 3)", "bcd"},
+        {"Mid('abcdef', 3)", "cdef"},
+        {"Mid('abc', 5, 1)", ""},
+        {"Mid(NULL, 1, 1)", "NULL"},
+        {"Mid('0042', 2, 3)", "042"},
+        {"Left('abc', 2)", "ab"},
+        {"Right('abc', 2)", "bc"},
+        {"Len('été')", "3"},
+        {"UCase('été')", "ÉTÉ"},
+        {"LCase('ABC')", "abc"},
+        {"Trim('  a b  ')", "a b"},
+        {"Nz(NULL, 'x')", "x"},
+        {"Nz(NULL)", ""},
+        {"Nz(5, 'x')", "5"},
+        {"IIf(1 > 0, 'a', 'b')", "a"},
+        {"Val(' 12.5abc')", "12.5"},
+        {"Val('abc')", "0"},
+        {"Int(-2.5)", "-3"},
+        {"Fix(-2.5)", "-2"},
+        {"CLng(2.5)", "2"},
+        {"CLng(3.5)", "4"},
+        {"CInt(-1.5)", "-2"},
+        {"True + False", "-1"},
+        {"'a' & 'b'", "ab"},
+        {"#3/5/2004#", "2004-03-05"},
+        {"(SELECT tNom FROM t WHERE daJour = #3/5/2004#)", "Abc"},
+        {"(SELECT Count(*) FROM t WHERE tNom = 'ABC')", "1"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT ") + QString::fromUtf8(c.expr)), QString::fromUtf8(c.result))
+            << c.expr;
+    EXPECT_EQ(db->execute(QStringLiteral("DELETE * FROM t WHERE id = 1")), 1);
+}
+
+TEST_F(JetDatabaseTest, aHeldLockIsALockedWriteAndOtherErrorsAreNot)
+{
+    DatabasePtr db = JetDatabase::openFile(path, false, nullptr);
+    ASSERT_NE(db, nullptr);
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    try {
+        db->execute(QStringLiteral("UPDATE t SET tNom = 'x'"));
+        ADD_FAILURE() << "the write went through a held lock";
+    } catch (const DbException &e) {
+        EXPECT_TRUE(e.error().isLocked()) << e.error().description.toStdString();
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    try {
+        db->execute(QStringLiteral("UPDATE nosuch SET a = 1"));
+        ADD_FAILURE();
+    } catch (const DbException &e) {
+        EXPECT_EQ(e.error().number, EngineFailure);
+        EXPECT_TRUE(e.error().description.contains(QStringLiteral("nosuch")));
+    }
+}
+
+TEST_F(JetDatabaseTest, readOnlyOpeningRefusesWritesAndClosedDatabaseThrows)
+{
+    DatabasePtr db = JetDatabase::openFile(path, true, nullptr);
+    ASSERT_NE(db, nullptr);
+    EXPECT_THROW(db->execute(QStringLiteral("UPDATE t SET tNom = 'x'")), DbException);
+    EXPECT_EQ(testdb::querySqlite(path, QStringLiteral("SELECT tNom FROM t")), QStringLiteral("Abc"));
+    db->close();
+    EXPECT_FALSE(db->isOpen());
+    EXPECT_THROW(db->run(QStringLiteral("SELECT 1")), DbException);
+}
+
+TEST_F(JetDatabaseTest, transactionsCommitOnceAtTheOutermostLevel)
+{
+    DatabasePtr db = JetDatabase::openFile(path, false, nullptr);
+    ASSERT_NE(db, nullptr);
+    db->beginTransaction();
+    db->beginTransaction();
+    db->execute(QStringLiteral("UPDATE t SET tNom = 'x'"));
+    db->commit();
+    EXPECT_EQ(testdb::querySqlite(path, QStringLiteral("SELECT tNom FROM t")), QStringLiteral("Abc"));
+    db->commit();
+    EXPECT_EQ(testdb::querySqlite(path, QStringLiteral("SELECT tNom FROM t")), QStringLiteral("x"));
+    db->beginTransaction();
+    db->execute(QStringLiteral("UPDATE t SET tNom = 'y'"));
+    db->rollback();
+    EXPECT_EQ(testdb::querySqlite(path, QStringLiteral("SELECT tNom FROM t")), QStringLiteral("x"));
+    EXPECT_EQ(db->tableNames(), QStringList{QStringLiteral("t")});
+}
