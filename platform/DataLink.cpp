@@ -1,4 +1,5 @@
 #include "platform/DataLink.h"
+#include "platform/TextDecoding.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -99,13 +100,7 @@ QString decodeFile(const QByteArray &bytes)
         QStringDecoder utf16(QStringConverter::Utf16LE);
         return utf16(bytes.mid(2));
     }
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(bytes); // an 8-bit file in the Windows code page
+    return decodeUtf8OrWindows1252(bytes); // an 8-bit file in the Windows code page
 }
 
 DbError linkError(qint32 number, const QString &text)

@@ -129,7 +129,7 @@ RecordsetPtr Recordset::fromRows(const QStringList &fieldNames, const QList<QVar
     s->cursor = CursorType::Static;
     for (const QString &name : fieldNames) {
         s->byName.insert(name.toLower(), int(s->fields.size()));
-        s->fields << FieldInfo{name, JetType::Unknown, 0, false};
+        s->fields << FieldInfo{name, FieldUnknown, 0, false};
     }
     for (const QVariantList &values : rows) {
         Row r;
@@ -769,7 +769,7 @@ QString Field::name() const
     return m_rs->fieldName(m_index);
 }
 
-JetType Field::type() const
+int Field::type() const
 {
     return m_rs->fieldInfo(m_index).type;
 }

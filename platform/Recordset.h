@@ -32,6 +32,7 @@
 
 #include "platform/DbErrors.h"
 #include "platform/JetDatabase.h"
+#include "platform/SchemaReader.h"
 
 namespace platform {
 
@@ -39,34 +40,10 @@ enum class CursorType { ForwardOnly, Static, Keyset, Dynamic };
 enum class LockType { ReadOnly, Optimistic };
 enum class EditMode { None, Editing, Adding };
 
-// The desktop engine's field types, from the declared type of a column.
-enum class JetType {
-    Unknown,
-    Bit,
-    Byte,
-    Short,
-    Long,
-    AutoNumber,
-    Currency,
-    Single,
-    Double,
-    DateTime,
-    Text,
-    Memo,
-    LongBinary
-};
-
-// DAO type code (1 Boolean, 2 Byte, 3 Integer, 4 Long, 5 Currency, 6 Single,
-// 7 Double, 8 Date, 10 Text, 11 Long binary, 12 Memo; 0 unknown).
-int daoTypeCode(JetType type);
-// The declared column type ("TEXT(50)", "LONG", "INTEGER"...) as a JetType;
-// `size` receives the text length when one is given.
-JetType jetTypeOfDeclared(const QString &declared, int *size = nullptr);
-
 struct FieldInfo {
     QString name;
-    JetType type = JetType::Unknown;
-    int size = 0;               // declared text length, 0 when none
+    int type = FieldUnknown;    // DAO type code (SchemaReader.h): FieldText, FieldLong...
+    int size = 0;               // text length, byte size of numbers, 0 for memo and binary
     bool autoIncrement = false; // an autonumber column
 };
 
@@ -80,7 +57,7 @@ public:
     Field() = default;
     bool isValid() const { return bool(m_rs); }
     QString name() const;
-    JetType type() const;
+    int type() const; // DAO type code
     QVariant value() const;
     void setValue(const QVariant &value);
     // Bytes of a binary value, characters of a text, 0 for Null.

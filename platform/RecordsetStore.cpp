@@ -16,113 +16,54 @@
 
 namespace platform {
 
-int daoTypeCode(JetType type)
-{
-    switch (type) {
-    case JetType::Bit:
-        return 1;
-    case JetType::Byte:
-        return 2;
-    case JetType::Short:
-        return 3;
-    case JetType::Long:
-    case JetType::AutoNumber:
-        return 4;
-    case JetType::Currency:
-        return 5;
-    case JetType::Single:
-        return 6;
-    case JetType::Double:
-        return 7;
-    case JetType::DateTime:
-        return 8;
-    case JetType::Text:
-        return 10;
-    case JetType::LongBinary:
-        return 11;
-    case JetType::Memo:
-        return 12;
-    case JetType::Unknown:
-        break;
-    }
-    return 0;
-}
-
-JetType jetTypeOfDeclared(const QString &declared, int *size)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z]+)\s*(?:\(\s*(\d+)\s*\))?)"));
-    const QRegularExpressionMatch m = re.match(declared);
-    if (size)
-        *size = m.hasMatch() ? m.captured(2).toInt() : 0;
-    const QString word = m.hasMatch() ? m.captured(1).toUpper() : QString();
-    static const QHash<QString, JetType> types = {
-        {QStringLiteral("BIT"), JetType::Bit},
-        {QStringLiteral("BYTE"), JetType::Byte},
-        {QStringLiteral("SHORT"), JetType::Short},
-        {QStringLiteral("LONG"), JetType::Long},
-        {QStringLiteral("INTEGER"), JetType::AutoNumber},
-        {QStringLiteral("CURRENCY"), JetType::Currency},
-        {QStringLiteral("SINGLE"), JetType::Single},
-        {QStringLiteral("DOUBLE"), JetType::Double},
-        {QStringLiteral("DATETIME"), JetType::DateTime},
-        {QStringLiteral("TEXT"), JetType::Text},
-        {QStringLiteral("MEMO"), JetType::Memo},
-        {QStringLiteral("LONGBINARY"), JetType::LongBinary},
-    };
-    return types.value(word, JetType::Unknown);
-}
-
 namespace {
 
-JetType jetTypeOfMeta(int typeId)
+int typeCodeOfMeta(int typeId)
 {
     switch (typeId) {
     case QMetaType::Bool:
-        return JetType::Bit;
+        return FieldBoolean;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
-        return JetType::Long;
+        return FieldLong;
     case QMetaType::Double:
-        return JetType::Double;
+        return FieldDouble;
     case QMetaType::Float:
-        return JetType::Single;
+        return FieldSingle;
     case QMetaType::QDateTime:
     case QMetaType::QDate:
-        return JetType::DateTime;
+        return FieldDate;
     case QMetaType::QString:
-        return JetType::Text;
+        return FieldText;
     case QMetaType::QByteArray:
-        return JetType::LongBinary;
+        return FieldLongBinary;
     default:
-        return JetType::Unknown;
+        return FieldUnknown;
     }
 }
 
-QMetaType metaOf(JetType t, DriverKind driver)
+QMetaType metaOf(int t, DriverKind driver)
 {
     switch (t) {
-    case JetType::Bit:
+    case FieldBoolean:
         return driver == DriverKind::Sqlite ? QMetaType(QMetaType::Int) : QMetaType(QMetaType::Bool);
-    case JetType::Byte:
-    case JetType::Short:
-    case JetType::Long:
-    case JetType::AutoNumber:
+    case FieldByte:
+    case FieldInteger:
+    case FieldLong:
         return QMetaType(QMetaType::Int);
-    case JetType::Currency:
-    case JetType::Single:
-    case JetType::Double:
+    case FieldCurrency:
+    case FieldSingle:
+    case FieldDouble:
         return QMetaType(QMetaType::Double);
-    case JetType::DateTime:
+    case FieldDate:
         return driver == DriverKind::Sqlite ? QMetaType(QMetaType::QString) : QMetaType(QMetaType::QDateTime);
-    case JetType::LongBinary:
+    case FieldLongBinary:
         return QMetaType(QMetaType::QByteArray);
-    case JetType::Text:
-    case JetType::Memo:
-    case JetType::Unknown:
+    default:
         break;
     }
     return QMetaType(QMetaType::QString);
@@ -310,14 +251,18 @@ void Recordset::Store::setFieldsFrom(QSqlQuery &q)
         FieldInfo f;
         f.name = rec.fieldName(i);
         if (stmt) {
+            // A query column has no key of its own; INTEGER is only ever
+            // declared for an autonumber key.
             const char *decl = sqlite3_column_decltype(stmt, i);
-            f.type = jetTypeOfDeclared(QString::fromUtf8(decl ? decl : ""), &f.size);
-            f.autoIncrement = f.type == JetType::AutoNumber;
+            const JetType t = jetTypeOf(QString::fromUtf8(decl ? decl : ""), true);
+            f.type = t.type;
+            f.size = t.size;
+            f.autoIncrement = t.autoNumber;
         } else {
             const QSqlField field = rec.field(i);
-            f.type = jetTypeOfMeta(field.metaType().id());
+            f.type = typeCodeOfMeta(field.metaType().id());
             f.autoIncrement = field.isAutoValue();
-            if (f.type == JetType::Text && field.length() > 0)
+            if (f.type == FieldText && field.length() > 0)
                 f.size = field.length();
         }
         byName.insert(f.name.toLower(), int(fields.size()));
@@ -354,30 +299,29 @@ QVariant Recordset::Store::normalized(const QVariant &raw, const FieldInfo &f) c
         return QVariant();
     bool ok = false;
     switch (f.type) {
-    case JetType::Bit:
+    case FieldBoolean:
         if (raw.typeId() == QMetaType::Bool)
             return raw;
         return raw.toLongLong() != 0 || raw.toDouble() != 0.0;
-    case JetType::Byte:
-    case JetType::Short:
-    case JetType::Long:
-    case JetType::AutoNumber: {
+    case FieldByte:
+    case FieldInteger:
+    case FieldLong: {
         const qlonglong n = raw.toLongLong(&ok);
         return ok && n >= INT_MIN && n <= INT_MAX ? QVariant(int(n)) : raw;
     }
-    case JetType::Single: {
+    case FieldSingle: {
         const double d = raw.toDouble(&ok);
         return ok ? QVariant(float(d)) : raw;
     }
-    case JetType::Double: {
+    case FieldDouble: {
         const double d = raw.toDouble(&ok);
         return ok ? QVariant(d) : raw;
     }
-    case JetType::Currency: {
+    case FieldCurrency: {
         const double d = raw.toDouble(&ok);
         return ok ? QVariant(double(std::llround(d * 10000.0)) / 10000.0) : raw;
     }
-    case JetType::DateTime: {
+    case FieldDate: {
         if (raw.typeId() == QMetaType::QDateTime)
             return raw;
         if (raw.typeId() == QMetaType::QDate)
@@ -385,12 +329,12 @@ QVariant Recordset::Store::normalized(const QVariant &raw, const FieldInfo &f) c
         const QDateTime d = parseJetDateText(raw.toString());
         return d.isValid() ? QVariant(d) : raw;
     }
-    case JetType::Text:
-    case JetType::Memo:
+    case FieldText:
+    case FieldMemo:
         return raw.typeId() == QMetaType::QString ? raw : QVariant(raw.toString());
-    case JetType::LongBinary:
+    case FieldLongBinary:
         return raw.typeId() == QMetaType::QByteArray ? raw : QVariant(raw.toByteArray());
-    case JetType::Unknown:
+    default:
         break;
     }
     return raw;
@@ -416,7 +360,7 @@ QVariant Recordset::Store::bindable(const QVariant &value, const FieldInfo &f) c
     default:
         break;
     }
-    if (f.type == JetType::Bit && desktop) {
+    if (f.type == FieldBoolean && desktop) {
         // Any true value is stored -1, as the desktop engine stores it.
         if (value.typeId() == QMetaType::QString)
             return value;
@@ -438,7 +382,7 @@ QString Recordset::Store::keyWhere(const Row &row, QVariantList *values) const
         }
     } else {
         for (int i = 0; i < fields.size(); ++i) {
-            if (fields[i].type == JetType::LongBinary || fields[i].type == JetType::Memo)
+            if (fields[i].type == FieldLongBinary || fields[i].type == FieldMemo)
                 continue;
             const QString col = quoteIdentifier(fields[i].name, driver());
             if (row.values[i].isNull()) {

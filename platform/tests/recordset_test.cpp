@@ -266,7 +266,7 @@ TEST_F(DesktopRecordsetTest, fieldsTakeTheirDeclaredTypes)
     EXPECT_EQ(rs->value(QStringLiteral("IdArticle")), QVariant(1));
     EXPECT_EQ(rs->fieldInfo(rs->fieldIndex(QStringLiteral("tRef"))).size, 20);
     EXPECT_TRUE(rs->fieldInfo(0).autoIncrement);
-    EXPECT_EQ(daoTypeCode(rs->fieldInfo(rs->fieldIndex(QStringLiteral("binData"))).type), 11);
+    EXPECT_EQ(rs->fieldInfo(rs->fieldIndex(QStringLiteral("binData"))).type, FieldLongBinary);
     rs->moveNext();
     EXPECT_EQ(rs->value(QStringLiteral("daMaj")), QVariant(QDateTime(QDate(2004, 3, 5), QTime(10, 11, 12))));
 }
