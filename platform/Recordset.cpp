@@ -248,6 +248,8 @@ bool Recordset::bof() const
 {
     if (d->closed)
         throwClosed();
+    if (d->mode == EditMode::Adding) // the new record is current
+        return false;
     return d->pos < 0 || !d->anyVisible();
 }
 
@@ -255,6 +257,8 @@ bool Recordset::eof() const
 {
     if (d->closed)
         throwClosed();
+    if (d->mode == EditMode::Adding)
+        return false;
     return d->pos >= d->s->rows.size() || !d->anyVisible();
 }
 
