@@ -27,4 +27,9 @@ void setEndHook(EndHook hook)
     currentHook() = std::move(hook);
 }
 
+EndHook endHook()
+{
+    return currentHook();
+}
+
 } // namespace platform

@@ -20,4 +20,8 @@ using EndHook = std::function<void(int code)>;
 // Replaces the hook; an empty function restores the default exit.
 void setEndHook(EndHook hook);
 
+// The hook in place (empty for the default exit), so that a caller can run
+// its own end path first and then hand on to it.
+EndHook endHook();
+
 } // namespace platform
