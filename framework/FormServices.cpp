@@ -12,6 +12,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -343,6 +344,11 @@ void frm_ChargerIcone(QWidget *form)
     const QIcon icon(path);
     if (!icon.isNull())
         form->setWindowIcon(icon);
+}
+
+bool dv_CaseCochee(const QCheckBox *box)
+{
+    return box && box->checkState() == Qt::Checked;
 }
 
 } // namespace framework

@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QString>
 
+class QCheckBox;
 class QProgressBar;
 class QStatusBar;
 class QWidget;
@@ -79,5 +80,8 @@ void frm_RafraichirListes(QWidget *form);
 
 // The program folder's "Icone.Ico" as the form's icon, when it exists.
 void frm_ChargerIcone(QWidget *form);
+
+// True when the check box is checked (not partly).
+bool dv_CaseCochee(const QCheckBox *box);
 
 } // namespace framework
