@@ -11,6 +11,7 @@ inline QApplication *ensureWidgetsApp()
     static int argc = 1;
     static char name[] = "framework_test";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return &app;
+    // Never destroyed: its exit routines would run after Qt Sql's statics are gone.
+    static QApplication *app = new QApplication(argc, argv);
+    return app;
 }
