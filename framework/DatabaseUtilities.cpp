@@ -1,6 +1,8 @@
 // Recordset conveniences (see DatabaseUtilities.h).
 #include "framework/DatabaseUtilities.h"
 
+#include <QRegularExpression>
+
 namespace framework {
 
 void dv_DeplaceHorsLimiteDao(const platform::RecordsetPtr &rs)
@@ -46,13 +48,17 @@ int dv_CompterEnregistrements(const platform::DatabasePtr &db, const QString &ta
 
 QString dv_RequeteComptage(const QString &select)
 {
-    const qsizetype from = select.indexOf(QLatin1String("FROM"), 0, Qt::CaseInsensitive);
-    if (from < 0)
+    // Whole words only: a column such as "tFromage" is no FROM.
+    static const QRegularExpression fromWord(QStringLiteral("\\bFROM\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch from = fromWord.match(select);
+    if (!from.hasMatch())
         return QString();
-    QString rest = select.mid(from);
-    const qsizetype order = rest.indexOf(QLatin1String("ORDER BY"), 0, Qt::CaseInsensitive);
-    if (order >= 0)
-        rest.truncate(order);
+    QString rest = select.mid(from.capturedStart());
+    const QRegularExpressionMatch order = orderBy.match(rest);
+    if (order.hasMatch())
+        rest.truncate(order.capturedStart());
     return QStringLiteral("SELECT Count(*) as Nombre ") + rest;
 }
 

@@ -2,6 +2,7 @@
 #include "framework/DatabaseVersion.h"
 
 #include "framework/DataLayerLink.h"
+#include "framework/kav_DATA.h"
 #include "platform/MessageSink.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ProgramInfo.h"
@@ -21,10 +22,9 @@ QString readVersion(const platform::DatabasePtr &db, const QString &table, const
     QString text;
     bool empty = false;
     try {
-        const platform::RecordsetPtr rs =
-            tableType ? platform::Recordset::openTable(db, table, true)
-                      : platform::Recordset::open(db, table, false, platform::CursorType::Keyset,
-                                                  platform::LockType::ReadOnly);
+        // DAO: a table-type recordset; ADO: keyset, read-only, by table name.
+        platform::RecordsetPtr rs = tableType ? platform::Recordset::openTable(db, table, true)
+                                              : kavData().OpenRecordset(db, table, 3, false, false);
         empty = rs->eof();
         if (!empty)
             text = vs_TexteVersion(rs->value(QStringLiteral("iVersion")), rs->value(QStringLiteral("oRevision")));

@@ -45,6 +45,10 @@ TEST_F(DatabaseUtilities, countsOfTablesAndQueries)
          "lVal < 25 ",
          2},
         {"SELECT 1", "", -1},
+        {"SELECT tFromage FROM tbl_Test WHERE tNom <> 'from'",
+         "SELECT Count(*) as Nombre FROM tbl_Test WHERE tNom "
+         "<> 'from'",
+         2},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(dv_RequeteComptage(c.select), c.count) << c.select;
