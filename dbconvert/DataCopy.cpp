@@ -1,0 +1,390 @@
+// Data copy and purge. Rows go through prepared INSERTs, one per set of
+// columns a row fills (a Null is left out so the target's default applies),
+// inside one transaction per table; a table of 100,000 rows copies in seconds.
+#include "dbconvert/DataCopy.h"
+
+#include "dbconvert/Connexions.h"
+#include "dbconvert/ServerNames.h"
+#include "platform/JetSqlRewrite.h"
+
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace dbconvert {
+
+namespace {
+
+const QString VersionBureau = QStringLiteral("sys_KAV");
+
+QString cite(const QString &nom)
+{
+    return '"' + QString(nom).replace('"', QLatin1String("\"\"")) + '"';
+}
+
+// The table's name as the database's catalog spells it; empty when missing.
+QString nomReel(platform::JetDatabase &db, const QString &table)
+{
+    for (const QString &nom : db.tableNames()) {
+        if (memeNomServeur(nom, table))
+            return nom;
+    }
+    return {};
+}
+
+[[noreturn]] void echec(platform::JetDatabase &db, const QSqlQuery &q)
+{
+    throw OperationStopped{db.errorOf(q).description};
+}
+
+QSqlQuery lire(platform::JetDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db.sqlDatabase());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        echec(db, q);
+    return q;
+}
+
+qint64 compter(platform::JetDatabase &db, const QString &table)
+{
+    QSqlQuery q = lire(db, "SELECT COUNT(*) AS Nombre FROM " + cite(table));
+    q.next();
+    return q.value(0).toLongLong();
+}
+
+// A value as the target column takes it: dates travel as the desktop's ISO
+// text on one side and as date values on the server.
+QVariant pourCible(const QVariant &valeur, const QSqlField &champ, bool cibleBureau)
+{
+    const int type = valeur.metaType().id();
+    if (cibleBureau) {
+        if (type == QMetaType::QDateTime)
+            return platform::jetDateText(valeur.toDateTime());
+        if (type == QMetaType::QDate)
+            return platform::jetDateText(valeur.toDate().startOfDay());
+        return valeur;
+    }
+    const int cible = champ.metaType().id();
+    if (type == QMetaType::QString && (cible == QMetaType::QDateTime || cible == QMetaType::QDate)) {
+        const QDateTime date = platform::parseJetDateText(valeur.toString());
+        if (date.isValid())
+            return date;
+    }
+    return valeur;
+}
+
+// Rows of one target table, through one prepared INSERT per set of columns.
+class Insertion
+{
+public:
+    Insertion(platform::JetDatabase &db, const QString &table, const QSqlRecord &colonnes)
+        : db_(db), table_(table), colonnes_(colonnes)
+    {
+    }
+
+    // `valeurs` holds one entry per column; an invalid QVariant leaves the column out.
+    void ajouter(const QList<QVariant> &valeurs, const QList<bool> &fournis)
+    {
+        QByteArray masque(valeurs.size(), '0');
+        for (qsizetype i = 0; i < valeurs.size(); ++i)
+            masque[i] = fournis[i] ? '1' : '0';
+        auto it = requetes_.find(masque);
+        if (it == requetes_.end()) {
+            QStringList noms, marques;
+            for (qsizetype i = 0; i < valeurs.size(); ++i) {
+                if (fournis[i]) {
+                    noms << cite(colonnes_.fieldName(int(i)));
+                    marques << QStringLiteral("?");
+                }
+            }
+            QSqlQuery q(db_.sqlDatabase());
+            const QString sql = noms.isEmpty() ? "INSERT INTO " + cite(table_) + " DEFAULT VALUES"
+                                               : "INSERT INTO " + cite(table_) + " (" + noms.join(", ") +
+                                                     ") VALUES (" + marques.join(", ") + ")";
+            if (!q.prepare(sql))
+                echec(db_, q);
+            it = requetes_.insert(masque, q);
+        }
+        QSqlQuery &q = it.value();
+        int n = 0;
+        for (qsizetype i = 0; i < valeurs.size(); ++i) {
+            if (fournis[i])
+                q.bindValue(n++, valeurs[i]);
+        }
+        if (!q.exec())
+            echec(db_, q);
+    }
+
+private:
+    platform::JetDatabase &db_;
+    QString table_;
+    QSqlRecord colonnes_;
+    QHash<QByteArray, QSqlQuery> requetes_;
+};
+
+void copierLignes(OperationView &view, platform::JetDatabase &source, platform::JetDatabase &cible,
+                  const QString &tableSource, const QString &tableCible, const QString &ordre)
+{
+    const QSqlRecord enTeteSource = lire(source, "SELECT * FROM " + cite(tableSource) + " WHERE 1 = 0").record();
+    const QSqlRecord enTeteCible = lire(cible, "SELECT * FROM " + cite(tableCible) + " WHERE 1 = 0").record();
+    const bool cibleBureau = cible.isDesktop();
+
+    // Each source column and the target column it goes to.
+    QList<int> versCible;
+    QSqlRecord colonnesCible;
+    int colonneOrdre = -1;
+    for (int i = 0; i < enTeteSource.count(); ++i) {
+        const QString nom = enTeteSource.fieldName(i);
+        if (nom.compare(ordre, Qt::CaseInsensitive) == 0)
+            colonneOrdre = i;
+        int j = -1;
+        for (int k = 0; k < enTeteCible.count() && j < 0; ++k) {
+            const QString autre = enTeteCible.fieldName(k);
+            if (cibleBureau ? memeNomServeur(nom, autre) : memeNomServeur(autre, nom))
+                j = k;
+        }
+        if (j < 0)
+            throw OperationStopped{tableCible + "." + nom + " : Existe pas !"};
+        versCible << j;
+        colonnesCible.append(enTeteCible.field(j));
+    }
+
+    QString sql = "SELECT * FROM " + cite(tableSource);
+    if (colonneOrdre >= 0)
+        sql += " ORDER BY " + cite(enTeteSource.fieldName(colonneOrdre));
+    QSqlQuery lignes = lire(source, sql);
+
+    cible.beginTransaction();
+    try {
+        Insertion insertion(cible, tableCible, colonnesCible);
+        QList<QVariant> valeurs(enTeteSource.count());
+        QList<bool> fournis(enTeteSource.count());
+        qint64 numero = 0;
+        while (lignes.next()) {
+            ++numero;
+            view.setTrace((colonneOrdre >= 0 ? lignes.value(colonneOrdre).toString() : QString()) + " [" +
+                          QString::number(numero) + "]");
+            for (int i = 0; i < enTeteSource.count(); ++i) {
+                const QVariant v = lignes.value(i);
+                const QSqlField &champ = colonnesCible.field(i);
+                const bool binaire = v.metaType().id() == QMetaType::QByteArray ||
+                                     champ.metaType().id() == QMetaType::QByteArray;
+                if (enTeteSource.fieldName(i).startsWith('m')) {
+                    // Memo fields: an empty text is stored as Null.
+                    const bool vide = v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
+                    valeurs[i] = vide ? QVariant(champ.metaType()) : v;
+                    fournis[i] = true;
+                } else if (binaire) {
+                    fournis[i] = !v.isNull() && !v.toByteArray().isEmpty();
+                    valeurs[i] = v;
+                } else {
+                    fournis[i] = !v.isNull();
+                    valeurs[i] = pourCible(v, champ, cibleBureau);
+                }
+            }
+            insertion.ajouter(valeurs, fournis);
+        }
+        cible.commit();
+    } catch (...) {
+        cible.rollback();
+        throw;
+    }
+}
+
+struct Connexions {
+    platform::DatabasePtr source, cible;
+};
+
+} // namespace
+
+const QList<TableCopiee> &tablesSaisie()
+{
+    static const QList<TableCopiee> tables = {
+        {"sys_KAV", "iVersion"},
+        {"tbl_Clients", "tNom"},
+        {"tbl_Clients_Adresses", "PtrIdClient"},
+        {"tbl_Clients_Annexes", "PtrIdClient"},
+        {"tbl_Projet", "tNomProjet"},
+        {"tbl_Projet_Annexes", "PtrIdProjet"},
+        {"tbl_Elevation", "tNomElevation"},
+        {"tbl_Elevation_Exemplaire", "PtrIdProjet"},
+        {"tbl_Coupe", "PtrIdProjet"},
+        {"tbl_DecorImpose", "PtrIdProjet"},
+        {"tbl_DessinAssocie", "PtrIdProjet"},
+        {"tbl_Elevation_Annexes", "PtrIdProjet"},
+        {"tbl_Elevation_Details", "PtrIdProjet"},
+        {"tbl_Elevation_Element", "PtrIdProjet"},
+        {"tbl_Elevation_Facette", "PtrIdProjet"},
+        {"tbl_Elevation_Prix", "PtrIdProjet"},
+        {"tbl_Elevation_PtBois", "PtrIdProjet"},
+        {"tbl_Elevation_Traverse", "PtrIdProjet"},
+        {"tbl_Elevation_Import", "PtrIdProjet"},
+        {"tbl_InfoInertie", "PtrIdProjet"},
+        {"tbl_Lots", "tNom"},
+        {"tbl_Remises_Marges", "PtrId"},
+        {"tbl_Remises_Familles", "PtrId"},
+        {"tbl_SaiNclTxt", "PtrIdProjet"},
+        {"tbl_SaiNclTxtLigne", "PtrIdProjet"},
+        {"tbl_VariablesENV", "PtrId"},
+        {"tbl_Classement", "Id"},
+    };
+    return tables;
+}
+
+const QList<TableCopiee> &tablesFab()
+{
+    static const QList<TableCopiee> tables = {
+        {"sys_KAV", "iVersion"},
+        {"tbl_FabComposant", "PtrIdProjet"},
+        {"tbl_FabComposInfo", "PtrIdProjet"},
+        {"tbl_FabCad", "PtrIdProjet"},
+        {"tbl_FabCadAnnexe", "PtrIdProjet"},
+        {"tbl_FabAssemblage", "PtrIdProjet"},
+        {"tbl_FabMO", "PtrIdProjet"},
+        {"tbl_FabCadProf", "PtrIdProjet"},
+        {"tbl_FabChamp", "PtrIdProjet"},
+        {"tbl_FabDescExt", "PtrIdProjet"},
+        {"tbl_FabPoteau", "PtrIdProjet"},
+        {"tbl_FabProfil", "PtrIdProjet"},
+        {"tbl_FabRemplissage", "PtrIdProjet"},
+        {"tbl_FabLotsEnCours", "PtrIdLot"},
+        {"tbl_FabCadDetail", "PtrIdLot"},
+        {"tbl_FabComposDetail", "PtrIdLot"},
+        {"tbl_FabDebit", "PtrIdLot"},
+        {"tbl_FabOptimisation", "PtrIdLot"},
+        {"tbl_FabOpti", "PtrIdLot"},
+        {"tbl_FabPrix", "PtrIdLot"},
+        {"tbl_FabUsinage", "PtrIdLot"},
+        {"tbl_FabInfoRangement", "PtrIdLot"},
+        {"tbl_FabRempDetail", "PtrIdLot"},
+    };
+    return tables;
+}
+
+QStringList ordrePurge(const QList<TableCopiee> &tables)
+{
+    QStringList ordre;
+    if (tables.isEmpty())
+        return ordre;
+    ordre << tables.first().table;
+    for (qsizetype i = tables.size() - 1; i > 0; --i)
+        ordre << tables[i].table;
+    return ordre;
+}
+
+bool zTableExists(platform::JetDatabase &db, const QString &table)
+{
+    return !nomReel(db, table).isEmpty();
+}
+
+void zCopier(OperationView &view, platform::JetDatabase &source, platform::JetDatabase &cible,
+             const QString &tableSource, const QString &tableCible, const QString &ordre, ResultatCopie &resultat)
+{
+    view.setTraceBis(tableSource);
+    const QString reelleSource = nomReel(source, tableSource);
+    if (reelleSource.isEmpty()) {
+        view.wAddInfo(tableSource + " : Existe pas !");
+        return;
+    }
+    const QString reelleCible = nomReel(cible, tableCible);
+    if (reelleCible.isEmpty()) {
+        view.wAddInfo(tableCible + " : Existe pas !");
+        resultat.absentes << tableCible;
+        return;
+    }
+    const qint64 nombre = compter(source, reelleSource);
+    view.wAddInfo("SELECT * FROM " + cite(reelleCible) + " (" + QString::number(nombre) + ")");
+    if (compter(cible, reelleCible) > 0) {
+        view.wAddInfo(tableCible + " : Enregistrements existent déjà !");
+        message(QStringLiteral("Enregistrements existent déjà !"));
+        resultat.nonVides << tableCible;
+        return;
+    }
+    copierLignes(view, source, cible, reelleSource, reelleCible, ordre);
+}
+
+void CopierSaisie(OperationView &view, bool versServeur, const QString &cheminDonnees, const QString &fichierUDL,
+                  ResultatCopie &resultat)
+{
+    const QString cheminBureau = cheminDonnees + "SaiNOX.MDB";
+    platform::DatabasePtr serveur = ouvrirServeur(fichierUDL);
+    platform::DatabasePtr bureau = ouvrirBureau(cheminBureau);
+    auto &source = versServeur ? *bureau : *serveur;
+    auto &cible = versServeur ? *serveur : *bureau;
+    const QString texteServeur = texteConnexionServeur(fichierUDL);
+    view.wAddInfo(versServeur ? texteServeur : bureau->path());
+    view.wAddInfo(versServeur ? bureau->path() : texteServeur);
+    for (const TableCopiee &t : tablesSaisie()) {
+        const QString nomServeur = nomTableServeur(t.table, QStringLiteral("SaiNOX"));
+        zCopier(view, source, cible, versServeur ? t.table : nomServeur, versServeur ? nomServeur : t.table,
+                t.ordre, resultat);
+    }
+    serveur->close();
+    bureau->close();
+}
+
+void CopierFab(OperationView &view, bool versServeur, const QString &cheminDonnees, const QString &fichierUDL,
+               ResultatCopie &resultat)
+{
+    Connexions c;
+    const QString cheminBureau = cheminDonnees + "FabNOX.MDB";
+    if (versServeur) {
+        c.source = ouvrirBureau(cheminBureau);
+        c.cible = ouvrirServeur(fichierUDL);
+    } else {
+        c.source = ouvrirServeur(fichierUDL);
+        c.cible = ouvrirBureau(cheminBureau);
+    }
+    for (const TableCopiee &t : tablesFab()) {
+        const QString table = QString::fromLatin1(t.table);
+        const QString nomServeur = nomTableServeur(table, QStringLiteral("FabNOX"));
+        const QString nomSource = versServeur ? table : nomServeur;
+        const QString nomCible = versServeur ? nomServeur : table;
+        // The target's component information is replaced whole, once the
+        // source is known to hold that table.
+        if (table == QLatin1String("tbl_FabComposInfo") && zTableExists(*c.source, nomSource))
+            zDelete(view, *c.cible, nomCible);
+        zCopier(view, *c.source, *c.cible, nomSource, nomCible, t.ordre, resultat);
+    }
+    c.source->close();
+    c.cible->close();
+}
+
+void zDelete(OperationView &view, platform::JetDatabase &db, const QString &table)
+{
+    view.setTrace(table);
+    const QString reelle = nomReel(db, table);
+    if (reelle.isEmpty()) {
+        view.wAddInfo(table + " : Existe pas !");
+        return;
+    }
+    view.wAddInfo("DELETE FROM " + table);
+    db.setCommandTimeout(0);
+    QSqlQuery q(db.sqlDatabase());
+    if (!q.exec("DELETE FROM " + cite(reelle)))
+        echec(db, q);
+}
+
+void DeleteAll(OperationView &view, bool surServeur, const QString &cheminDonnees, const QString &fichierUDL)
+{
+    platform::DatabasePtr db =
+        surServeur ? ouvrirServeur(fichierUDL) : ouvrirBureau(cheminDonnees + "SaiNOX.MDB");
+    view.wAddInfo(surServeur ? texteConnexionServeur(fichierUDL) : db->path());
+    for (const QString &table : ordrePurge(tablesSaisie()))
+        zDelete(view, *db, surServeur ? nomTableServeur(table, QStringLiteral("SaiNOX")) : table);
+    if (!surServeur) {
+        db->close();
+        db = ouvrirBureau(cheminDonnees + "FabNOX.MDB");
+        view.wAddInfo(db->path());
+    }
+    for (const QString &table : ordrePurge(tablesFab()))
+        zDelete(view, *db, surServeur ? nomTableServeur(table, QStringLiteral("FabNOX")) : table);
+    db->close();
+    view.wAddInfo(finJournal());
+    message(QStringLiteral("Delete OK"));
+}
+
+} // namespace dbconvert
