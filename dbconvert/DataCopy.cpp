@@ -82,8 +82,7 @@ class Insertion
 public:
     Insertion(platform::JetDatabase &db, const QString &table, const QSqlRecord &colonnes)
         : db_(db), table_(table), colonnes_(colonnes)
-    {
-    }
+    {}
 
     // `valeurs` holds one entry per column; an invalid QVariant leaves the column out.
     void ajouter(const QList<QVariant> &valeurs, const QList<bool> &fournis)
@@ -102,8 +101,8 @@ public:
             }
             QSqlQuery q(db_.sqlDatabase());
             const QString sql = noms.isEmpty() ? "INSERT INTO " + cite(table_) + " DEFAULT VALUES"
-                                               : "INSERT INTO " + cite(table_) + " (" + noms.join(", ") +
-                                                     ") VALUES (" + marques.join(", ") + ")";
+                                               : "INSERT INTO " + cite(table_) + " (" + noms.join(", ") + ") VALUES (" +
+                                                     marques.join(", ") + ")";
             if (!q.prepare(sql))
                 echec(db_, q);
             it = requetes_.insert(masque, q);
@@ -170,8 +169,8 @@ void copierLignes(OperationView &view, platform::JetDatabase &source, platform::
             for (int i = 0; i < enTeteSource.count(); ++i) {
                 const QVariant v = lignes.value(i);
                 const QSqlField &champ = colonnesCible.field(i);
-                const bool binaire = v.metaType().id() == QMetaType::QByteArray ||
-                                     champ.metaType().id() == QMetaType::QByteArray;
+                const bool binaire =
+                    v.metaType().id() == QMetaType::QByteArray || champ.metaType().id() == QMetaType::QByteArray;
                 if (enTeteSource.fieldName(i).startsWith('m')) {
                     // Memo fields: an empty text is stored as Null.
                     const bool vide = v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
@@ -319,8 +318,8 @@ void CopierSaisie(OperationView &view, bool versServeur, const QString &cheminDo
     view.wAddInfo(versServeur ? bureau->path() : texteServeur);
     for (const TableCopiee &t : tablesSaisie()) {
         const QString nomServeur = nomTableServeur(t.table, QStringLiteral("SaiNOX"));
-        zCopier(view, source, cible, versServeur ? t.table : nomServeur, versServeur ? nomServeur : t.table,
-                t.ordre, resultat);
+        zCopier(view, source, cible, versServeur ? t.table : nomServeur, versServeur ? nomServeur : t.table, t.ordre,
+                resultat);
     }
     serveur->close();
     bureau->close();
@@ -370,8 +369,7 @@ void zDelete(OperationView &view, platform::JetDatabase &db, const QString &tabl
 
 void DeleteAll(OperationView &view, bool surServeur, const QString &cheminDonnees, const QString &fichierUDL)
 {
-    platform::DatabasePtr db =
-        surServeur ? ouvrirServeur(fichierUDL) : ouvrirBureau(cheminDonnees + "SaiNOX.MDB");
+    platform::DatabasePtr db = surServeur ? ouvrirServeur(fichierUDL) : ouvrirBureau(cheminDonnees + "SaiNOX.MDB");
     view.wAddInfo(surServeur ? texteConnexionServeur(fichierUDL) : db->path());
     for (const QString &table : ordrePurge(tablesSaisie()))
         zDelete(view, *db, surServeur ? nomTableServeur(table, QStringLiteral("SaiNOX")) : table);

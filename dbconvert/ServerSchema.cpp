@@ -25,10 +25,10 @@ namespace {
 // Columns that hold optional codes: NULL whatever their properties.
 bool toujoursNull(const QString &table, const QString &colonne)
 {
-    static const QSet<QString> noms = {
-        "tcodesecteur", "tinitiales", "tdiverskav", "tcodebarrevantail", "tcoderemplissage", "tcodeptb",
-        "tidentification", "toutil", "tcode1", "tcode2", "tcode3", "tcode4", "tcode5", "tcode6", "tcode7",
-        "tcode8"};
+    static const QSet<QString> noms = {"tcodesecteur",     "tinitiales", "tdiverskav",      "tcodebarrevantail",
+                                       "tcoderemplissage", "tcodeptb",   "tidentification", "toutil",
+                                       "tcode1",           "tcode2",     "tcode3",          "tcode4",
+                                       "tcode5",           "tcode6",     "tcode7",          "tcode8"};
     const QString c = colonne.toLower();
     if (noms.contains(c))
         return true;
@@ -41,8 +41,7 @@ bool indexIgnore(const platform::IndexDef &index)
 {
     for (const platform::IndexField &f : index.fields) {
         const QString c = f.name.toLower();
-        if (c == QLatin1String("tnomcommande") || c == QLatin1String("tnomdevis") ||
-            c == QLatin1String("tnomoriginal"))
+        if (c == QLatin1String("tnomcommande") || c == QLatin1String("tnomdevis") || c == QLatin1String("tnomoriginal"))
             return true;
     }
     return false;
@@ -187,8 +186,7 @@ QString texteColonne(Cible cible, const QString &table, const FieldDef &field)
             defaut = " DEFAULT " + *valeur;
             nul = " NOT NULL";
         } else {
-            message("Valeur par défaut refusée pour " + table + "." + field.name + " : " +
-                                                 field.defaultValue);
+            message("Valeur par défaut refusée pour " + table + "." + field.name + " : " + field.defaultValue);
         }
     }
     if (field.type == platform::FieldBoolean && field.defaultValue.isEmpty()) {

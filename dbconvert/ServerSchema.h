@@ -39,7 +39,6 @@ void CreerTableORACLE(const platform::TableDef &table, const ExecuteDbFn &execut
 // The enforced relations of one database as foreign keys.
 void CreerRelationsSQLServer(const platform::DatabaseSchema &schema, const ExecuteDbFn &executeDb,
                              const QString &suffix);
-void CreerRelationsORACLE(const platform::DatabaseSchema &schema, const ExecuteDbFn &executeDb,
-                          const QString &suffix);
+void CreerRelationsORACLE(const platform::DatabaseSchema &schema, const ExecuteDbFn &executeDb, const QString &suffix);
 
 } // namespace dbconvert
