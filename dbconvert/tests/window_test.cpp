@@ -1,0 +1,141 @@
+// The window offscreen: exclusive targets, settings read at load, the
+// buttons' guards and confirmations, and the log each operation writes.
+#include "dbconvert/Settings.h"
+#include "dbconvert/Structure.h"
+#include "dbconvert/frmMDB2SQL.h"
+#include "support/Banc.h"
+
+#include "datalayer/schema/Fixture.h"
+#include "platform/tests/QtPrinters.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace dbconvert;
+
+TEST(Window, exactlyOneTargetIsAlwaysChecked)
+{
+    banc::Installation inst;
+    banc::Messages messages;
+    frmMDB2SQL form;
+    ASSERT_TRUE(form.chkSQLServer->isChecked());
+    ASSERT_FALSE(form.chkOracle->isChecked());
+
+    const struct {
+        QCheckBox *box;
+        bool sqlServer, oracle;
+    } steps[] = {
+        {form.chkSQLServer, true, false}, // unchecking the only target checks it again
+        {form.chkOracle, false, true},    // checking Oracle unchecks SQL Server
+        {form.chkOracle, true, false},    // unchecking Oracle falls back to SQL Server
+        {form.chkOracle, false, true},    {form.chkSQLServer, true, false}, // checking SQL Server unchecks Oracle
+    };
+    for (const auto &s : steps) {
+        s.box->click();
+        EXPECT_EQ(form.chkSQLServer->isChecked(), s.sqlServer);
+        EXPECT_EQ(form.chkOracle->isChecked(), s.oracle);
+    }
+}
+
+TEST(Window, loadReadsTheSettingsAndWarns)
+{
+    banc::Installation inst;
+    banc::Messages messages;
+    inst.reglage("S_Log_CheminBD", inst.programme() + "Ailleurs");
+    QFile udl(inst.programme() + "DataUser/vivorad.udl"); // found whatever its case
+    ASSERT_TRUE(udl.open(QIODevice::WriteOnly));
+    udl.close();
+
+    frmMDB2SQL form;
+    EXPECT_EQ(form.cheminDonnees(), inst.programme() + "Ailleurs/");
+    EXPECT_EQ(form.fichierUDL(), inst.programme() + "DataUser/vivorad.udl");
+    EXPECT_EQ(form.sbrPanel1->text(), form.fichierUDL());
+    EXPECT_EQ(form.sbrPanel2->text(), form.cheminDonnees());
+    EXPECT_TRUE(form.journal().isEmpty());
+    ASSERT_EQ(messages.vus.size(), 1);
+    EXPECT_EQ(messages.vus[0].style, platform::MsgOkOnly);
+    EXPECT_EQ(messages.vus[0].text.split("\r\n").size(), 6);
+    EXPECT_TRUE(messages.vus[0].text.startsWith("Module réservé à un usage avancé de FerlinNox !\r\n"));
+}
+
+TEST(Settings, emptyOverlongOrMissingValuesGiveTheDefaults)
+{
+    banc::Installation inst;
+    banc::Messages messages;
+    EXPECT_EQ(GetCheminDonnees(), inst.programme() + "DATA/"); // "Data" found as the folder "DATA"
+    EXPECT_EQ(GetFichierUDL(), "");                            // no default file
+
+    const struct {
+        int length;
+        bool used;
+    } lengths[] = {{499, true}, {500, false}, {600, false}};
+    for (const auto &l : lengths) {
+        const QString valeur = "/" + QString(l.length - 1, 'x');
+        inst.reglage("S_Log_CheminBD", valeur);
+        EXPECT_EQ(GetCheminDonnees(), l.used ? valeur + "/" : inst.programme() + "DATA/") << l.length;
+    }
+    EXPECT_TRUE(messages.vus.isEmpty());
+}
+
+TEST(Settings, aDataLinkPathNamingNoFileIsReportedAndServerOperationsRefuse)
+{
+    banc::Installation inst;
+    banc::Messages messages;
+    const QString absent = inst.programme() + "DataUser/Absent.UDL";
+    inst.reglage("S_Log_FichierUDL", absent);
+    frmMDB2SQL form;
+    EXPECT_EQ(messages.textes().first(), "Fichier '" + absent + "' n'existe pas!");
+    EXPECT_TRUE(form.fichierUDL().isEmpty());
+
+    for (QPushButton *b : {form.cmdStruct, form.cmdCopySQL, form.cmdCopyAccess, form.cmdDeleteSQL}) {
+        messages.vus.clear();
+        b->click();
+        EXPECT_EQ(messages.textes(), QStringList({"Fichier UDL existe pas !"})) << b->text().toStdString();
+    }
+}
+
+TEST(Window, structureToFileAndDesktopPurgeRunWithoutAServer)
+{
+    banc::Installation inst;
+    banc::Messages messages;
+    schema::Fixture fx;
+    const QString sai = inst.donnees() + "SaiNOX.MDB";
+    ASSERT_TRUE(schema::createDatabase(schema::Kind::Projet, sai));
+    ASSERT_TRUE(schema::createDatabase(schema::Kind::Fab, inst.donnees() + "FABnox.MDB"));
+    fx.insert(sai, "tbl_Clients", {{{"IdClient", 1}, {"tNom", "Dupont"}}});
+    fx.insert(sai, "tbl_Clients_Annexes", {{{"PtrIdClient", 1}, {"iTypeAnnexe", 1}}});
+
+    frmMDB2SQL form;
+    form.chkOracle->click();
+    form.chkFichier->click();
+    messages.vus.clear();
+    form.cmdStruct->click();
+    // The suite's own schemas convert without a refusal or a cut name.
+    EXPECT_EQ(messages.textes(), QStringList({cheminScript(), "Terminé !"}));
+    const QStringList log = form.journal();
+    EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$").match(log.first()).hasMatch());
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d - \\d\\d:\\d\\d$").match(log.last()).hasMatch());
+    EXPECT_TRUE(banc::sansHeure(log).contains(R"(CREATE TABLE "SYS_KAV_FABNOX" ("IVERSION" Number(5,0)  NULL, )"
+                                              R"("OREVISION" Number(3,0)  NULL))"));
+
+    // Cancel leaves everything; OK empties both files, the log going on.
+    messages.reponse = [](const platform::Message &) { return platform::AnswerCancel; };
+    form.cmdDeleteAccess->click();
+    EXPECT_EQ(form.journal(), log);
+    messages.reponse = nullptr;
+    messages.vus.clear();
+    form.cmdDeleteAccess->click();
+    EXPECT_EQ(messages.vus.first().text, "Access : Delete ALL?");
+    EXPECT_EQ(messages.vus.first().style, platform::MsgOkCancel | platform::MsgQuestion);
+    EXPECT_EQ(messages.textes().last(), "Delete OK");
+    const QStringList apres = banc::sansHeure(form.journal());
+    EXPECT_EQ(form.journal().first(), log.first()); // appended, not restarted
+    EXPECT_TRUE(apres.contains("DELETE FROM tbl_Clients"));
+    EXPECT_LT(apres.indexOf("DELETE FROM tbl_Clients_Annexes"), apres.indexOf("DELETE FROM tbl_Clients"));
+    EXPECT_TRUE(apres.contains(inst.donnees() + "FABnox.MDB"));
+    EXPECT_EQ(form.lblTrace->text(), "tbl_FabComposant");
+}
