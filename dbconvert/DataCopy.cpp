@@ -1,6 +1,6 @@
 // Data copy and purge. Rows go through prepared INSERTs, one per set of
 // columns a row fills (a Null is left out so the target's default applies),
-// inside one transaction per table; a table of 100,000 rows copies in seconds.
+// several rows per statement, inside one transaction per table.
 #include "dbconvert/DataCopy.h"
 
 #include "dbconvert/Connexions.h"
@@ -12,6 +12,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace dbconvert {
 
@@ -76,51 +77,89 @@ QVariant pourCible(const QVariant &valeur, const QSqlField &champ, bool cibleBur
     return valeur;
 }
 
-// Rows of one target table, through one prepared INSERT per set of columns.
+// Rows of one target table. Consecutive rows that fill the same columns go
+// together in multi-row INSERTs (one round trip to the server for many rows);
+// Oracle, which has no multi-row VALUES, gets them one by one.
 class Insertion
 {
 public:
     Insertion(platform::JetDatabase &db, const QString &table, const QSqlRecord &colonnes)
-        : db_(db), table_(table), colonnes_(colonnes)
+        : db_(db), table_(table), colonnes_(colonnes),
+          parPaquet_(db.provider().contains(QLatin1String("ORACLE"), Qt::CaseInsensitive)
+                         ? 1
+                         : std::clamp(1000 / std::max<int>(1, int(colonnes.count())), 1, 50))
     {}
 
-    // `valeurs` holds one entry per column; an invalid QVariant leaves the column out.
+    // One row: a value per column, `fournis` telling which columns it fills
+    // (the others are left to the target's default).
     void ajouter(const QList<QVariant> &valeurs, const QList<bool> &fournis)
     {
         QByteArray masque(valeurs.size(), '0');
         for (qsizetype i = 0; i < valeurs.size(); ++i)
             masque[i] = fournis[i] ? '1' : '0';
-        auto it = requetes_.find(masque);
-        if (it == requetes_.end()) {
-            QStringList noms, marques;
-            for (qsizetype i = 0; i < valeurs.size(); ++i) {
-                if (fournis[i]) {
-                    noms << cite(colonnes_.fieldName(int(i)));
-                    marques << QStringLiteral("?");
-                }
-            }
-            QSqlQuery q(db_.sqlDatabase());
-            const QString sql = noms.isEmpty() ? "INSERT INTO " + cite(table_) + " DEFAULT VALUES"
-                                               : "INSERT INTO " + cite(table_) + " (" + noms.join(", ") + ") VALUES (" +
-                                                     marques.join(", ") + ")";
-            if (!q.prepare(sql))
-                echec(db_, q);
-            it = requetes_.insert(masque, q);
-        }
-        QSqlQuery &q = it.value();
-        int n = 0;
+        if (masque != masque_)
+            vider();
+        masque_ = masque;
         for (qsizetype i = 0; i < valeurs.size(); ++i) {
             if (fournis[i])
-                q.bindValue(n++, valeurs[i]);
+                enAttente_ << valeurs[i];
         }
+        // A row that fills no column is written alone, with DEFAULT VALUES.
+        if (++lignes_ == parPaquet_ || !masque.contains('1'))
+            vider();
+    }
+
+    // Writes the rows still waiting.
+    void vider()
+    {
+        if (lignes_ == 0)
+            return;
+        QSqlQuery &q = requete(masque_, lignes_);
+        for (qsizetype i = 0; i < enAttente_.size(); ++i)
+            q.bindValue(int(i), enAttente_[i]);
         if (!q.exec())
             echec(db_, q);
+        enAttente_.clear();
+        lignes_ = 0;
     }
 
 private:
+    QSqlQuery &requete(const QByteArray &masque, int lignes)
+    {
+        const QByteArray cle = masque + '/' + QByteArray::number(lignes);
+        auto it = requetes_.find(cle);
+        if (it != requetes_.end())
+            return it.value();
+        QStringList noms, marques;
+        for (qsizetype i = 0; i < masque.size(); ++i) {
+            if (masque[i] == '1') {
+                noms << cite(colonnes_.fieldName(int(i)));
+                marques << QStringLiteral("?");
+            }
+        }
+        QString sql;
+        if (noms.isEmpty()) {
+            sql = "INSERT INTO " + cite(table_) + " DEFAULT VALUES";
+        } else {
+            const QString ligne = "(" + marques.join(", ") + ")";
+            QStringList toutes;
+            for (int i = 0; i < lignes; ++i)
+                toutes << ligne;
+            sql = "INSERT INTO " + cite(table_) + " (" + noms.join(", ") + ") VALUES " + toutes.join(", ");
+        }
+        QSqlQuery q(db_.sqlDatabase());
+        if (!q.prepare(sql))
+            echec(db_, q);
+        return requetes_.insert(cle, q).value();
+    }
+
     platform::JetDatabase &db_;
     QString table_;
     QSqlRecord colonnes_;
+    int parPaquet_;
+    QByteArray masque_;
+    QList<QVariant> enAttente_;
+    int lignes_ = 0;
     QHash<QByteArray, QSqlQuery> requetes_;
 };
 
@@ -186,6 +225,7 @@ void copierLignes(OperationView &view, platform::JetDatabase &source, platform::
             }
             insertion.ajouter(valeurs, fournis);
         }
+        insertion.vider();
         cible.commit();
     } catch (...) {
         cible.rollback();

@@ -190,6 +190,30 @@ TEST_F(CopiePostgres, aRefusedRowStopsTheCopyAndLeavesItsTableEmpty)
     EXPECT_EQ(surServeur("tbl_Elevation"), 0); // never reached
 }
 
+TEST_F(CopiePostgres, rowsWrittenManyPerStatementAreAllThereWithTheirNulls)
+{
+    // More rows than one statement carries, with the set of filled columns
+    // changing now and then: every row arrives, Nulls where they were.
+    QList<QVariantMap> rows;
+    for (int i = 0; i < 123; ++i) {
+        QVariantMap row{{"PtrIdProjet", 20}, {"iPtrIdElevation", i}, {"iNoStructure", i % 5}};
+        if (i % 10 != 0)
+            row["tRefSoc"] = QString("R%1").arg(i);
+        rows << row;
+    }
+    fx.insert(fab, "tbl_FabComposant", rows);
+    frmMDB2SQL form;
+    form.cmdCopySQL->click();
+    ASSERT_EQ(messages.textes().last(), "Copy Server OK");
+    QSqlQuery q(serveur);
+    ASSERT_TRUE(q.exec("SELECT COUNT(*), COUNT(trefsoc), SUM(iptridelevation) FROM tbl_fabcomposant "
+                       "WHERE ptridprojet = 20"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 123);
+    EXPECT_EQ(q.value(1).toInt(), 123 - 13);
+    EXPECT_EQ(q.value(2).toInt(), 122 * 123 / 2);
+}
+
 TEST(CopieOrdres, thePurgeRunsChildrenBeforeParents)
 {
     for (const auto *liste : {&tablesSaisie(), &tablesFab()}) {
