@@ -170,9 +170,10 @@ void copierLignes(OperationView &view, platform::JetDatabase &source, platform::
     const QSqlRecord enTeteCible = lire(cible, "SELECT * FROM " + cite(tableCible) + " WHERE 1 = 0").record();
     const bool cibleBureau = cible.isDesktop();
 
-    // Each source column and the target column it goes to.
-    QList<int> versCible;
+    // The target column of each source column, and which are memo fields
+    // (named "m..." on the desktop; a server may have changed the case).
     QSqlRecord colonnesCible;
+    QList<bool> memo;
     int colonneOrdre = -1;
     for (int i = 0; i < enTeteSource.count(); ++i) {
         const QString nom = enTeteSource.fieldName(i);
@@ -186,8 +187,8 @@ void copierLignes(OperationView &view, platform::JetDatabase &source, platform::
         }
         if (j < 0)
             throw OperationStopped{tableCible + "." + nom + " : Existe pas !"};
-        versCible << j;
         colonnesCible.append(enTeteCible.field(j));
+        memo << (cibleBureau ? enTeteCible.fieldName(j) : nom).startsWith('m');
     }
 
     QString sql = "SELECT * FROM " + cite(tableSource);
@@ -207,10 +208,10 @@ void copierLignes(OperationView &view, platform::JetDatabase &source, platform::
                           QString::number(numero) + "]");
             for (int i = 0; i < enTeteSource.count(); ++i) {
                 const QVariant v = lignes.value(i);
-                const QSqlField &champ = colonnesCible.field(i);
+                const QSqlField champ = colonnesCible.field(i);
                 const bool binaire =
                     v.metaType().id() == QMetaType::QByteArray || champ.metaType().id() == QMetaType::QByteArray;
-                if (enTeteSource.fieldName(i).startsWith('m')) {
+                if (memo[i]) {
                     // Memo fields: an empty text is stored as Null.
                     const bool vide = v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
                     valeurs[i] = vide ? QVariant(champ.metaType()) : v;

@@ -1,14 +1,15 @@
 // Plain messages of Basemover, under the program's own title.
 #include "dbconvert/Operation.h"
 
-#include <QCoreApplication>
+#include "platform/ProgramInfo.h"
+
 #include <QDateTime>
 
 namespace dbconvert {
 
 int message(const QString &text, int style)
 {
-    return platform::showMessage(QCoreApplication::applicationName(), text, style);
+    return platform::showMessage(platform::programTitle(), text, style);
 }
 
 QString debutJournal()

@@ -152,7 +152,6 @@ int main(int argc, char **argv)
             dbconvert::CopierFab(form, true, form.cheminDonnees(), form.fichierUDL(), resultat);
             const double aller = t.nsecsElapsed() / 1e9;
 
-            platform::DatabasePtr bureau = nullptr;
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "purge");
                 db.setDatabaseName(fab);
