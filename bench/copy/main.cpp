@@ -1,24 +1,24 @@
-// bench_copy: copies the fabrication tables (100,000 rows) of a desktop file to
-// the PostgreSQL test server (scripts/pgtest start) and back, through the same
-// window and operations as the "DATA -> Server" and "DATA -> Access" buttons,
-// and prints the rows per second of each direction.
+// bench_copy: copies the fabrication tables of the demo installation (about
+// 100,000 rows with 2,721 items) to the PostgreSQL test server (scripts/pgtest
+// start) and back, through the same window and operations as the
+// "DATA -> Server" and "DATA -> Access" buttons, and prints the rows per
+// second of each direction.
 //
-//   bench_copy [FABnox.MDB] [rows]
-// Without a file, the fabrication tables are filled with `rows` (default
-// 100,000) rows shaped like an installation's: components, component
-// information and labour of many items. The server is a scratch database of
-// the test role, dropped at the end.
-#include "datalayer/schema/DatabaseWriter.h"
-#include "datalayer/schema/Schema.h"
+//   bench_copy [items]
+// The installation comes from noxinstall (built beside this program) with
+// --demo --items; the server is a scratch database of the test role, dropped
+// at the end.
 #include "dbconvert/DataCopy.h"
 #include "dbconvert/Settings.h"
 #include "dbconvert/frmMDB2SQL.h"
+#include "platform/FileNames.h"
 #include "support/PgForme.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -33,43 +33,6 @@ QString odbc(const QString &database)
     const QString port = qEnvironmentVariable("NOX_PGPORT", "5432");
     return QStringLiteral("DRIVER={PostgreSQL Unicode};Server=127.0.0.1;Port=%1;Database=%2;Uid=nox_test;Pwd=nox_test")
         .arg(port, database);
-}
-
-bool remplir(const QString &fab, int total)
-{
-    schema::DatabaseWriter w;
-    if (!w.open(fab) || !w.begin())
-        return false;
-    // Per item: 30 components, 8 component informations, 12 labour rows.
-    const int parElement = 50;
-    for (int n = 0; n < total; ++n) {
-        const int element = n / parElement, rang = n % parElement;
-        const int projet = 1 + element / 200, item = 1 + element % 200;
-        bool ok;
-        if (rang < 30)
-            ok = w.insert("tbl_FabComposant", {{"PtrIdProjet", projet},
-                                               {"iPtrIdElevation", item},
-                                               {"iNoStructure", rang},
-                                               {"oTypeStructure", rang % 7},
-                                               {"tRefSoc", QString("PRF-%1").arg(1000 + rang * 13)},
-                                               {"PtrIdRefSoc", 5000 + rang},
-                                               {"iNombre", 1 + rang % 4},
-                                               {"sLongueurHT", 850.5 + rang * 12.25},
-                                               {"sAngle1Ext1", 45.0}});
-        else if (rang < 38)
-            ok = w.insert("tbl_FabComposInfo", {{"PtrIdProjet", projet},
-                                                {"iPtrIdElevation", item},
-                                                {"oTypeInfo", rang - 30},
-                                                {"iPtrIdComposant", rang},
-                                                {"sPosition", rang * 1.5}});
-        else
-            ok = w.insert("tbl_FabMO", {{"PtrIdProjet", projet}, {"iPtrIdElevation", item}});
-        if (!ok) {
-            std::fprintf(stderr, "bench_copy: %s\n", qPrintable(w.lastError()));
-            return false;
-        }
-    }
-    return w.commit();
 }
 
 qint64 lignesFab(const QString &fab)
@@ -101,22 +64,15 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     const QString programme = dir.path() + "/";
-    for (const char *sub : {"DATA", "DataUser", "Trf"})
-        QDir(programme).mkpath(sub);
-    dbconvert::setCheminProgramme(programme);
-    const QString fab = programme + "DATA/FABnox.MDB";
-    QString error;
-    if (!schema::createDatabase(schema::Kind::Projet, programme + "DATA/SaiNOX.MDB", &error)) {
-        std::fprintf(stderr, "bench_copy: %s\n", qPrintable(error));
+    const QString items = args.size() > 1 ? args[1] : QStringLiteral("2721");
+    QProcess installation;
+    installation.start(QCoreApplication::applicationDirPath() + "/noxinstall", {programme, "--demo", "--items", items});
+    if (!installation.waitForFinished(600000) || installation.exitCode() != 0) {
+        std::fprintf(stderr, "bench_copy: noxinstall failed: %s\n", installation.readAllStandardError().constData());
         return 1;
     }
-    if (args.size() > 1 && QFile::exists(args[1])) {
-        QFile::copy(args[1], fab);
-    } else {
-        const int rows = args.size() > 2 ? args[2].toInt() : 100000;
-        if (!schema::createDatabase(schema::Kind::Fab, fab, &error) || !remplir(fab, rows - 1))
-            return 1;
-    }
+    dbconvert::setCheminProgramme(programme);
+    const QString fab = platform::resolveNoCase(programme + "DATA/FABnox.MDB");
 
     // A scratch database on the test server.
     const QString base = "nox_bench_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
