@@ -4,9 +4,11 @@
 #include "dbconvert/Structure.h"
 #include "dbconvert/frmMDB2SQL.h"
 #include "support/Banc.h"
+#include "support/PgForme.h"
 
 #include "datalayer/schema/Fixture.h"
 #include "platform/tests/QtPrinters.h"
+#include "platform/tests/SqlFixture.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -138,4 +140,38 @@ TEST(Window, structureToFileAndDesktopPurgeRunWithoutAServer)
     EXPECT_LT(apres.indexOf("DELETE FROM tbl_Clients_Annexes"), apres.indexOf("DELETE FROM tbl_Clients"));
     EXPECT_TRUE(apres.contains(inst.donnees() + "FABnox.MDB"));
     EXPECT_EQ(form.lblTrace->text(), "tbl_FabComposant");
+}
+
+TEST(Window, aStatementRefusedByTheServerStopsTheStructureKeepingWhatWasCreated)
+{
+    // The SQLite ODBC driver as the server: it takes the CREATE TABLEs but has
+    // no ALTER TABLE ... ADD CONSTRAINT.
+    banc::Installation inst;
+    banc::Messages messages;
+    platform::testing::makeSqliteFile(inst.donnees() + "SAInox.MDB",
+                                      "CREATE TABLE sys_KAV (iVersion SHORT, oRevision BYTE);"
+                                      "CREATE TABLE tbl_Clients (IdClient LONG NOT NULL, tNom TEXT(50),"
+                                      " PRIMARY KEY (IdClient));"
+                                      "CREATE TABLE tbl_Lots (IdLot LONG);");
+    const QString serveur = inst.programme() + "serveur.db";
+    platform::testing::makeSqliteFile(serveur, "");
+    QFile udl(inst.programme() + "DataUser/VivoRAD.UDL");
+    ASSERT_TRUE(udl.open(QIODevice::WriteOnly));
+    udl.write(("[oledb]\r\nProvider=MSDASQL.1;Extended Properties=\"DRIVER={SQLite3};Database=" + serveur + "\"\r\n")
+                  .toUtf8());
+    udl.close();
+
+    frmMDB2SQL form;
+    form.cmdStruct->click();
+    const QStringList log = banc::sansHeure(form.journal());
+    EXPECT_EQ(log.value(1), "File Name=" + form.fichierUDL());
+    EXPECT_EQ(messages.vus.last().style & 0x70, platform::MsgCritical);
+    EXPECT_FALSE(messages.contient("Terminé !"));
+    // The refused statement is the last one logged, followed by the server's error.
+    EXPECT_TRUE(log.value(log.size() - 2).startsWith("ALTER TABLE [tbl_Clients] ADD CONSTRAINT"));
+    EXPECT_TRUE(log.last().contains("CONSTRAINT")) << log.last().toStdString();
+    const QStringList tables = banc::instantane(serveur, "sqlite_master");
+    EXPECT_TRUE(tables.join('\n').contains("'sys_KAV_SaiNOX'"));
+    EXPECT_TRUE(tables.join('\n').contains("'tbl_Clients'"));
+    EXPECT_FALSE(tables.join('\n').contains("'tbl_Lots'")); // never reached
 }
