@@ -1,0 +1,84 @@
+#include "priceimport/PriceLists.h"
+
+#include "framework/Files.h"
+#include "platform/MessageSink.h"
+#include "platform/ProgramInfo.h"
+
+#include <QDateTime>
+#include <QProcess>
+
+namespace priceimport {
+namespace {
+
+QString horodatage()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+}
+
+bool ouvrir(QFile &file, const QString &path)
+{
+    file.setFileName(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return true;
+    platform::showMessage(platform::programTitle(), path + QStringLiteral(" : ") + file.errorString(),
+                          platform::MsgOkOnly | platform::MsgCritical);
+    return false;
+}
+
+} // namespace
+
+const QString ListesImport::Separateur = QStringLiteral(" ; ");
+
+bool ListesImport::creer(const QString &folder)
+{
+    fermer();
+    m_nonTrouveRecu = m_nonInterfaceRecu = false;
+    return ouvrir(m_nonTrouve, folder + QStringLiteral("NonTrouve.txt")) &&
+           ouvrir(m_nonInterface, folder + QStringLiteral("NonInterface.txt"));
+}
+
+void ListesImport::ecrire(QFile &file, bool &received, const QString &header, const QString &line)
+{
+    if (!file.isOpen())
+        return;
+    if (!received)
+        file.write((header + horodatage() + QStringLiteral("\n\n")).toUtf8());
+    received = true;
+    file.write((line + '\n').toUtf8());
+}
+
+void ListesImport::ajouterNonTrouve(const QString &line)
+{
+    ecrire(m_nonTrouve, m_nonTrouveRecu, QStringLiteral("Liste des articles non trouvés dans FERLINNOX ! "), line);
+}
+
+void ListesImport::ajouterNonInterface(const QString &line)
+{
+    ecrire(m_nonInterface, m_nonInterfaceRecu, QStringLiteral("Liste des articles non trouvés dans l'interface ! "),
+           line);
+}
+
+void ListesImport::fermer()
+{
+    m_nonTrouve.close();
+    m_nonInterface.close();
+}
+
+void ouvrirDansEditeur(const QString &path)
+{
+    QStringList command;
+    for (const char *variable : {"VISUAL", "EDITOR"}) {
+        command = QProcess::splitCommand(qEnvironmentVariable(variable));
+        if (!command.isEmpty())
+            break;
+    }
+    if (command.isEmpty())
+        command = {QStringLiteral("xdg-open")};
+    const QString program = command.takeFirst();
+    if (framework::vs_ShellAttendre(program, command << path) == -1)
+        platform::showMessage(platform::programTitle(),
+                              QStringLiteral("L'éditeur ") + program + QStringLiteral(" n'a pas pu ouvrir ") + path,
+                              platform::MsgOkOnly | platform::MsgExclamation);
+}
+
+} // namespace priceimport

@@ -1,0 +1,158 @@
+#include "priceimport/Tariffeed.h"
+
+#include "framework/Files.h"
+#include "framework/Handover.h"
+#include "platform/FileNames.h"
+#include "platform/MessageSink.h"
+#include "platform/ProgramInfo.h"
+#include "priceimport/DatabaseSource.h"
+#include "priceimport/PriceLists.h"
+#include "priceimport/PriceUpdater.h"
+#include "priceimport/TextSource.h"
+#include "priceimport/XmlSource.h"
+
+#include <QFile>
+
+namespace priceimport {
+namespace {
+
+const QString kSection = QStringLiteral("Interfaces");
+constexpr int kTexte = 8;
+
+void message(const QString &text)
+{
+    platform::showMessage(platform::programTitle(), text, platform::MsgOkOnly);
+}
+
+// The state of one run.
+class Import
+{
+public:
+    explicit Import(const ContexteTariffeed &contexte) : m_contexte(contexte) {}
+    void executer();
+
+private:
+    bool traiter(const EnregistrementPrix &record);
+    void valider();
+    void traiterTexte(const QString &path, const QString &layout, bool detecter);
+
+    const ContexteTariffeed &m_contexte;
+    MiseAJourPrix m_prix;
+    ListesImport m_listes;
+    SourceBase m_source;
+    bool m_sourceBase = false;
+    int m_enCours = 0; // records since the last commit
+};
+
+bool Import::traiter(const EnregistrementPrix &record)
+{
+    const bool processed = m_prix.TraiterReference(record);
+    if (++m_enCours >= TailleLot)
+        valider();
+    return processed;
+}
+
+void Import::valider()
+{
+    // Price writes first: a source row goes only once its prices are safe.
+    m_prix.valider();
+    if (m_sourceBase)
+        m_source.valider();
+    m_enCours = 0;
+}
+
+void Import::traiterTexte(const QString &path, const QString &layout, bool detecter)
+{
+    QStringList lines;
+    if (!lireLignes(path, lines)) {
+        message(QStringLiteral("Le fichier ") + path + QStringLiteral(" n'a pas pu être lu !"));
+        return;
+    }
+    auto handOn = [this](EnregistrementPrix &r) { traiter(r); };
+    if (layout == QLatin1String("1")) {
+        lireDelimite(lines, detecter, handOn);
+    } else if (layout == QLatin1String("2")) {
+        lireCleValeur(lines, handOn);
+    } else {
+        for (const QString &line : lines)
+            if (!line.trimmed().isEmpty())
+                message(QStringLiteral("Format not supported !"));
+    }
+    if (m_contexte.afficher)
+        m_contexte.afficher(QString());
+}
+
+void Import::executer()
+{
+    QString folder = framework::ph_ReadProcValue(kTexte, kSection, QStringLiteral("Path"), m_contexte.dossierTransfert);
+    QString fileName = framework::ph_ReadProcValue(kTexte, kSection, QStringLiteral("FileName"), QString());
+    const QString layout =
+        framework::ph_ReadProcValue(kTexte, kSection, QStringLiteral("Parameters"), QStringLiteral("1"));
+    const bool detecter = fileName.isEmpty();
+
+    m_prix.afficher = m_contexte.afficher;
+    m_prix.listes = &m_listes;
+    m_prix.OuvrirTables(m_contexte.ouvrirParametres());
+
+    QString path;
+    if (!m_contexte.ligneCommande.isEmpty() && m_contexte.ligneCommande != QLatin1String("/StartIt"))
+        path = m_contexte.ligneCommande;
+    else if (detecter)
+        path = platform::resolveNoCase(folder + QStringLiteral("Prix.CSV"));
+    else
+        path = folder + fileName;
+    const QString kind = path.right(4).toUpper();
+
+    if (!framework::vs_FichierExiste(path)) {
+        message(QStringLiteral("Le fichier ") + path + QStringLiteral(" n'existe pas !"));
+        m_prix.fermer();
+        return;
+    }
+    if (!m_listes.creer(m_contexte.dossierTemporaire)) {
+        m_prix.fermer();
+        return;
+    }
+
+    bool xmlLu = false;
+    if (kind == QLatin1String(".XML")) {
+        const LectureXml lecture = TraiterXML(path, [this](EnregistrementPrix &r) { traiter(r); });
+        xmlLu = lecture == LectureXml::Lue;
+    } else if (kind == QLatin1String(".UDL") || kind == QLatin1String(".MDB")) {
+        m_sourceBase = true;
+        m_prix.ecrireErreur = [this](int code, const QString &text) { m_source.EcrireErreur(code, text); };
+        m_source.OuvrirSource(path, kind.mid(1));
+        m_source.TraiterTableImport([this](const EnregistrementPrix &r) { return traiter(r); });
+    } else {
+        traiterTexte(path, layout, detecter);
+    }
+    valider();
+    if (m_sourceBase)
+        m_source.FermerSource();
+    m_prix.fermer();
+    m_listes.fermer();
+
+    QString closing = QStringLiteral("Traitement de ") + path + QStringLiteral(" terminé !");
+    if (kind == QLatin1String(".XML")) {
+        // Deleted only once what it held is safely written; a file from
+        // which nothing could be read stays for the user to look at.
+        if (xmlLu) {
+            if (!framework::vs_SupprimerFichier(path))
+                closing += QStringLiteral("\nLe fichier n'a pas pu être supprimé.");
+        } else
+            closing += QStringLiteral("\nRien n'a pu être lu : le fichier est conservé.");
+    }
+    message(closing);
+    if (m_listes.nonTrouveRecu())
+        ouvrirDansEditeur(m_listes.cheminNonTrouve());
+    if (m_listes.nonInterfaceRecu())
+        ouvrirDansEditeur(m_listes.cheminNonInterface());
+}
+
+} // namespace
+
+void TraiterFichier(const ContexteTariffeed &contexte)
+{
+    Import(contexte).executer();
+}
+
+} // namespace priceimport

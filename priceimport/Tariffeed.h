@@ -1,0 +1,41 @@
+// Tariffeed's run: reads its start parameters, opens the lookup tables, reads
+// the price source record by record into the price update, then shows the
+// closing message and opens the list of what matched nothing in the editor.
+//
+// Called by the program's start-up window (main.cpp) once the window is up.
+// The caller gives what the start-up resolved (folders, the command line,
+// how to open the parameter database) through ContexteTariffeed, so the run
+// itself does not depend on how the program started.
+//
+// Sources: the last four characters of the path, upper-cased, choose ".XML",
+// ".UDL" or ".MDB"; anything else is a text file whose layout the start
+// parameter "Parameters" gives ("1" delimited, "2" key=value lines). Writes
+// are committed every TailleLot records; an XML source is deleted only after
+// its records were read and committed, and a database source's rows only
+// after their prices were.
+#pragma once
+
+#include "platform/JetDatabase.h"
+
+#include <QString>
+#include <functional>
+
+namespace priceimport {
+
+struct ContexteTariffeed {
+    QString ligneCommande;     // the program's arguments, joined by blanks
+    QString dossierTransfert;  // default folder of the source (ends with "/")
+    QString dossierTemporaire; // folder of the lists (ends with "/")
+    // Opens the parameter database (the program ends when it cannot).
+    std::function<platform::DatabasePtr()> ouvrirParametres;
+    // The first status-bar panel, with pending window events let run.
+    std::function<void(const QString &text)> afficher;
+};
+
+// Records between two commits of the price writes.
+inline constexpr int TailleLot = 500;
+
+// The whole run; returns when the program is to unload.
+void TraiterFichier(const ContexteTariffeed &contexte);
+
+} // namespace priceimport

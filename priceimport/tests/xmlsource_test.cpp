@@ -1,0 +1,93 @@
+// XML price sources: which node is the root, what is read from each article,
+// and the messages for the parts that are not understood.
+#include "priceimport/XmlSource.h"
+
+#include "platform/MessageSink.h"
+#include "platform/tests/QtPrinters.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace priceimport;
+
+namespace {
+
+class XmlSourceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::setMessageSink([this](const platform::Message &m) {
+            messages << m.text;
+            return platform::defaultAnswer(m.style);
+        });
+    }
+    void TearDown() override { platform::setMessageSink({}); }
+
+    LectureXml read(const QByteArray &xml)
+    {
+        const QString path = dir.filePath("prix.xml");
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(xml);
+        f.close();
+        records.clear();
+        return TraiterXML(path, [this](EnregistrementPrix &r) {
+            records << QStringList{r.reference, r.referenceFournisseur, r.description, r.decor, r.classe, r.prix,
+                                   r.forfait};
+        });
+    }
+
+    QTemporaryDir dir;
+    QStringList messages;
+    QList<QStringList> records;
+};
+
+const QByteArray kArticles = R"(<Articles>
+  <Article>
+    <Reference>A1</Reference><ReferenceFournisseur>F-A1</ReferenceFournisseur>
+    <Description>Profil d'angle</Description><Decor>Blanc</Decor><Classe>Std</Classe>
+    <Prix>12.5</Prix><Calcul_PrixForfaitaire>1</Calcul_PrixForfaitaire>
+  </Article>
+  <Ligne><ReferenceFournisseur>F-B2</ReferenceFournisseur><Prix>3</Prix></Ligne>
+  <Article><Description>sans référence</Description><Prix>9</Prix></Article>
+  <Article><Reference>C3</Reference><Prix><b>7</b></Prix><Couleur>rouge</Couleur></Article>
+</Articles>)";
+
+} // namespace
+
+TEST_F(XmlSourceTest, articlesOfEveryGroupAreReadEachStartingEmpty)
+{
+    EXPECT_EQ(read("<?xml version=\"1.0\"?><PrixArticlesFerlinNOX>" + kArticles + "<Autre/>" + kArticles +
+                   "</PrixArticlesFerlinNOX>"),
+              LectureXml::Lue);
+    const QList<QStringList> one = {{"A1", "F-A1", "Profil d'angle", "Blanc", "Std", "12.5", "1"},
+                                    {"", "F-B2", "", "", "", "3", ""},
+                                    {"C3", "", "", "", "", "", ""}};
+    EXPECT_EQ(records, one + one);
+    // An unknown element of an article names itself; an unknown group says so.
+    EXPECT_EQ(messages, QStringList({"Couleur", QString::fromUtf8("Non traité"), "Couleur"}));
+}
+
+TEST_F(XmlSourceTest, whichRootIsRead)
+{
+    struct Case {
+        const char *name;
+        QByteArray xml;
+        LectureXml result;
+        int records;
+    };
+    const Case cases[] = {
+        {"root of another name is the first node", "<Tarif>" + kArticles + "</Tarif>", LectureXml::Lue, 3},
+        {"declaration before another root: nothing", "<?xml version=\"1.0\"?><Tarif>" + kArticles + "</Tarif>",
+         LectureXml::RacineIllisible, 0},
+        {"not well-formed", "<PrixArticlesFerlinNOX><Articles>", LectureXml::NonChargee, 0},
+        {"doctype refused", "<!DOCTYPE x [<!ENTITY e \"A1\">]><PrixArticlesFerlinNOX/>", LectureXml::NonChargee, 0},
+        {"empty root", "<PrixArticlesFerlinNOX/>", LectureXml::Lue, 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(read(c.xml), c.result) << c.name;
+        EXPECT_EQ(records.size(), c.records) << c.name;
+    }
+}
