@@ -1,8 +1,10 @@
 #include "framework/frmInterface.h"
 
 #include "framework/FormServices.h"
+#include "framework/FormTranslation.h"
 #include "framework/Handover.h"
 #include "framework/StartupState.h"
+#include "framework/Translation.h"
 #include "platform/MessageSink.h"
 #include "platform/PendingEvents.h"
 #include "platform/ProgramEnd.h"
@@ -112,6 +114,7 @@ void frmInterface::charger()
 {
     if (m_programme.initialiser)
         m_programme.initialiser();
+    trd_TraduireForm(this);
     if (m_programme.nomInterface)
         setWindowTitle(windowTitle() + QStringLiteral(" : ") + m_programme.nomInterface(m_programme.numeroInterface));
     show();
@@ -137,6 +140,7 @@ void frmInterface::decharger()
     } catch (const platform::ProgramEnded &e) {
         ended = e;
     }
+    trd_CloseCaptions();
     platform::processPendingEvents(101);
     ph_ChildTerminate(this);
     hide();

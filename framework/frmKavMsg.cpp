@@ -1,6 +1,7 @@
 #include "framework/frmKavMsg.h"
 
 #include "framework/StartupState.h"
+#include "framework/Translation.h"
 #include "platform/PendingEvents.h"
 
 #include <QApplication>
@@ -127,6 +128,8 @@ void frmKavMsg::charger(const QString &message, int iconKind, float seconds, boo
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
+    cmdOk->setText(trd_Traduire(cmdOk->text()));
+    cmdAnnuler->setText(trd_Traduire(cmdAnnuler->text()));
 }
 
 void frmKavMsg::fermer()

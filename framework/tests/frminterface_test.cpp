@@ -4,15 +4,18 @@
 // the parent) exactly once.
 #include "framework/frmInterface.h"
 
+#include "datalayer/schema/Fixture.h"
 #include "framework/DataLayerLink.h"
 #include "framework/Handover.h"
 #include "framework/StartupState.h"
+#include "framework/Translation.h"
+#include "framework/tests/support/WidgetsApp.h"
 #include "platform/IniFile.h"
 #include "platform/MessageSink.h"
 #include "platform/ProgramEnd.h"
 #include "platform/tests/QtPrinters.h"
 
-#include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -24,17 +27,6 @@ using namespace framework;
 
 namespace {
 
-// Shown windows leave input devices that a QApplication destroyed among the
-// static objects at exit would crash on: this one lives until the process ends.
-void ensureWidgetsApp()
-{
-    static int argc = 1;
-    static char name[] = "framework_test";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
-
 class FrmInterfaceTest : public ::testing::Test
 {
 protected:
@@ -44,6 +36,15 @@ protected:
         resetHandover();
         resetDataLayerLink();
         resetStartupState();
+        resetTranslation();
+        // The window is translated at load: English captions.
+        const QString captions = fx.create(schema::Kind::Captions);
+        fx.insert(
+            captions, "tbl_ENG_GBR",
+            {{{"tRefTraduction", "Interface"}, {"tTraduction", "Link"}, {"tFonctionLogiciel", "I"}},
+             {{"tRefTraduction", "Veuillez patientier"}, {"tTraduction", "Please wait"}, {"tFonctionLogiciel", "I"}}});
+        CheminMdb = QFileInfo(captions).absolutePath() + "/";
+        LangueEcran = 5;
         CheminTmp = tmp.path() + '/';
         ph_SetProcFileName();
         platform::setMessageSink([this](const platform::Message &m) {
@@ -58,6 +59,7 @@ protected:
         platform::setEndHook({});
         platform::setMessageSink({});
         resetHandover();
+        resetTranslation();
     }
 
     // A program whose steps note themselves in `steps`.
@@ -80,6 +82,7 @@ protected:
         return platform::readIniValue(FichierProcessus, "Process position", "State").has_value();
     }
 
+    schema::Fixture fx;
     QTemporaryDir tmp;
     QStringList steps;
     QStringList messages;
@@ -93,10 +96,10 @@ TEST_F(FrmInterfaceTest, runsStartupThenDriverThenUnloadWithTheBarPlacedInThe2nd
     bool barHiddenBeforePlacing = false;
     ProgrammeEnfant p = program([&](frmInterface &form) {
         steps << "driver";
-        EXPECT_EQ(form.windowTitle(), "Interface : Tarifs");
+        EXPECT_EQ(form.windowTitle(), "Link : Tarifs");
         EXPECT_TRUE(form.isVisible());
         EXPECT_TRUE(form.pgbInterface->isVisible());
-        EXPECT_EQ(form.lblInterface->text(), "Veuillez patientier...");
+        EXPECT_EQ(form.lblInterface->text(), "Please wait...");
         // The bar lies inside the second panel of the status bar.
         const auto panels = form.sbrInterface->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
         ASSERT_GE(panels.size(), 2);

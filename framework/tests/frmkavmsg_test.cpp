@@ -4,8 +4,8 @@
 #include "framework/frmKavMsg.h"
 
 #include "framework/StartupState.h"
+#include "framework/tests/support/WidgetsApp.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,17 +17,6 @@
 using namespace framework;
 
 namespace {
-
-// Shown windows leave input devices that a QApplication destroyed among the
-// static objects at exit would crash on: this one lives until the process ends.
-void ensureWidgetsApp()
-{
-    static int argc = 1;
-    static char name[] = "framework_test";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
 
 // Runs `action` on the modal dialog once it is up.
 void whenModalUp(std::function<void(frmKavMsg *)> action)
