@@ -168,6 +168,7 @@ void JetDatabase::close()
 {
     if (m_connectionName.isEmpty())
         return;
+    m_prepared.clear();
     if (m_db.isOpen())
         m_db.close();
     m_db = QSqlDatabase();
@@ -221,6 +222,36 @@ QSqlQuery JetDatabase::runNative(const QString &text, const QVariantList &values
     if (!ok)
         throw DbException(errorOf(q));
     return q;
+}
+
+QSqlQuery &JetDatabase::runCached(const QString &sql, const QVariantList &values)
+{
+    throwIfClosed();
+    std::shared_ptr<QSqlQuery> &slot = m_prepared[sql];
+    if (!slot) {
+        auto q = std::make_shared<QSqlQuery>(m_db);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) {
+            const DbError e = errorOf(*q);
+            m_prepared.remove(sql);
+            throw DbException(e);
+        }
+        slot = q;
+    }
+    QSqlQuery &q = *slot;
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        throw DbException(errorOf(q));
+    return q;
+}
+
+int JetDatabase::executeCached(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery &q = runCached(sql, values);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
 }
 
 int JetDatabase::executeNative(const QString &sql, const QVariantList &values)

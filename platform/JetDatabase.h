@@ -14,6 +14,7 @@
 // connection at once; later use of it throws. Errors are DbException.
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -74,6 +75,11 @@ public:
     // The same for text already in this connection's dialect (no rewrite).
     QSqlQuery runNative(const QString &sql, const QVariantList &values = {});
     int executeNative(const QString &sql, const QVariantList &values = {});
+    // runNative through a statement prepared once for the connection's life,
+    // for texts run again and again with new values (seeks, rereads). The
+    // caller finishes the query before the same text runs again.
+    QSqlQuery &runCached(const QString &sql, const QVariantList &values);
+    int executeCached(const QString &sql, const QVariantList &values);
 
     void beginTransaction();
     void commit();
@@ -95,6 +101,7 @@ private:
     void throwIfClosed() const;
 
     QSqlDatabase m_db;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared;
     QString m_connectionName;
     DriverKind m_driver = DriverKind::Sqlite;
     QString m_provider;

@@ -697,8 +697,12 @@ QString equalityKey(const QVariant &value)
         d = doubleOf(value);
     else
         d = numberInText(value.toString());
-    if (d)
-        return QLatin1String("n:") + QString::number(*d == 0 ? 0.0 : *d, 'g', 17);
+    if (d) {
+        // Whole numbers (most keys) take the quick integer form.
+        if (*d == std::trunc(*d) && std::fabs(*d) < 9.0e15)
+            return QLatin1String("n:") + QString::number(qlonglong(*d));
+        return QLatin1String("n:") + QString::number(*d, 'g', 17);
+    }
     return QLatin1String("t:") + value.toString().toCaseFolded();
 }
 

@@ -707,8 +707,9 @@ bool Recordset::seek(const QString &comparison, const QVariantList &keys)
                 marks.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     const bool descending = op.startsWith(QLatin1Char('<'));
-    QList<Row> rows = s.readRows(
-        tableSelect(s) + QStringLiteral(" WHERE ") + where + orderClause(s, descending) + limitOne(s), values, false);
+    QList<Row> rows =
+        s.readRows(tableSelect(s) + QStringLiteral(" WHERE ") + where + orderClause(s, descending) + limitOne(s),
+                   values, false, true);
     if (rows.size() > 1)
         rows = rows.mid(0, 1);
     s.rows = rows;

@@ -270,9 +270,10 @@ void Recordset::Store::setFieldsFrom(QSqlQuery &q)
     }
 }
 
-QList<Row> Recordset::Store::readRows(const QString &sql, const QVariantList &values, bool setFields)
+QList<Row> Recordset::Store::readRows(const QString &sql, const QVariantList &values, bool setFields, bool cached)
 {
-    QSqlQuery q = db->run(sql, values);
+    QSqlQuery uncached;
+    QSqlQuery &q = cached ? db->runCached(sql, values) : (uncached = db->runNative(sql, values));
     if (setFields)
         setFieldsFrom(q);
     const int n = int(fields.size());

@@ -63,7 +63,8 @@ struct Recordset::Store {
     QString hiddenSelect() const;
     // Runs `sql` (already native) with values and reads its rows; the first
     // read also sets `fields`.
-    QList<Row> readRows(const QString &sql, const QVariantList &values, bool setFields);
+    // `cached`: through the connection's prepared statements (seeks, rereads).
+    QList<Row> readRows(const QString &sql, const QVariantList &values, bool setFields, bool cached = false);
     void setFieldsFrom(QSqlQuery &q);
     // A value as read, in the type the field's declared type gives.
     QVariant normalized(const QVariant &raw, const FieldInfo &f) const;

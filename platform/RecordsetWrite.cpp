@@ -30,9 +30,9 @@ void reread(Recordset::Store &s, Row &row)
     QVariantList values;
     const QString where = s.keyWhere(row, &values);
     const QString hidden = s.hiddenSelect();
-    QSqlQuery q = s.db->runNative(QStringLiteral("SELECT ") + hidden + QStringLiteral(", * FROM ") +
-                                      quoteIdentifier(s.table, s.driver()) + QStringLiteral(" WHERE ") + where,
-                                  values);
+    QSqlQuery &q = s.db->runCached(QStringLiteral("SELECT ") + hidden + QStringLiteral(", * FROM ") +
+                                       quoteIdentifier(s.table, s.driver()) + QStringLiteral(" WHERE ") + where,
+                                   values);
     if (q.next()) {
         const QSqlRecord rec = q.record();
         for (int k = 0; k < s.hidden; ++k)
@@ -120,7 +120,7 @@ void Recordset::update()
                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                       .arg(table, cols.join(QStringLiteral(", ")),
                                            QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        QSqlQuery q = s.db->runNative(sql, values); // throws; the pending record stays
+        QSqlQuery &q = s.db->runCached(sql, values); // throws; the pending record stays
         Row row;
         for (int i = 0; i < n; ++i)
             row.values << s.normalized(d->buffer[i], s.fields[i]);
@@ -154,7 +154,7 @@ void Recordset::update()
     QStringList sets;
     for (const QString &c : cols)
         sets << c + QStringLiteral(" = ?");
-    const int changed = s.db->executeNative(
+    const int changed = s.db->executeCached(
         QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where),
         values + whereValues);
     if (changed == 0)
@@ -199,7 +199,7 @@ void Recordset::deleteRecord()
     Row &row = s.rows[d->pos];
     QVariantList values;
     const QString where = s.keyWhere(row, &values);
-    const int changed = s.db->executeNative(
+    const int changed = s.db->executeCached(
         QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(s.table, s.driver()), where), values);
     if (changed == 0)
         throw DbException(RowNotFound, QStringLiteral("Row cannot be located for updating. Some values may have "
