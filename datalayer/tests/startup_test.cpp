@@ -255,6 +255,8 @@ TEST_F(Startup, imposedTemporaryFolder)
 {
     const QString own = root() + "Tmp/" + z_GetUserName() + "/";
     QDir().mkpath(root() + "Parent");
+    // The parent's hand-over file lies in the folder it imposes.
+    writeFile(root() + "Parent/ProcNOX.tmp", "[Parent Process]\nBdLocal=-1\n");
     for (const QString &value : {root() + "Parent", root() + "Parent/"}) {
         restart();
         qputenv("GtCheminTmp", value.toLocal8Bit());
@@ -264,6 +266,7 @@ TEST_F(Startup, imposedTemporaryFolder)
         EXPECT_EQ(FichierTmp, own + "TmpNOX.tmp"); // named before the imposed folder is taken
         EXPECT_EQ(qEnvironmentVariable("GtCheminTMP"), root() + "Parent/");
         EXPECT_EQ(qEnvironmentVariable("GtCheminTmp"), root() + "Parent/");
+        EXPECT_TRUE(ModeBdLocal);
     }
 
     // The other spelling, as a parent of this suite also sets it.

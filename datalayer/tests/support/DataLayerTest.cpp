@@ -8,6 +8,7 @@
 #include "datalayer/SystemDatabase.h"
 
 #include "framework/DataLayerLink.h"
+#include "framework/Handover.h"
 #include "framework/StartupState.h"
 #include "platform/IniFile.h"
 #include "platform/MessageSink.h"
@@ -33,6 +34,7 @@ void resetDataLayer()
     datalayer::resetProgramVariant();
     framework::resetDataLayerLink();
     framework::resetStartupState();
+    framework::resetHandover();
 }
 
 void MessageTest::SetUp()
