@@ -3,7 +3,7 @@
 #include "datalayer/Folders.h"
 #include "datalayer/ProgramVariant.h"
 
-#include "framework/FormServices.h"
+#include "framework/FrameworkMessages.h"
 #include "platform/FileNames.h"
 #include "platform/ProgramEnd.h"
 

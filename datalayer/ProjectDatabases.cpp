@@ -5,7 +5,7 @@
 #include "datalayer/SettingsFlags.h"
 
 #include "framework/Files.h"
-#include "framework/KavData.h"
+#include "framework/kav_DATA.h"
 #include "framework/MessageBox.h"
 #include "framework/Translation.h"
 #include "platform/FileNames.h"
@@ -57,7 +57,7 @@ void readSiteIdentity()
 
 platform::DatabasePtr openDesktop(const QString &folder, const QString &fileName)
 {
-    return framework::kav_DATA().OpenConnection(platform::resolveNoCase(folder + fileName), JetProvider40, QString(),
+    return framework::kavData().OpenConnection(platform::resolveNoCase(folder + fileName), JetProvider40, QString(),
                                                 ModeReadWrite, ServerCursors);
 }
 
@@ -72,7 +72,7 @@ void sai_OpenDB()
 {
     if (!FichierUDL.isEmpty()) {
         CnProjet =
-            framework::kav_DATA().OpenConnection(FichierUDL, DataLinkFile, QString(), ModeReadWrite, ServerCursors);
+            framework::kavData().OpenConnection(FichierUDL, DataLinkFile, QString(), ModeReadWrite, ServerCursors);
         ModeServeur = true;
         ModeOracle = isOracleProvider(CnProjet->provider());
         // A desktop file left beside a server configuration invites edits
@@ -100,20 +100,20 @@ void div_OpenDB()
 void sai_CloseDB()
 {
     if (CnProjet)
-        framework::kav_DATA().CloseConnection(CnProjet);
+        framework::kavData().CloseConnection(CnProjet);
     CnProjet.reset();
 }
 
 void fab_CloseDB()
 {
-    framework::kav_DATA().CloseConnection(CnFabTmp);
+    framework::kavData().CloseConnection(CnFabTmp);
     CnFabTmp.reset();
 }
 
 void div_CloseDB()
 {
     if (CnDivers)
-        framework::kav_DATA().CloseConnection(CnDivers);
+        framework::kavData().CloseConnection(CnDivers);
     CnDivers.reset();
 }
 

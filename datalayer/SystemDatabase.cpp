@@ -2,7 +2,7 @@
 
 #include "datalayer/Folders.h"
 
-#include "framework/FormServices.h"
+#include "framework/FrameworkMessages.h"
 #include "framework/Translation.h"
 #include "platform/FileNames.h"
 #include "platform/MessageSink.h"
