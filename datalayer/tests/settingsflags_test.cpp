@@ -70,7 +70,7 @@ TEST_F(Flags, definitionChoosesFileSectionKindAndDefault)
 
     // Each key also stands in the other file and the other section, which must
     // not be read.
-    for (const QString &key : {"S_Texte", "S_Bool", "E_Nombre", "E_NullStation"}) {
+    for (const char *key : {"S_Texte", "S_Bool", "E_Nombre", "E_NullStation"}) {
         write(FichierUser, "Enterprise flags", key, "wrong");
         write(FichierSoc, "Station flags", key, "wrong");
     }

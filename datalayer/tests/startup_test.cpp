@@ -331,8 +331,9 @@ TEST_F(Startup, terminalServerModeByEnvironment)
         if (user.isEmpty()) {
             EXPECT_EQ(CheminDataUser, root() + "DataUser/");
             // A name that does not turn the mode on is not passed on.
-            if (c.tsname)
+            if (c.tsname) {
                 EXPECT_EQ(qgetenv("TSNAME"), QByteArray());
+            }
         } else {
             const QString home = root() + "TS/" + user + "/";
             EXPECT_EQ(RacineTS, root() + "TS/");
