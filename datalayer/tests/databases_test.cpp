@@ -132,6 +132,7 @@ TEST_F(Databases, missingOrForeignProjectDatabaseEnds)
     QFile::remove(sai);
     EXPECT_FALSE(openProject());
     EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(shown(sai));
     EXPECT_FALSE(QFileInfo::exists(sai));
 
     writeFile(sai, "not a database");
@@ -183,6 +184,7 @@ TEST_F(Databases, dataLinkNamingAMissingFileEndsWithoutCreatingIt)
     useDataLink("[oledb]\r\nProvider=MSDASQL.1;Extended Properties=\"DRIVER={SQLite3};Database=" + server + "\"\r\n");
     EXPECT_FALSE(openProject());
     EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(shown(server));
     EXPECT_FALSE(QFileInfo::exists(server));
 }
 
