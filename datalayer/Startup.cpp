@@ -80,8 +80,8 @@ void z_InitApplication(int programCode)
 {
     framework::sys_FlagGet = [](const QString &name) { return sys_FlagGet(name); };
     framework::z_DateJet = [](const QVariant &value) { return z_DateJet(value); };
-    if (CheminProgramme.isEmpty())
-        CheminProgramme = platform::programFolder();
+    CheminProgramme =
+        CheminProgramme.isEmpty() ? platform::programFolder() : framework::vs_AjouterSlash(CheminProgramme);
 
     // 1. Terminal-server user.
     ModeIDE = framework::api_InIDE();
