@@ -102,6 +102,12 @@ void MiseAJourPrix::OuvrirTables(const platform::DatabasePtr &parametres)
         m_refFournTexte[cleTexte(row.texte)].push_back(index);
         m_refFournCle.emplace(CleRefFourn{row.fournisseur, row.article, row.ptrId, row.parClasse}, index);
     }
+    // The language each company reference's description was created in.
+    q = m_db->run(QStringLiteral("SELECT Id, oLangueCreation FROM tbl_DescId WHERE tOrigine = 'RS' AND oLangue = 0 "
+                                 "ORDER BY rowid"));
+    while (q.next())
+        if (!m_langueCreation.contains(entier(q.value(0))))
+            m_langueCreation.insert(entier(q.value(0)), entier(q.value(1)));
     for (auto [origin, names] : {std::pair{"DC", &m_nomsDecor}, std::pair{"CP", &m_nomsClasse}}) {
         q = m_db->run(QStringLiteral("SELECT tOrigine, Id, oLangue, tDescription FROM tbl_DescId "
                                      "WHERE (tOrigine = ? AND oLangue <> 0) ORDER BY tDescription"),
@@ -406,29 +412,16 @@ void MiseAJourPrix::ecrireRefFournisseur(qint32 fournisseur, qint32 article, qin
 void MiseAJourPrix::ecrireDescription(qint32 idRefSoc, const QString &description)
 {
     // A record found through its supplier's reference has no company
-    // reference whose description could change.
-    if (idRefSoc == 0)
+    // reference whose description could change; no row is ever created.
+    const int langue = m_langueCreation.value(idRefSoc, 0);
+    if (idRefSoc == 0 || langue == 0)
         return;
-    QSqlQuery &creation = requete(QStringLiteral("SELECT oLangueCreation FROM tbl_DescId "
-                                                 "WHERE tOrigine = 'RS' AND oLangue = 0 AND Id = ? LIMIT 1"));
-    creation.bindValue(0, idRefSoc);
-    executer(creation);
-    const int langue = creation.next() ? entier(creation.value(0)) : 0;
-    creation.finish();
-    if (langue == 0)
-        return;
-    QSqlQuery &find = requete(QStringLiteral("SELECT rowid FROM tbl_DescId "
-                                             "WHERE tOrigine = 'RS' AND oLangue = ? AND Id = ? LIMIT 1"));
-    find.bindValue(0, langue);
-    find.bindValue(1, idRefSoc);
-    executer(find);
-    const qint64 rowid = find.next() ? find.value(0).toLongLong() : 0;
-    find.finish();
-    if (rowid == 0)
-        return; // no row is created
-    QSqlQuery &edit = requete(QStringLiteral("UPDATE tbl_DescId SET tDescription = ? WHERE rowid = ?"));
+    QSqlQuery &edit = requete(QStringLiteral(
+        "UPDATE tbl_DescId SET tDescription = ? WHERE rowid = "
+        "(SELECT rowid FROM tbl_DescId WHERE tOrigine = 'RS' AND oLangue = ? AND Id = ? ORDER BY rowid LIMIT 1)"));
     edit.bindValue(0, description);
-    edit.bindValue(1, rowid);
+    edit.bindValue(1, langue);
+    edit.bindValue(2, idRefSoc);
     executer(edit);
 }
 

@@ -108,6 +108,7 @@ private:
     QHash<qint32, qint32> m_classeDecor;        // decor -> its price class
     QHash<qint32, Article> m_articles;
     QHash<QString, qint32> m_nomsDecor, m_nomsClasse; // description -> first id
+    QHash<qint32, int> m_langueCreation;              // company reference -> language of its description
     QHash<qint32, std::vector<ArtPrix>> m_prix;       // article -> its price rows
     std::vector<RefFourn> m_refFourn;                 // in the order of their texts, new rows last
     QHash<QString, std::vector<int>> m_refFournTexte; // text -> rows, in that order

@@ -33,7 +33,7 @@ struct ContexteTariffeed {
 };
 
 // Records between two commits of the price writes.
-inline constexpr int TailleLot = 500;
+inline constexpr int TailleLot = 5000;
 
 // The whole run; returns when the program is to unload.
 void TraiterFichier(const ContexteTariffeed &contexte);

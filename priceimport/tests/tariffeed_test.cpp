@@ -275,18 +275,19 @@ TEST_F(TariffeedTest, listOfMissesOpensInTheEditorAndTheInterfaceListNever)
 
 TEST_F(TariffeedTest, interruptedRunKeepsExactlyWhatItCommitted)
 {
-    // 1200 rows: commits fall after records 500 and 1000; the run dies at
-    // record 1101. Committed: the prices up to record 1000; deleted: the
-    // rows whose prices were committed before the last commit began.
+    // Commits fall after every TailleLot records; the run dies 101 records
+    // after the second. Committed: the prices up to the second commit;
+    // deleted: the rows whose prices were committed before it began.
     const QString source = fx.create(schema::Kind::PrixImport, "Trf/ImportPrix.MDB");
     QList<QVariantMap> pending;
-    for (int k = 1; k <= 1200; ++k)
+    for (int k = 1; k <= 2 * TailleLot + 200; ++k)
         pending << QVariantMap{{"bReady", -1}, {"Reference", "A1"}, {"Prix", QString::number(k)}};
     fx.insert(source, "tbl_ImportPrixArticles", pending);
-    interruptAt = 1101;
+    interruptAt = 2 * TailleLot + 101;
     EXPECT_THROW(run(source), Interrupted);
     framework::kavData().reset();
 
-    EXPECT_EQ(rows(source, "SELECT COUNT(*), MIN(Prix + 0) FROM tbl_ImportPrixArticles"), QStringList({"201|1000"}));
-    EXPECT_EQ(prices(parametres), QStringList({"1/1/0=1000", "3/2/0=6", "3/5/0=8"}));
+    EXPECT_EQ(rows(source, "SELECT COUNT(*), MIN(Prix + 0) FROM tbl_ImportPrixArticles"),
+              QStringList({QString("201|%1").arg(2 * TailleLot)}));
+    EXPECT_EQ(prices(parametres), QStringList({QString("1/1/0=%1").arg(2 * TailleLot), "3/2/0=6", "3/5/0=8"}));
 }
