@@ -7,6 +7,7 @@
 
 #include <QSqlError>
 #include <algorithm>
+#include <charconv>
 
 namespace priceimport {
 namespace {
@@ -21,10 +22,15 @@ bool vrai(const QVariant &v)
     return !v.isNull() && v.toDouble() != 0;
 }
 
-// Stored as the recordsets store a single-precision value.
+// A single-precision value stored as the double of its shortest decimal
+// form, so that 13.1 reads back as 13.1 in any query, not 13.1000003814697.
 QVariant simple(float value)
 {
-    return double(value);
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double stored = value;
+    std::from_chars(text, written.ptr, stored);
+    return stored;
 }
 
 } // namespace

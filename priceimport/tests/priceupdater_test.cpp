@@ -263,3 +263,12 @@ TEST_F(PriceUpdaterTest, articlesNotTouchedGoToTheInterfaceList)
     EXPECT_TRUE(lines.value(0).startsWith(QString::fromUtf8("Liste des articles non trouvés dans l'interface ! ")));
     EXPECT_EQ(lines.mid(1), QStringList({"", "IMP", "L'ANGLE", "VIT-4", "Z5", ""}));
 }
+
+TEST_F(PriceUpdaterTest, singlePricesAreStoredAsTheDecimalsTheyWereGiven)
+{
+    // A single-precision 13.1 written as its double read back 13.1000003814697
+    // in every query and comparison on the price tables.
+    run({rec("A1", "13.1"), rec("VIT-4", "0.7", "VITRAGE", "M2", "", "", "1")});
+    EXPECT_EQ(rows(path, "SELECT COUNT(*) FROM tbl_ArtPrix WHERE sPrix = 13.1"), QStringList({"1"}));
+    EXPECT_EQ(rows(path, "SELECT sPrix1, sPrixForfait1 FROM tbl_RempPrix"), QStringList({"0.7|1.05"}));
+}
