@@ -1,0 +1,253 @@
+// Tariffeed end to end: the installation builder lays out a demo installation
+// (with the program copied into it), the stand-in parent hands over the job
+// and starts the program, and the test looks at what the import wrote, what
+// it listed, which editor calls it made and that the parent's wait ended
+// with the child's signal. One test per kind of source.
+#include "platform/tests/PgTest.h"
+#include "platform/tests/QtPrinters.h"
+#include "priceimport/tests/support/PriceFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using pricetest::rows;
+
+namespace {
+
+const QString kBin = QStringLiteral(NOX_BIN_DIR "/");
+
+class EndToEnd : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "priceimport_endtoend";
+        static char *argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+    }
+
+    void SetUp() override
+    {
+        install = root.path() + "/installation nox/";
+        QProcess builder;
+        builder.start(kBin + "noxinstall", {install, "--demo"});
+        ASSERT_TRUE(builder.waitForFinished(120000));
+        ASSERT_EQ(builder.exitCode(), 0) << builder.readAllStandardError().toStdString();
+        ASSERT_TRUE(QFile::exists(install + "tariffeed")) << "the installation holds the program";
+        tmp = install + "Tmp/e2e/";
+        trf = install + "Trf/";
+        parametres = install + "DATA/PARnox.MDB";
+
+        editorLog = root.filePath("editor.log");
+        editor = root.filePath("editor.sh");
+        QFile script(editor);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$EDITOR_LOG\"; done\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // Runs the program through the stand-in parent; true when the parent saw
+    // the child's end signal.
+    bool run(const QStringList &sets, const QStringList &arguments = {})
+    {
+        QStringList args = {"--tmp", tmp, "--section", "Interfaces"};
+        for (const QString &s : sets)
+            args << "--set" << s;
+        args << install + "tariffeed" << arguments;
+        QProcess parent;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("NOX_MESSAGES", "stderr");
+        env.insert("VISUAL", editor);
+        env.insert("EDITOR_LOG", editorLog);
+        env.remove("GtCheminTmp");
+        parent.setProcessEnvironment(env);
+        parent.start(kBin + "noxparent", args);
+        EXPECT_TRUE(parent.waitForFinished(120000));
+        messages = QString::fromUtf8(parent.readAllStandardError());
+        return parent.exitStatus() == QProcess::NormalExit && parent.exitCode() == 0;
+    }
+
+    QStringList editorCalls() const
+    {
+        QFile f(editorLog);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)
+                                           : QStringList();
+    }
+
+    QStringList notFound() const
+    {
+        QFile f(tmp + "NonTrouve.txt");
+        if (!f.open(QIODevice::ReadOnly))
+            return {"<no list>"};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts).mid(1);
+    }
+
+    // "reference: supplier/class=price" of the price rows of some references.
+    QStringList pricesOf(const QStringList &references) const
+    {
+        QStringList quoted;
+        for (const QString &r : references)
+            quoted << "'" + r + "'";
+        return rows(parametres, "SELECT r.tRefSoc || ': ' || p.PtrIdFournisseur || '/' || p.PtrIdClsPrix || '=' || "
+                                "p.sPrix FROM tbl_ArtPrix p JOIN tbl_RefSociete r ON r.PtrIdArticle = p.PtrIdArticle "
+                                "WHERE r.tRefSoc IN (" +
+                                    quoted.join(',') + ") ORDER BY 1");
+    }
+
+    QString description(const QString &reference) const
+    {
+        return rows(parametres, "SELECT d.tDescription FROM tbl_DescId d JOIN tbl_RefSociete r ON d.Id = r.IdRefSoc "
+                                "JOIN tbl_DescId c ON c.tOrigine = 'RS' AND c.Id = r.IdRefSoc AND c.oLangue = 0 "
+                                "WHERE d.tOrigine = 'RS' AND d.oLangue = c.oLangueCreation AND r.tRefSoc = '" +
+                                    reference + "'")
+            .value(0);
+    }
+
+    void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    // What the demo's pending rows should leave behind.
+    void expectDemoRowsImported(const QString &source)
+    {
+        EXPECT_EQ(rows(source, "SELECT Reference FROM tbl_ImportPrixArticles ORDER BY 1"), QStringList({"SERR-3P"}))
+            << "processed rows are gone, the one not ready stays";
+        EXPECT_EQ(rows(source, "SELECT Erreur, Description FROM tbl_Error_PrixArticle"),
+                  QStringList({QString::fromUtf8("1|XYZ-999//Référence inconnue/1")}));
+        EXPECT_EQ(pricesOf({"DOR70", "OUV78", "POIG-01"}),
+                  QStringList({"DOR70: 1/10=13.1", "DOR70: 1/11=16", "OUV78: 1/10=14.2", "OUV78: 1/11=18.45",
+                               "POIG-01: 2/0=10.2"}));
+        EXPECT_EQ(notFound(), QStringList({QString::fromUtf8("XYZ-999 ;  ; Référence inconnue ; 1")}));
+        EXPECT_EQ(editorCalls(), QStringList({tmp + "NonTrouve.txt"}));
+    }
+
+    QTemporaryDir root;
+    QString install, tmp, trf, parametres, editor, editorLog, messages;
+};
+
+} // namespace
+
+TEST_F(EndToEnd, desktopDatabaseSourceNamedOnTheCommandLine)
+{
+    const QString source = trf + "ImportPrix.MDB";
+    ASSERT_TRUE(run({}, {source}));
+    expectDemoRowsImported(source);
+    EXPECT_TRUE(messages.contains("Traitement de " + source + QString::fromUtf8(" terminé !")))
+        << messages.toStdString();
+    EXPECT_FALSE(QFile::exists(tmp + "NonInterface.txt") && QFileInfo(tmp + "NonInterface.txt").size() > 0);
+}
+
+TEST_F(EndToEnd, dataLinkSourceThroughOdbc)
+{
+    // A SQLite file reached through its ODBC driver, named by a data-link file.
+    const QString source = trf + "ImportPrix.MDB";
+    const QString udl = trf + "Tarifs fournisseur.udl";
+    write(udl, ("[oledb]\r\nProvider=MSDASQL.1;Extended Properties=\"DRIVER={SQLite3};Database=" + source + "\"\r\n")
+                   .toUtf8());
+    ASSERT_TRUE(run({"Path=" + trf, "FileName=Tarifs fournisseur.udl"}));
+    expectDemoRowsImported(source);
+    EXPECT_TRUE(QFile::exists(udl));
+}
+
+TEST_F(EndToEnd, dataLinkSourceOnPostgreSql)
+{
+    platform::testing::PgScratch pg;
+    NOX_REQUIRE_PG(pg);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", "e2e-pg");
+        db.setDatabaseName(pg.odbcString());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char *sql :
+             {"CREATE TABLE tbl_ImportPrixArticles (Id_OdreImportPrixArticles SERIAL PRIMARY KEY, bReady SMALLINT, "
+              "Reference VARCHAR(50), ReferenceFournisseur VARCHAR(100), Description VARCHAR(255), Decor VARCHAR(50), "
+              "Classe VARCHAR(50), Prix VARCHAR(20), PrixForfaitaire VARCHAR(5))",
+              "CREATE TABLE tbl_Error_PrixArticle (ID SERIAL PRIMARY KEY, Erreur INTEGER, daDate TIMESTAMP, "
+              "Description TEXT)",
+              "INSERT INTO tbl_ImportPrixArticles (bReady, Reference, Decor, Prix) VALUES (1, 'DOR70', 'Blanc', "
+              "'13.5'), (1, 'NOPE', NULL, '2'), (0, 'OUV78', NULL, '1'), (1, 'OUV78', NULL, '1,5')"})
+            ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << q.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase("e2e-pg");
+    write(trf + "SERVEUR.UDL", pg.udlText().toUtf8());
+    ASSERT_TRUE(run({}, {trf + "SERVEUR.UDL"}));
+
+    QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", "e2e-pg-check");
+    db.setDatabaseName(pg.odbcString());
+    ASSERT_TRUE(db.open());
+    auto list = [&db](const char *sql) {
+        QStringList out;
+        QSqlQuery q(db);
+        q.exec(QString::fromLatin1(sql));
+        while (q.next())
+            out << q.value(0).toString() + '|' + q.value(1).toString();
+        return out;
+    };
+    EXPECT_EQ(list("SELECT Reference, Prix FROM tbl_ImportPrixArticles ORDER BY 1, 2"),
+              QStringList({"OUV78|1", "OUV78|1,5"}));
+    EXPECT_EQ(list("SELECT Erreur, Description FROM tbl_Error_PrixArticle ORDER BY ID"),
+              QStringList({"1|NOPE///2", "4|OUV78///1,5: Prix illisible"}));
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("e2e-pg-check");
+    EXPECT_TRUE(pricesOf({"DOR70"}).contains("DOR70: 1/10=13.5"));
+}
+
+TEST_F(EndToEnd, delimitedTextWithItsSeparatorDetected)
+{
+    write(trf + "Prix.CSV", QString::fromUtf8("\"DOR70\",\"RH-DOR70\",\"Dormant 70 mm renforcé\",\"Chêne doré\",\"\","
+                                              "\"17.25\",\"\"\r\n\"INCONNU\",\"\",\"\",\"\",\"\",\"3\",\"\"\r\n")
+                                .toUtf8());
+    ASSERT_TRUE(run({"Path=" + trf}));
+    EXPECT_EQ(pricesOf({"DOR70"}), QStringList({"DOR70: 1/10=12.8", "DOR70: 1/11=17.25"}));
+    EXPECT_TRUE(
+        rows(parametres, "SELECT tRefFournisseur FROM tbl_ArtRefFourn WHERE PtrIdArticle = 1").contains("RH-DOR70"));
+    EXPECT_EQ(description("DOR70"), QString::fromUtf8("Dormant 70 mm renforcé"));
+    EXPECT_EQ(notFound(), QStringList({"INCONNU ;  ;  ; 3"}));
+    EXPECT_EQ(editorCalls(), QStringList({tmp + "NonTrouve.txt"}));
+    EXPECT_TRUE(QFile::exists(trf + "Prix.CSV"));
+}
+
+TEST_F(EndToEnd, keyValueTextNamedInTheHandOver)
+{
+    write(trf + "tarif quincaillerie.txt", "REF=CREM-01\nPRIX=41.5\nREF=PAUM-01\nprix=7\nfourn=PAUM-SUP\n");
+    ASSERT_TRUE(run({"Path=" + trf, "FileName=tarif quincaillerie.txt", "Parameters=2"}));
+    EXPECT_EQ(pricesOf({"CREM-01", "PAUM-01"}), QStringList({"CREM-01: 2/0=41.5", "PAUM-01: 2/0=7"}));
+    EXPECT_TRUE(editorCalls().isEmpty()) << "nothing listed, no editor";
+}
+
+TEST_F(EndToEnd, xmlSourceGoesAfterAGoodImportAndStaysAfterABadOne)
+{
+    const QString good = trf + "prix du mois.xml";
+    write(good, "<?xml version=\"1.0\"?><PrixArticlesFerlinNOX><Articles><Article><Reference>SERR-3P</Reference>"
+                "<Prix>101.25</Prix></Article></Articles></PrixArticlesFerlinNOX>");
+    ASSERT_TRUE(run({}, {good}));
+    EXPECT_FALSE(QFile::exists(good));
+    EXPECT_EQ(pricesOf({"SERR-3P"}), QStringList({"SERR-3P: 2/0=101.25"}));
+
+    const QString bad = trf + "AUTRE.XML";
+    write(bad, "<?xml version=\"1.0\"?><Tarif><Articles><Article><Reference>SERR-3P</Reference><Prix>1</Prix>"
+               "</Article></Articles></Tarif>");
+    ASSERT_TRUE(run({}, {bad}));
+    EXPECT_TRUE(QFile::exists(bad));
+    EXPECT_TRUE(messages.contains(QString::fromUtf8("le fichier est conservé"))) << messages.toStdString();
+    EXPECT_EQ(pricesOf({"SERR-3P"}), QStringList({"SERR-3P: 2/0=101.25"}));
+}
+
+TEST_F(EndToEnd, missingSourceStillSignalsTheParent)
+{
+    ASSERT_TRUE(run({"Path=" + trf, "FileName=absent.csv"}));
+    EXPECT_TRUE(messages.contains("Le fichier " + trf + "absent.csv n'existe pas !")) << messages.toStdString();
+    EXPECT_TRUE(editorCalls().isEmpty());
+}
