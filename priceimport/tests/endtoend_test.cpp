@@ -207,13 +207,18 @@ TEST_F(EndToEnd, dataLinkSourceOnPostgreSql)
 TEST_F(EndToEnd, delimitedTextWithItsSeparatorDetected)
 {
     write(trf + "Prix.CSV", QString::fromUtf8("\"DOR70\",\"RH-DOR70\",\"Dormant 70 mm renforcé\",\"Chêne doré\",\"\","
-                                              "\"17.25\",\"\"\r\n\"INCONNU\",\"\",\"\",\"\",\"\",\"3\",\"\"\r\n")
+                                              "\"17.25\",\"\"\r\n\"INCONNU\",\"\",\"\",\"\",\"\",\"3\",\"\"\r\n"
+                                              "\"VIT-4164\",\"Vitrage\",\"\",\"m2\",\"\",\"46\",\"1\"\r\n")
                                 .toUtf8());
     ASSERT_TRUE(run({"Path=" + trf}));
     EXPECT_EQ(pricesOf({"DOR70"}), QStringList({"DOR70: 1/10=12.8", "DOR70: 1/11=17.25"}));
     EXPECT_TRUE(
         rows(parametres, "SELECT tRefFournisseur FROM tbl_ArtRefFourn WHERE PtrIdArticle = 1").contains("RH-DOR70"));
     EXPECT_EQ(description("DOR70"), QString::fromUtf8("Dormant 70 mm renforcé"));
+    // Glazing: the price per m² and the flat rates of the surfaces 0.3 and 0.6 m².
+    EXPECT_EQ(rows(parametres, "SELECT g.sPrix1, g.sPrixForfait1, g.sPrixForfait2 FROM tbl_RempPrix g "
+                               "JOIN tbl_RefSociete r ON r.IdRefSoc = g.PtrIdRefSoc WHERE r.tRefSoc = 'VIT-4164'"),
+              QStringList({"46|13.8|27.6"}));
     EXPECT_EQ(notFound(), QStringList({"INCONNU ;  ;  ; 3"}));
     EXPECT_EQ(editorCalls(), QStringList({tmp + "NonTrouve.txt"}));
     EXPECT_TRUE(QFile::exists(trf + "Prix.CSV"));

@@ -45,8 +45,9 @@ protected:
         framework::resetStartupState();
         framework::kavData().reset();
         parametres = pricetest::createParametres(fx);
-        // Blanks in the folders: every path must reach its program whole.
-        tmp = fx.dir() + "Tmp de test/";
+        // Blanks and shell characters in the folders: every path must reach
+        // its program whole, never through a shell.
+        tmp = fx.dir() + "Tmp de test; $(touch x) 'q'/";
         trf = fx.dir() + "Trf/";
         QDir().mkpath(tmp);
         QDir().mkpath(trf);
