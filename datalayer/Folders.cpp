@@ -22,7 +22,6 @@
 namespace datalayer {
 
 QString CheminProgramme;
-QString CheminReports;
 QString CheminConvert;
 QString CheminDiffRec;
 QString CheminUtilisateurTS;

@@ -3,8 +3,8 @@
 // z_InitApplication (Startup.h) calls the steps below in a fixed order; every
 // other module takes its paths from these globals and never builds a folder
 // itself. Every folder global ends with "/"; a file global is a full path.
-// The five folders the framework reads (CheminSysteme, CheminMdb, CheminAide,
-// CheminDataUser, CheminTmp) are the framework's own globals, brought into
+// The folders the framework reads (CheminSysteme, CheminMdb, CheminAide,
+// CheminDataUser, CheminTmp, CheminReports) are the framework's own globals, brought into
 // this namespace by using-declarations, so both layers see one value.
 //
 // Layout below the program folder: "System/" (with "Mdb/", "Reports/",
@@ -22,6 +22,7 @@ namespace datalayer {
 using framework::CheminAide;
 using framework::CheminDataUser;
 using framework::CheminMdb;
+using framework::CheminReports; // "System/Reports/", or the data folder's "Reports/" when it holds a file
 using framework::CheminSysteme;
 using framework::CheminTmp;
 
@@ -31,7 +32,6 @@ using framework::CheminTmp;
 extern QString CheminProgramme;
 
 // Fixed folders.
-extern QString CheminReports; // "System/Reports/", or the data folder's "Reports/" when it holds a file
 extern QString CheminConvert; // "System/Convert/"
 extern QString CheminDiffRec; // "Trf/Diff_REC/" of the program folder, also under a terminal server
 

@@ -28,10 +28,8 @@
 namespace datalayer {
 
 bool ModeIDE = false;
-QString VersionTexte;
 bool PresenceProgBRENK_MR = false;
 bool PresenceProgBRENK_3D = false;
-bool ModeBdLocal = false;
 int PrecisionCalculPrix = 0;
 
 namespace {
