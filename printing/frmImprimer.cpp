@@ -1,0 +1,540 @@
+// The print window: construction of its controls, load and unload, the
+// toolbar commands, and the handlers of the print document's events.
+#include "printing/frmImprimer.h"
+
+#include "datalayer/Folders.h"
+#include "framework/BusyCursor.h"
+#include "framework/FormTranslation.h"
+#include "framework/MessageBox.h"
+#include "framework/StartupState.h"
+#include "framework/Translation.h"
+#include "platform/FileNames.h"
+#include "platform/MessageSink.h"
+#include "platform/ProgramInfo.h"
+#include "printing/PrintEngine.h"
+#include "printing/PrintTables.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace printing {
+namespace {
+
+frmImprimer *loadedWindow = nullptr;
+
+// Design sizes in twips.
+constexpr int LargeurMinimale = 6810, HauteurMinimale = 4845;
+
+int pixelsX(int twips)
+{
+    return twips / qMax(1, framework::TwipsParPixelEcranX > 0 ? framework::TwipsParPixelEcranX : 15);
+}
+
+int pixelsY(int twips)
+{
+    return twips / qMax(1, framework::TwipsParPixelEcranY > 0 ? framework::TwipsParPixelEcranY : 15);
+}
+
+// The suite's own mark, drawn when the installation has no "Logo.WMF".
+QImage logoIntegre()
+{
+    QImage image(300, 100, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1F, 0x3A, 0x68));
+    p.drawRoundedRect(QRectF(2, 2, 296, 96), 14, 14);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(64);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, 300, 100), Qt::AlignCenter, QStringLiteral("NOX"));
+    return image;
+}
+
+// Counts the window's handlers on the stack, so that a handler that unloads
+// the window does not delete it under itself.
+struct HandlerScope {
+    int &depth;
+    explicit HandlerScope(int &d) : depth(d) { ++depth; }
+    ~HandlerScope() { --depth; }
+};
+
+} // namespace
+
+frmImprimer *frmImprimer::instance()
+{
+    if (!loadedWindow) {
+        loadedWindow = new frmImprimer;
+        loadedWindow->Form_Load();
+    }
+    return loadedWindow;
+}
+
+bool frmImprimer::isLoaded()
+{
+    return loadedWindow != nullptr;
+}
+
+void frmImprimer::unload()
+{
+    frmImprimer *window = loadedWindow;
+    if (!window)
+        return;
+    loadedWindow = nullptr;
+    window->Form_Unload();
+    window->hide();
+    if (window->handlers_ > 0)
+        window->deleteLater();
+    else
+        delete window;
+}
+
+frmImprimer::frmImprimer() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmImprimer"));
+    setWindowTitle(QStringLiteral("Impression"));
+    setGeometry(pixelsX(2520), pixelsY(1695), pixelsX(6690), pixelsY(4425));
+
+    ssatToolbar = new QToolBar(this);
+    ssatToolbar->setObjectName(QStringLiteral("ssatToolbar"));
+    auto outil = [this](const QString &caption, const QString &id) {
+        auto *action = new QAction(caption, this);
+        action->setObjectName(id);
+        connect(action, &QAction::triggered, this, [this, id] { SurCommandeOutil(id); });
+        return action;
+    };
+    QAction *debut = outil(QStringLiteral("PageDebut"), QStringLiteral("ID_PageDebut"));
+    QAction *precedente = outil(QStringLiteral("PageUP"), QStringLiteral("ID_PageUP"));
+    QAction *suivante = outil(QStringLiteral("PageDn"), QStringLiteral("ID_PageDn"));
+    QAction *fin = outil(QStringLiteral("PageFin"), QStringLiteral("ID_PageFin"));
+    QAction *imprimer = outil(QStringLiteral("Imprimer"), QStringLiteral("ID_Imprimer"));
+    QAction *imprimerPage = outil(QStringLiteral("ImprimerPage"), QStringLiteral("ID_ImprimerPage"));
+    QAction *imprimerBtn = outil(QStringLiteral("Imprimer"), QStringLiteral("ID_ImprimerBtn"));
+    QAction *imprimerPageBtn = outil(QStringLiteral("ImprimerPage"), QStringLiteral("ID_ImprimerPageBtn"));
+    QAction *pdf = outil(QStringLiteral("PDF"), QStringLiteral("ID_PDF"));
+    QAction *fermer = outil(QStringLiteral("Fermer"), QStringLiteral("ID_Fermer"));
+
+    auto *fichier = new QMenu(QStringLiteral("Fichier"), this);
+    fichier->menuAction()->setObjectName(QStringLiteral("ID_Fichier"));
+    fichier->addActions({debut, precedente, suivante, fin});
+    fichier->addSeparator();
+    fichier->addActions({imprimer, imprimerPage, pdf});
+    fichier->addSeparator();
+    fichier->addAction(fermer);
+    auto *affichage = new QMenu(QStringLiteral("Affichage"), this);
+    affichage->menuAction()->setObjectName(QStringLiteral("ID_Affichage"));
+    affichage->addAction(outil(QStringLiteral("PageEntiere"), QStringLiteral("ID_PageEntiere")));
+    affichage->addAction(outil(QStringLiteral("LargeurPage"), QStringLiteral("ID_LargeurPage")));
+    affichage->addAction(outil(QStringLiteral("DeuxPages"), QStringLiteral("ID_DeuxPages")));
+    affichage->addAction(outil(QStringLiteral("PlusieursPages"), QStringLiteral("ID_PlusieursPages")));
+    for (QMenu *menu : {fichier, affichage}) {
+        ssatToolbar->addAction(menu->menuAction());
+        if (auto *button = qobject_cast<QToolButton *>(ssatToolbar->widgetForAction(menu->menuAction())))
+            button->setPopupMode(QToolButton::InstantPopup);
+    }
+    ssatToolbar->addSeparator();
+    ssatToolbar->addActions({debut, precedente});
+    lblPage = new QLabel(this);
+    lblPage->setObjectName(QStringLiteral("ID_Page"));
+    lblPage->setMinimumWidth(60);
+    lblPage->setAlignment(Qt::AlignCenter);
+    ssatToolbar->addWidget(lblPage)->setObjectName(QStringLiteral("ID_Page"));
+    ssatToolbar->addActions({suivante, fin});
+    ssatToolbar->addSeparator();
+    cboPourcent = new QComboBox(this);
+    cboPourcent->setObjectName(QStringLiteral("ID_cboPourcent"));
+    cboPourcent->setEditable(true);
+    cboPourcent->setInsertPolicy(QComboBox::NoInsert);
+    ssatToolbar->addWidget(cboPourcent)->setObjectName(QStringLiteral("ID_cboPourcent"));
+    connect(cboPourcent, &QComboBox::activated, this, [this] { SurChoixZoom(QStringLiteral("ID_cboPourcent")); });
+    connect(cboPourcent->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { SurChoixZoom(QStringLiteral("ID_cboPourcent")); });
+    ssatToolbar->addSeparator();
+    ssatToolbar->addActions({imprimerBtn, imprimerPageBtn, pdf});
+    ssatToolbar->addSeparator();
+    ssatToolbar->addAction(fermer);
+
+    picContainer = new QWidget(this);
+    picContainer->setObjectName(QStringLiteral("picContainer"));
+    vspImpression = new platform::PrintPreview(picContainer);
+    vspImpression->setObjectName(QStringLiteral("vspImpression"));
+    vspImpression->hide();
+    auto *inner = new QVBoxLayout(picContainer);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(vspImpression);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ssatToolbar);
+    layout->addWidget(picContainer, 1);
+
+    imaLOGO = platform::Picture::fromImage(logoIntegre());
+    vspImpression->setDocument(&document);
+
+    platform::PrintEvents &e = document.events;
+    e.pageStarted = [this] { SurBandeauPage(); };
+    e.beforeHeader = [this] { SurLogoEntete(); };
+    e.afterHeader = [this] { SurRetablirMarge(); };
+    e.beforeFooter = [this] { SurPoliceEntete(); };
+    e.documentEnded = [this] { SurFinDocument(); };
+    e.zoomChanged = [this](bool miseAJour) { SurZoomChange(miseAJour); };
+    e.previewPageChanged = [this] { SurNumeroPageA(); };
+    e.beforeTableCell = [this](int ligne, int colonne, bool &fait) { SurStyleCellule(ligne, colonne, fait); };
+    connect(vspImpression->view(), &QPrintPreviewWidget::previewChanged, this, [this] { SurNumeroPageB(); });
+
+    tmrDocuments.setInterval(100);
+    tmrDoevents.setInterval(100);
+    connect(&tmrDocuments, &QTimer::timeout, this, [this] { tmrDocuments_Timer(); });
+    connect(&tmrDoevents, &QTimer::timeout, this, [this] { tmrDoevents_Timer(); });
+
+    choisirFichierPdf = [this](const QString &folder, const QString &proposed) {
+        QFileDialog dialog(this);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter(QStringLiteral("Adobe Acrobat (*.pdf)"));
+        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        dialog.setDirectory(folder);
+        dialog.selectFile(proposed);
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                       : QString();
+    };
+}
+
+frmImprimer::~frmImprimer()
+{
+    if (loadedWindow == this)
+        loadedWindow = nullptr;
+}
+
+void frmImprimer::Form_Load()
+{
+    framework::frm_SablierOn(false);
+    vspImpression->setCursor(Qt::WaitCursor);
+    GFbLoaded = true;
+    GbModal = false;
+    framework::trd_TraduireForm(this);
+    // Tools that stand only in the menus are not walked with the toolbar.
+    for (QAction *action : findChildren<QAction *>()) {
+        if (!ssatToolbar->actions().contains(action) && action->objectName().startsWith(QLatin1String("ID_")) &&
+            !action->menu())
+            action->setText(framework::trd_Traduire(action->text()));
+    }
+    cboPourcent->clear();
+    for (const char *pourcent :
+         {"400 %", "300 %", "250 %", "200 %", "150 %", "100 %", "75 %", "66 %", "50 %", "33 %", "25 %", "10 %"})
+        cboPourcent->addItem(QLatin1String(pourcent));
+    cboPourcent->addItem(framework::trd_Traduire(QStringLiteral("LargeurPage")), 50);
+    cboPourcent->addItem(framework::trd_Traduire(QStringLiteral("PageEntiere")), 51);
+    cboPourcent->addItem(framework::trd_Traduire(QStringLiteral("DeuxPages")), 52);
+    cboPourcent->setCurrentIndex(cboPourcent->findText(QStringLiteral("75 %")));
+    if (GbDocumentCommandeMatiere || GbDocumentInventaireValorise || GbDocumentLivraison || GbDocumentStatistiques ||
+        GbDocumentTarif)
+        tmrDocuments.start();
+}
+
+void frmImprimer::Form_Unload()
+{
+    GFbLoaded = false;
+    tmrDocuments.stop();
+    tmrDoevents.stop();
+    if (ControleAppelant && ControleAppelant->isEnabled())
+        ControleAppelant->setFocus();
+    ControleAppelant = nullptr;
+}
+
+void frmImprimer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isMinimized())
+        return;
+    const int w = qMax(width(), pixelsX(LargeurMinimale)), h = qMax(height(), pixelsY(HauteurMinimale));
+    if (w != width() || h != height())
+        resize(w, h);
+}
+
+void frmImprimer::closeEvent(QCloseEvent *event)
+{
+    // Closed by the user: the window unloads as the close command does.
+    event->ignore();
+    HandlerScope scope(handlers_);
+    unload();
+}
+
+void frmImprimer::activerOutils(bool enabled)
+{
+    for (QAction *action : ssatToolbar->actions())
+        action->setEnabled(enabled);
+    for (QAction *action : findChildren<QAction *>())
+        action->setEnabled(enabled);
+}
+
+void frmImprimer::afficherZoom(const QString &text)
+{
+    cboPourcent->setEditText(text);
+}
+
+void frmImprimer::afficherPage(const QString &text)
+{
+    lblPage->setText(text);
+}
+
+// --- toolbar -------------------------------------------------------------------
+
+void frmImprimer::SurCommandeOutil(const QString &identifiant)
+{
+    HandlerScope scope(handlers_);
+    const QString id = identifiant.toLower();
+    if (id == QLatin1String("id_fichier") || id == QLatin1String("id_affichage"))
+        return;
+    if (id == QLatin1String("id_imprimer"))
+        return imprimer(false, true);
+    if (id == QLatin1String("id_imprimerpage"))
+        return imprimer(true, true);
+    if (id == QLatin1String("id_imprimerbtn"))
+        return imprimer(false, false);
+    if (id == QLatin1String("id_imprimerpagebtn"))
+        return imprimer(true, false);
+    if (id == QLatin1String("id_pdf"))
+        return enregistrerPdf();
+    if (id == QLatin1String("id_fermer"))
+        return unload();
+    if (id == QLatin1String("id_pagedn") || id == QLatin1String("id_pageup") || id == QLatin1String("id_pagedebut") ||
+        id == QLatin1String("id_pagefin")) {
+        framework::frm_SablierOn();
+        const int page = document.previewPage(), last = document.pageCount();
+        if (id == QLatin1String("id_pagedn") && page < last)
+            document.setPreviewPage(page + 1);
+        else if (id == QLatin1String("id_pageup") && page > 1)
+            document.setPreviewPage(page - 1);
+        else if (id == QLatin1String("id_pagedebut") && page > 1)
+            document.setPreviewPage(1);
+        else if (id == QLatin1String("id_pagefin") && page < last)
+            document.setPreviewPage(last);
+        AfficherNumeroPage();
+        framework::frm_SablierOff();
+        return;
+    }
+    const struct {
+        const char *id;
+        int mode;
+    } zooms[] = {{"id_pageentiere", 3}, {"id_largeurpage", 4}, {"id_deuxpages", 2}, {"id_plusieurspages", 1}};
+    for (const auto &z : zooms) {
+        if (id == QLatin1String(z.id)) {
+            document.setZoomMode(z.mode);
+            AfficherZoom();
+            return;
+        }
+    }
+    platform::showMessage(platform::programTitle(), id);
+}
+
+void frmImprimer::imprimer(bool pageCourante, bool dialogue)
+{
+    // Only printing needs a printer.
+    if (platform::printerNames().isEmpty()) {
+        framework::frm_Message(framework::trd_Traduire(QStringLiteral("AucuneImprimanteDefinie!")), QString(),
+                               platform::MsgExclamation);
+        return;
+    }
+    const int copies = document.copies();
+    vspImpression->hide();
+    if (!document.setDevice(ImprimanteDocument))
+        document.setDevice(QString());
+    document.setCopies(copies);
+    const int page = document.previewPage();
+    QString erreur;
+    const bool fait =
+        pageCourante ? document.print(dialogue, page, page, &erreur) : document.print(dialogue, 0, 0, &erreur);
+    vspImpression->show();
+    if (!fait && !erreur.isEmpty() && erreur != QLatin1String("printing cancelled"))
+        framework::frm_Message(erreur, QString(), platform::MsgCritical);
+}
+
+void frmImprimer::enregistrerPdf()
+{
+    const QString propose =
+        QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyhhmmss")) + QStringLiteral(".PDF");
+    const QString chemin = choisirFichierPdf ? choisirFichierPdf(datalayer::CheminTrf, propose) : QString();
+    if (chemin.isEmpty())
+        return;
+    QString erreur;
+    if (!platform::writePdf(document, chemin, ProprietesPDF(document, false), &erreur))
+        framework::frm_Message(chemin + QStringLiteral(" : ") + erreur, QString(), platform::MsgCritical);
+}
+
+void frmImprimer::SurChoixZoom(const QString &identifiant)
+{
+    if (identifiant.toLower() != QLatin1String("id_cbopourcent"))
+        return;
+    framework::frm_SablierOn();
+    const QString texte = cboPourcent->currentText();
+    const int index = cboPourcent->findText(texte);
+    const int donnee = index >= 0 ? cboPourcent->itemData(index).toInt() : 0;
+    if (donnee == 50) {
+        document.setZoomMode(4);
+    } else if (donnee == 51) {
+        document.setZoomMode(3);
+    } else if (donnee == 52) {
+        document.setZoomMode(2);
+    } else if (!texte.isEmpty()) {
+        const double valeur = std::round(texte.left(texte.size() - 1).trimmed().toDouble());
+        document.setZoomMode(0);
+        if (valeur > 0)
+            document.setZoom(valeur);
+    }
+    AfficherZoom();
+    framework::frm_SablierOff();
+}
+
+// --- timers ------------------------------------------------------------------------
+
+void frmImprimer::tmrDocuments_Timer()
+{
+    HandlerScope scope(handlers_);
+    tmrDocuments.stop();
+    GbModal = true;
+    if (GbUnloadAfterPrint)
+        unload();
+}
+
+void frmImprimer::tmrDoevents_Timer()
+{
+    HandlerScope scope(handlers_);
+    QCoreApplication::processEvents();
+    if (!GFbLoaded) {
+        tmrDoevents.stop();
+        unload();
+        QCoreApplication::processEvents();
+    }
+}
+
+// --- document events ---------------------------------------------------------------
+
+void frmImprimer::SurBandeauPage()
+{
+    NouvellePageCommencee = true;
+    if (NbCellulesBandeau <= 0)
+        return;
+    platform::PrintDocument &doc = document;
+    const double taille = std::round(doc.fontSize());
+    const QString police = doc.fontName();
+    const bool gras = doc.fontBold(), souligne = doc.fontUnderline();
+    const int bordure = doc.tableBorder();
+    const bool enteteGras = ColonnesTableau.EnteteGras, corpsGras = ColonnesTableau.CorpsGras;
+
+    const int largeur = qRound((doc.pageWidth() - doc.marginLeft() - doc.marginRight()) / NbCellulesBandeau);
+    QStringList format, cellules;
+    for (int i = 0; i < NbCellulesBandeau; ++i) {
+        format << QStringLiteral("^+%1").arg(largeur);
+        cellules << CellulesBandeau.value(i);
+    }
+    doc.setFontSize(10);
+    doc.setFontBold(true);
+    doc.setFontUnderline(false);
+    doc.setTableBorder(4);
+    ColonnesTableau.EnteteGras = false;
+    ColonnesTableau.CorpsGras = true;
+    doc.addTable(format.join(QLatin1Char('|')) + QLatin1Char(';'), {}, cellules, platform::ColorWhite,
+                 platform::ColorWhite, true);
+    doc.setCurrentY(doc.currentY() + 56.7);
+
+    doc.setFontSize(taille);
+    doc.setFontName(police);
+    doc.setFontBold(gras);
+    doc.setFontUnderline(souligne);
+    doc.setTableBorder(bordure);
+    ColonnesTableau.EnteteGras = enteteGras;
+    ColonnesTableau.CorpsGras = corpsGras;
+}
+
+platform::Picture frmImprimer::logo()
+{
+    if (!logoLu_) {
+        logoLu_ = true;
+        const QString chemin = platform::resolveNoCase(datalayer::CheminProgramme + QStringLiteral("Logo.WMF"));
+        if (QFile::exists(chemin))
+            logoFichier_ = platform::Picture::fromFile(chemin);
+    }
+    return logoFichier_.isNull() ? imaLOGO : logoFichier_;
+}
+
+void frmImprimer::SurLogoEntete()
+{
+    platform::PrintDocument &doc = document;
+    margeGaucheSauvee_ = doc.marginLeft();
+    if (MargesParametrees) {
+        doc.setMarginLeft(567 * MargesDocument.MargeGauche);
+        doc.setMarginRight(567 * MargesDocument.MargeDroite);
+    }
+    doc.setHeaderFontSize(TaillePoliceEntete);
+    const platform::Picture image = logo();
+    const QSizeF naturelle = image.naturalSize();
+    // A picture without height has no proportions to keep: it is not drawn.
+    if (naturelle.height() <= 0)
+        return;
+    const double hauteur = 425.25;
+    doc.drawPicture(image, doc.marginLeft(), doc.marginTop() - 567, hauteur * naturelle.width() / naturelle.height(),
+                    hauteur);
+}
+
+void frmImprimer::SurRetablirMarge()
+{
+    document.setMarginLeft(margeGaucheSauvee_);
+}
+
+void frmImprimer::SurPoliceEntete()
+{
+    document.setHeaderFontSize(9);
+}
+
+void frmImprimer::SurFinDocument()
+{
+    if (!ModeRapport)
+        NumeroterPages();
+}
+
+void frmImprimer::SurZoomChange(bool miseAJour)
+{
+    MajZoomSiDemande(miseAJour);
+}
+
+void frmImprimer::MajZoomSiDemande(bool miseAJour)
+{
+    if (miseAJour)
+        AfficherZoom();
+}
+
+void frmImprimer::SurNumeroPageA()
+{
+    AfficherNumeroPage();
+}
+
+void frmImprimer::SurNumeroPageB()
+{
+    AfficherNumeroPage();
+}
+
+void frmImprimer::SurStyleCellule(int ligne, int colonne, bool &fait)
+{
+    AppliquerStyleCellule(document, ligne, colonne);
+    fait = true;
+}
+
+} // namespace printing

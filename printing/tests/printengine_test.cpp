@@ -1,0 +1,369 @@
+// The print engine: a whole dossier-like job written to PDF and read back
+// with the poppler tools, the table engine, the header size rule, the lines
+// left on a page, and the ways a job ends (forced PDF, archive copies,
+// preview, printing).
+#include "support/PrintFixture.h"
+
+#include "platform/FileNames.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QTimer>
+
+using namespace printing;
+
+namespace {
+
+QList<platform::TextOp> textOps(const platform::PrintPage &page)
+{
+    return opsOf<platform::TextOp>(page);
+}
+
+std::optional<platform::TextOp> textOp(const platform::PrintPage &page, const QString &text)
+{
+    for (const platform::TextOp &t : textOps(page))
+        if (t.text == text)
+            return t;
+    return std::nullopt;
+}
+
+const platform::PrintPage &page(int p)
+{
+    return std::as_const(*ControleImpression).pages()[p - 1];
+}
+
+} // namespace
+
+using PrintEngine = PrintFixture;
+
+TEST_F(PrintEngine, composesAThreePageDossierIntoAPdf)
+{
+    QDir().mkpath(fx.dir() + "out");
+    jobState();
+    CheminPDFForce = fx.dir() + "out/dos*sier*.pdf";
+    DebuterDocument();
+    ControleImpression->setFontBold(true);
+    ControleImpression->paragraph("Details Articles");
+    ControleImpression->setFontBold(false);
+    ControleImpression->setFontSize(10);
+    ColonnesTableau.NbColonnes = 3;
+    ColonnesTableau.EnteteGras = true;
+    column(1, "Reference", 3000);
+    column(2, "Description", 4000);
+    column(3, "Qte", 1000, 1);
+    DebuterTableau();
+    for (int i = 1; i <= 70; ++i)
+        row({QString("REF%1").arg(i, 3, 10, QChar('0')), QString("Ligne %1").arg(i), QString::number(i)});
+    TerminerTableau();
+    NouvellePage();
+    ControleImpression->paragraph("Fin du dossier");
+    TerminerDocument();
+
+    const QString pdf = fx.dir() + "out/dossier.pdf";
+    ASSERT_TRUE(QFile::exists(pdf)) << messageTexts().join("\n").toStdString();
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_FALSE(frmImprimer::isLoaded());
+    QString all;
+    for (int p = 1; p <= 3; ++p) {
+        const QString text =
+            run("pdftotext", {"-layout", "-f", QString::number(p), "-l", QString::number(p), pdf, "-"});
+        all += text;
+        EXPECT_TRUE(text.contains("Menuiserie Dupont")) << p;
+        EXPECT_TRUE(text.contains("Document archivage")) << p;
+        EXPECT_TRUE(text.contains("(v1.2.3 01/02/24 10:00)")) << p;
+        EXPECT_TRUE(text.contains(QRegularExpression("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"))) << p;
+        EXPECT_TRUE(text.contains("Projet A") && text.contains("Client B")) << "strip on page " << p;
+        EXPECT_TRUE(text.contains(QString("Page %1 de 3").arg(p))) << text.toStdString();
+        if (p < 3) {
+            EXPECT_TRUE(text.contains("Reference")) << "table header on page " << p;
+        }
+    }
+    qsizetype last = -1;
+    for (int i = 1; i <= 70; ++i) {
+        const qsizetype at = all.indexOf(QString("REF%1").arg(i, 3, 10, QChar('0')));
+        ASSERT_GT(at, last) << "row " << i;
+        last = at;
+    }
+    EXPECT_GT(all.indexOf("Fin du dossier"), last);
+    const QString info = run("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages: +3")));
+    EXPECT_TRUE(info.contains(QRegularExpression("Title: +Document archivage"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Creator: +KAV")));
+    const QString meta = run("pdfinfo", {"-meta", pdf});
+    EXPECT_TRUE(meta.contains("<rdf:li>Menuiserie Dupont</rdf:li>"));
+    EXPECT_TRUE(meta.contains("<pdf:Keywords>Projet A; Client B</pdf:Keywords>"));
+    const QString images = run("pdfimages", {"-list", pdf});
+    EXPECT_EQ(images.count(QRegularExpression("\\n +[123] +\\d+ +image")), 3) << images.toStdString(); // a logo a page
+}
+
+TEST_F(PrintEngine, tableFormatAndHeaderAreBuiltFromTheColumns)
+{
+    DebuterDocument();
+    ColonnesTableau.NbColonnes = 3;
+    ColonneTableau &a = ColonnesTableau.Colonnes[1], &b = ColonnesTableau.Colonnes[2], &c = ColonnesTableau.Colonnes[3];
+    a.Caption = "A", a.Largeur = 3000, a.AlignH = 0;
+    b.Caption = "B", b.Largeur = 1500, b.AlignH = 1;
+    c.Largeur = 800, c.AlignH = 2, c.Trait = true, c.SansRetour = true;
+    DebuterTableau();
+    row({"a|1", "b;2", "c"});
+    EXPECT_EQ(ColonnesTableau.Format, "<3000|>1500|^!~800;");
+    EXPECT_EQ(ColonnesTableau.Entete, QStringList({"A", "B", ""}));
+    EXPECT_TRUE(ColonnesTableau.FormatPret);
+    c.AlignH = 7; // no code for values outside the table
+    row({"x", "y", "z"});
+    EXPECT_EQ(ColonnesTableau.Format, "<3000|>1500|^!~800;") << "built once per table";
+    TerminerTableau();
+    EXPECT_FALSE(ColonnesTableau.FormatPret);
+    EXPECT_TRUE(ColonnesTableau.Colonnes[1].Caption.isEmpty());
+    EXPECT_EQ(ColonnesTableau.NbColonnes, 3);
+    ASSERT_TRUE(textOp(page(1), "a|1") && textOp(page(1), "b;2")) << "a separator in a cell stays in its cell";
+    EXPECT_TRUE(textOp(page(1), "A")->font.bold == false);
+}
+
+TEST_F(PrintEngine, tableWithoutCaptionsHasNoHeaderAndShadesStayOnTheirRow)
+{
+    DebuterDocument();
+    const double top = ControleImpression->currentY();
+    ColonnesTableau.NbColonnes = 2;
+    column(1, "", 2000);
+    column(2, "", 2000);
+    DebuterTableau();
+    ColonnesTableau.TrameCorps = 0xC0C0C0;
+    row({"shaded", "1"});
+    EXPECT_EQ(ColonnesTableau.TrameCorps, platform::ColorWhite);
+    row({"plain", "2"});
+    TerminerTableau();
+    EXPECT_TRUE(ColonnesTableau.Entete.isEmpty());
+    EXPECT_EQ(opsOf<platform::FillOp>(page(1)).size(), 2);
+    EXPECT_LT(textOp(page(1), "shaded")->origin.y(), top + ControleImpression->lineHeight())
+        << "the first row is a body row at the top of the table";
+}
+
+TEST_F(PrintEngine, cellStylesFollowTheColumnsAndBoldFlagsOutliveTheirTable)
+{
+    DebuterDocument();
+    ControleImpression->setFontSize(10);
+    ColonnesTableau.NbColonnes = 2;
+    ColonnesTableau.CorpsGras = true;
+    column(1, "Premier", 3000);
+    column(2, "Deux", 3000);
+    ColonnesTableau.Colonnes[2].Souligne = true;
+    ColonnesTableau.Colonnes[2].Italique = true;
+    DebuterTableau();
+    row({"p1", "p2"});
+    TerminerTableau();
+    // The next layout leaves the bold flags as they were.
+    ColonnesTableau.NbColonnes = 1;
+    column(1, "Second", 3000);
+    DebuterTableau();
+    row({"s1"});
+    TerminerTableau();
+    ColonnesTableau.CorpsGras = false;
+    ColonnesTableau.EnteteGras = true;
+    ColonnesTableau.NbColonnes = 1;
+    column(1, "Third", 3000);
+    ColonnesTableau.Colonnes[1].Souligne = true;
+    DebuterTableau();
+    row({"t1"});
+    TerminerTableau();
+    const platform::PrintPage &p = page(1);
+    EXPECT_TRUE(textOp(p, "p1")->font.bold);
+    EXPECT_TRUE(textOp(p, "p2")->font.underline && textOp(p, "p2")->font.italic);
+    EXPECT_FALSE(textOp(p, "Deux")->font.underline) << "header cells are never underlined";
+    EXPECT_FALSE(textOp(p, "Premier")->font.bold);
+    EXPECT_TRUE(textOp(p, "s1")->font.bold);
+    EXPECT_FALSE(textOp(p, "t1")->font.bold);
+    EXPECT_TRUE(textOp(p, "Third")->font.bold);
+    EXPECT_FALSE(textOp(p, "Third")->font.underline);
+    EXPECT_TRUE(textOp(p, "t1")->font.underline);
+}
+
+TEST_F(PrintEngine, captionsAreShortenedToTheirColumn)
+{
+    DebuterDocument();
+    ColonnesTableau.NbColonnes = 3;
+    ColonnesTableau.EnteteGras = true;
+    column(1, "Description tres longue", 1000);
+    column(2, "Qte", 1000);
+    column(3, "Largeur", 140);
+    TronquerEntetesColonnes();
+    const QString shortened = ColonnesTableau.Colonnes[1].Caption;
+    EXPECT_TRUE(QString("Description tres longue").startsWith(shortened));
+    EXPECT_FALSE(shortened.isEmpty());
+    ControleImpression->setFontBold(true);
+    EXPECT_LT(ControleImpression->textWidth(shortened), 1000 - 140);
+    EXPECT_GE(ControleImpression->textWidth(shortened + "Description tres longue"[shortened.size()]), 1000 - 140);
+    EXPECT_EQ(ColonnesTableau.Colonnes[2].Caption, "Qte");
+    EXPECT_EQ(ColonnesTableau.Colonnes[3].Caption, "Largeur") << "a column of 140 twips keeps its caption";
+}
+
+TEST_F(PrintEngine, headerSizeIsTheLargestThatFitsHalfThePage)
+{
+    const struct {
+        QString company, document;
+        float size;
+        QString shownName;
+    } cases[] = {
+        {"Menuiserie Dupont", "Document archivage", 14, "Document archivage"},
+        {QString("Menuiserie ").repeated(8), QString("Document tres long ").repeated(5), 8,
+         QString("Document tres long ").repeated(5)},
+        {"Menuiserie Dupont", "", 14, "(Inconnu)"},
+    };
+    for (const auto &c : cases) {
+        flags["E_Divers_NomSociete"] = c.company;
+        resetPrintEngine();
+        jobState(c.document);
+        DebuterDocument();
+        EXPECT_EQ(TaillePoliceEntete, c.size) << c.document.toStdString();
+        const auto name = textOp(page(1), c.shownName);
+        ASSERT_TRUE(name) << c.shownName.toStdString();
+        EXPECT_LT(name->origin.y(), ControleImpression->marginTop()) << "in the header";
+        EXPECT_EQ(name->font.size, c.size);
+        bool inFooter = false;
+        for (const platform::TextOp &t : textOps(page(1)))
+            inFooter |= t.text == c.shownName && t.font.size == 9 &&
+                        t.origin.y() > ControleImpression->pageHeight() - ControleImpression->marginBottom();
+        EXPECT_TRUE(inFooter) << c.shownName.toStdString();
+        frmImprimer::unload();
+    }
+}
+
+TEST_F(PrintEngine, linesLeftCountBodyLinesBelowTitleAndAboveFooter)
+{
+    DebuterDocument();
+    platform::PrintDocument &doc = *ControleImpression;
+    doc.setFontSize(10);
+    const double h = std::round(doc.paragraphHeight("A"));
+    doc.setFontSize(10.4);
+    const double bottom = doc.pageHeight() - doc.marginBottom();
+    doc.setCurrentY(bottom - 11 * h); // room for a title and ten lines exactly
+    EXPECT_EQ(LignesRestantes(10, 10, 0), 10);
+    EXPECT_EQ(LignesRestantes(0, 10, 0), 11);
+    EXPECT_EQ(LignesRestantes(10, 10, 10), 9);
+    EXPECT_EQ(doc.fontSize(), 10) << "the size comes back to whole points";
+    doc.setCurrentY(bottom - 11 * h + 1);
+    EXPECT_EQ(LignesRestantes(10, 10, 0), 9);
+    doc.setCurrentY(bottom - 5);
+    EXPECT_EQ(LignesRestantes(0, 0, 0), 5) << "without a body size each twip counts";
+}
+
+TEST_F(PrintEngine, endOfJobWritesArchiveAndForcedCopiesThenPreviewsOrPrints)
+{
+    const struct {
+        const char *name;
+        bool preview;
+        QString forced, lot, project;
+        QString archive; // below the PDF folder; empty: no archive copy asked
+        bool printedOnce, previewed;
+    } cases[] = {
+        {"forced PDF wins over the preview", true, "out/f*orce.pdf", "", "", "", false, false},
+        {"archive by lot", false, "out/x.pdf", "Lot 7", "", "Lots/Lot 7/Arc.PDF", false, false},
+        {"archive by project", false, "out/x.pdf", "", "Villa", "Dossiers/Villa/Arc.PDF", false, false},
+        {"archive with both: the project folder", false, "out/x.pdf", "Lot 7", "Villa", "Dossiers/Villa/Arc.PDF", false,
+         false},
+        {"archive with neither: the PDF folder", false, "out/x.pdf", "", "", "Arc.PDF", false, false},
+        {"names are one folder each", false, "out/x.pdf", "", "../../Villa/..",
+         "Dossiers/" + platform::safeComponent("../../Villa/..") + "/Arc.PDF", false, false},
+        {"preview", true, "", "", "", "", false, true},
+        {"printing", false, "", "", "", "", true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetPrintEngine();
+        printed.clear();
+        QDir(fx.dir() + "PDF").removeRecursively();
+        QDir(fx.dir() + "out").removeRecursively();
+        QDir().mkpath(fx.dir() + "PDF");
+        QDir().mkpath(fx.dir() + "out");
+        jobState();
+        ModeApercu = c.preview;
+        CopiesDocument = 0;
+        ImprimanteDocument = "Atelier";
+        if (!c.forced.isEmpty())
+            CheminPDFForce = fx.dir() + c.forced;
+        NomLotArchive = c.lot;
+        NomProjetArchive = c.project;
+        if (!c.archive.isEmpty())
+            NomArchivePDF = "Arc";
+        DebuterDocument();
+        ControleImpression->paragraph("Contenu");
+        bool previewed = false;
+        int zoomMode = -1;
+        QTimer closer;
+        closer.setSingleShot(true);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (!frmImprimer::isLoaded())
+                return;
+            previewed = true;
+            zoomMode = frmImprimer::instance()->document.zoomMode();
+            frmImprimer::instance()->SurCommandeOutil("ID_Fermer");
+        });
+        closer.start(c.preview && c.forced.isEmpty() ? 200 : 5000);
+        TerminerDocument();
+        EXPECT_EQ(previewed, c.previewed);
+        if (c.previewed) {
+            EXPECT_EQ(zoomMode, 4) << "the preferred zoom mode";
+        }
+        if (!c.forced.isEmpty()) {
+            EXPECT_TRUE(QFile::exists(fx.dir() + QString(c.forced).remove('*')));
+        }
+        if (!c.archive.isEmpty()) {
+            EXPECT_TRUE(QFile::exists(fx.dir() + "PDF/" + c.archive));
+            EXPECT_LE(QDir(fx.dir() + "PDF/Dossiers").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
+        }
+        if (!c.lot.isEmpty()) {
+            EXPECT_TRUE(QDir(fx.dir() + "PDF/Lots/" + c.lot).exists());
+        }
+        EXPECT_FALSE(QDir(fx.dir() + "Villa").exists());
+        EXPECT_EQ(printed.size(), c.printedOnce ? 1 : 0);
+        if (c.printedOnce) {
+            EXPECT_EQ(printed[0].printer, "Atelier");
+            EXPECT_EQ(printed[0].copies, 1);
+        }
+        EXPECT_FALSE(frmImprimer::isLoaded());
+        EXPECT_TRUE(NomDocument.isEmpty() && CheminPDFForce.isEmpty() && NomArchivePDF.isEmpty());
+        EXPECT_EQ(NbCellulesBandeau, 0);
+        EXPECT_EQ(ControleImpression, nullptr);
+        EXPECT_TRUE(messages.isEmpty()) << messageTexts().join("\n").toStdString();
+    }
+}
+
+TEST_F(PrintEngine, printingWithoutAPrinterEndsTheProgramButAPdfNeedsNone)
+{
+    printers.clear();
+    QDir().mkpath(fx.dir() + "out");
+    jobState();
+    CheminPDFForce = fx.dir() + "out/x.pdf";
+    DebuterDocument();
+    TerminerDocument();
+    EXPECT_TRUE(QFile::exists(fx.dir() + "out/x.pdf"));
+    EXPECT_TRUE(messages.isEmpty());
+
+    jobState();
+    DebuterDocument();
+    EXPECT_THROW(TerminerDocument(), platform::ProgramEnded);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, "Aucune imprimante définie !");
+    EXPECT_EQ(messages[0].style & 0x70, platform::MsgExclamation);
+}
+
+TEST_F(PrintEngine, failuresAreSaid)
+{
+    // A job printer the system does not have: the default printer is used.
+    jobState();
+    ImprimanteDocument = "Absente";
+    CheminPDFForce = fx.dir() + "no/such/folder/x.pdf"; // cannot be written
+    DebuterDocument();
+    TerminerDocument();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0].text, "Imprimante Absente indisponible !");
+    EXPECT_TRUE(messages[1].text.startsWith(fx.dir() + "no/such/folder/x.pdf : "));
+    EXPECT_EQ(messages[1].style & 0x70, platform::MsgCritical);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
