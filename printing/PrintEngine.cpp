@@ -5,6 +5,7 @@
 
 #include "datalayer/Folders.h"
 #include "datalayer/SettingsFlags.h"
+#include "datalayer/Startup.h"
 #include "framework/BusyCursor.h"
 #include "framework/DataLayerLink.h"
 #include "framework/Files.h"
@@ -239,7 +240,7 @@ void PreparerPage()
         doc.setFooter({maintenant.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
                            maintenant.toString(QStringLiteral("hh:mm:ss")),
                        QStringLiteral(" "),
-                       doc.docName() + QStringLiteral("\r\n   (") + framework::VersionTexte + QLatin1Char(')')});
+                       doc.docName() + QStringLiteral("\r\n   (") + datalayer::VersionTexte + QLatin1Char(')')});
         doc.setPageBorder(3);
     }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "datalayer/Folders.h"
+#include "datalayer/Startup.h"
 #include "datalayer/schema/Fixture.h"
 #include "framework/DataLayerLink.h"
 #include "framework/StartupState.h"
@@ -64,7 +65,7 @@ protected:
                    row("Imprimante # indisponible!", "Imprimante # indisponible !")});
         framework::LangueEcran = 1;
         framework::TitreApplication = "KAV";
-        framework::VersionTexte = "v1.2.3 01/02/24 10:00";
+        datalayer::VersionTexte = "v1.2.3 01/02/24 10:00";
         datalayer::CheminProgramme = fx.dir();
         datalayer::CheminPDF = fx.dir() + "PDF/";
         datalayer::CheminTrf = fx.dir() + "Trf/";
@@ -102,6 +103,7 @@ protected:
         framework::resetDataLayerLink();
         framework::resetStartupState();
         datalayer::resetFolders();
+        datalayer::VersionTexte.clear();
     }
 
     // The job state of an archive dossier page: parameterised margins, a
