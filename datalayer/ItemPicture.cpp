@@ -1,0 +1,60 @@
+// Stored pictures to files; see ItemPicture.h.
+#include "datalayer/ItemPicture.h"
+
+#include "datalayer/DataValues.h"
+#include "datalayer/ProjectDatabases.h"
+#include "datalayer/ProjectQueries.h"
+#include "datalayer/ProjectRecordsets.h"
+
+#include "framework/BinaryFields.h"
+#include "framework/DataLayerLink.h"
+#include "framework/MessageBox.h"
+#include "framework/Translation.h"
+
+#include "platform/PendingEvents.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace datalayer {
+
+qint64 sai_EcritChampBinaireFichier(const platform::Field &field, const QString &path)
+{
+    if (QFile::exists(path))
+        QFile::remove(path);
+    platform::processPendingEvents();
+    const QByteArray bytes = framework::cmp_LireChampBinaire(field, platform::Field(), false);
+    platform::processPendingEvents();
+    if (bytes.isEmpty())
+        return 0;
+
+    // Written whole or not at all, so a reader never finds half a picture.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        framework::frm_MessageBox(framework::trd_Traduire(QStringLiteral("Impossible d'écrire le fichier #")),
+                                  path + QLatin1Char('\n') + file.errorString(), platform::MsgExclamation);
+        return -1;
+    }
+    return QFile(path).size();
+}
+
+void sai_ExporteDessinElevation(qint32 idProjet, int idElevation, qint32 compteur, const QString &path)
+{
+    platform::RecordsetPtr rs =
+        ouvrirLecture(CnProjet, QStringLiteral("SELECT lIdCompteur, binWMF FROM tbl_Elevation") +
+                                    sqlElevation(idProjet, idElevation, compteur));
+    if (!rs->eof()) {
+        QString fichier = path;
+        if (fichier.isEmpty()) {
+            fichier = framework::CheminTmp + QStringLiteral("~WMF~") +
+                      QString::number(entierDe(rs->value(QStringLiteral("lIdCompteur")))) + QStringLiteral(".WMF");
+        } else if (QFile::exists(fichier)) {
+            QFile::remove(fichier);
+        }
+        if (!QFile::exists(fichier))
+            sai_EcritChampBinaireFichier(rs->field(QStringLiteral("binWMF")), fichier);
+    }
+    fermer(rs);
+}
+
+} // namespace datalayer

@@ -1,0 +1,54 @@
+// Statements opened through kav_DATA for the data layer; see ProjectQueries.h.
+#include "datalayer/ProjectQueries.h"
+
+#include "datalayer/DataValues.h"
+
+#include "framework/kav_DATA.h"
+
+namespace datalayer {
+
+namespace {
+
+// kav_DATA's cursor codes.
+constexpr int CurseurDefilementAvant = 0;
+constexpr int CurseurKeyset = 3;
+
+} // namespace
+
+platform::RecordsetPtr ouvrirLecture(const platform::DatabasePtr &cn, const QString &sql)
+{
+    return framework::kavData().OpenRecordset(cn, sql, CurseurDefilementAvant, false, true);
+}
+
+platform::RecordsetPtr ouvrirModifiable(const platform::DatabasePtr &cn, const QString &sql)
+{
+    return framework::kavData().OpenRecordset(cn, sql, CurseurKeyset, true, true);
+}
+
+void fermer(platform::RecordsetPtr &rs)
+{
+    framework::kavData().CloseRecordset(rs);
+}
+
+QVariant premiereValeur(const platform::DatabasePtr &cn, const QString &sql, const QString &field, bool *found)
+{
+    platform::RecordsetPtr rs = ouvrirLecture(cn, sql);
+    const bool present = !rs->eof();
+    const QVariant value = present ? rs->value(field) : QVariant();
+    fermer(rs);
+    if (found)
+        *found = present;
+    return value;
+}
+
+bool existeLignes(const platform::DatabasePtr &cn, const QString &fromWhere)
+{
+    return framework::kavData().RecordCount(cn, QStringLiteral("SELECT * ") + fromWhere) > 0;
+}
+
+qint32 maximumPlusUn(const platform::DatabasePtr &cn, const QString &sql)
+{
+    return entierDe(premiereValeur(cn, sql, QStringLiteral("Maximum"))) + 1;
+}
+
+} // namespace datalayer

@@ -1,0 +1,133 @@
+// Shared one-row recordsets of the project database; see ProjectRecordsets.h.
+#include "datalayer/ProjectRecordsets.h"
+
+#include "datalayer/DataValues.h"
+#include "datalayer/ProjectDatabases.h"
+#include "datalayer/ProjectQueries.h"
+
+#include "framework/kav_DATA.h"
+
+namespace datalayer {
+
+platform::RecordsetPtr RsClient;
+platform::RecordsetPtr RsProjet;
+platform::RecordsetPtr RsLot;
+platform::RecordsetPtr RsElevation;
+platform::RecordsetPtr RsElevationDetails;
+platform::RecordsetPtr RsElevationPrix;
+platform::RecordsetPtr RsElevationPtBois;
+platform::RecordsetPtr RsInfoInertie;
+platform::RecordsetPtr RsDessinAssocie;
+platform::RecordsetPtr RsRemisesMarges;
+QString RequeteSQL;
+
+namespace {
+
+// Replaces `rs` by the statement's recordset; true when it is empty.
+bool ouvrir(platform::RecordsetPtr &rs, const QString &sql)
+{
+    RequeteSQL = sql;
+    rs = ouvrirModifiable(CnProjet, sql);
+    return !framework::kavData().RecordExist(rs);
+}
+
+QString elementDe(const QString &table, qint32 idProjet, int idElevation)
+{
+    return QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE PtrIdProjet=") +
+           QString::number(idProjet) + QStringLiteral(" AND iPtrIdElevation=") + QString::number(idElevation);
+}
+
+} // namespace
+
+QString sqlElevation(qint32 idProjet, int idElevation, qint32 compteur)
+{
+    if (compteur != 0)
+        return QStringLiteral(" WHERE lIdCompteur=") + QString::number(compteur);
+    return QStringLiteral(" WHERE PtrIdProjet=") + QString::number(idProjet) + QStringLiteral(" AND iIdElevation=") +
+           QString::number(idElevation);
+}
+
+bool sai_OuvreClient(qint32 idClient)
+{
+    return ouvrir(RsClient, QStringLiteral("SELECT * FROM tbl_Clients WHERE IdClient=") + QString::number(idClient));
+}
+
+bool sai_OuvreProjet(qint32 idProjet)
+{
+    return ouvrir(RsProjet, QStringLiteral("SELECT * FROM tbl_Projet WHERE IdProjet=") + QString::number(idProjet));
+}
+
+bool sai_OuvreLot(qint32 idLot)
+{
+    return ouvrir(RsLot, QStringLiteral("SELECT * FROM tbl_Lots WHERE IdLot=") + QString::number(idLot));
+}
+
+bool sai_OuvreElevation(qint32 idProjet, int idElevation, qint32 compteur)
+{
+    return ouvrir(RsElevation,
+                  QStringLiteral("SELECT * FROM tbl_Elevation") + sqlElevation(idProjet, idElevation, compteur));
+}
+
+bool sai_OuvreElevationDetails(qint32 idProjet, int idElevation)
+{
+    return ouvrir(RsElevationDetails, elementDe(QStringLiteral("tbl_Elevation_Details"), idProjet, idElevation));
+}
+
+bool sai_OuvreElevationDetailsType(qint32 idProjet, int idElevation, const QString &type)
+{
+    return ouvrir(RsElevationDetails, elementDe(QStringLiteral("tbl_Elevation_Details"), idProjet, idElevation) +
+                                          QStringLiteral(" AND tType=") + sqlTexte(type) +
+                                          QStringLiteral(" ORDER BY iIndice"));
+}
+
+bool sai_OuvreElevationPrix(qint32 idProjet, int idElevation)
+{
+    return ouvrir(RsElevationPrix, elementDe(QStringLiteral("tbl_Elevation_Prix"), idProjet, idElevation));
+}
+
+bool sai_OuvreElevationPtBois(qint32 idProjet, int idElevation)
+{
+    return ouvrir(RsElevationPtBois, elementDe(QStringLiteral("tbl_Elevation_PtBois"), idProjet, idElevation));
+}
+
+bool sai_OuvreInfoInertie(qint32 idProjet, int idElevation)
+{
+    return ouvrir(RsInfoInertie, elementDe(QStringLiteral("tbl_InfoInertie"), idProjet, idElevation));
+}
+
+bool sai_OuvreDessinAssocie(qint32 idProjet, int idElevation, int elevationCoupe, int typeDessin)
+{
+    return ouvrir(RsDessinAssocie, elementDe(QStringLiteral("tbl_DessinAssocie"), idProjet, idElevation) +
+                                       QStringLiteral(" AND iPtrElevationCoupe=") + QString::number(elevationCoupe) +
+                                       QStringLiteral(" AND oTypeDessin=") + QString::number(typeDessin));
+}
+
+bool sai_OuvreRemisesMarges(const QString &type, qint32 id)
+{
+    return ouvrir(RsRemisesMarges, QStringLiteral("SELECT * FROM tbl_Remises_Marges WHERE tType=") + sqlTexte(type) +
+                                       QStringLiteral(" AND PtrId=") + QString::number(id));
+}
+
+qint32 sai_CompteurElevation(qint32 idProjet, int idElevation)
+{
+    const bool vide = ouvrir(RsElevation, QStringLiteral("SELECT lIdCompteur FROM tbl_Elevation") +
+                                              sqlElevation(idProjet, idElevation, 0));
+    return vide ? 0 : entierDe(RsElevation->value(QStringLiteral("lIdCompteur")));
+}
+
+platform::RecordsetPtr sai_OuvreElevationDessin(qint32 idProjet, int idElevation, qint32 compteur)
+{
+    return ouvrirLecture(CnProjet, QStringLiteral("SELECT binWMF FROM tbl_Elevation") +
+                                       sqlElevation(idProjet, idElevation, compteur));
+}
+
+void resetProjectRecordsets()
+{
+    for (platform::RecordsetPtr *rs :
+         {&RsClient, &RsProjet, &RsLot, &RsElevation, &RsElevationDetails, &RsElevationPrix, &RsElevationPtBois,
+          &RsInfoInertie, &RsDessinAssocie, &RsRemisesMarges})
+        rs->reset();
+    RequeteSQL.clear();
+}
+
+} // namespace datalayer
