@@ -7,6 +7,7 @@
 #include "datalayer/ProjectReaders.h"
 #include "datalayer/ProjectRecordsets.h"
 #include "datalayer/RecordLists.h"
+#include "framework/StartupState.h"
 #include "framework/kav_DATA.h"
 #include "platform/tests/QtPrinters.h"
 
@@ -85,6 +86,10 @@ void verifier(const std::vector<Lecture> &cas)
 
 TEST_P(ReadersTest, every_reader_gives_its_neutral_value_for_a_missing_row)
 {
+    lignes(Kind::Captions, "tbl_ENG_GBR",
+           {{{"tRefTraduction", "Projet"}, {"tTraduction", "Project"}},
+            {{"tRefTraduction", "Lot"}, {"tTraduction", "Batch"}}});
+    framework::LangueEcran = 5;
     ouvrirProjet();
     int elevation = 77;
     qint32 modele = 5, ext = 6, in = 7;
@@ -94,7 +99,7 @@ TEST_P(ReadersTest, every_reader_gives_its_neutral_value_for_a_missing_row)
         {"ClientLangue", [] { return sai_ClientLangue(99); }, 0},
         {"ClientLangueLecture", [] { return sai_ClientLangueLecture(99); }, 0},
         {"ClientIdParNom", [] { return sai_ClientIdParNom("Nobody"); }, -1},
-        {"ProjetNom", [] { return sai_ProjetNom(12); }, QString("Projet 12")},
+        {"ProjetNom", [] { return sai_ProjetNom(12); }, QString("Project 12")},
         {"ProjetClient", [] { return sai_ProjetClient(12); }, 0},
         {"ProjetParent", [] { return sai_ProjetParent(12); }, 0},
         {"ProjetTypeDossier", [] { return sai_ProjetTypeDossier(12); }, 0},
@@ -103,9 +108,9 @@ TEST_P(ReadersTest, every_reader_gives_its_neutral_value_for_a_missing_row)
         {"ProjetEtat", [] { return sai_ProjetEtat(12); }, -1},
         {"ProjetSiteProduction", [] { return sai_ProjetSiteProduction(12); }, 0},
         {"ProjetIdParNom", [] { return sai_ProjetIdParNom("Nothing"); }, -1},
-        {"LotNom", [] { return sai_LotNom(7); }, QString("Lot 7")},
-        {"LotDescription", [] { return sai_LotDescription(7); }, QString("Lot 7")},
-        {"LotLibelleCourt", [] { return sai_LotLibelleCourt(7); }, QString("Lot 7")},
+        {"LotNom", [] { return sai_LotNom(7); }, QString("Batch 7")},
+        {"LotDescription", [] { return sai_LotDescription(7); }, QString("Batch 7")},
+        {"LotLibelleCourt", [] { return sai_LotLibelleCourt(7); }, QString("Batch 7")},
         {"LotTypeCode", [] { return sai_LotTypeCode(7); }, 0},
         {"LotEtat", [] { return sai_LotEtat(7); }, -1},
         {"LotIdParNom", [] { return sai_LotIdParNom("Lot Z"); }, -1},
