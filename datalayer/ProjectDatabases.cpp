@@ -5,9 +5,9 @@
 #include "datalayer/SettingsFlags.h"
 
 #include "framework/Files.h"
-#include "framework/kav_DATA.h"
 #include "framework/MessageBox.h"
 #include "framework/Translation.h"
+#include "framework/kav_DATA.h"
 #include "platform/FileNames.h"
 #include "platform/ProgramEnd.h"
 
@@ -58,7 +58,7 @@ void readSiteIdentity()
 platform::DatabasePtr openDesktop(const QString &folder, const QString &fileName)
 {
     return framework::kavData().OpenConnection(platform::resolveNoCase(folder + fileName), JetProvider40, QString(),
-                                                ModeReadWrite, ServerCursors);
+                                               ModeReadWrite, ServerCursors);
 }
 
 } // namespace

@@ -11,18 +11,18 @@
 // the program through platform::endProgram; nothing is written back.
 #pragma once
 
-#include <QString>
 #include "framework/DataLayerLink.h"
+#include <QString>
 
 #include <QVariant>
 
 namespace datalayer {
 
 // Start-up values.
-extern bool ModeIDE;              // run inside a development environment (never, here)
+extern bool ModeIDE; // run inside a development environment (never, here)
 // The framework's own globals, shared so that both layers see one value.
-using framework::ModeBdLocal;  // local-database mode handed over by the parent
-using framework::VersionTexte; // "v1.2.3 dd/mm/yy hh:mm": version and program file date
+using framework::ModeBdLocal;     // local-database mode handed over by the parent
+using framework::VersionTexte;    // "v1.2.3 dd/mm/yy hh:mm": version and program file date
 extern bool PresenceProgBRENK_MR; // the program named by "S_Log_NomProgBRENK_MR" exists
 extern bool PresenceProgBRENK_3D; // the program named by "S_Log_NomProgBRENK_3D" exists
 extern int PrecisionCalculPrix;   // "E_Prix_Caclul_Precision", read by Foliopress only
