@@ -4,6 +4,7 @@
 #include "support/ProjectDbTest.h"
 
 #include "datalayer/Folders.h"
+#include "datalayer/ObjectCodes.h"
 #include "datalayer/ParameterDatabase.h"
 #include "datalayer/ParameterIds.h"
 #include "datalayer/ParameterLookups.h"
@@ -177,12 +178,24 @@ TEST_F(ParametersTest, company_references_suppliers_and_trolley_labels)
     lignes(Kind::Parametres, "tbl_Fournisseur",
            {{{"IdFournisseur", 7}, {"tNomFournisseur", "Verre & Co"}, {"oTypeTrtRef", 3}, {"PtrIdDevise", 2}}});
     lignes(Kind::Parametres, "tbl_Devise", {{{"IdDevise", 2}, {"sCours", 0}}});
+    lignes(Kind::Parametres, "tbl_Objet",
+           {{{"IdObjet", 1}, {"iFonction", 4}, {"PtrIdRefSoc", 100}},
+            {{"IdObjet", 2}, {"iFonction", 7}, {"PtrIdRefSoc", 100}}});
+    lignes(Kind::Parametres, "tbl_DescId",
+           {{{"tOrigine", "RS"}, {"Id", 100}, {"oLangue", 1}, {"tDescription", "Profil cent"}}});
     lignes(Kind::Parametres, "tbl_CP_Config",
            {{{"IdCpOuTrt", 1}, {"CHA_oTypeNum", 0}, {"CHA_iNbCases", 100}, {"CHA_tPrefix", "C"}},
             {{"IdCpOuTrt", 2}, {"CHA_oTypeNum", 1}, {"CHA_iNbCases", 12}, {"CHA_tPrefix", "T"}},
             {{"IdCpOuTrt", 3}, {"CHA_oTypeNum", 255}, {"CHA_tPrefix", "P"}},
             {{"IdCpOuTrt", 4}, {"CHA_oTypeNum", 0}, {"CHA_iNbCases", 12}}});
     open();
+
+    CodePoteauFictif = 7;
+    EXPECT_EQ(par_ObjetRefSoc(1), 100);
+    EXPECT_EQ(par_ObjetRefSoc(2), 0); // a fictitious post has no reference
+    EXPECT_EQ(par_ObjetRefSocDescription(2), "Profil cent");
+    EXPECT_EQ(par_ObjetRefSocDescription(3), "");
+    resetObjectCodes();
 
     EXPECT_EQ(par_RefSocTexte(100), "REF-100");
     EXPECT_EQ(par_RefSocTexte(101), "VIT-1");

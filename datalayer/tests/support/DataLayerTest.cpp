@@ -1,8 +1,11 @@
 #include "datalayer/tests/support/DataLayerTest.h"
 
+#include "datalayer/DiversDatabase.h"
+#include "datalayer/EnvironmentVariables.h"
 #include "datalayer/Folders.h"
 #include "datalayer/ObjectCodes.h"
 #include "datalayer/ParameterDatabase.h"
+#include "datalayer/ParameterIds.h"
 #include "datalayer/ProjectDatabases.h"
 #include "datalayer/Startup.h"
 #include "datalayer/SystemDatabase.h"
@@ -29,6 +32,9 @@ void resetDataLayer()
     datalayer::resetStartup();
     datalayer::resetFolders();
     datalayer::resetObjectCodes();
+    datalayer::resetParameterIds();
+    datalayer::resetEnvironmentVariables();
+    datalayer::resetDiversDatabase();
     datalayer::resetParameterDatabase();
     datalayer::resetProjectDatabases();
     datalayer::resetProgramVariant();
