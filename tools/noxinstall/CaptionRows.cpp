@@ -4,7 +4,9 @@
 #include "datalayer/schema/DatabaseWriter.h"
 #include "tools/noxinstall/SystemRows.h"
 
+#include <QList>
 #include <QString>
+#include <utility>
 
 namespace noxinstall {
 
@@ -417,6 +419,26 @@ const char kProgramLetter[] = "I";
 
 const char *const kFrenchTables[] = {"tbl_FRA_BEL", "tbl_FRA_FRA", "tbl_FRA_CAN"};
 
+// Keys that are words of the code rather than French text: their French
+// wording (the others are their own wording).
+QString frenchWording(const QString &key)
+{
+    static const QList<std::pair<const char *, const char *>> words = {
+        {"PageDe", "de"},
+        {"PageDebut", "Première page"},
+        {"PageFin", "Dernière page"},
+        {"PageEntiere", "Page entière"},
+        {"LargeurPage", "Largeur de page"},
+        {"DeuxPages", "Deux pages"},
+        {"PlusieursPages", "Plusieurs pages"},
+        {"AucuneImprimanteDefinie!", "Aucune imprimante définie !"},
+    };
+    for (const auto &[word, wording] : words)
+        if (key == QLatin1String(word))
+            return QString::fromUtf8(wording);
+    return key;
+}
+
 // The stored form of a key: looked-up texts lose a trailing "..." and then a
 // trailing ":" (the lookup puts them back), keep 64 characters and no trailing
 // blanks. A wording loses the same endings as its key.
@@ -454,7 +476,7 @@ bool writeCaptionRows(schema::DatabaseWriter &writer)
     for (const Caption &caption : captions()) {
         const QString key = storedKey(QString::fromUtf8(caption.key));
         for (const char *table : kFrenchTables) {
-            if (!insertCaption(writer, table, key, stripEndings(QString::fromUtf8(caption.key))))
+            if (!insertCaption(writer, table, key, frenchWording(stripEndings(QString::fromUtf8(caption.key)))))
                 return false;
         }
         if (!insertCaption(writer, "tbl_ENG_GBR", key, stripEndings(QString::fromUtf8(caption.en))))

@@ -1,0 +1,77 @@
+// Foliopress's run control (see RunControl.h).
+#include "printing/RunControl.h"
+
+#include "datalayer/ParameterDatabase.h"
+#include "datalayer/ProgramVariant.h"
+#include "datalayer/ProjectDatabases.h"
+#include "datalayer/Startup.h"
+#include "datalayer/SystemDatabase.h"
+#include "framework/StartupState.h"
+#include "framework/Translation.h"
+#include "platform/MessageSink.h"
+#include "printing/DossierArchive.h"
+#include "printing/PrintEngine.h"
+#include "printing/RunControlParameters.h"
+#include "printing/frmImprimer.h"
+
+#include <exception>
+
+namespace printing {
+
+framework::ProgrammeEnfant programmeFoliopress()
+{
+    framework::ProgrammeEnfant programme;
+    programme.numeroInterface = NumeroInterfaceFoliopress;
+    programme.initialiser = [] {
+        datalayer::setProgramVariant(datalayer::Program::Foliopress);
+        datalayer::z_InitApplication(CodeProgrammeFoliopress);
+    };
+    programme.nomInterface = [](int numero) { return datalayer::sys_InterfaceNom(numero); };
+    programme.traiter = [](framework::frmInterface &) { TraiterImpression(); };
+    // Nothing is closed at unload: the process's end releases the databases.
+    return programme;
+}
+
+void OuvrirBasesDonnees()
+{
+    datalayer::par_OpenDB();
+    datalayer::sai_OpenDB();
+    datalayer::fab_OpenDB();
+    datalayer::div_OpenDB();
+}
+
+void FermerBasesDonnees()
+{
+    datalayer::sai_CloseDB();
+    datalayer::fab_CloseDB();
+    datalayer::div_CloseDB();
+    if (datalayer::DbParametres)
+        datalayer::DbParametres->close();
+    datalayer::sys_CloseDB();
+    framework::trd_CloseCaptions();
+}
+
+void TraiterImpression()
+{
+    OuvrirBasesDonnees();
+    LireParametresDossier();
+    CheminPDFForce = ParametresDossier.NomPDF_Force;
+    DocumentDebute = false;
+    try {
+        ImprimerDossierArchive(0, ParametresDossier.IdDossier, ParametresDossier.IdRepere, false);
+        if (DocumentDebute)
+            TerminerDocument();
+    } catch (const std::exception &error) {
+        // A half-composed dossier is not written: the job is dropped and the
+        // run goes on to its unload path, so the parent's wait ends.
+        DocumentDebute = false;
+        ControleImpression = nullptr;
+        frmImprimer::unload();
+        platform::showMessage(framework::TitreApplication,
+                              framework::trd_Traduire(QStringLiteral("Erreur")) + QStringLiteral(" : ") +
+                                  QString::fromLocal8Bit(error.what()),
+                              platform::MsgOkOnly | platform::MsgCritical);
+    }
+}
+
+} // namespace printing

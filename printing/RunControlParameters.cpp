@@ -1,0 +1,83 @@
+// Reading of the start parameters, key by key in the order the main
+// application writes them (see RunControlParameters.h).
+#include "printing/RunControlParameters.h"
+
+#include "framework/Handover.h"
+#include "framework/SettingsFile.h"
+
+#include <cmath>
+#include <limits>
+
+namespace printing {
+
+ParametresDossierRun ParametresDossier;
+
+namespace {
+
+const QString &section()
+{
+    static const QString name = QString::fromLatin1(SectionParametres);
+    return name;
+}
+
+// A number key as a whole 32-bit value (halves away from zero, as the
+// conversion of the original program did; out of range saturates).
+qint32 nombre(const char *key)
+{
+    const double value = framework::vs_ValeurNumerique(
+        framework::ph_ReadProcValue(255, section(), QLatin1String(key), QStringLiteral("0")));
+    const double rounded = std::round(value);
+    if (!(rounded > double(std::numeric_limits<qint32>::min())))
+        return std::numeric_limits<qint32>::min();
+    if (!(rounded < double(std::numeric_limits<qint32>::max())))
+        return std::numeric_limits<qint32>::max();
+    return qint32(rounded);
+}
+
+QString texte(const char *key)
+{
+    return framework::ph_ReadProcValue(8, section(), QLatin1String(key), QString());
+}
+
+bool booleen(const char *key)
+{
+    return framework::ph_ReadProcValue(11, section(), QLatin1String(key), QStringLiteral("0")) == QLatin1String("-1");
+}
+
+} // namespace
+
+void LireParametresDossier()
+{
+    ParametresDossierRun &p = ParametresDossier;
+    p.IdLot = nombre("IdLot");
+    p.IdDossier = nombre("IdDossier");
+    p.IdRepere = nombre("IdRepere");
+    p.NomPDF_Force = texte("NomPDF_Force");
+    p.NomFichier = texte("NomFichier");
+    p.SupFab = booleen("SupFab");
+    p.SupSaisie = booleen("SupSaisie");
+    p.DossierDivers = booleen("DossierDivers");
+    p.DossierNegoce = booleen("DossierNegoce");
+    p.DossierRemarque = booleen("DossierRemarque");
+    p.Dossiertarifs = booleen("Dossiertarifs");
+    p.VueDessin = booleen("VueDessin");
+    p.VueVE = booleen("VueVE");
+    p.VueDescription = booleen("VueDescription");
+    p.VuePrix = booleen("VuePrix");
+    p.VueTarifs = booleen("VueTarifs");
+    p.VueRemarques = booleen("VueRemarques");
+    p.VueEnsemble = booleen("VueEnsemble");
+    p.VueComposants = booleen("VueComposants");
+    p.VueMO = booleen("VueMO");
+    p.VueUsinage = booleen("VueUsinage");
+    p.VueInfos = booleen("VueInfos");
+    p.VueMessage = booleen("VueMessage");
+    p.VueArticles = booleen("VueArticles");
+}
+
+void resetParametresDossier()
+{
+    ParametresDossier = ParametresDossierRun();
+}
+
+} // namespace printing

@@ -1,0 +1,113 @@
+// The dossier driver in lot mode, which only a lot job reaches: each project
+// of the lot gets its sheet on a page of its own, and an item of a lot's
+// project that the lot does not hold still prints, under a red warning.
+#include "support/PrintFixture.h"
+
+#include "datalayer/ProjectDatabases.h"
+#include "framework/kav_DATA.h"
+#include "printing/DossierArchive.h"
+#include "printing/RunControlParameters.h"
+
+#include <QApplication>
+
+namespace {
+
+class LotDossier : public PrintFixture
+{
+protected:
+    void SetUp() override
+    {
+        PrintFixture::SetUp();
+        flags.insert(QStringLiteral("E_Imp_Arc_idConfigDessin"), 0);
+        flags.insert(QStringLiteral("S_Log_CheminPDF"), datalayer::CheminPDF);
+        printing::resetParametresDossier();
+        printing::resetDossierArchive();
+
+        const QString sai = fx.create(schema::Kind::Projet);
+        fx.insert(sai, "tbl_Clients", {{{"IdClient", 1}, {"tNom", "MARTIN"}}, {{"IdClient", 2}, {"tNom", "DURAND"}}});
+        fx.insert(sai, "tbl_Projet",
+                  {{{"IdProjet", 10}, {"tNomProjet", "Maison A"}, {"PtrIdClient", 1}},
+                   {{"IdProjet", 20}, {"tNomProjet", "Garage B"}, {"PtrIdClient", 2}}});
+        fx.insert(sai, "tbl_Lots", {{{"IdLot", 5}, {"tNom", "Semaine 12"}}});
+        auto item = [](int projet, int compteur, int numero, const char *nom, int ordre) {
+            return QVariantMap{{"PtrIdProjet", projet}, {"lIdCompteur", compteur}, {"iIdElevation", numero},
+                               {"iQuantite", 1},        {"tNomElevation", nom},    {"iOrdre", ordre}};
+        };
+        fx.insert(sai, "tbl_Elevation",
+                  {item(10, 101, 1, "A-porte", 2), item(10, 102, 2, "A-fenetre", 1), item(20, 201, 1, "B-porte", 1)});
+        const QString fab = fx.create(schema::Kind::FabTmp);
+        auto inLot = [](int projet, int numero) {
+            return QVariantMap{{"PtrIdLot", 5}, {"PtrIdProjet", projet}, {"PtrIdElevation", numero}};
+        };
+        fx.insert(fab, "tbl_FabLotsEnCours", {inLot(10, 2), inLot(20, 1)});
+        datalayer::CnProjet = framework::kavData().OpenConnection(sai, 2);
+        datalayer::CnFabTmp = framework::kavData().OpenConnection(fab, 2);
+    }
+
+    void TearDown() override
+    {
+        framework::kavData().CloseConnection(datalayer::CnProjet);
+        framework::kavData().CloseConnection(datalayer::CnFabTmp);
+        PrintFixture::TearDown();
+    }
+
+    static QStringList pdfPages(const QString &file)
+    {
+        QProcess text;
+        text.start("pdftotext", {"-layout", file, "-"});
+        text.waitForFinished(60000);
+        QStringList list = QString::fromUtf8(text.readAllStandardOutput()).split('\f');
+        if (!list.isEmpty() && list.last().trimmed().isEmpty())
+            list.removeLast();
+        return list;
+    }
+};
+
+TEST_F(LotDossier, EachProjectSheetOpensItsItemsAndItemsOutsideTheLotAreFlagged)
+{
+    const QString pdf = fx.dir() + "lot.pdf";
+    printing::CheminPDFForce = pdf;
+    printing::ImprimerDossierArchive(5, 0, 0, false);
+    ASSERT_TRUE(printing::DocumentDebute);
+    printing::TerminerDocument();
+
+    const QStringList pages = pdfPages(pdf);
+    // Sheet of A, its items in their order, sheet of B, its item.
+    const QList<QStringList> expected = {{"Maison A", "MARTIN"},
+                                         {"A-fenetre"},
+                                         {"A-porte", "Aucune donnees pour ce repere"},
+                                         {"Garage B", "DURAND"},
+                                         {"B-porte"}};
+    ASSERT_EQ(pages.size(), expected.size()) << pages.join("\n----\n").toStdString();
+    for (int p = 0; p < pages.size(); ++p)
+        for (const QString &text : expected[p])
+            EXPECT_TRUE(pages[p].contains(text)) << p + 1 << ": " << text.toStdString();
+    EXPECT_FALSE(pages[1].contains("Aucune donnees"));
+    EXPECT_FALSE(pages[4].contains("Aucune donnees"));
+    EXPECT_EQ(printing::NomLotArchive, QString()) << "cleared at the end of the job";
+}
+
+TEST_F(LotDossier, SectionTitleTakesTheBodyWidthOfTheOrientation)
+{
+    printing::NomDocument = "Document archivage";
+    printing::DebuterDocument();
+    for (const bool portrait : {true, false}) {
+        printing::OrientationPortrait = portrait;
+        int width = 1;
+        printing::ImprimerTitreSection("Titre", width, 0, true, 14, true);
+        EXPECT_EQ(width, portrait ? 10700 : 16000);
+        EXPECT_EQ(printing::ControleImpression->textColor(), 0) << "black again after a red title";
+        EXPECT_EQ(printing::ControleImpression->fontSize(), 8);
+    }
+    printing::CheminPDFForce = fx.dir() + "titre.pdf";
+    printing::TerminerDocument();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,243 @@
+// End-to-end runs of foliopress: an installation laid out by noxinstall with
+// its demo project, the job written and the program started by noxparent as
+// the main application does, and the PDF read back with pdftotext.
+#include "platform/tests/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kInstaller = QStringLiteral(NOX_BIN_DIR "/noxinstall");
+const QString kParent = QStringLiteral(NOX_BIN_DIR "/noxparent");
+
+struct Outcome {
+    int exitCode = -1;
+    QString messages; // what the program showed (NOX_MESSAGES=stderr)
+};
+
+class FoliopressRun : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString root;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path() + QStringLiteral("/inst/");
+        QProcess install;
+        install.start(kInstaller, {root, QStringLiteral("--demo")});
+        ASSERT_TRUE(install.waitForFinished(60000));
+        ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    }
+
+    QString pdf() const { return dir.path() + QStringLiteral("/dossier.pdf"); }
+
+    // Starts foliopress through the stand-in parent with the section's keys;
+    // `withSection` false leaves the section out of the hand-over file.
+    Outcome run(const QStringList &keys, bool withSection = true)
+    {
+        QStringList args{QStringLiteral("--tmp"), root + QStringLiteral("Tmp/"), QStringLiteral("--section"),
+                         withSection ? QStringLiteral("Foliopress") : QStringLiteral("Autre")};
+        for (const QString &key : keys)
+            args << QStringLiteral("--set") << key;
+        args << root + QStringLiteral("foliopress");
+        QProcess parent;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("NOX_MESSAGES"), QStringLiteral("stderr"));
+        env.remove(QStringLiteral("GtCheminTmp"));
+        parent.setProcessEnvironment(env);
+        parent.start(kParent, args);
+        Outcome result;
+        if (!parent.waitForFinished(120000)) {
+            parent.kill();
+            parent.waitForFinished();
+            ADD_FAILURE() << "foliopress did not end";
+            return result;
+        }
+        result.exitCode = parent.exitCode();
+        result.messages = QString::fromUtf8(parent.readAllStandardError());
+        return result;
+    }
+
+    Outcome runProject(QStringList keys)
+    {
+        keys << QStringLiteral("IdDossier=1") << QStringLiteral("NomPDF_Force=") + pdf();
+        return run(keys);
+    }
+
+    // The text of each page of a PDF.
+    static QStringList pages(const QString &file)
+    {
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        text.waitForFinished(60000);
+        QStringList list = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+        if (!list.isEmpty() && list.last().trimmed().isEmpty())
+            list.removeLast();
+        return list;
+    }
+
+    // Runs statements on one of the installation's databases.
+    void changeDatabase(const QString &file, const QStringList &statements)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
+            db.setDatabaseName(root + file);
+            ASSERT_TRUE(db.open());
+            for (const QString &sql : statements) {
+                QSqlQuery query(db);
+                ASSERT_TRUE(query.exec(sql)) << sql.toStdString();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("change"));
+    }
+
+    void appendToFile(const QString &file, const QByteArray &text)
+    {
+        QFile f(root + file);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(text);
+    }
+};
+
+// Collapses the layout's runs of blanks so that a row reads "label value".
+QString squeeze(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+}
+
+TEST_F(FoliopressRun, WholeProjectPrintsTheSheetThenOnePageBlockPerItemWithPageNumbers)
+{
+    const Outcome result = runProject(
+        {QStringLiteral("DossierDivers=-1"), QStringLiteral("DossierNegoce=-1"), QStringLiteral("DossierRemarque=-1")});
+    EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    const QStringList text = pages(pdf());
+    ASSERT_GE(text.size(), 2);
+
+    const QString sheet = squeeze(text.first());
+    for (const char *row :
+         {"Donnees generales", "Nom Villa Les Tilleuls", "Dates", "Annee livraison 2024", "Contact Marie Dupont",
+          "Cumul fabrication Oui", "Cumul Pose Non", "Divers", "Code secteur LY-O", "Details Articles", "SERR-3P",
+          "Details Remarques", "Details Remplissages", "VIT-44216"})
+        EXPECT_TRUE(sheet.contains(QLatin1String(row))) << row;
+    // The production site is named like the input site, not looked up as a project.
+    EXPECT_TRUE(sheet.contains(QLatin1String("Site de production Lyon")));
+    EXPECT_TRUE(sheet.contains(QLatin1String("Site de saisie Lyon")));
+    // The sheet's strip has the project and client cells only.
+    EXPECT_TRUE(sheet.contains(QLatin1String("Villa Les Tilleuls DUPONT")));
+
+    // Item pages: project, item name, quantity, client.
+    EXPECT_TRUE(squeeze(text[1]).contains(QStringLiteral("Villa Les Tilleuls F1 Séjour 1 DUPONT")))
+        << text[1].toStdString();
+    EXPECT_TRUE(squeeze(text[3]).contains(QLatin1String("F3 Chambre 1 2 DUPONT"))) << text[3].toStdString();
+    const int n = int(text.size());
+    for (int p = 1; p <= n; ++p)
+        EXPECT_TRUE(squeeze(text[p - 1]).contains(QStringLiteral("Page %1 de %2").arg(p).arg(n))) << p;
+}
+
+TEST_F(FoliopressRun, ProjectSheetSwitchesChooseItsTables)
+{
+    runProject({});
+    const QString sheet = squeeze(pages(pdf()).first());
+    for (const char *absent : {"Donnees generales", "Details Articles", "Details Remarques", "Details Remplissages"})
+        EXPECT_FALSE(sheet.contains(QLatin1String(absent))) << absent;
+
+    runProject({QStringLiteral("DossierRemarque=1"), QStringLiteral("DossierNegoce=True"),
+                QStringLiteral("DossierDivers=-1")});
+    const QString divers = squeeze(pages(pdf()).first());
+    EXPECT_TRUE(divers.contains(QLatin1String("Donnees generales")));
+    EXPECT_FALSE(divers.contains(QLatin1String("Details Remarques"))) << "only -1 switches a view on";
+    EXPECT_FALSE(divers.contains(QLatin1String("Details Articles")));
+}
+
+TEST_F(FoliopressRun, ClientWithoutAddressHasNoClientTableButTheWholeLabourTable)
+{
+    changeDatabase(QStringLiteral("DATA/SaiNOX.MDB"), {QStringLiteral("UPDATE tbl_Projet SET tAdresse_1 = ''")});
+    runProject({QStringLiteral("DossierDivers=-1")});
+    const QString sheet = squeeze(pages(pdf()).first());
+    EXPECT_FALSE(sheet.contains(QLatin1String("Contact Marie Dupont")));
+    for (const char *row : {"Cumul fabrication Oui", "Fabrication 1", "Cumul Pose Non", "Cumul Pose vitrage Non"})
+        EXPECT_TRUE(sheet.contains(QLatin1String(row))) << row;
+}
+
+TEST_F(FoliopressRun, OneItemPrintsThatItemAloneWithoutTheSheet)
+{
+    runProject({QStringLiteral("IdRepere=3"), QStringLiteral("DossierDivers=-1")});
+    const QStringList text = pages(pdf());
+    ASSERT_EQ(text.size(), 1);
+    const QString page = squeeze(text.first());
+    EXPECT_TRUE(page.contains(QLatin1String("F3 Chambre 1 2 DUPONT")));
+    EXPECT_FALSE(page.contains(QLatin1String("Donnees generales")));
+    EXPECT_TRUE(page.contains(QLatin1String("Page 1 de 1")));
+}
+
+TEST_F(FoliopressRun, NothingSelectedWritesNothingAndStillSignalsTheParent)
+{
+    struct Case {
+        const char *name;
+        QStringList keys;
+        bool withSection;
+    };
+    const QList<Case> cases = {
+        {"missing section", {QStringLiteral("NomPDF_Force=") + pdf()}, false},
+        {"missing project", {QStringLiteral("IdDossier=99"), QStringLiteral("NomPDF_Force=") + pdf()}, true},
+        {"missing item",
+         {QStringLiteral("IdDossier=1"), QStringLiteral("IdRepere=77"), QStringLiteral("NomPDF_Force=") + pdf()},
+         true},
+        {"item beyond 16 bits",
+         {QStringLiteral("IdDossier=1"), QStringLiteral("IdRepere=98303"), QStringLiteral("NomPDF_Force=") + pdf()},
+         true},
+    };
+    for (const Case &c : cases) {
+        const Outcome result = run(c.keys, c.withSection);
+        EXPECT_EQ(result.exitCode, 0) << c.name << ": " << result.messages.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf())) << c.name;
+    }
+}
+
+TEST_F(FoliopressRun, ArchiveSwitchWritesTheArchiveCopyBesideTheForcedPdf)
+{
+    appendToFile(QStringLiteral("DATA/Config/SOCnox.dat"), "\n[ArchivePDF]\nARC=-1\n");
+    const QString forced = dir.path() + QStringLiteral("/out*put.pdf");
+    const Outcome result = run({QStringLiteral("IdDossier=1"), QStringLiteral("NomPDF_Force=") + forced});
+    EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/output.pdf")));
+    const QString archive = root + QStringLiteral("PDF/Dossiers/Villa Les Tilleuls/Arc.PDF");
+    ASSERT_TRUE(QFile::exists(archive));
+    EXPECT_TRUE(squeeze(pages(archive).value(1)).contains(QStringLiteral("F1 Séjour")));
+    EXPECT_TRUE(QDir(root + QStringLiteral("PDF/Archives")).exists());
+}
+
+TEST_F(FoliopressRun, MissingDatabaseEndsThroughTheUnloadPath)
+{
+    ASSERT_TRUE(QFile::remove(root + QStringLiteral("DATA/PARnox.MDB")));
+    const Outcome result = runProject({});
+    // noxparent answers 0 only when the child signalled its end.
+    EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    EXPECT_TRUE(result.messages.contains(QLatin1String("PARnox.MDB"), Qt::CaseInsensitive))
+        << result.messages.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+// An error inside the composition used to escape the run and leave the
+// parent waiting; it is shown, nothing is written, and the parent is signalled.
+TEST_F(FoliopressRun, ErrorWhileComposingIsShownAndTheParentSignalled)
+{
+    changeDatabase(QStringLiteral("DATA/SaiNOX.MDB"), {QStringLiteral("DROP TABLE tbl_Elevation_Details")});
+    const Outcome result = runProject({QStringLiteral("DossierDivers=-1")});
+    EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    EXPECT_TRUE(result.messages.contains(QLatin1String("tbl_Elevation_Details"))) << result.messages.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+} // namespace
