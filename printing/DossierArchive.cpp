@@ -253,6 +253,10 @@ void ImprimerDossierArchive(qint32 idLot, qint32 idProjet, qint32 idElevation, b
         }
         kavData().CloseRecordset(items);
     }
+    // Cleared for each project so that the next one opens on its sheet, the
+    // flag must still say that a job is open when a lot's last project has
+    // nothing to print: else the pages already composed would never be output.
+    DocumentDebute = debute;
 }
 
 void ImprimerTitreSection(const QString &texte, int &largeur, int hauteur, bool cadre, int taillePolice, bool rouge)

@@ -39,7 +39,10 @@ protected:
         auto inLot = [](int projet, int numero) {
             return QVariantMap{{"PtrIdLot", 5}, {"PtrIdProjet", projet}, {"PtrIdElevation", numero}};
         };
-        fx.insert(fab, "tbl_FabLotsEnCours", {inLot(10, 2), inLot(20, 1)});
+        // Project 30 has only an item numbered from 10000 on: nothing of it prints.
+        fx.insert(sai, "tbl_Projet", {{{"IdProjet", 30}, {"tNomProjet", "Atelier C"}, {"PtrIdClient", 2}}});
+        fx.insert(sai, "tbl_Elevation", {item(30, 301, 10001, "C-variante", 1)});
+        fx.insert(fab, "tbl_FabLotsEnCours", {inLot(10, 2), inLot(20, 1), inLot(30, 10001)});
         datalayer::CnProjet = framework::kavData().OpenConnection(sai, 2);
         datalayer::CnFabTmp = framework::kavData().OpenConnection(fab, 2);
     }
@@ -68,6 +71,7 @@ TEST_F(LotDossier, EachProjectSheetOpensItsItemsAndItemsOutsideTheLotAreFlagged)
     const QString pdf = fx.dir() + "lot.pdf";
     printing::CheminPDFForce = pdf;
     printing::ImprimerDossierArchive(5, 0, 0, false);
+    // The lot's last project prints nothing; the job is still open to be ended.
     ASSERT_TRUE(printing::DocumentDebute);
     printing::TerminerDocument();
 
