@@ -1,0 +1,126 @@
+// Lotcourier's run; see Exportation.h.
+#include "export/Exportation.h"
+
+#include "datalayer/Folders.h"
+#include "datalayer/ParameterDatabase.h"
+#include "datalayer/ProjectDatabases.h"
+#include "datalayer/ProjectReaders.h"
+#include "datalayer/ProjectRecordsets.h"
+#include "datalayer/SystemDatabase.h"
+#include "export/ChampsLibres.h"
+#include "export/ComponentsFile.h"
+#include "export/InputFile.h"
+#include "export/XmlExport.h"
+#include "framework/Files.h"
+#include "framework/Handover.h"
+#include "framework/SettingsFile.h"
+#include "platform/FileNames.h"
+#include "platform/MessageSink.h"
+#include "platform/ProgramInfo.h"
+
+#include <cmath>
+
+namespace projectexport {
+
+qint32 IdLot = 0;
+qint32 IdDossier = 0;
+qint32 IdRepere = 0;
+int IdElevationCourante = 0;
+QString CheminExport;
+QString NomProjetExport;
+platform::RecordsetPtr RsPosteMO;
+
+namespace {
+
+// A start parameter read as a number, as a 32-bit integer (0 when it does
+// not fit).
+qint32 lireNombre(const char *key)
+{
+    const QString text =
+        framework::ph_ReadProcValue(framework::IniNumber, QLatin1String(SectionInterfaces), QLatin1String(key), "0");
+    const double value = std::nearbyint(framework::vs_ValeurNumerique(text));
+    return value >= -2147483648.0 && value <= 2147483647.0 ? qint32(value) : 0;
+}
+
+void avertir(const QString &text)
+{
+    platform::showMessage(platform::programTitle(), text, platform::MsgOkOnly);
+}
+
+} // namespace
+
+QString ex_CheminFichier(const QString &prefixe, const QString &nomProjet, const QString &extension)
+{
+    return CheminExport + prefixe + platform::safeComponent(nomProjet) + extension;
+}
+
+void OuvrirBasesExport()
+{
+    datalayer::par_OpenDB();
+    RsPosteMO = platform::Recordset::openTable(datalayer::DbParametres, QStringLiteral("tbl_PosteMO"), true);
+    RsPosteMO->setIndex(QStringLiteral("Cle_PosteMO"));
+    datalayer::sai_OpenDB();
+    datalayer::div_OpenDB();
+    datalayer::fab_OpenDB();
+}
+
+void FermerBasesExport()
+{
+    datalayer::sai_CloseDB();
+    if (RsPosteMO)
+        RsPosteMO->close();
+    RsPosteMO.reset();
+    if (datalayer::DbParametres)
+        datalayer::DbParametres->close();
+    datalayer::sys_CloseDB();
+}
+
+void TraiterExportation()
+{
+    IdLot = lireNombre("IdLot");
+    IdDossier = lireNombre("IdDossier");
+    IdRepere = lireNombre("IdRepere");
+    CheminExport = framework::ph_ReadProcValue(framework::IniText, QLatin1String(SectionInterfaces),
+                                               QStringLiteral("Path"), datalayer::CheminTrf);
+    if (!framework::vs_DossierExiste(CheminExport)) {
+        avertir(QStringLiteral("Chemin ") + CheminExport + QStringLiteral(" n'existe pas !"));
+        return;
+    }
+
+    OuvrirBasesExport();
+    if (datalayer::sai_OuvreProjet(IdDossier)) {
+        // The main application only starts an export for an existing project:
+        // say so rather than end without a file and without a word.
+        avertir(QStringLiteral("Projet ") + QString::number(IdDossier) + QStringLiteral(" n'existe pas !"));
+        return;
+    }
+    NomProjetExport = datalayer::sai_ProjetNom(IdDossier);
+
+    XmlDocument saisie = xmlNouveauDocument();
+    XmlNode racine = xmlCreerElement(saisie, XmlNode(), QStringLiteral("ExportationSaisieFerlinNOX"));
+    XmlNode clients = xmlCreerElement(saisie, racine, QStringLiteral("Clients"));
+    XmlNode client = xmlCreerElement(saisie, clients, QStringLiteral("Client"));
+    TraiterClient(datalayer::sai_ProjetClient(IdDossier), saisie, client);
+    XmlNode dossiers = xmlCreerElement(saisie, racine, QStringLiteral("Dossiers"));
+    XmlNode dossier = xmlCreerElement(saisie, dossiers, QStringLiteral("Dossier"));
+    TraiterDossier(IdDossier, saisie, dossier);
+    xmlSaveFile(saisie, ex_CheminFichier(QStringLiteral("LGN_"), NomProjetExport, QStringLiteral(".xml")));
+    saisie.reset();
+
+    XmlDocument composants = ex_DocumentComposantsCharges(IdDossier, NomProjetExport);
+    xmlSaveFile(composants, ex_CheminFichier(QStringLiteral("DT_"), NomProjetExport, QStringLiteral(".xml")));
+}
+
+void resetExportation()
+{
+    IdLot = IdDossier = IdRepere = 0;
+    IdElevationCourante = 0;
+    CheminExport.clear();
+    NomProjetExport.clear();
+    RsPosteMO.reset();
+    resetChampsLibres();
+    resetInputFile();
+    resetComponentsFile();
+}
+
+} // namespace projectexport

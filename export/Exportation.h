@@ -1,0 +1,56 @@
+// Lotcourier's run: the driver TraiterExportation that the start-up window
+// calls once it is up, the databases it opens, and the state kept for the run.
+//
+// The job comes from the section "Interfaces" of the hand-over file: the
+// project id "IdDossier", the lot "IdLot" and the item "IdRepere" (read and
+// kept; the whole project is exported whatever they hold) and the output
+// folder "Path", used as a plain prefix of every file name (so it ends with
+// "/"). In that folder the run writes, in this order, the input file
+// "LGN_<project>.xml" with one drawing file "DES_<counter>.wmf" per item
+// (InputFile.h), then the components-and-charges file "DT_<project>.xml"
+// (ComponentsFile.h). Existing files of the same names are replaced. The
+// project name enters the file names as one safe path component only.
+//
+// A missing output folder or project is said in a message and nothing is
+// written; a database that cannot be opened ends the program after its
+// message. Every way out goes through the window's unload path
+// (FermerBasesExport), so the parent's wait always ends.
+#pragma once
+
+#include "platform/Recordset.h"
+
+#include <QString>
+
+namespace projectexport {
+
+// Kept for the run.
+extern qint32 IdLot;
+extern qint32 IdDossier;
+extern qint32 IdRepere;
+extern int IdElevationCourante;           // the item being written
+extern QString CheminExport;              // the output folder, a plain prefix
+extern QString NomProjetExport;           // the project name used in both files
+extern platform::RecordsetPtr RsPosteMO;  // tbl_PosteMO on its index Cle_PosteMO
+
+// Section of the hand-over file that holds the job.
+inline constexpr const char *SectionInterfaces = "Interfaces";
+
+// The whole job; returns when the program is to unload.
+void TraiterExportation();
+
+// Opens the parameter database (with the labour posts), the project, the
+// miscellaneous and the temporary fabrication databases.
+void OuvrirBasesExport();
+
+// The closings of the unload path: the project and parameter databases and
+// the system database.
+void FermerBasesExport();
+
+// The path of an output file: the output folder, the prefix, the project
+// name as one safe component, and the extension.
+QString ex_CheminFichier(const QString &prefixe, const QString &nomProjet, const QString &extension);
+
+// Back to the state before a run (tests).
+void resetExportation();
+
+} // namespace projectexport

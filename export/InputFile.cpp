@@ -1,0 +1,407 @@
+// The input file of the export; see InputFile.h.
+#include "export/InputFile.h"
+
+#include "datalayer/DiversTexts.h"
+#include "datalayer/Descriptions.h"
+#include "datalayer/EnvironmentVariables.h"
+#include "datalayer/ItemPicture.h"
+#include "datalayer/ParameterDatabase.h"
+#include "datalayer/ParameterLookups.h"
+#include "datalayer/ProjectDatabases.h"
+#include "datalayer/ProjectReaders.h"
+#include "datalayer/ProjectRecordsets.h"
+#include "export/ChampsLibres.h"
+#include "export/Exportation.h"
+#include "export/ExportRows.h"
+#include "export/ExportValues.h"
+#include "framework/StartupState.h"
+#include "framework/kav_DATA.h"
+#include "platform/MessageSink.h"
+#include "platform/PendingEvents.h"
+#include "platform/ProgramInfo.h"
+
+#include <QList>
+
+namespace projectexport {
+
+namespace {
+
+constexpr int kElevationProjet = 32767;
+constexpr float kSansValeur = -10000000.0f, kHerite = -10000001.0f;
+
+using platform::RecordsetPtr;
+
+
+qint32 entier(const QVariant &value)
+{
+    return value.toInt();
+}
+
+QString description(const char *origine, const QVariant &id, const QVariant &ligne = QVariant())
+{
+    return datalayer::desc_GetDescription(QLatin1String(origine), entier(id), ligne);
+}
+
+
+
+// Environment variables shown in the export: their definitions and entered
+// names do not change during a run.
+struct VariableDef {
+    qint32 id = 0;
+    QString nom;
+    QString nomSaisi;
+};
+QList<VariableDef> Variables;
+bool VariablesChargees = false;
+
+const QList<VariableDef> &variables()
+{
+    if (VariablesChargees)
+        return Variables;
+    RecordsetPtr rs = platform::Recordset::open(
+        datalayer::DbParametres,
+        QStringLiteral("SELECT IdVarENV, tVarEnv FROM tbl_VarENV WHERE oClsVarENV=1 OR oClsVarENV=2 ORDER BY iOrdre"),
+        true, platform::CursorType::Static);
+    for (; !rs->eof(); rs->moveNext()) {
+        VariableDef v;
+        v.id = rs->value(QStringLiteral("IdVarENV")).toInt();
+        v.nom = rs->value(QStringLiteral("tVarEnv")).toString();
+        v.nomSaisi = datalayer::desc_GetDescription(QStringLiteral("VE"), v.id);
+        Variables.append(v);
+    }
+    rs->close();
+    VariablesChargees = true;
+    return Variables;
+}
+
+void ecrireVariables(const Ecrivain &repere, qint32 idClient, qint32 idProjet, qint32 compteur)
+{
+    const Ecrivain liste = repere.enfant("VariablesEnvironnement");
+    for (const VariableDef &v : variables()) {
+        int type = 0;
+        const float valeur = float(datalayer::VarENV_GetValeur(v.id, idClient, idProjet, compteur, type));
+        if (valeur == kSansValeur || valeur == kHerite)
+            continue;
+        QString texte;
+        switch (type) {
+        case 1:
+            texte = valeur == -1.0f ? QStringLiteral("OUI") : QStringLiteral("NON");
+            break;
+        case 2:
+            texte = ex_FormatSingle(valeur, 0);
+            break;
+        case 3:
+            texte = datalayer::desc_GetDescription(QStringLiteral("&E"), v.id, qint32(valeur));
+            break;
+        default:
+            break;
+        }
+        if (v.nomSaisi.isEmpty())
+            continue;
+        const Ecrivain variable = liste.enfant("VariableEnvironnement");
+        variable("NomEnv", v.nom);
+        variable("NomSaisi", v.nomSaisi);
+        variable("Valeur", texte);
+    }
+}
+
+void ecrireInformations(const Ecrivain &repere, qint32 idProjet, int idElevation)
+{
+    const Ecrivain liste = repere.enfant("Informations");
+    QString code = ex_CodePFVide();
+    RecordsetPtr rs = ouvrir(datalayer::CnFabTmp,
+                             QStringLiteral("SELECT PtrIdProjet, iPtrIdElevation, oTypeInfo, PtrId, sPosition, "
+                                            "PtrIdNclCalc FROM tbl_FabComposInfo WHERE PtrIdProjet=%1 AND "
+                                            "iPtrIdElevation=%2 AND (oTypeInfo=3 OR oTypeInfo=4) ORDER BY PtrId")
+                                 .arg(idProjet)
+                                 .arg(idElevation));
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString nom = description("IF", champ(rs, "PtrId")).trimmed();
+        const QString valeur = champ(rs, "oTypeInfo").toInt() == 3
+                                   ? ex_FormatSingle(champ(rs, "sPosition").toFloat(), 1)
+                                   : description("IF", champ(rs, "PtrIdNclCalc"));
+        if (ex_PlacerCodePF(code, nom, valeur))
+            continue;
+        const Ecrivain information = liste.enfant("Information");
+        information("Nom", nom);
+        information("Valeur", valeur);
+    }
+    framework::kavData().CloseRecordset(rs);
+    while (code.endsWith(' '))
+        code.chop(1);
+    repere("CodePF", code);
+}
+
+void ecrirePrix(const Ecrivain &repere)
+{
+    const RecordsetPtr &p = datalayer::RsElevationPrix;
+    auto somme = [&p](std::initializer_list<const char *> fields) {
+        Montant total;
+        for (const char *f : fields)
+            total = total + Montant::of(champ(p, f));
+        return total;
+    };
+    repere("PrixRevient", somme({"CurPrixBrut", "curPrixBrutVolet", "curPrixBrutDetails"}).format());
+    repere("PrixVente", somme({"CurPrixVente", "curPrixVenteVolet", "curPrixVenteDetails"}).format());
+    repere("PrixCalcule", somme({"CurPrixCalcule", "curPrixCalculeVolet", "curPrixCalculeDetails"}).format());
+    const Montant impose = Montant::of(champ(p, "CurPrixImpose"));
+    repere("PrixImpose", (impose.isZero() ? somme({"curPrixImposeMatiere", "curPrixImposeRemplissages",
+                                                   "curPrixImposeVolet", "curPrixImposeMOPose",
+                                                   "curPrixImposeMOPoseVolet", "curPrixImposeMOPoseRemp"})
+                                          : impose)
+                              .format());
+    repere("PrixDevis", Montant::of(champ(p, "curPrixDevis")).format());
+    repere("PrixTarif", Montant::of(champ(p, "curPrixTarif")).format());
+}
+
+void ecrireArticles(const Ecrivain &repere, qint32 idProjet)
+{
+    const Ecrivain liste = repere.enfant("ArticlesSupplementaires");
+    RecordsetPtr rs = ouvrir(datalayer::CnProjet,
+                             QStringLiteral("SELECT * FROM tbl_Elevation_Details WHERE tType='A' AND PtrIdProjet=%1 "
+                                            "AND iPtrIdElevation=%2")
+                                 .arg(idProjet)
+                                 .arg(kElevationProjet));
+    for (; !rs->eof(); rs->moveNext()) {
+        const Ecrivain article = liste.enfant("ArticleSupplementaire");
+        const QVariant hauteur = champ(rs, "sHauteur"), largeur = champ(rs, "sLargeur");
+        article("ReferenceSociete", datalayer::par_RefSocTexte(entier(champ(rs, "PtrIdDesc"))));
+        article("PtrReferenceSociete", champ(rs, "PtrIdDesc"));
+        article("Hauteur", hauteur);
+        article("Largeur", largeur);
+        article("Quantite", champ(rs, "iQuantite"));
+        const bool h = hauteur.toDouble() != 0, l = largeur.toDouble() != 0;
+        article("Dimension", !h && l ? largeur : !l && h ? hauteur : champ(rs, "sDimension"));
+        const QVariant decorExt = ex_Abs(champ(rs, "PtrIdDecorExt")), decorInt = ex_Abs(champ(rs, "PtrIdDecorInt"));
+        article("DecorExterieur", description("DC", decorExt));
+        article("PtrDecorExterieur", decorExt);
+        article("DecorInterieur", description("DC", decorInt));
+        article("PtrDecorInterieur", decorInt);
+        article("Prix", ex_Abs(champ(rs, "sPrix")));
+        article("PrixImpose", ex_Abs(champ(rs, "sPrixImpose")));
+    }
+    framework::kavData().CloseRecordset(rs);
+}
+
+void ecrireDialogues(const Ecrivain &repere, qint32 idProjet, int idElevation)
+{
+    const Ecrivain liste = repere.enfant("Dialogues");
+    RecordsetPtr rs = ouvrir(
+        datalayer::CnProjet,
+        QStringLiteral(
+            "SELECT tbl_SaiNclTxt.PtrIdNclTxt, tbl_SaiNclTxtLigne.lLigne, tbl_SaiNclTxt.bATraiter, "
+            "tbl_SaiNclTxt.bSurFA, tbl_SaiNclTxt.bSurDevis FROM tbl_SaiNclTxt INNER JOIN tbl_SaiNclTxtLigne ON "
+            "(tbl_SaiNclTxt.iPointeur = tbl_SaiNclTxtLigne.iPointeur) AND (tbl_SaiNclTxt.PtrIdProjet = "
+            "tbl_SaiNclTxtLigne.PtrIdProjet) AND (tbl_SaiNclTxt.iPtrIdElevation = tbl_SaiNclTxtLigne.iPtrIdElevation) "
+            "WHERE tbl_SaiNclTxt.PtrIdProjet=%1 AND tbl_SaiNclTxt.iPtrIdElevation=%2 "
+            "ORDER BY tbl_SaiNclTxt.PtrIdNclTxt, tbl_SaiNclTxtLigne.lLigne")
+            .arg(idProjet)
+            .arg(idElevation));
+    for (; !rs->eof(); rs->moveNext()) {
+        const Ecrivain dialogue = liste.enfant("Dialogue");
+        dialogue("Nom", description("@T", champ(rs, "PtrIdNclTxt")));
+        dialogue("Valeur", description("@L", champ(rs, "PtrIdNclTxt"), entier(champ(rs, "lLigne"))));
+    }
+    framework::kavData().CloseRecordset(rs);
+}
+
+void ecrireProprietes(const Ecrivain &repere, const RecordsetPtr &item)
+{
+    const Ecrivain p = repere.enfant("ProprietesGenerales");
+    p("Hauteur", champ(item, "sHauteur"));
+    p("Largeur", champ(item, "sLargeur"));
+    p("Quantite", champ(item, "iQuantite"));
+    p("PoseRepere", ex_Abs(champ(item, "bPose")));
+    p("PoseRemplissage", ex_Abs(champ(item, "bPoseVitrage")));
+    p("Commentaires", champ(item, "mRemarques"));
+    // The outside frame decor goes out as stored; every other decor without
+    // its sign (a negative id marks a decor the user forced).
+    p("DecorDormantExterieur", description("DC", champ(item, "PtrIdDecorDormantExt")));
+    p("PtrDecorDormantExterieur", champ(item, "PtrIdDecorDormantExt"));
+    const struct {
+        const char *texte, *id, *champ;
+    } decors[] = {
+        {"DecorDormantInterieur", "PtrDecorDormantInterieur", "PtrIdDecorDormantInt"},
+        {"DecorOuvrantExterieur", "PtrDecorOuvrantExterieur", "PtrIdDecorOuvrantExt"},
+        {"DecorOuvrantInterieur", "PtrDecorOuvrantInterieur", "PtrIdDecorOuvrantInt"},
+        {"DecorParcloseExterieur", "PtrDecorParcloseExterieur", "PtrIdDecorParcloseExt"},
+        {"DecorParcloseInterieur", "PtrDecorParcloseInterieur", "PtrIdDecorParcloseInt"},
+    };
+    for (const auto &d : decors) {
+        const QVariant id = ex_Abs(champ(item, d.champ));
+        p(d.texte, description("DC", id));
+        p(d.id, id);
+    }
+    p("HauteurAllege", champ(item, "sHauteurAllege"));
+    p("PorteFenetre", champ(item, "bPorteFenetre").toInt() != 0 ? 1 : 0);
+    const struct {
+        const char *texte, *id, *origine, *champ;
+    } codes[] = {
+        {"Gamme", "PtrGamme", "GA", "PtrIdGamme"},
+        {"Serie", "PtrSerie", "SE", "PtrIdSerie"},
+        {"Modele", "PtrModele", "MD", "PtrIdModele"},
+        {"SystemeParclose", "PtrSystemeParclose", "SP", "PtrIdSysteme"},
+        {"MethodePriseMesure", "PtrMethodePriseMesure", "PS", "PtrIdMethSaisieDefaut"},
+        {"AssemblageBissectrice", "PtrAssemblageBissectrice", "AS", "PtrIdAssBissectrice"},
+        {"AssemblageCadreButant", "PtrAssemblageCadreButant", "AS", "PtrIdAssCadreButant"},
+        {"AssemblageTraverse", "PtrAssemblageTraverse", "AS", "PtrIdAssTraverse"},
+    };
+    for (const auto &c : codes) {
+        p(c.texte, description(c.origine, champ(item, c.champ)));
+        p(c.id, champ(item, c.champ));
+    }
+    TraiterDivers(NiveauRepere, entier(champ(item, "iIdElevation")), repere.document, p.parent);
+}
+
+void ecrireRepere(const XmlDocument &document, const XmlNode &reperes, const RecordsetPtr &item, qint32 idProjet,
+                  qint32 idClient)
+{
+    const Ecrivain repere{document, xmlCreerElement(document, reperes, QStringLiteral("Repere"))};
+    const int idElevation = entier(champ(item, "iIdElevation"));
+    const QString compteur = QString::number(entier(champ(item, "lIdCompteur")));
+    IdElevationCourante = idElevation;
+    repere("NomRepere", champ(item, "tNomElevation"));
+    repere("Ordre", champ(item, "iOrdre"));
+    repere("IdRepere", champ(item, "iIdElevation"));
+    repere("NomBibliotheque", datalayer::sai_ElevationNom(0, 0, entier(champ(item, "PtrIdBibliotheque"))));
+    datalayer::sai_EcritChampBinaireFichier(item->field(QStringLiteral("binWMF")),
+                                            CheminExport + QStringLiteral("DES_") + compteur + QStringLiteral(".wmf"));
+    repere("NomDessin", QStringLiteral("CHA_") + compteur + QStringLiteral(".wmf"));
+    if (!datalayer::sai_OuvreElevationPrix(idProjet, idElevation))
+        ecrirePrix(repere);
+    ecrireVariables(repere, idClient, idProjet, entier(champ(item, "lIdCompteur")));
+    ecrireInformations(repere, idProjet, idElevation);
+    if (idElevation == kElevationProjet) {
+        ecrireArticles(repere, idProjet);
+    } else {
+        ecrireDialogues(repere, idProjet, idElevation);
+        ecrireProprietes(repere, item);
+    }
+}
+
+} // namespace
+
+QString s_AbregeClassement(qint32 idClassement)
+{
+    RecordsetPtr rs =
+        ouvrir(datalayer::CnProjet, QStringLiteral("SELECT tAbrege FROM tbl_Classement WHERE Id=") +
+                                        QString::number(idClassement));
+    QString abrege;
+    if (framework::kavData().RecordExist(rs))
+        abrege = champ(rs, "tAbrege").toString();
+    else
+        platform::showMessage(platform::programTitle(),
+                              QStringLiteral("Bad Classement ! ") + QString::number(idClassement),
+                              platform::MsgOkOnly);
+    framework::kavData().CloseRecordset(rs);
+    return abrege;
+}
+
+void TraiterClient(qint32 idClient, const XmlDocument &document, const XmlNode &parent)
+{
+    const Ecrivain client{document, parent};
+    datalayer::sai_OuvreClient(idClient);
+    const RecordsetPtr &c = datalayer::RsClient;
+    client("Code", champ(c, "tNom"));
+    client("Nom", champ(c, "tNomComplet"));
+    client("PtrNomClient", idClient);
+    client("Titre", datalayer::div_GetTexteDesc(QStringLiteral("TIT"), entier(champ(c, "PtrIdTitre")),
+                                                entier(champ(c, "oLangue"))));
+    const struct {
+        const char *element, *champ;
+    } adresse[] = {{"Contact", "tContact"},       {"Adresse_1", "tAdresse_1"}, {"Adresse_2", "tAdresse_2"},
+                   {"CodePostal", "tCodePostal"}, {"Localite", "tLocalite"},   {"Pays", "tPays"},
+                   {"Telephone", "tTelephone"},   {"Telefax", "tTeleFax"},     {"Mobile", "tMobile"},
+                   {"Email", "tEMail"}};
+    for (const auto &a : adresse)
+        client(a.element, champ(c, a.champ));
+    client("Conditions", datalayer::div_GetTexteDesc(QStringLiteral("COV"), entier(champ(c, "PtrIdConditions")),
+                                                     framework::LangueEcran));
+    client("PtrConditions", champ(c, "PtrIdConditions"));
+    TraiterDivers(NiveauClient, idClient, document, parent);
+}
+
+void TraiterDossier(qint32 idProjet, const XmlDocument &document, const XmlNode &parent)
+{
+    const Ecrivain dossier{document, parent};
+    RecordsetPtr p =
+        ouvrir(datalayer::CnProjet, QStringLiteral("SELECT * FROM tbl_Projet WHERE IdProjet=") + QString::number(idProjet));
+    const qint32 idClient = entier(champ(p, "PtrIdClient"));
+    dossier("NomDossier", champ(p, "tNomProjet"));
+    dossier("Reference1", champ(p, "tReference1"));
+    dossier("Reference2", champ(p, "tReference2"));
+    dossier("NomClient", datalayer::sai_ClientNom(idClient));
+    dossier("PtrNomClient", champ(p, "PtrIdClient"));
+    dossier("Responsable", champ(p, "tResponsable"));
+    dossier("CodeSecteur", champ(p, "tCodeSecteur"));
+    const qint32 tva = entier(champ(p, "PtrIdTva"));
+    dossier("TVA", tva != 0 ? ex_TexteSingle(datalayer::div_TexteValeur(QStringLiteral("TVA"), tva) / 100.0f)
+                            : QStringLiteral("0"));
+    dossier("PtrTVA", champ(p, "PtrIdTva"));
+    dossier("Classement", s_AbregeClassement(entier(champ(p, "PtrIdClassement"))));
+    dossier("PtrClassement", champ(p, "PtrIdClassement"));
+    dossier("Remarques", champ(p, "mRemarques"));
+    const struct {
+        const char *element, *champ;
+    } champs[] = {{"Contact", "tResponsable"},
+                  {"Adresse_1", "tAdresse_1"},
+                  {"Adresse_2", "tAdresse_2"},
+                  {"CodePostal", "tCodePostal"},
+                  {"Localite", "tLocalite"},
+                  {"Pays", "tPays"},
+                  {"Telephone", "tTelephone"},
+                  {"Telefax", "tTeleFax"},
+                  {"Mobile", "tMobile"},
+                  {"Email", "tEMail"},
+                  {"SemaineLivraison", "oSemaineLivraison"},
+                  {"AnneeLivraison", "iAnneeLivraison"},
+                  {"SemaineFabrication", "oSemaineFabrication"},
+                  {"AnneeFabrication", "iAnneeFabrication"},
+                  {"Acompte", "curAcompte"},
+                  {"Etat", "oEtatProjet"}};
+    for (const auto &c : champs)
+        dossier(c.element, champ(p, c.champ));
+    framework::kavData().CloseRecordset(p);
+    TraiterDivers(NiveauDossier, idProjet, document, parent);
+
+    const XmlNode reperes = dossier("Reperes");
+    RecordsetPtr items = ouvrir(datalayer::CnProjet, QStringLiteral("SELECT * FROM tbl_Elevation WHERE PtrIdProjet=") +
+                                                         QString::number(idProjet) +
+                                                         QStringLiteral(" ORDER BY iOrdre ASC;"));
+    for (; !items->eof(); items->moveNext()) {
+        ecrireRepere(document, reperes, items, idProjet, idClient);
+        platform::processPendingEvents(1);
+    }
+    framework::kavData().CloseRecordset(items);
+}
+
+void z_FindPrix(const QString &refSoc, qint32 idDecorExt, qint32 idDecorInt, float &prix, QString &refFournisseur,
+                qint32 &idFournisseur)
+{
+    QString quoted = refSoc;
+    quoted.replace('\'', QStringLiteral("''"));
+    RecordsetPtr rs = ouvrir(datalayer::CnFabTmp,
+                             QStringLiteral("SELECT tRefSoc, PtrIdDecorExt, PtrIdDecorInt, PtrIdFournisseur, "
+                                            "tRefFournisseur, curPrixChute From tbl_FabPrix WHERE PtrIdLot=") +
+                                 QString::number(IdLot) + QStringLiteral(" AND tRefSoc='") + quoted +
+                                 QStringLiteral("' AND PtrIdDecorExt=") + QString::number(idDecorExt) +
+                                 QStringLiteral(" AND PtrIdDecorInt=") + QString::number(idDecorInt) +
+                                 QStringLiteral(" ORDER BY tRefSoc, PtrIdDecorExt, PtrIdDecorInt"));
+    prix = 0;
+    refFournisseur.clear();
+    idFournisseur = 0;
+    if (framework::kavData().RecordExist(rs)) {
+        prix = champ(rs, "curPrixChute").toFloat();
+        refFournisseur = champ(rs, "tRefFournisseur").toString();
+        idFournisseur = entier(champ(rs, "PtrIdFournisseur"));
+    }
+    framework::kavData().CloseRecordset(rs);
+}
+
+void resetInputFile()
+{
+    Variables.clear();
+    VariablesChargees = false;
+}
+
+} // namespace projectexport

@@ -1,0 +1,24 @@
+// Lotcourier: exports one project to the files of a customer's system (see
+// Exportation.h). Started by the main application, which hands it the job
+// through the hand-over file; the command line is ignored.
+#include "datalayer/ProgramVariant.h"
+#include "datalayer/Startup.h"
+#include "datalayer/SystemDatabase.h"
+#include "export/Exportation.h"
+#include "framework/frmInterface.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    datalayer::setProgramVariant(datalayer::Program::Lotcourier);
+    framework::ProgrammeEnfant programme;
+    programme.numeroInterface = 43;
+    programme.initialiser = [] { datalayer::z_InitApplication(13); };
+    programme.nomInterface = [](int numero) { return datalayer::sys_InterfaceNom(numero); };
+    programme.traiter = [](framework::frmInterface &) { projectexport::TraiterExportation(); };
+    programme.fermer = [] { projectexport::FermerBasesExport(); };
+    framework::frmInterface form(programme);
+    return form.executer();
+}
