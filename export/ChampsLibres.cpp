@@ -2,10 +2,10 @@
 #include "export/ChampsLibres.h"
 
 #include "datalayer/Annexes.h"
-#include "datalayer/Descriptions.h"
 #include "datalayer/ParameterDatabase.h"
-#include "export/Exportation.h"
+#include "export/ExportDescriptions.h"
 #include "export/ExportValues.h"
+#include "export/Exportation.h"
 
 namespace projectexport {
 
@@ -25,13 +25,13 @@ bool flag(const platform::RecordsetPtr &rs, const char *field)
 QString listeChoix(qint32 idDefinition, bool limiterListe)
 {
     QString liste;
-    platform::RecordsetPtr entrees =
-        platform::Recordset::open(datalayer::DbParametres,
-                                  QStringLiteral("SELECT * FROM tbl_ID WHERE PtrIdOwner=") + QString::number(idDefinition),
-                                  true, platform::CursorType::ForwardOnly);
+    platform::RecordsetPtr entrees = platform::Recordset::open(
+        datalayer::DbParametres,
+        QStringLiteral("SELECT * FROM tbl_ID WHERE PtrIdOwner=") + QString::number(idDefinition), true,
+        platform::CursorType::ForwardOnly);
     for (; !entrees->eof(); entrees->moveNext()) {
         const qint32 id = entrees->value(QStringLiteral("Id")).toInt();
-        if (!ex_AjouterChoix(liste, id, datalayer::desc_GetDescription(QStringLiteral("IF"), id)))
+        if (!ex_AjouterChoix(liste, id, ex_Description(QStringLiteral("IF"), id)))
             break;
     }
     entrees->close();
@@ -59,7 +59,7 @@ void ChargerChampsLibres(int niveau)
         d.Id = rs->value(QStringLiteral("Id")).toInt();
         d.Type = quint8(rs->value(QStringLiteral("oTypeId")).toInt());
         d.Cle = qint16(rs->value(QStringLiteral("INF_iKey")).toInt());
-        d.Nom = datalayer::desc_GetDescription(QStringLiteral("IF"), d.Id);
+        d.Nom = ex_Description(QStringLiteral("IF"), d.Id);
         d.Taille = qint16(rs->value(QStringLiteral("INF_iTaille")).toInt());
         d.Format = rs->value(QStringLiteral("INF_tFormat")).toString();
         d.EstDate = ex_EstFormatDate(d.Format);
@@ -83,7 +83,7 @@ QString ex_ValeurChampLibre(const ChampLibreDef &definition, float nombre, const
     if (definition.Type == 1)
         return ex_TexteSingle(nombre);
     if (choix != 0)
-        return datalayer::desc_GetDescription(QStringLiteral("IF"), choix);
+        return ex_Description(QStringLiteral("IF"), choix);
     if (definition.EstDate && !texte.isEmpty()) {
         QString date;
         return ValiderDateChampLibre(texte, definition.Format, date) ? texte : QString();

@@ -9,6 +9,7 @@
 #include "datalayer/SystemDatabase.h"
 #include "export/ChampsLibres.h"
 #include "export/ComponentsFile.h"
+#include "export/ExportDescriptions.h"
 #include "export/InputFile.h"
 #include "export/XmlExport.h"
 #include "framework/Files.h"
@@ -121,6 +122,7 @@ void resetExportation()
     resetChampsLibres();
     resetInputFile();
     resetComponentsFile();
+    resetExportDescriptions();
 }
 
 } // namespace projectexport

@@ -27,10 +27,10 @@ namespace projectexport {
 extern qint32 IdLot;
 extern qint32 IdDossier;
 extern qint32 IdRepere;
-extern int IdElevationCourante;           // the item being written
-extern QString CheminExport;              // the output folder, a plain prefix
-extern QString NomProjetExport;           // the project name used in both files
-extern platform::RecordsetPtr RsPosteMO;  // tbl_PosteMO on its index Cle_PosteMO
+extern int IdElevationCourante;          // the item being written
+extern QString CheminExport;             // the output folder, a plain prefix
+extern QString NomProjetExport;          // the project name used in both files
+extern platform::RecordsetPtr RsPosteMO; // tbl_PosteMO on its index Cle_PosteMO
 
 // Section of the hand-over file that holds the job.
 inline constexpr const char *SectionInterfaces = "Interfaces";

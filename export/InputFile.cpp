@@ -2,7 +2,6 @@
 #include "export/InputFile.h"
 
 #include "datalayer/DiversTexts.h"
-#include "datalayer/Descriptions.h"
 #include "datalayer/EnvironmentVariables.h"
 #include "datalayer/ItemPicture.h"
 #include "datalayer/ParameterDatabase.h"
@@ -11,9 +10,11 @@
 #include "datalayer/ProjectReaders.h"
 #include "datalayer/ProjectRecordsets.h"
 #include "export/ChampsLibres.h"
-#include "export/Exportation.h"
+#include "export/ExportDescriptions.h"
 #include "export/ExportRows.h"
 #include "export/ExportValues.h"
+#include "export/Exportation.h"
+#include "export/LignesParRepere.h"
 #include "framework/StartupState.h"
 #include "framework/kav_DATA.h"
 #include "platform/MessageSink.h"
@@ -31,7 +32,6 @@ constexpr float kSansValeur = -10000000.0f, kHerite = -10000001.0f;
 
 using platform::RecordsetPtr;
 
-
 qint32 entier(const QVariant &value)
 {
     return value.toInt();
@@ -39,10 +39,8 @@ qint32 entier(const QVariant &value)
 
 QString description(const char *origine, const QVariant &id, const QVariant &ligne = QVariant())
 {
-    return datalayer::desc_GetDescription(QLatin1String(origine), entier(id), ligne);
+    return ex_Description(QLatin1String(origine), entier(id), ligne);
 }
-
-
 
 // Environment variables shown in the export: their definitions and entered
 // names do not change during a run.
@@ -53,6 +51,32 @@ struct VariableDef {
 };
 QList<VariableDef> Variables;
 bool VariablesChargees = false;
+
+// The project's informations (numbers and list choices) and item texts.
+LignesParRepere Informations;
+LignesParRepere Dialogues;
+
+void chargerLignes(qint32 idProjet)
+{
+    Informations.charger(
+        datalayer::CnFabTmp,
+        QStringLiteral("SELECT PtrIdProjet, iPtrIdElevation, oTypeInfo, PtrId, sPosition, PtrIdNclCalc "
+                       "FROM tbl_FabComposInfo WHERE PtrIdProjet=%1 AND (oTypeInfo=3 OR oTypeInfo=4) "
+                       "ORDER BY iPtrIdElevation, PtrId")
+            .arg(idProjet),
+        QStringLiteral("iPtrIdElevation"));
+    Dialogues.charger(
+        datalayer::CnProjet,
+        QStringLiteral(
+            "SELECT tbl_SaiNclTxt.iPtrIdElevation, tbl_SaiNclTxt.PtrIdNclTxt, tbl_SaiNclTxtLigne.lLigne, "
+            "tbl_SaiNclTxt.bATraiter, tbl_SaiNclTxt.bSurFA, tbl_SaiNclTxt.bSurDevis FROM tbl_SaiNclTxt INNER JOIN "
+            "tbl_SaiNclTxtLigne ON (tbl_SaiNclTxt.iPointeur = tbl_SaiNclTxtLigne.iPointeur) AND "
+            "(tbl_SaiNclTxt.PtrIdProjet = tbl_SaiNclTxtLigne.PtrIdProjet) AND (tbl_SaiNclTxt.iPtrIdElevation = "
+            "tbl_SaiNclTxtLigne.iPtrIdElevation) WHERE tbl_SaiNclTxt.PtrIdProjet=%1 ORDER BY "
+            "tbl_SaiNclTxt.iPtrIdElevation, tbl_SaiNclTxt.PtrIdNclTxt, tbl_SaiNclTxtLigne.lLigne")
+            .arg(idProjet),
+        QStringLiteral("iPtrIdElevation"));
+}
 
 const QList<VariableDef> &variables()
 {
@@ -66,7 +90,7 @@ const QList<VariableDef> &variables()
         VariableDef v;
         v.id = rs->value(QStringLiteral("IdVarENV")).toInt();
         v.nom = rs->value(QStringLiteral("tVarEnv")).toString();
-        v.nomSaisi = datalayer::desc_GetDescription(QStringLiteral("VE"), v.id);
+        v.nomSaisi = ex_Description(QStringLiteral("VE"), v.id);
         Variables.append(v);
     }
     rs->close();
@@ -91,7 +115,7 @@ void ecrireVariables(const Ecrivain &repere, qint32 idClient, qint32 idProjet, q
             texte = ex_FormatSingle(valeur, 0);
             break;
         case 3:
-            texte = datalayer::desc_GetDescription(QStringLiteral("&E"), v.id, qint32(valeur));
+            texte = ex_Description(QStringLiteral("&E"), v.id, qint32(valeur));
             break;
         default:
             break;
@@ -105,16 +129,11 @@ void ecrireVariables(const Ecrivain &repere, qint32 idClient, qint32 idProjet, q
     }
 }
 
-void ecrireInformations(const Ecrivain &repere, qint32 idProjet, int idElevation)
+void ecrireInformations(const Ecrivain &repere, int idElevation)
 {
     const Ecrivain liste = repere.enfant("Informations");
     QString code = ex_CodePFVide();
-    RecordsetPtr rs = ouvrir(datalayer::CnFabTmp,
-                             QStringLiteral("SELECT PtrIdProjet, iPtrIdElevation, oTypeInfo, PtrId, sPosition, "
-                                            "PtrIdNclCalc FROM tbl_FabComposInfo WHERE PtrIdProjet=%1 AND "
-                                            "iPtrIdElevation=%2 AND (oTypeInfo=3 OR oTypeInfo=4) ORDER BY PtrId")
-                                 .arg(idProjet)
-                                 .arg(idElevation));
+    const RecordsetPtr rs = Informations.lignes(idElevation);
     for (; !rs->eof(); rs->moveNext()) {
         const QString nom = description("IF", champ(rs, "PtrId")).trimmed();
         const QString valeur = champ(rs, "oTypeInfo").toInt() == 3
@@ -126,7 +145,6 @@ void ecrireInformations(const Ecrivain &repere, qint32 idProjet, int idElevation
         information("Nom", nom);
         information("Valeur", valeur);
     }
-    framework::kavData().CloseRecordset(rs);
     while (code.endsWith(' '))
         code.chop(1);
     repere("CodePF", code);
@@ -145,11 +163,11 @@ void ecrirePrix(const Ecrivain &repere)
     repere("PrixVente", somme({"CurPrixVente", "curPrixVenteVolet", "curPrixVenteDetails"}).format());
     repere("PrixCalcule", somme({"CurPrixCalcule", "curPrixCalculeVolet", "curPrixCalculeDetails"}).format());
     const Montant impose = Montant::of(champ(p, "CurPrixImpose"));
-    repere("PrixImpose", (impose.isZero() ? somme({"curPrixImposeMatiere", "curPrixImposeRemplissages",
-                                                   "curPrixImposeVolet", "curPrixImposeMOPose",
-                                                   "curPrixImposeMOPoseVolet", "curPrixImposeMOPoseRemp"})
-                                          : impose)
-                              .format());
+    repere("PrixImpose",
+           (impose.isZero() ? somme({"curPrixImposeMatiere", "curPrixImposeRemplissages", "curPrixImposeVolet",
+                                     "curPrixImposeMOPose", "curPrixImposeMOPoseVolet", "curPrixImposeMOPoseRemp"})
+                            : impose)
+               .format());
     repere("PrixDevis", Montant::of(champ(p, "curPrixDevis")).format());
     repere("PrixTarif", Montant::of(champ(p, "curPrixTarif")).format());
 }
@@ -183,26 +201,15 @@ void ecrireArticles(const Ecrivain &repere, qint32 idProjet)
     framework::kavData().CloseRecordset(rs);
 }
 
-void ecrireDialogues(const Ecrivain &repere, qint32 idProjet, int idElevation)
+void ecrireDialogues(const Ecrivain &repere, int idElevation)
 {
     const Ecrivain liste = repere.enfant("Dialogues");
-    RecordsetPtr rs = ouvrir(
-        datalayer::CnProjet,
-        QStringLiteral(
-            "SELECT tbl_SaiNclTxt.PtrIdNclTxt, tbl_SaiNclTxtLigne.lLigne, tbl_SaiNclTxt.bATraiter, "
-            "tbl_SaiNclTxt.bSurFA, tbl_SaiNclTxt.bSurDevis FROM tbl_SaiNclTxt INNER JOIN tbl_SaiNclTxtLigne ON "
-            "(tbl_SaiNclTxt.iPointeur = tbl_SaiNclTxtLigne.iPointeur) AND (tbl_SaiNclTxt.PtrIdProjet = "
-            "tbl_SaiNclTxtLigne.PtrIdProjet) AND (tbl_SaiNclTxt.iPtrIdElevation = tbl_SaiNclTxtLigne.iPtrIdElevation) "
-            "WHERE tbl_SaiNclTxt.PtrIdProjet=%1 AND tbl_SaiNclTxt.iPtrIdElevation=%2 "
-            "ORDER BY tbl_SaiNclTxt.PtrIdNclTxt, tbl_SaiNclTxtLigne.lLigne")
-            .arg(idProjet)
-            .arg(idElevation));
+    const RecordsetPtr rs = Dialogues.lignes(idElevation);
     for (; !rs->eof(); rs->moveNext()) {
         const Ecrivain dialogue = liste.enfant("Dialogue");
         dialogue("Nom", description("@T", champ(rs, "PtrIdNclTxt")));
         dialogue("Valeur", description("@L", champ(rs, "PtrIdNclTxt"), entier(champ(rs, "lLigne"))));
     }
-    framework::kavData().CloseRecordset(rs);
 }
 
 void ecrireProprietes(const Ecrivain &repere, const RecordsetPtr &item)
@@ -263,18 +270,18 @@ void ecrireRepere(const XmlDocument &document, const XmlNode &reperes, const Rec
     repere("NomRepere", champ(item, "tNomElevation"));
     repere("Ordre", champ(item, "iOrdre"));
     repere("IdRepere", champ(item, "iIdElevation"));
-    repere("NomBibliotheque", datalayer::sai_ElevationNom(0, 0, entier(champ(item, "PtrIdBibliotheque"))));
+    repere("NomBibliotheque", ex_NomBibliotheque(entier(champ(item, "PtrIdBibliotheque"))));
     datalayer::sai_EcritChampBinaireFichier(item->field(QStringLiteral("binWMF")),
                                             CheminExport + QStringLiteral("DES_") + compteur + QStringLiteral(".wmf"));
     repere("NomDessin", QStringLiteral("CHA_") + compteur + QStringLiteral(".wmf"));
     if (!datalayer::sai_OuvreElevationPrix(idProjet, idElevation))
         ecrirePrix(repere);
     ecrireVariables(repere, idClient, idProjet, entier(champ(item, "lIdCompteur")));
-    ecrireInformations(repere, idProjet, idElevation);
+    ecrireInformations(repere, idElevation);
     if (idElevation == kElevationProjet) {
         ecrireArticles(repere, idProjet);
     } else {
-        ecrireDialogues(repere, idProjet, idElevation);
+        ecrireDialogues(repere, idElevation);
         ecrireProprietes(repere, item);
     }
 }
@@ -283,16 +290,14 @@ void ecrireRepere(const XmlDocument &document, const XmlNode &reperes, const Rec
 
 QString s_AbregeClassement(qint32 idClassement)
 {
-    RecordsetPtr rs =
-        ouvrir(datalayer::CnProjet, QStringLiteral("SELECT tAbrege FROM tbl_Classement WHERE Id=") +
-                                        QString::number(idClassement));
+    RecordsetPtr rs = ouvrir(datalayer::CnProjet, QStringLiteral("SELECT tAbrege FROM tbl_Classement WHERE Id=") +
+                                                      QString::number(idClassement));
     QString abrege;
     if (framework::kavData().RecordExist(rs))
         abrege = champ(rs, "tAbrege").toString();
     else
         platform::showMessage(platform::programTitle(),
-                              QStringLiteral("Bad Classement ! ") + QString::number(idClassement),
-                              platform::MsgOkOnly);
+                              QStringLiteral("Bad Classement ! ") + QString::number(idClassement), platform::MsgOkOnly);
     framework::kavData().CloseRecordset(rs);
     return abrege;
 }
@@ -309,10 +314,11 @@ void TraiterClient(qint32 idClient, const XmlDocument &document, const XmlNode &
                                                 entier(champ(c, "oLangue"))));
     const struct {
         const char *element, *champ;
-    } adresse[] = {{"Contact", "tContact"},       {"Adresse_1", "tAdresse_1"}, {"Adresse_2", "tAdresse_2"},
-                   {"CodePostal", "tCodePostal"}, {"Localite", "tLocalite"},   {"Pays", "tPays"},
-                   {"Telephone", "tTelephone"},   {"Telefax", "tTeleFax"},     {"Mobile", "tMobile"},
-                   {"Email", "tEMail"}};
+    } adresse[] = {{"Contact", "tContact"},     {"Adresse_1", "tAdresse_1"},
+                   {"Adresse_2", "tAdresse_2"}, {"CodePostal", "tCodePostal"},
+                   {"Localite", "tLocalite"},   {"Pays", "tPays"},
+                   {"Telephone", "tTelephone"}, {"Telefax", "tTeleFax"},
+                   {"Mobile", "tMobile"},       {"Email", "tEMail"}};
     for (const auto &a : adresse)
         client(a.element, champ(c, a.champ));
     client("Conditions", datalayer::div_GetTexteDesc(QStringLiteral("COV"), entier(champ(c, "PtrIdConditions")),
@@ -324,8 +330,8 @@ void TraiterClient(qint32 idClient, const XmlDocument &document, const XmlNode &
 void TraiterDossier(qint32 idProjet, const XmlDocument &document, const XmlNode &parent)
 {
     const Ecrivain dossier{document, parent};
-    RecordsetPtr p =
-        ouvrir(datalayer::CnProjet, QStringLiteral("SELECT * FROM tbl_Projet WHERE IdProjet=") + QString::number(idProjet));
+    RecordsetPtr p = ouvrir(datalayer::CnProjet,
+                            QStringLiteral("SELECT * FROM tbl_Projet WHERE IdProjet=") + QString::number(idProjet));
     const qint32 idClient = entier(champ(p, "PtrIdClient"));
     dossier("NomDossier", champ(p, "tNomProjet"));
     dossier("Reference1", champ(p, "tReference1"));
@@ -365,9 +371,10 @@ void TraiterDossier(qint32 idProjet, const XmlDocument &document, const XmlNode 
     TraiterDivers(NiveauDossier, idProjet, document, parent);
 
     const XmlNode reperes = dossier("Reperes");
-    RecordsetPtr items = ouvrir(datalayer::CnProjet, QStringLiteral("SELECT * FROM tbl_Elevation WHERE PtrIdProjet=") +
-                                                         QString::number(idProjet) +
-                                                         QStringLiteral(" ORDER BY iOrdre ASC;"));
+    chargerLignes(idProjet);
+    RecordsetPtr items =
+        ouvrir(datalayer::CnProjet, QStringLiteral("SELECT * FROM tbl_Elevation WHERE PtrIdProjet=") +
+                                        QString::number(idProjet) + QStringLiteral(" ORDER BY iOrdre ASC;"));
     for (; !items->eof(); items->moveNext()) {
         ecrireRepere(document, reperes, items, idProjet, idClient);
         platform::processPendingEvents(1);
@@ -380,13 +387,13 @@ void z_FindPrix(const QString &refSoc, qint32 idDecorExt, qint32 idDecorInt, flo
 {
     QString quoted = refSoc;
     quoted.replace('\'', QStringLiteral("''"));
-    RecordsetPtr rs = ouvrir(datalayer::CnFabTmp,
-                             QStringLiteral("SELECT tRefSoc, PtrIdDecorExt, PtrIdDecorInt, PtrIdFournisseur, "
-                                            "tRefFournisseur, curPrixChute From tbl_FabPrix WHERE PtrIdLot=") +
-                                 QString::number(IdLot) + QStringLiteral(" AND tRefSoc='") + quoted +
-                                 QStringLiteral("' AND PtrIdDecorExt=") + QString::number(idDecorExt) +
-                                 QStringLiteral(" AND PtrIdDecorInt=") + QString::number(idDecorInt) +
-                                 QStringLiteral(" ORDER BY tRefSoc, PtrIdDecorExt, PtrIdDecorInt"));
+    RecordsetPtr rs =
+        ouvrir(datalayer::CnFabTmp, QStringLiteral("SELECT tRefSoc, PtrIdDecorExt, PtrIdDecorInt, PtrIdFournisseur, "
+                                                   "tRefFournisseur, curPrixChute From tbl_FabPrix WHERE PtrIdLot=") +
+                                        QString::number(IdLot) + QStringLiteral(" AND tRefSoc='") + quoted +
+                                        QStringLiteral("' AND PtrIdDecorExt=") + QString::number(idDecorExt) +
+                                        QStringLiteral(" AND PtrIdDecorInt=") + QString::number(idDecorInt) +
+                                        QStringLiteral(" ORDER BY tRefSoc, PtrIdDecorExt, PtrIdDecorInt"));
     prix = 0;
     refFournisseur.clear();
     idFournisseur = 0;
@@ -402,6 +409,8 @@ void resetInputFile()
 {
     Variables.clear();
     VariablesChargees = false;
+    Informations.vider();
+    Dialogues.vider();
 }
 
 } // namespace projectexport

@@ -1,0 +1,494 @@
+// Lotcourier end to end: the stand-in parent hands the export of the demo
+// project to the real program on a demo installation, under a French locale
+// (decimal comma); the test reads both XML files and the drawing files back
+// and compares them with the installation's rows. The demo data is extended
+// with the cases the demo lacks: code-string informations, an item numbered
+// 1000, a component without kind, a labour post that does not exist, labour
+// of another project with the same item numbers, prices with Null and large
+// amounts, markup and control characters, and dates in free fields.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include "platform/tests/QtPrinters.h"
+
+namespace {
+
+const QString kBin = QStringLiteral(NOX_BIN_DIR);
+
+struct Sortie {
+    int exitCode = -1;
+    QString errors;
+};
+
+Sortie lancer(const QString &program, const QStringList &args, const QStringList &extraEnv = {})
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("NOX_MESSAGES"), QStringLiteral("stderr"));
+    env.remove(QStringLiteral("GtCheminTmp"));
+    for (const QString &kv : extraEnv)
+        env.insert(kv.section('=', 0, 0), kv.section('=', 1));
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    Sortie r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.errors = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// Statements or a query on one database file, through a connection of its own.
+QList<QVariantList> sql(const QString &path, const QString &statements)
+{
+    const QString name = QUuid::createUuid().toString();
+    QList<QVariantList> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            throw std::runtime_error(db.lastError().text().toStdString());
+        for (const QString &statement : statements.split(';', Qt::SkipEmptyParts)) {
+            if (statement.trimmed().isEmpty())
+                continue;
+            QSqlQuery q(db);
+            if (!q.exec(statement))
+                throw std::runtime_error((q.lastError().text() + QStringLiteral(" in ") + statement).toStdString());
+            while (q.next()) {
+                QVariantList row;
+                for (int i = 0; i < q.record().count(); ++i)
+                    row << q.value(i);
+                rows << row;
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+QStringList childNames(const pugi::xml_node &node)
+{
+    QStringList names;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            names << QString::fromUtf8(c.name());
+    return names;
+}
+
+QString text(const pugi::xml_node &node, const char *child)
+{
+    return QString::fromUtf8(node.child(child).text().get());
+}
+
+QList<pugi::xml_node> children(const pugi::xml_node &node, const char *name)
+{
+    QList<pugi::xml_node> list;
+    for (pugi::xml_node c = node.child(name); c; c = c.next_sibling(name))
+        list << c;
+    return list;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Free fields as "number=name=value" texts.
+QStringList champsLibres(const pugi::xml_node &parent)
+{
+    QStringList out;
+    for (const pugi::xml_node &c : children(parent.child("ChampsLibres"), "ChampLibre"))
+        out << text(c, "Numero") + '=' + text(c, "Nom") + '=' + text(c, "Valeur");
+    return out;
+}
+
+const QStringList kClientElements = {
+    "Code", "Nom",       "PtrNomClient", "Titre",  "Contact", "Adresse_1",  "Adresse_2",     "CodePostal",  "Localite",
+    "Pays", "Telephone", "Telefax",      "Mobile", "Email",   "Conditions", "PtrConditions", "ChampsLibres"};
+const QStringList kDossierElements = {"NomDossier",
+                                      "Reference1",
+                                      "Reference2",
+                                      "NomClient",
+                                      "PtrNomClient",
+                                      "Responsable",
+                                      "CodeSecteur",
+                                      "TVA",
+                                      "PtrTVA",
+                                      "Classement",
+                                      "PtrClassement",
+                                      "Remarques",
+                                      "Contact",
+                                      "Adresse_1",
+                                      "Adresse_2",
+                                      "CodePostal",
+                                      "Localite",
+                                      "Pays",
+                                      "Telephone",
+                                      "Telefax",
+                                      "Mobile",
+                                      "Email",
+                                      "SemaineLivraison",
+                                      "AnneeLivraison",
+                                      "SemaineFabrication",
+                                      "AnneeFabrication",
+                                      "Acompte",
+                                      "Etat",
+                                      "ChampsLibres",
+                                      "Reperes"};
+const QStringList kPrix = {"PrixRevient", "PrixVente", "PrixCalcule", "PrixImpose", "PrixDevis", "PrixTarif"};
+const QStringList kProprietes = {"Hauteur",
+                                 "Largeur",
+                                 "Quantite",
+                                 "PoseRepere",
+                                 "PoseRemplissage",
+                                 "Commentaires",
+                                 "DecorDormantExterieur",
+                                 "PtrDecorDormantExterieur",
+                                 "DecorDormantInterieur",
+                                 "PtrDecorDormantInterieur",
+                                 "DecorOuvrantExterieur",
+                                 "PtrDecorOuvrantExterieur",
+                                 "DecorOuvrantInterieur",
+                                 "PtrDecorOuvrantInterieur",
+                                 "DecorParcloseExterieur",
+                                 "PtrDecorParcloseExterieur",
+                                 "DecorParcloseInterieur",
+                                 "PtrDecorParcloseInterieur",
+                                 "HauteurAllege",
+                                 "PorteFenetre",
+                                 "Gamme",
+                                 "PtrGamme",
+                                 "Serie",
+                                 "PtrSerie",
+                                 "Modele",
+                                 "PtrModele",
+                                 "SystemeParclose",
+                                 "PtrSystemeParclose",
+                                 "MethodePriseMesure",
+                                 "PtrMethodePriseMesure",
+                                 "AssemblageBissectrice",
+                                 "PtrAssemblageBissectrice",
+                                 "AssemblageCadreButant",
+                                 "PtrAssemblageCadreButant",
+                                 "AssemblageTraverse",
+                                 "PtrAssemblageTraverse",
+                                 "ChampsLibres"};
+
+class Lotcourier : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        install = dir.filePath(QStringLiteral("install")) + '/';
+        out = dir.filePath(QStringLiteral("out")) + '/';
+        const Sortie built = lancer(kBin + QStringLiteral("/noxinstall"), {install, QStringLiteral("--demo")});
+        ASSERT_EQ(built.exitCode, 0) << built.errors.toStdString();
+        ASSERT_TRUE(QFile::exists(install + QStringLiteral("lotcourier"))) << "lotcourier is not built";
+        ASSERT_TRUE(QDir().mkpath(out));
+        sai = install + QStringLiteral("DATA/SaiNOX.MDB");
+        par = install + QStringLiteral("DATA/PARnox.MDB");
+        fab = install + QStringLiteral("Tmp/FabTMP.MDB");
+    }
+
+    Sortie exporter(const QStringList &sets)
+    {
+        QStringList args{QStringLiteral("--tmp"), install + QStringLiteral("Tmp/"), QStringLiteral("--section"),
+                         QStringLiteral("Interfaces")};
+        for (const QString &s : sets)
+            args << QStringLiteral("--set") << s;
+        args << install + QStringLiteral("lotcourier");
+        return lancer(kBin + QStringLiteral("/noxparent"), args, {QStringLiteral("LC_ALL=fr_FR.UTF-8")});
+    }
+
+    QTemporaryDir dir;
+    QString install, out, sai, par, fab;
+};
+
+TEST_F(Lotcourier, exportsTheDemoProjectRowByRow)
+{
+    // Cases the demo lacks.
+    sql(par, QString::fromUtf8(
+                 "INSERT INTO tbl_Id (Id, tOrigine, oTypeId) VALUES (3001, 'IF', 0), (3002, 'IF', 0), (3003, 'IF', 0);"
+                 "INSERT INTO tbl_DescId (tOrigine, Id, IdLigne, oLangue, oLangueCreation, tDescription) VALUES "
+                 "('IF', 3001, 0, 1, 0, ' CODEPF3 '), ('IF', 3002, 0, 1, 0, 'codepf10'), "
+                 "('IF', 3003, 0, 1, 0, 'CODEPF'), ('RS', 14, 0, 255, 0, '%m2')"));
+    sql(fab,
+        QString::fromUtf8(
+            "INSERT INTO tbl_FabComposInfo (PtrIdProjet, iPtrIdElevation, oTypeInfo, iPtrIdComposant, PtrId, "
+            "sPosition, PtrIdNclCalc) VALUES (1, 1, 3, 0, 3001, 12.34, 0), (1, 1, 3, 0, 3002, 7, 0), "
+            "(1, 1, 3, 0, 3003, 5, 0);"
+            // Another project's labour on item 1, and a post that does not exist.
+            "INSERT INTO tbl_FabLotsEnCours (PtrIdLot, PtrIdProjet, PtrIdElevation, iQuantiteReperes) VALUES "
+            "(1, 2, 1, 1);"
+            "INSERT INTO tbl_FabMO (PtrIdProjet, iPtrIdElevation, oTypeRecord, PtrIdPosteMo, sUniteMO, sPrixUnite) "
+            "VALUES (2, 1, 0, 1, 100, 9), (1, 1, 0, 99, 50, 1), (1, 2, 0, 1, 1, 2);"
+            "INSERT INTO tbl_FabComposant (PtrIdProjet, iPtrIdElevation, oTypeStructure, tRefSoc, PtrIdRefSoc, "
+            "iNombre, sLongueurHT, iIdComposant) VALUES (1, 1, 4, 'ZZ-NOKIND', 77, 3, 12.5, 99)"));
+    sql(sai,
+        QString::fromUtf8(
+            "UPDATE tbl_Projet SET tReference2 = 'A<B & C>' || char(1) || 'D';"
+            "UPDATE tbl_Elevation_Prix SET CurPrixBrut = 9999999.99, curPrixBrutDetails = 0.02, "
+            "curPrixBrutVolet = NULL WHERE iPtrIdElevation = 2;"
+            "DELETE FROM tbl_Elevation_Prix WHERE iPtrIdElevation = 3;"
+            "UPDATE tbl_Elevation_Details SET sHauteur = 0 WHERE iPtrIdElevation = 32767 AND PtrIdDesc = 15;"
+            "INSERT INTO tbl_Elevation (lIdCompteur, PtrIdProjet, iIdElevation, tNomElevation, iOrdre, iQuantite) "
+            "VALUES (100, 1, 1000, 'Hors fabrication', 9, 1);"
+            "INSERT INTO tbl_Elevation_Annexes (PtrIdProjet, iPtrIdElevation, iTypeAnnexe, sValeur, mAnnexe) VALUES "
+            "(1, 1, 4, 0, '29/02/2024'), (1, 2, 4, 0, '31/04/2024')"));
+    // Files of an earlier export are replaced.
+    for (const char *old : {"LGN_Villa Les Tilleuls.xml", "DT_Villa Les Tilleuls.xml", "DES_1.wmf"}) {
+        QFile f(out + QLatin1String(old));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(70000, 'x'));
+    }
+
+    const Sortie r = exporter({QStringLiteral("IdDossier=1"), QStringLiteral("IdLot=7"), QStringLiteral("IdRepere=3"),
+                               QStringLiteral("Path=") + out});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QString lgn = out + QStringLiteral("LGN_Villa Les Tilleuls.xml");
+    const QString dt = out + QStringLiteral("DT_Villa Les Tilleuls.xml");
+
+    // Both files are well-formed for a validating reader too, UTF-8 without
+    // declaration or byte-order mark.
+    if (!QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty()) {
+        EXPECT_EQ(lancer(QStringLiteral("xmllint"), {QStringLiteral("--noout"), lgn, dt}).exitCode, 0);
+    }
+    const QByteArray raw = readAll(lgn);
+    ASSERT_TRUE(raw.startsWith("<ExportationSaisieFerlinNOX><Clients><Client><Code>DUPONT</Code>"))
+        << raw.left(80).toStdString();
+    EXPECT_FALSE(raw.contains('\x01'));
+    EXPECT_TRUE(raw.contains("<Reference2>A&lt;B &amp; C&gt;D</Reference2>"));
+
+    pugi::xml_document input, components;
+    ASSERT_TRUE(input.load_buffer(raw.constData(), raw.size()));
+    const QByteArray rawDt = readAll(dt);
+    ASSERT_TRUE(components.load_buffer(rawDt.constData(), rawDt.size()));
+
+    // Client.
+    const pugi::xml_node root = input.child("ExportationSaisieFerlinNOX");
+    EXPECT_EQ(childNames(root), (QStringList{"Clients", "Dossiers"}));
+    const pugi::xml_node client = root.child("Clients").child("Client");
+    EXPECT_EQ(childNames(client), kClientElements);
+    EXPECT_EQ(text(client, "Nom"), QStringLiteral("Jean et Marie Dupont"));
+    EXPECT_EQ(text(client, "Adresse_2"), QString::fromUtf8("Bâtiment B"));
+    EXPECT_EQ(text(client, "PtrNomClient"), QStringLiteral("1"));
+    EXPECT_EQ(champsLibres(client), (QStringList{QString::fromUtf8("1=Référence chantier=CLI-0042"), "3=Type de pose=",
+                                                 QString::fromUtf8("4=Date de métré="), "1=Code chantier="}));
+
+    // Project.
+    const pugi::xml_node dossier = root.child("Dossiers").child("Dossier");
+    EXPECT_EQ(childNames(dossier), kDossierElements);
+    EXPECT_EQ(text(dossier, "NomDossier"), QStringLiteral("Villa Les Tilleuls"));
+    EXPECT_EQ(text(dossier, "TVA"), QStringLiteral("0,055"));
+    EXPECT_EQ(text(dossier, "Classement"), QStringLiteral("PART"));
+    EXPECT_EQ(text(dossier, "Contact"), QStringLiteral("Paul Martin"));
+    EXPECT_EQ(text(dossier, "Telefax"), QString());
+    EXPECT_EQ(text(dossier, "Acompte"), QStringLiteral("1500"));
+    EXPECT_EQ(
+        champsLibres(dossier),
+        (QStringList{QString::fromUtf8("1=Référence chantier="), QString::fromUtf8("2=Délai (semaines)=6"),
+                     "3=Type de pose=Tunnel", QString::fromUtf8("4=Date de métré=05/03/2024"), "1=Code chantier="}));
+
+    // Items: every item of the project in ascending order, 32767 last.
+    const QList<QVariantList> items =
+        sql(sai, QStringLiteral("SELECT iIdElevation, tNomElevation, iOrdre, lIdCompteur, binWMF FROM tbl_Elevation "
+                                "WHERE PtrIdProjet=1 ORDER BY iOrdre"));
+    const QList<pugi::xml_node> reperes = children(dossier.child("Reperes"), "Repere");
+    ASSERT_EQ(reperes.size(), items.size());
+    ASSERT_EQ(items.size(), 10);
+    for (int i = 0; i < items.size(); ++i) {
+        const pugi::xml_node rep = reperes.at(i);
+        const int item = items[i][0].toInt();
+        const QString counter = items[i][3].toString();
+        SCOPED_TRACE("item " + std::to_string(item));
+        EXPECT_EQ(text(rep, "NomRepere"), items[i][1].toString());
+        EXPECT_EQ(text(rep, "IdRepere"), QString::number(item));
+        EXPECT_EQ(text(rep, "Ordre"), items[i][2].toString());
+        EXPECT_EQ(text(rep, "NomDessin"), "CHA_" + counter + ".wmf");
+        // The drawing file is the stored picture byte for byte; none without one.
+        const QByteArray picture = items[i][4].toByteArray();
+        EXPECT_EQ(QFile::exists(out + "DES_" + counter + ".wmf"), !picture.isEmpty());
+        if (!picture.isEmpty()) {
+            EXPECT_EQ(readAll(out + "DES_" + counter + ".wmf"), picture);
+        }
+
+        const bool priced = item >= 1 && item <= 8 && item != 3;
+        QStringList expected{"NomRepere", "Ordre", "IdRepere", "NomBibliotheque", "NomDessin"};
+        if (priced)
+            expected += kPrix;
+        expected += QStringList{"VariablesEnvironnement", "Informations", "CodePF"};
+        expected +=
+            item == 32767 ? QStringList{"ArticlesSupplementaires"} : QStringList{"Dialogues", "ProprietesGenerales"};
+        EXPECT_EQ(childNames(rep), expected);
+        if (item != 32767) {
+            EXPECT_EQ(childNames(rep.child("ProprietesGenerales")), kProprietes);
+        }
+    }
+
+    // Item 1: prices, variables (the project's "inherit" value of the gasket
+    // colour writes nothing), informations with the code string, free fields.
+    const pugi::xml_node item1 = reperes.at(0);
+    QStringList prices;
+    for (const QString &p : kPrix)
+        prices << text(item1, p.toLatin1().constData());
+    EXPECT_EQ(prices, (QStringList{"1152,90", "1663,15", "1580,03", "0,00", "1580,03", "247,00"}));
+    QStringList variables;
+    for (const pugi::xml_node &v : children(item1.child("VariablesEnvironnement"), "VariableEnvironnement"))
+        variables << text(v, "NomEnv") + '=' + text(v, "NomSaisi") + '=' + text(v, "Valeur");
+    EXPECT_EQ(variables, (QStringList{QString::fromUtf8("PoigneeSecu=Poignée sécurisée=OUI"),
+                                      QString::fromUtf8("HauteurPoignee=Hauteur de poignée=1100")}));
+    QStringList informations;
+    for (const pugi::xml_node &info : children(item1.child("Informations"), "Information"))
+        informations << text(info, "Nom") + '=' + text(info, "Valeur");
+    EXPECT_EQ(informations, (QStringList{"Poids du vantail=35,0", "Sens d'ouverture=Gauche", "CODEPF=5,0"}));
+    EXPECT_EQ(text(item1, "CodePF"), QStringLiteral("  12,3   7,0"));
+    EXPECT_EQ(champsLibres(item1.child("ProprietesGenerales")),
+              (QStringList{QString::fromUtf8("1=Référence chantier=CH-001"), QString::fromUtf8("2=Délai (semaines)=0"),
+                           "3=Type de pose=", QString::fromUtf8("4=Date de métré=29/02/2024"), "1=Code chantier="}));
+    const pugi::xml_node props1 = item1.child("ProprietesGenerales");
+    EXPECT_EQ(text(props1, "PoseRepere"), QStringLiteral("1"));
+    EXPECT_EQ(text(props1, "PorteFenetre"), QStringLiteral("0"));
+    EXPECT_EQ(text(props1, "Commentaires"), QString::fromUtf8("Allège vitrée feuilletée."));
+    EXPECT_EQ(text(reperes.at(5).child("ProprietesGenerales"), "PorteFenetre"), QStringLiteral("1"));
+    EXPECT_EQ(children(item1.child("Dialogues"), "Dialogue").size(), 1);
+
+    // Item 2: the sum of large amounts keeps its cent, a Null counts 0; an
+    // invalid date is written empty.
+    EXPECT_EQ(text(reperes.at(1), "PrixRevient"), QStringLiteral("10000000,01"));
+    EXPECT_TRUE(
+        champsLibres(reperes.at(1).child("ProprietesGenerales")).contains(QString::fromUtf8("4=Date de métré=")));
+
+    // Item 32767: the project's articles.
+    const pugi::xml_node projet = reperes.last();
+    const QList<pugi::xml_node> articles = children(projet.child("ArticlesSupplementaires"), "ArticleSupplementaire");
+    ASSERT_EQ(articles.size(), 2);
+    EXPECT_EQ(childNames(articles.at(0)), (QStringList{"ReferenceSociete", "PtrReferenceSociete", "Hauteur", "Largeur",
+                                                       "Quantite", "Dimension", "DecorExterieur", "PtrDecorExterieur",
+                                                       "DecorInterieur", "PtrDecorInterieur", "Prix", "PrixImpose"}));
+    EXPECT_EQ(text(articles.at(0), "PtrReferenceSociete"), QStringLiteral("13"));
+    EXPECT_EQ(text(articles.at(0), "Prix"), QStringLiteral("140"));
+    EXPECT_EQ(text(articles.at(1), "Dimension"), QStringLiteral("500")); // the width when the height is 0
+    EXPECT_EQ(text(articles.at(1), "Quantite"), QStringLiteral("2"));
+
+    // Components-and-charges file: items below 1000, in the input file's order.
+    const pugi::xml_node dtRoot = components.child("ExportationComposantsChargesFerlinNOX");
+    EXPECT_EQ(childNames(dtRoot), QStringList{"Reperes"});
+    const QList<pugi::xml_node> dtItems = children(dtRoot.child("Reperes"), "Repere");
+    ASSERT_EQ(dtItems.size(), 8);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE("components of item " + std::to_string(i + 1));
+        const pugi::xml_node rep = dtItems.at(i);
+        EXPECT_EQ(childNames(rep), (QStringList{"NomDossier", "IdDossier", "NomRepere", "IdRepere", "Ordre",
+                                                "NomBibliotheque", "Remplissages", "Charges", "Composants"}));
+        EXPECT_EQ(text(rep, "NomDossier"), QStringLiteral("Villa Les Tilleuls"));
+        EXPECT_EQ(text(rep, "IdRepere"), QString::number(i + 1));
+        const QList<QVariantList> fillings =
+            sql(fab, QStringLiteral("SELECT tRefSoc, sLargeur, sHauteur, bForfait, curPrixChute, sSurface FROM "
+                                    "tbl_FabRemplissage WHERE PtrIdProjet=1 AND iPtrIdElevation=%1 ORDER BY tRefSoc, "
+                                    "sLargeur, sHauteur")
+                         .arg(i + 1));
+        const QList<pugi::xml_node> rem = children(rep.child("Remplissages"), "Remplissage");
+        ASSERT_EQ(rem.size(), fillings.size());
+        for (int k = 0; k < rem.size(); ++k) {
+            EXPECT_EQ(text(rem[k], "ReferenceSociete"), fillings[k][0].toString());
+            const double price =
+                fillings[k][3].toInt() != 0
+                    ? fillings[k][4].toDouble()
+                    : std::round(float(fillings[k][5].toDouble()) * fillings[k][4].toDouble() * 100) / 100;
+            EXPECT_EQ(text(rem[k], "Prix"), QString::number(price, 'f', 2).replace('.', ','));
+            // Glass (reference 14) is counted by its surface, rounded up.
+            const double surface =
+                std::ceil(fillings[k][1].toDouble() * fillings[k][2].toDouble() / 10000 - 1e-4) / 100;
+            EXPECT_EQ(text(rem[k], "Quantite"), fillings[k][0].toString() == QLatin1String("VIT-4164")
+                                                    ? QString::number(surface, 'f', 2).replace('.', ',')
+                                                    : QStringLiteral("1"));
+        }
+        const qsizetype parts =
+            sql(fab, QStringLiteral("SELECT COUNT(*) FROM tbl_FabComposant WHERE PtrIdProjet=1 AND iPtrIdElevation=%1")
+                         .arg(i + 1))[0][0]
+                .toInt();
+        EXPECT_EQ(children(rep.child("Composants"), "Composant").size(), parts);
+    }
+    // Item 1's labour: this project's rows only; the unknown post is dropped.
+    QStringList charges;
+    for (const pugi::xml_node &c : children(dtItems.at(0).child("Charges"), "Charge"))
+        charges << QStringList{text(c, "code"),    text(c, "Poste"), text(c, "Heures"),
+                               text(c, "Minutes"), text(c, "Unite"), text(c, "Cout")}
+                       .join('|');
+    EXPECT_EQ(charges,
+              (QStringList{QString::fromUtf8("DEB|Débit|0|6|6|0,750"), "USI|Usinage|0|12|12|0,750",
+                           "ASS|Assemblage|0|12|12|0,750", "FER|Ferrage|0|6|6|0,750", "VIT|Vitrage|0|4|4|0,750"}));
+    // Item 2: a post that comes back after others starts a new charge.
+    QStringList codes2;
+    for (const pugi::xml_node &c : children(dtItems.at(1).child("Charges"), "Charge"))
+        codes2 << text(c, "code");
+    EXPECT_EQ(codes2, (QStringList{"DEB", "USI", "ASS", "FER", "VIT", "DEB"}));
+    // Components carry their kind, except a kind that has none.
+    const QList<pugi::xml_node> parts1 = children(dtItems.at(0).child("Composants"), "Composant");
+    int withoutKind = 0;
+    for (const pugi::xml_node &c : parts1) {
+        if (text(c, "ReferenceSociete") == QLatin1String("ZZ-NOKIND")) {
+            ++withoutKind;
+            EXPECT_EQ(childNames(c),
+                      (QStringList{"ReferenceSociete", "PtrReferenceSociete", "DecorExterieur", "PtrDecorExterieur",
+                                   "DecorInterieur", "PtrDecorInterieur", "Quantite", "Dimension", "Rayon"}));
+            EXPECT_EQ(text(c, "Dimension"), QStringLiteral("12,5"));
+        } else {
+            EXPECT_FALSE(text(c, "Type").isEmpty());
+        }
+    }
+    EXPECT_EQ(withoutKind, 1);
+}
+
+TEST_F(Lotcourier, missingFolderOrProjectIsSaidAndTheParentStillHearsTheEnd)
+{
+    const Sortie noFolder = exporter({QStringLiteral("IdDossier=1"), QStringLiteral("Path=") + out + "missing/"});
+    EXPECT_EQ(noFolder.exitCode, 0) << noFolder.errors.toStdString();
+    EXPECT_TRUE(noFolder.errors.contains(QStringLiteral("Chemin ") + out + QStringLiteral("missing/ n'existe pas !")))
+        << noFolder.errors.toStdString();
+
+    const Sortie noProject = exporter({QStringLiteral("IdDossier=42"), QStringLiteral("Path=") + out});
+    EXPECT_EQ(noProject.exitCode, 0) << noProject.errors.toStdString();
+    EXPECT_TRUE(noProject.errors.contains(QStringLiteral("42"))) << noProject.errors.toStdString();
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(Lotcourier, aProjectNameNamesOneFileInTheOutputFolder)
+{
+    // A project without items, whose name would climb out of the folder.
+    sql(sai, QStringLiteral("INSERT INTO tbl_Projet (IdProjet, PtrIdClient, tNomProjet, PtrIdClassement) VALUES "
+                            "(2, 1, '../../evasion', 1)"));
+    const Sortie r = exporter({QStringLiteral("IdDossier=2"), QStringLiteral("Path=") + out});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QStringList files = QDir(out).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2) << files.join(' ').toStdString();
+    EXPECT_TRUE(files.at(0).startsWith(QStringLiteral("DT_"))) << files.at(0).toStdString();
+    EXPECT_TRUE(files.at(1).startsWith(QStringLiteral("LGN_"))) << files.at(1).toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    pugi::xml_document input;
+    const QByteArray raw = readAll(out + files.at(1));
+    ASSERT_TRUE(input.load_buffer(raw.constData(), raw.size()));
+    const pugi::xml_node dossier = input.child("ExportationSaisieFerlinNOX").child("Dossiers").child("Dossier");
+    EXPECT_EQ(text(dossier, "NomDossier"), QStringLiteral("../../evasion"));
+    EXPECT_TRUE(childNames(dossier.child("Reperes")).isEmpty());
+    EXPECT_EQ(readAll(out + files.at(0)),
+              QByteArray("<ExportationComposantsChargesFerlinNOX><Reperes/></ExportationComposantsChargesFerlinNOX>"));
+}
+
+} // namespace
