@@ -246,11 +246,16 @@ TEST_F(Lotcourier, exportsTheDemoProjectRowByRow)
             "UPDATE tbl_Elevation_Prix SET CurPrixBrut = 9999999.99, curPrixBrutDetails = 0.02, "
             "curPrixBrutVolet = NULL WHERE iPtrIdElevation = 2;"
             "DELETE FROM tbl_Elevation_Prix WHERE iPtrIdElevation = 3;"
+            "UPDATE tbl_Elevation_Prix SET CurPrixImpose = 0, curPrixImposeMatiere = 10, curPrixImposeVolet = 5.5 "
+            "WHERE iPtrIdElevation = 4;"
+            "UPDATE tbl_Elevation_Prix SET CurPrixImpose = 100, curPrixImposeMatiere = 7 WHERE iPtrIdElevation = 5;"
+            "INSERT INTO tbl_VariablesENV (tOrigine, PtrId, PtrIdVariableEnv, dValue) VALUES ('R', 2, 1001, 2), "
+            "('R', 2, 1002, 0);"
             "UPDATE tbl_Elevation_Details SET sHauteur = 0 WHERE iPtrIdElevation = 32767 AND PtrIdDesc = 15;"
             "INSERT INTO tbl_Elevation (lIdCompteur, PtrIdProjet, iIdElevation, tNomElevation, iOrdre, iQuantite) "
             "VALUES (100, 1, 1000, 'Hors fabrication', 9, 1);"
             "INSERT INTO tbl_Elevation_Annexes (PtrIdProjet, iPtrIdElevation, iTypeAnnexe, sValeur, mAnnexe) VALUES "
-            "(1, 1, 4, 0, '29/02/2024'), (1, 2, 4, 0, '31/04/2024')"));
+            "(1, 1, 4, 0, '29/02/2024'), (1, 2, 4, 0, '31/04/2024'), (1, 3, 3, 0, 'Applique libre')"));
     // Files of an earlier export are replaced.
     for (const char *old : {"LGN_Villa Les Tilleuls.xml", "DT_Villa Les Tilleuls.xml", "DES_1.wmf"}) {
         QFile f(out + QLatin1String(old));
@@ -369,8 +374,17 @@ TEST_F(Lotcourier, exportsTheDemoProjectRowByRow)
     EXPECT_EQ(children(item1.child("Dialogues"), "Dialogue").size(), 1);
 
     // Item 2: the sum of large amounts keeps its cent, a Null counts 0; an
-    // invalid date is written empty.
+    // invalid date is written empty; its own variable values win.
     EXPECT_EQ(text(reperes.at(1), "PrixRevient"), QStringLiteral("10000000,01"));
+    variables.clear();
+    for (const pugi::xml_node &v : children(reperes.at(1).child("VariablesEnvironnement"), "VariableEnvironnement"))
+        variables << text(v, "NomEnv") + '=' + text(v, "Valeur");
+    EXPECT_EQ(variables, (QStringList{"CouleurJoint=Gris", "PoigneeSecu=NON", "HauteurPoignee=1100"}));
+    // Imposed prices: the sum of the imposed parts only when the whole is 0.
+    EXPECT_EQ(text(reperes.at(3), "PrixImpose"), QStringLiteral("15,50"));
+    EXPECT_EQ(text(reperes.at(4), "PrixImpose"), QStringLiteral("100,00"));
+    // A list value stored as text, not as a choice, is written as stored.
+    EXPECT_TRUE(champsLibres(reperes.at(2).child("ProprietesGenerales")).contains("3=Type de pose=Applique libre"));
     EXPECT_TRUE(
         champsLibres(reperes.at(1).child("ProprietesGenerales")).contains(QString::fromUtf8("4=Date de métré=")));
 
@@ -469,11 +483,11 @@ TEST_F(Lotcourier, missingFolderOrProjectIsSaidAndTheParentStillHearsTheEnd)
     EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(Lotcourier, aProjectNameNamesOneFileInTheOutputFolder)
+TEST_F(Lotcourier, aProjectNameNamesOneFileInTheOutputFolderAndAMissingClassIsSaid)
 {
     // A project without items, whose name would climb out of the folder.
     sql(sai, QStringLiteral("INSERT INTO tbl_Projet (IdProjet, PtrIdClient, tNomProjet, PtrIdClassement) VALUES "
-                            "(2, 1, '../../evasion', 1)"));
+                            "(2, 1, '../../evasion', 99)"));
     const Sortie r = exporter({QStringLiteral("IdDossier=2"), QStringLiteral("Path=") + out});
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     const QStringList files = QDir(out).entryList(QDir::Files, QDir::Name);
@@ -486,6 +500,10 @@ TEST_F(Lotcourier, aProjectNameNamesOneFileInTheOutputFolder)
     ASSERT_TRUE(input.load_buffer(raw.constData(), raw.size()));
     const pugi::xml_node dossier = input.child("ExportationSaisieFerlinNOX").child("Dossiers").child("Dossier");
     EXPECT_EQ(text(dossier, "NomDossier"), QStringLiteral("../../evasion"));
+    // A class that does not exist is said and written empty; the export goes on.
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("Bad Classement ! 99"))) << r.errors.toStdString();
+    EXPECT_EQ(text(dossier, "Classement"), QString());
+    EXPECT_EQ(text(dossier, "PtrClassement"), QStringLiteral("99"));
     EXPECT_TRUE(childNames(dossier.child("Reperes")).isEmpty());
     EXPECT_EQ(readAll(out + files.at(0)),
               QByteArray("<ExportationComposantsChargesFerlinNOX><Reperes/></ExportationComposantsChargesFerlinNOX>"));
