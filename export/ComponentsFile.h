@@ -4,8 +4,8 @@
 // (with their structural kind), read from the temporary fabrication database
 // that the main application filled for the project.
 //
-// Items are listed in the order of the input file (iOrdre, then the item
-// number), so two exports of one project give the same file.
+// Items are listed by their order (iOrdre, then the item number), as in the
+// input file, so two exports of one project give the same file.
 #pragma once
 
 #include "export/XmlExport.h"

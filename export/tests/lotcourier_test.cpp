@@ -483,11 +483,13 @@ TEST_F(Lotcourier, missingFolderOrProjectIsSaidAndTheParentStillHearsTheEnd)
     EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(Lotcourier, aProjectNameNamesOneFileInTheOutputFolderAndAMissingClassIsSaid)
+TEST_F(Lotcourier, aProjectWithoutItemsNamesOneFileInTheOutputFolder)
 {
     // A project without items, whose name would climb out of the folder.
     sql(sai, QStringLiteral("INSERT INTO tbl_Projet (IdProjet, PtrIdClient, tNomProjet, PtrIdClassement) VALUES "
                             "(2, 1, '../../evasion', 99)"));
+    // No free field shows at the client's level.
+    sql(par, QStringLiteral("UPDATE tbl_Id SET INF_bVisibleClient = 0"));
     const Sortie r = exporter({QStringLiteral("IdDossier=2"), QStringLiteral("Path=") + out});
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     const QStringList files = QDir(out).entryList(QDir::Files, QDir::Name);
@@ -498,7 +500,9 @@ TEST_F(Lotcourier, aProjectNameNamesOneFileInTheOutputFolderAndAMissingClassIsSa
     pugi::xml_document input;
     const QByteArray raw = readAll(out + files.at(1));
     ASSERT_TRUE(input.load_buffer(raw.constData(), raw.size()));
-    const pugi::xml_node dossier = input.child("ExportationSaisieFerlinNOX").child("Dossiers").child("Dossier");
+    const pugi::xml_node root = input.child("ExportationSaisieFerlinNOX");
+    EXPECT_EQ(childNames(root.child("Clients").child("Client")).last(), QStringLiteral("PtrConditions"));
+    const pugi::xml_node dossier = root.child("Dossiers").child("Dossier");
     EXPECT_EQ(text(dossier, "NomDossier"), QStringLiteral("../../evasion"));
     // A class that does not exist is said and written empty; the export goes on.
     EXPECT_TRUE(r.errors.contains(QStringLiteral("Bad Classement ! 99"))) << r.errors.toStdString();
