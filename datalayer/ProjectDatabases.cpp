@@ -63,11 +63,6 @@ platform::DatabasePtr openDesktop(const QString &folder, const QString &fileName
 
 } // namespace
 
-bool isOracleProvider(const QString &provider)
-{
-    return provider.toUpper().contains(QStringLiteral("ORACLE"));
-}
-
 void sai_OpenDB()
 {
     if (!FichierUDL.isEmpty()) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "framework/DataLayerLink.h"
+#include "platform/DataLink.h"
 #include "platform/JetDatabase.h"
 
 #include <QString>
@@ -47,7 +48,7 @@ extern qint32 PubSiteIdMin;
 extern qint32 PubSiteIdMax;
 
 // True when a connection's provider name names an Oracle provider.
-bool isOracleProvider(const QString &provider);
+using platform::isOracleProvider;
 
 // Forgets the connections, server flags and site identity (tests).
 void resetProjectDatabases();

@@ -429,7 +429,7 @@ DatabasePtr kav_DATA::OpenConnection(const QString &DatabaseName, quint8 Databas
             platform::showMessage(platform::programTitle(), detail);
         platform::endProgram(1);
     }
-    if (db->provider().toUpper().contains(QLatin1String("ORACLE")))
+    if (platform::isOracleProvider(db->provider()))
         GbClientServerOracle = true;
     return db;
 }

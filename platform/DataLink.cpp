@@ -230,4 +230,9 @@ DatabasePtr DataLink::open(DbError *error) const
     return JetDatabase::openOdbc(connectionString, provider, password, error);
 }
 
+bool isOracleProvider(const QString &provider)
+{
+    return provider.contains(QLatin1String("ORACLE"), Qt::CaseInsensitive);
+}
+
 } // namespace platform

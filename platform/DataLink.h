@@ -45,4 +45,8 @@ struct DataLink {
     DatabasePtr open(DbError *error) const;
 };
 
+// True when a provider name names an Oracle provider (it contains "ORACLE",
+// whatever the case): the one test the server flags and query forms rest on.
+bool isOracleProvider(const QString &provider);
+
 } // namespace platform
