@@ -1,5 +1,6 @@
 // The stored compressed form round-trips and refuses damaged blocks whole.
 #include "platform/Compression.h"
+#include "platform/tests/MemoryProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -30,4 +31,26 @@ TEST(Compression, damagedBlocksGiveNothing)
         EXPECT_FALSE(uncompressBlock(bad, &code).has_value());
         EXPECT_NE(code, 0);
     }
+}
+
+// A corrupt 5-byte field announcing 512 MB used to reserve all of it before
+// inflating a single byte; now nothing beyond what its data could hold.
+TEST(Compression, headerAnnouncingMoreThanTheStreamCanHoldReservesNothing)
+{
+    QByteArray field("\x00\x00\x00\x20\x78", 5); // 512 MB announced, one byte of stream
+    QByteArray tooMuch = compressBlock(QByteArray(1000, 'x'));
+    tooMuch[0] = char(0x00), tooMuch[1] = char(0x00), tooMuch[2] = char(0x40), tooMuch[3] = char(0x00); // 4 MB
+    for (const QByteArray &bad : {field, tooMuch}) {
+        memoryprobe::AddressSpaceCeiling ceiling(64 * 1024 * 1024);
+        int code = 0;
+        std::optional<QByteArray> out;
+        EXPECT_NO_THROW(out = uncompressBlock(bad, &code));
+        EXPECT_FALSE(out.has_value());
+        EXPECT_NE(code, 0);
+    }
+    // The bound is deflate's own: the most compressible data still inflates.
+    const QByteArray zeros(16 * 1024 * 1024, '\0');
+    const auto back = uncompressBlock(compressBlock(zeros));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, zeros);
 }
