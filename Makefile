@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build test demo clean
+.PHONY: deps build test demo clean sanitize
 
 deps:
 	./scripts/setup
@@ -20,3 +20,11 @@ demo: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# in a build folder of its own; any report fails its test.
+sanitize: deps
+	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOX_SANITIZE=ON >/dev/null
+	cmake --build $(BUILD)-sanitize -j$(JOBS)
+	./scripts/testenv
+	cd $(BUILD)-sanitize && NOX_PGTEST=1 ctest --output-on-failure -j$(JOBS)

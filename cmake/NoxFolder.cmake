@@ -45,7 +45,7 @@ function(nox_tests prefix)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NOX_TEST_OUTPUT_DIRECTORY})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NOX_MESSAGES=stderr"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NOX_MESSAGES=stderr${NOX_TEST_SANITIZER_ENV}"
       TIMEOUT 600)
   endforeach()
 endfunction()

@@ -1,0 +1,66 @@
+# Fuzz targets and the sanitizer build.
+#
+# nox_fuzzer(<name> SOURCES <files>... LINKS <deps>... CORPUS <dir>...)
+#   <files> define LLVMFuzzerTestOneInput (and may define LLVMFuzzerInitialize).
+#   Every build gets <name>_replay, a plain program that feeds each file of
+#   the CORPUS folders (seeds and every input that once failed) to the entry
+#   point, registered with CTest as <name>: so start <name> with the folder.
+#   With NOX_FUZZ=ON (clang only) the build also makes build/fuzz/<name>, a
+#   libFuzzer program under AddressSanitizer and UndefinedBehaviorSanitizer:
+#     build-fuzz/fuzz/<name> -rss_limit_mb=2048 -max_total_time=600 \
+#         <scratch corpus> <folder>/fuzz/corpus/<target>
+#
+# NOX_SANITIZE=ON builds everything (tests and programs) under AddressSanitizer
+# and UndefinedBehaviorSanitizer; any report ends the process with an error,
+# so a test that triggers one fails. `make sanitize` runs the suite this way.
+
+option(NOX_FUZZ "Build libFuzzer targets (clang) with ASan and UBSan" OFF)
+option(NOX_SANITIZE "Build everything with ASan and UBSan" OFF)
+
+set(NOX_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+# What every test of a sanitized build runs with (programs the tests start
+# inherit it): stop at the first report, with its stack; leaks in the system's
+# own libraries, which we cannot mend, are listed in cmake/lsan.supp.
+set(NOX_TEST_SANITIZER_ENV "")
+
+if(NOX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "NOX_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
+  endif()
+  # Everything the targets reach is instrumented for coverage and checked.
+  add_compile_options(${NOX_SANITIZER_FLAGS} -fsanitize=fuzzer-no-link)
+  add_link_options(${NOX_SANITIZER_FLAGS})
+elseif(NOX_SANITIZE)
+  add_compile_options(${NOX_SANITIZER_FLAGS})
+  add_link_options(${NOX_SANITIZER_FLAGS})
+endif()
+if(NOX_FUZZ OR NOX_SANITIZE)
+  # Starts with ";" so that it appends to an environment list.
+  set(NOX_TEST_SANITIZER_ENV ";ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  string(APPEND NOX_TEST_SANITIZER_ENV
+    ";LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
+endif()
+
+function(nox_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;CORPUS" ${ARGN})
+  set(corpus "")
+  foreach(dir IN LISTS ARG_CORPUS)
+    get_filename_component(abs ${dir} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND corpus ${abs})
+  endforeach()
+
+  add_executable(${name}_replay ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/FuzzReplay.cpp)
+  target_link_libraries(${name}_replay PRIVATE ${ARG_LINKS})
+  set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NOX_TEST_OUTPUT_DIRECTORY})
+  add_test(NAME ${name} COMMAND ${name}_replay ${corpus})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NOX_MESSAGES=stderr${NOX_TEST_SANITIZER_ENV}"
+    TIMEOUT 600)
+
+  if(NOX_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  endif()
+endfunction()
