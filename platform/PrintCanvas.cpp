@@ -186,7 +186,7 @@ void PrintCanvas::writeText(const QString &text)
     touch();
     QString line = text;
     line.replace(QLatin1Char('\t'), QStringLiteral("    "));
-    addOp(TextOp{QPointF(x_, y_), line, deviceFont(font_), textColor_});
+    addOp(TextOp{QPointF(x_, y_), line, deviceFont(font_), textColor_, QRectF()});
     x_ += fontMetrics(deviceFont(font_)).horizontalAdvance(line);
 }
 

@@ -231,6 +231,7 @@ void PrintDocument::startDoc()
     touch();
     pages_.clear();
     tableRows_.clear();
+    openTableTail_.reset();
     explicitTable_ = false;
     overlayPage_ = 0;
     composing_ = true;
@@ -254,6 +255,7 @@ void PrintDocument::killDoc()
     pages_.clear();
     tableRows_.clear();
     pendingRows_.clear();
+    openTableTail_.reset();
     explicitTable_ = false;
     overlayPage_ = 0;
     composing_ = false;
@@ -332,6 +334,7 @@ void PrintDocument::drawPageBorder()
 
 void PrintDocument::touch()
 {
+    settleOpenTable();
     flushPending();
 }
 
@@ -440,6 +443,7 @@ void PrintDocument::startTable()
         endTable();
     explicitTable_ = true;
     tableRows_.clear();
+    openTableTail_.reset();
 }
 
 void PrintDocument::endTable()
@@ -448,8 +452,24 @@ void PrintDocument::endTable()
     if (!explicitTable_)
         return;
     explicitTable_ = false;
+    openTableTail_.reset();
     const QList<TableSegment> segments = std::move(tableRows_);
     tableRows_.clear();
+    layoutTable(segments);
+}
+
+// Lays out the rows of the open block received so far, before anything that
+// follows them on the page; the block stays open for its further rows.
+void PrintDocument::settleOpenTable()
+{
+    if (!explicitTable_ || eventDepth_ > 0 || tableRows_.isEmpty())
+        return;
+    const QList<TableSegment> segments = std::move(tableRows_);
+    tableRows_.clear();
+    TableSegment tail = segments.last();
+    tail.rows.clear();
+    tail.continued = tail.continued || tail.hasHeader;
+    openTableTail_ = tail;
     layoutTable(segments);
 }
 
@@ -462,6 +482,12 @@ void PrintDocument::addTable(const QString &format, const QStringList &header, c
     TableRow row{body, bodyShade, {}};
     if (continuation && !target.isEmpty()) {
         target.last().rows << row;
+        return;
+    }
+    if (continuation && &target == &tableRows_ && openTableTail_) {
+        TableSegment rest = *openTableTail_;
+        rest.rows << row;
+        target << rest;
         return;
     }
     TableSegment segment;
@@ -519,36 +545,108 @@ void PrintDocument::layoutSegment(const TableSegment &segment)
     if (segment.columns.isEmpty())
         return;
     const FontSpec base = font_;
-    double x0 = tableLeft(segment);
-    double fragmentTop = y_;
-    bool headerDue = segment.hasHeader;
-    RowLayout headerLayout;
-    if (headerDue)
-        headerLayout = measureRow(segment, segment.header, 0);
+    TableFlow flow;
+    flow.x0 = tableLeft(segment);
+    flow.fragmentTop = y_;
+    flow.headerDue = segment.hasHeader && !segment.continued;
+    if (flow.headerDue)
+        flow.headerLayout = measureRow(segment, segment.header, 0);
     for (qsizetype i = 0; i < segment.rows.size(); ++i) {
         const TableRow &row = segment.rows[i];
         const RowLayout layout = measureRow(segment, row, int(i + 1));
-        const double needed = layout.height + (headerDue ? headerLayout.height : 0);
-        if (!overlayPage_ && y_ + needed > bodyBottom() + 0.5 && y_ > bodyTop_ + 0.5) {
-            drawFragmentBorders(segment, x0, fragmentTop, y_);
-            startPage();
-            font_ = base;
-            x0 = tableLeft(segment);
-            fragmentTop = y_;
-            if (segment.hasHeader) {
-                headerDue = true;
-                headerLayout = measureRow(segment, segment.header, 0);
+        const double header = segment.hasHeader ? flow.headerLayout.height : 0;
+        const double needed = layout.height + (flow.headerDue ? header : 0);
+        if (!overlayPage_ && y_ + needed > bodyBottom() + 0.5) {
+            if (layout.height + header > bodyBottom() - bodyTop_ + 0.5) {
+                layoutTallRow(segment, row, layout, base, flow);
+                continue;
             }
+            if (y_ > bodyTop_ + 0.5)
+                tablePageBreak(segment, base, flow);
         }
-        if (headerDue) {
-            drawRow(segment, segment.header, headerLayout, x0, true);
-            headerDue = false;
-        }
-        drawRow(segment, row, layout, x0, false);
+        drawDueHeader(segment, flow);
+        drawRow(segment, row, layout, flow.x0, false);
     }
-    if (headerDue)
-        drawRow(segment, segment.header, headerLayout, x0, true);
-    drawFragmentBorders(segment, x0, fragmentTop, y_);
+    drawDueHeader(segment, flow);
+    drawFragmentBorders(segment, flow.x0, flow.fragmentTop, y_);
+}
+
+// Closes the table's part on this page and goes on at the top of the next
+// one, where the header row is due again.
+void PrintDocument::tablePageBreak(const TableSegment &segment, const FontSpec &base, TableFlow &flow)
+{
+    drawFragmentBorders(segment, flow.x0, flow.fragmentTop, y_);
+    startPage();
+    font_ = base;
+    flow.x0 = tableLeft(segment);
+    flow.fragmentTop = y_;
+    if (segment.hasHeader) {
+        flow.headerDue = true;
+        flow.headerLayout = measureRow(segment, segment.header, 0);
+    }
+}
+
+void PrintDocument::drawDueHeader(const TableSegment &segment, TableFlow &flow)
+{
+    if (!flow.headerDue)
+        return;
+    drawRow(segment, segment.header, flow.headerLayout, flow.x0, true);
+    flow.headerDue = false;
+}
+
+// A row that does not fit on an empty page: each page takes as many of every
+// cell's lines as fit below what is already there (the header included), as
+// one slice of the row; the rest goes on the next page. When not one line
+// fits on a page holding nothing else, one line of each cell is drawn and
+// clipped at the body's bottom, so the footer stays readable and the row
+// still moves on.
+void PrintDocument::layoutTallRow(const TableSegment &segment, const TableRow &row, const RowLayout &layout,
+                                  const FontSpec &base, TableFlow &flow)
+{
+    QList<qsizetype> next(layout.cells.size(), 0);
+    const auto remaining = [&] {
+        for (qsizetype j = 0; j < layout.cells.size(); ++j)
+            if (next[j] < layout.cells[j].lines.size())
+                return true;
+        return false;
+    };
+    // One slice: at most `room` twips of text per cell, or one line each.
+    const auto slice = [&](double room, bool oneLine) {
+        RowLayout part;
+        double tallest = 0;
+        for (qsizetype j = 0; j < layout.cells.size(); ++j) {
+            const CellLayout &cell = layout.cells[j];
+            const double lh = fontMetrics(cell.font).height();
+            const qsizetype left = cell.lines.size() - next[j];
+            const qsizetype fit =
+                oneLine ? qMin<qsizetype>(1, left) : qMin<qsizetype>(left, qsizetype((room + 0.5) / lh));
+            part.cells << CellLayout{cell.font, cell.lines.mid(next[j], fit)};
+            next[j] += fit;
+            tallest = qMax(tallest, fit * lh);
+        }
+        part.height = tallest + 2 * CellPaddingV;
+        return part;
+    };
+    bool first = true;
+    while (first || remaining()) {
+        if (!first)
+            tablePageBreak(segment, base, flow);
+        first = false;
+        const double header = flow.headerDue ? flow.headerLayout.height : 0;
+        const QList<qsizetype> before = next;
+        RowLayout part = slice(bodyBottom() - y_ - header - 2 * CellPaddingV, false);
+        if (next == before && remaining()) {
+            if (y_ > bodyTop_ + 0.5) {
+                first = false; // nothing fits below what the page holds: start on the next one
+                continue;
+            }
+            part = slice(0, true);
+            part.clipped = true;
+            part.height = qMax(0.0, bodyBottom() - y_ - header);
+        }
+        drawDueHeader(segment, flow);
+        drawRow(segment, row, part, flow.x0, false);
+    }
 }
 
 PrintDocument::RowLayout PrintDocument::measureRow(const TableSegment &segment, const TableRow &row, int rowNumber)
@@ -599,9 +697,12 @@ void PrintDocument::drawRow(const TableSegment &segment, const TableRow &row, co
             ty = top + (h - textHeight) / 2;
         else if (column.valign == AlignBottom)
             ty = top + h - CellPaddingV - textHeight;
-        for (const DrawOp &op :
-             placeLines(cell.lines, x + CellPadding, ty, w - 2 * CellPadding, lh, column.align, cell.font, textColor_))
+        for (DrawOp op : placeLines(cell.lines, x + CellPadding, ty, w - 2 * CellPadding, lh, column.align, cell.font,
+                                    textColor_)) {
+            if (layout.clipped)
+                std::get<TextOp>(op).clip = QRectF(x, top, w, h);
             addOp(op);
+        }
         if (tableBorder_ == 7)
             addOp(RectOp{QRectF(x, top, w, h), RulePen, BrushSpec{ColorWhite, 1}});
         const bool inner = j + 1 < segment.columns.size();

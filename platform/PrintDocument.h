@@ -13,13 +13,18 @@
 // through the `events` callbacks; operations called from a handler act at
 // once (a table row added by a page handler is drawn before the page goes on).
 //
-// Tables: rows added between startTable and endTable are laid out at endTable
-// (so that a cell's bold flag can still be set after its row was added); rows
-// added outside such a block are laid out before the next operation of any
-// kind. Layout uses the font, margins and text alignment in force then; the
+// Tables: rows added between startTable and endTable are laid out at endTable,
+// or earlier when anything else is drawn, the font or position is changed or
+// read, so that a table left open never swallows what follows it (until then a
+// cell's bold flag can still be set); the rows that come after continue the
+// same table. Rows added outside such a block are laid out before the next
+// operation of any kind. Layout uses the font, margins and text alignment in force then; the
 // before-cell event may change the font of each cell; a table breaking across
-// pages repeats its header row at the top of each new page. Header and body
-// cells are lists of texts: no character of a cell is a separator.
+// pages repeats its header row at the top of each new page. A row taller than
+// an empty page's body is split between its text lines over as many pages as
+// it takes, the header repeated on each; a single line taller than the body
+// is clipped at the body's bottom. Header and body cells are lists of texts:
+// no character of a cell is a separator.
 //
 // Units as in PrintCanvas.h: twips, points, tenths of a degree, stored colour
 // numbers. Page size defaults to A4 portrait, margins to 1440 twips.
@@ -150,13 +155,13 @@ public:
     // out are laid out first.
     int pageCount()
     {
-        touch();
+        flushPending();
         return int(pages_.size());
     }
     int pageCount() const { return int(pages_.size()); }
     const QList<PrintPage> &pages()
     {
-        touch();
+        flushPending();
         return pages_;
     }
     const QList<PrintPage> &pages() const { return pages_; }
@@ -205,6 +210,14 @@ private:
     struct RowLayout {
         QList<CellLayout> cells;
         double height = 0;
+        bool clipped = false; // text stops at the row's bottom (a line taller than the page body)
+    };
+    // Where a table being laid out stands on the current page.
+    struct TableFlow {
+        double x0 = 0;          // left edge
+        double fragmentTop = 0; // top of the table's part on this page
+        bool headerDue = false; // the header row is still to be drawn on this page
+        RowLayout headerLayout;
     };
 
     double bodyBottom() const;
@@ -215,9 +228,14 @@ private:
     void drawPageBorder();
     void fire(const std::function<void()> &handler);
     void flushPending();
+    void settleOpenTable();
     void layoutTable(const QList<TableSegment> &segments);
     void layoutSegment(const TableSegment &segment);
     RowLayout measureRow(const TableSegment &segment, const TableRow &row, int rowNumber);
+    void tablePageBreak(const TableSegment &segment, const FontSpec &base, TableFlow &flow);
+    void drawDueHeader(const TableSegment &segment, TableFlow &flow);
+    void layoutTallRow(const TableSegment &segment, const TableRow &row, const RowLayout &layout, const FontSpec &base,
+                       TableFlow &flow);
     void drawRow(const TableSegment &segment, const TableRow &row, const RowLayout &layout, double x0, bool isHeader);
     void drawFragmentBorders(const TableSegment &segment, double x0, double top, double bottom);
     double tableLeft(const TableSegment &segment) const;
@@ -247,7 +265,10 @@ private:
     double bodyTop_ = 0; // where the body of the current page began
     int eventDepth_ = 0;
     bool explicitTable_ = false;
-    QList<TableSegment> tableRows_;   // rows of the startTable block
+    QList<TableSegment> tableRows_; // rows of the startTable block not yet laid out
+    // The open block's columns and header once its first rows were laid out,
+    // for the rows that continue it.
+    std::optional<TableSegment> openTableTail_;
     QList<TableSegment> pendingRows_; // rows added outside a block, not yet laid out
 };
 

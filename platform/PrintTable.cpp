@@ -62,7 +62,7 @@ QList<DrawOp> placeLines(const QStringList &lines, double x, double y, double wi
             const double gap = (width - used) / (words.size() - 1);
             double wx = x;
             for (const QString &word : words) {
-                ops << TextOp{QPointF(wx, top), word, font, color};
+                ops << TextOp{QPointF(wx, top), word, font, color, QRectF()};
                 wx += fm.horizontalAdvance(word) + gap;
             }
             continue;
@@ -72,7 +72,7 @@ QList<DrawOp> placeLines(const QStringList &lines, double x, double y, double wi
             lx = x + width - w;
         else if (align == AlignCentre)
             lx = x + (width - w) / 2;
-        ops << TextOp{QPointF(lx, top), line, font, color};
+        ops << TextOp{QPointF(lx, top), line, font, color, QRectF()};
     }
     return ops;
 }

@@ -100,6 +100,8 @@ void renderOps(QPainter &painter, const QList<DrawOp> &ops)
     for (const DrawOp &op : ops) {
         if (const auto *t = std::get_if<TextOp>(&op)) {
             painter.save();
+            if (!t->clip.isEmpty())
+                painter.setClipRect(t->clip, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
             painter.setFont(qFont(t->font));
             painter.setPen(colorFromLong(t->color));
             painter.translate(t->origin);

@@ -72,12 +72,14 @@ Qt::PenStyle qPenStyle(int style);
 QBrush qBrush(const BrushSpec &brush);
 
 // One line of text whose top-left corner is `origin`, turned about it by the
-// font's angle.
+// font's angle; with a `clip` rectangle (page units), only what falls inside
+// it is drawn (a line taller than the page body stops at the body's bottom).
 struct TextOp {
     QPointF origin;
     QString text;
     FontSpec font;
     qint32 color = ColorBlack;
+    QRectF clip; // empty: not clipped
 };
 struct LineOp {
     QLineF line;

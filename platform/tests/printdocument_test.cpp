@@ -342,6 +342,71 @@ TEST(PrintDocumentTables, rowAddedByAPageHandlerIsDrawnBeforeThePageGoesOn)
     }
 }
 
+TEST(PrintDocumentTables, rowTallerThanAPageSplitsBetweenItsLinesRepeatingTheHeader)
+{
+    // A remark of 120 lines in one cell was drawn in one piece past the body's
+    // bottom, over the footer and off the page.
+    PrintDocument doc;
+    doc.startDoc();
+    doc.paragraph("Avant");
+    QStringList remark;
+    for (int i = 1; i <= 120; ++i)
+        remark << QString("Ligne %1").arg(i);
+    doc.startTable();
+    doc.addTable("<4000|^+2000;", {"Remarque", "Qte"}, {remark.join('\n'), "7"}, ColorWhite, ColorWhite, false);
+    doc.addTable("<4000|^+2000;", {"Remarque", "Qte"}, {"Suite", "8"}, ColorWhite, ColorWhite, true);
+    doc.endTable();
+    ASSERT_GE(doc.pageCount(), 3);
+    const double bottom = doc.pageHeight() - doc.marginBottom();
+    int expected = 1;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const PrintPage &page = doc.pages()[p];
+        const auto header = find(page, "Remarque");
+        ASSERT_TRUE(header) << "header on page " << p + 1;
+        for (const Placed &t : textsOf(page)) {
+            EXPECT_LE(t.at.y() + doc.lineHeight(), bottom + 0.5) << t.text.toStdString();
+            if (t.text.startsWith("Ligne")) {
+                EXPECT_EQ(t.text, QString("Ligne %1").arg(expected++)) << "each line once, in order";
+                EXPECT_GT(t.at.y(), header->at.y());
+            }
+        }
+        for (const DrawOp &op : page.ops)
+            if (const auto *r = std::get_if<RectOp>(&op)) {
+                EXPECT_LE(r->rect.bottom(), bottom + 0.5) << "cell frames stay in the body";
+            }
+    }
+    EXPECT_EQ(expected, 121);
+    EXPECT_EQ(pageOf(doc, "Ligne 1"), 1) << "the row starts below what the page already holds";
+    EXPECT_EQ(pageOf(doc, "7"), 1);
+    EXPECT_GE(pageOf(doc, "Suite"), pageOf(doc, "Ligne 120"));
+}
+
+TEST(PrintDocumentTables, lineTallerThanThePageBodyIsClippedAtItsBottom)
+{
+    PrintDocument doc;
+    doc.setPageSize(6000, 4000);
+    doc.setMarginTop(500);
+    doc.setMarginBottom(500);
+    doc.startDoc();
+    doc.setFontSize(200); // one line is higher than the 3000-twip body
+    doc.addTable("<5000;", {}, {"A\nB"}, ColorWhite, ColorWhite, false);
+    doc.setFontSize(10);
+    doc.addTable("<5000;", {}, {"Apres"}, ColorWhite, ColorWhite, true);
+    doc.endDoc();
+    const double bottom = doc.pageHeight() - doc.marginBottom();
+    for (const char *text : {"A", "B"}) {
+        const int p = pageOf(doc, text);
+        ASSERT_GT(p, 0) << text;
+        for (const DrawOp &op : doc.pages()[p - 1].ops)
+            if (const auto *t = std::get_if<TextOp>(&op); t && t->text == text) {
+                ASSERT_FALSE(t->clip.isEmpty()) << text;
+                EXPECT_LE(t->clip.bottom(), bottom + 0.5);
+            }
+    }
+    EXPECT_EQ(pageOf(doc, "B"), pageOf(doc, "A") + 1);
+    EXPECT_EQ(pageOf(doc, "Apres"), pageOf(doc, "B") + 1);
+}
+
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);

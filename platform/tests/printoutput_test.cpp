@@ -67,6 +67,32 @@ TEST(PdfOutput, writesPagesTextAndProperties)
     EXPECT_TRUE(meta.contains("<pdf:Keywords>Projet A; Client B</pdf:Keywords>"));
 }
 
+TEST(PdfOutput, tallTableRowKeepsEveryLineAndTheFooterOfEveryPage)
+{
+    // 89 short lines in one cell printed 29 of them and covered the footer.
+    QTemporaryDir dir;
+    PrintDocument doc;
+    doc.setFooter({"", "", "Pied de page"});
+    doc.startDoc();
+    QStringList remark;
+    for (int i = 1; i <= 120; ++i)
+        remark << QString("Remarque %1").arg(i);
+    doc.addTable("<6000;", {"Remarques"}, {remark.join('\n')}, ColorWhite, ColorWhite, false);
+    doc.endDoc();
+    const QString path = dir.filePath("remarque.pdf");
+    QString error;
+    ASSERT_TRUE(writePdf(doc, path, {}, &error)) << error.toStdString();
+    const QStringList lines = run("pdftotext", {"-layout", path, "-"}).split('\n');
+    for (int i = 1; i <= 120; ++i)
+        EXPECT_EQ(lines.filter(QRegularExpression(QString("^\\s*Remarque %1\\s*$").arg(i))).size(), 1) << i;
+    ASSERT_GE(doc.pageCount(), 2);
+    for (int p = 1; p <= doc.pageCount(); ++p) {
+        const QString page =
+            run("pdftotext", {"-layout", "-f", QString::number(p), "-l", QString::number(p), path, "-"});
+        EXPECT_TRUE(page.trimmed().endsWith("Pied de page")) << p << page.toStdString();
+    }
+}
+
 TEST(PdfOutput, aFileThatCannotBeWrittenIsAnErrorAndLeavesNothing)
 {
     QTemporaryDir dir;
