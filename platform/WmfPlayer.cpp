@@ -3,17 +3,28 @@
 // every record's parameters and find the extent of what it draws) and once
 // with the painter at each `play`. Parameters are 16-bit little-endian words;
 // points are stored y before x in most records.
+//
+// Nothing a record asks for costs more than its bytes and the target can
+// hold: bitmap rectangles are clipped to the decoded bitmap and to what the
+// painter shows before any pixel is copied, object slots are taken as they
+// are used rather than as the header announces, a clip region keeps at most
+// a bounded number of rectangles, and states saved are bounded in number.
 #include "platform/WmfPlayer.h"
 
 #include "platform/DibImage.h"
 #include "platform/PrintTypes.h"
+#include "platform/RasterOps.h"
+#include "platform/WindowsCharset.h"
 
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QtEndian>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -22,6 +33,14 @@ namespace {
 
 constexpr quint32 PlaceableKey = 0x9AC6CDD7;
 constexpr int MaxSavedStates = 1000;
+// Clip regions are kept to this many rectangles: an exclusion that would
+// make one more complex is dropped (more is drawn, nothing is lost), a
+// region record with more is taken as its bounding rectangle.
+constexpr int MaxClipRects = 1024;
+// QPainter refuses wider pens (painter units).
+constexpr double MaxPenWidth = 32767;
+// Clip coordinates, in painter units, are kept inside this range.
+constexpr double MaxClipCoordinate = 1 << 28;
 
 enum : quint16 {
     EndOfFile = 0x0000,
@@ -29,10 +48,12 @@ enum : quint16 {
     CreatePalette = 0x00F7,
     SetBkMode = 0x0102,
     SetMapMode = 0x0103,
+    SetROP2 = 0x0104,
     SetPolyFillMode = 0x0106,
     RestoreDC = 0x0127,
     SelectObject = 0x012D,
     SetTextAlign = 0x012E,
+    SelectClipRegion = 0x012C,
     DibCreatePatternBrush = 0x0142,
     DeleteObject = 0x01F0,
     CreatePatternBrush = 0x01F9,
@@ -49,6 +70,8 @@ enum : quint16 {
     Polygon = 0x0324,
     Polyline = 0x0325,
     ScaleWindowExt = 0x0410,
+    ExcludeClipRect = 0x0415,
+    IntersectClipRect = 0x0416,
     Ellipse = 0x0418,
     Rectangle = 0x041B,
     SetPixel = 0x041F,
@@ -83,11 +106,17 @@ struct WFont {
     bool italic = false;
     bool underline = false;
     bool strikeout = false;
+    int charset = 0; // Windows character set of its texts
     QString face;
+};
+// A region in logical units, as rectangles whose right and bottom edges
+// are outside.
+struct WRegion {
+    QList<QRect> rects;
 };
 struct WOther {
 };
-using WObject = std::variant<std::monostate, WPen, WBrush, WFont, WOther>;
+using WObject = std::variant<std::monostate, WPen, WBrush, WFont, WRegion, WOther>;
 
 struct DcState {
     WPen pen;
@@ -98,6 +127,10 @@ struct DcState {
     int bkMode = 2; // 1 transparent, 2 opaque
     int textAlign = 0;
     int polyFill = 1; // 1 alternate, 2 winding
+    int rop2 = 13;    // copy the pen
+    // In painter units (whole units: twips on a page, pixels on an image);
+    // none is the whole target.
+    std::optional<QRegion> clip;
     QPointF windowOrg;
     QSizeF windowExt;
     bool hasWindowExt = false;
@@ -113,22 +146,6 @@ struct Record {
 QColor colorRef(quint32 c)
 {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
-// Texts in metafiles are in the Windows ANSI code page.
-QString fromAnsi(QByteArrayView bytes)
-{
-    static const char16_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                      0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-    QString out;
-    out.reserve(bytes.size());
-    for (char ch : bytes) {
-        const auto c = uchar(ch);
-        out += (c >= 0x80 && c < 0xA0) ? QChar(high[c - 0x80]) : QChar(c);
-    }
-    return out;
 }
 
 } // namespace
@@ -152,8 +169,11 @@ class Interpreter
 {
 public:
     Interpreter(const WmfPlayer::Impl &m, QPainter *painter, const QRectF &target)
-        : m(m), painter(painter), target(target), objects(size_t(m.objectSlots))
-    {}
+        : m(m), painter(painter), target(target), rasterOps(painter && drawsRasterOps(*painter))
+    {
+        if (painter && painter->hasClipping())
+            baseClip = painter->clipPath();
+    }
 
     bool run()
     {
@@ -173,10 +193,13 @@ private:
     const WmfPlayer::Impl &m;
     QPainter *painter;
     QRectF target;
+    const bool rasterOps;                 // the engine draws QPainter's raster modes
+    std::optional<QPainterPath> baseClip; // the painter's own clip
+    bool clipChanged = false;             // dc.clip not yet given to the painter
     const Record *rec = nullptr;
     DcState dc;
     std::vector<DcState> saved;
-    std::vector<WObject> objects;
+    std::vector<WObject> objects; // grows up to the header's count as objects are created
 
     // --- parameter access -------------------------------------------------
     bool need(qint64 words)
@@ -232,25 +255,58 @@ private:
     }
 
     // --- painter state -----------------------------------------------------
+    // Pens and brushes go through the binary raster operation: as a
+    // composition mode where the engine has them, else as the colour it
+    // gives over white paper (none where it leaves the paper as it is).
+    std::optional<QColor> ropColor(const QColor &color) const
+    {
+        if (rasterOps)
+            return color;
+        const auto c = RasterOp::fromBinary(dc.rop2).overPaper(color.rgb(), 0);
+        return c ? std::optional<QColor>(QColor(*c)) : std::nullopt;
+    }
+    // Device pixels per painter unit.
+    double deviceScale() const { return std::sqrt(std::abs(painter->combinedTransform().determinant())); }
     void usePen()
     {
-        QPen pen(dc.pen.color);
-        pen.setStyle(qPenStyle(dc.pen.style & 0xF));
+        flushClip();
+        painter->setCompositionMode(rasterOps ? *RasterOp::fromBinary(dc.rop2).composition()
+                                              : QPainter::CompositionMode_SourceOver);
+        const std::optional<QColor> color = ropColor(dc.pen.color);
+        int style = dc.pen.style & 0xF;
+        if (style >= 1 && style <= 4 && dc.pen.width > 1)
+            style = 0; // a styled pen wider than one unit is drawn solid
+        if (!color || style == 5) {
+            painter->setPen(Qt::NoPen);
+            return;
+        }
+        QPen pen(*color);
+        pen.setStyle(qPenStyle(style));
         const double w = dc.pen.width * (std::abs(scaleX()) + std::abs(scaleY())) / 2;
-        pen.setWidthF(w);
-        pen.setCosmetic(dc.pen.width == 0);
+        // A pen never thinner than a device pixel: a cosmetic pen of width 0
+        // is one pixel on any device, and a hairline in PDF.
+        if (w * deviceScale() < 1) {
+            pen.setCosmetic(true);
+            pen.setWidthF(0);
+        } else {
+            pen.setWidthF(qMin(w, MaxPenWidth));
+        }
         painter->setPen(pen);
     }
-    void useBrush()
+    QBrush brush(const QColor &color) const
     {
         static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                                                  Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
         if (dc.brush.style == 0)
-            painter->setBrush(dc.brush.color);
-        else if (dc.brush.style == 2 && dc.brush.hatch >= 0 && dc.brush.hatch < 6)
-            painter->setBrush(QBrush(dc.brush.color, hatches[dc.brush.hatch]));
-        else
-            painter->setBrush(Qt::NoBrush);
+            return color;
+        if (dc.brush.style == 2 && dc.brush.hatch >= 0 && dc.brush.hatch < 6)
+            return QBrush(color, hatches[dc.brush.hatch]);
+        return Qt::NoBrush;
+    }
+    void useBrush()
+    {
+        const std::optional<QColor> color = ropColor(dc.brush.color);
+        painter->setBrush(color ? brush(*color) : QBrush(Qt::NoBrush));
     }
     Qt::FillRule fillRule() const { return dc.polyFill == 2 ? Qt::WindingFill : Qt::OddEvenFill; }
 
@@ -278,6 +334,19 @@ private:
             if (!need(1))
                 return false;
             dc.textAlign = u16(0);
+            return true;
+        case SetROP2:
+            if (!need(1))
+                return false;
+            dc.rop2 = u16(0);
+            return true;
+        case IntersectClipRect:
+        case ExcludeClipRect:
+            return clipRect();
+        case SelectClipRegion:
+            if (!need(1))
+                return false;
+            selectClip(u16(0));
             return true;
         case SetBkColor:
         case SetTextColor:
@@ -320,8 +389,9 @@ private:
         case CreateFontIndirect:
             return createFont();
         case CreatePalette:
-        case CreateRegion:
             return create(WOther{});
+        case CreateRegion:
+            return create(region());
         case CreatePatternBrush:
         case DibCreatePatternBrush:
             return create(WBrush{1, Qt::white, 0});
@@ -382,6 +452,7 @@ private:
         if (level >= 0 && level < depth) {
             dc = saved[size_t(level)];
             saved.resize(size_t(level));
+            applyClip();
         }
         return true;
     }
@@ -394,7 +465,11 @@ private:
                 return true;
             }
         }
-        return fail(QStringLiteral("more objects than the header declares (%1)").arg(objects.size()));
+        if (objects.size() < size_t(m.objectSlots)) {
+            objects.push_back(object);
+            return true;
+        }
+        return fail(QStringLiteral("more objects than the header declares (%1)").arg(m.objectSlots));
     }
 
     bool createFont()
@@ -409,10 +484,37 @@ private:
         f.italic = flags[0] != 0;
         f.underline = flags[1] != 0;
         f.strikeout = flags[2] != 0;
+        f.charset = uchar(bytes(6, 2)[1]);
         QByteArrayView face = bytes(9, qMin<qsizetype>(32, rec->size - 18));
         const qsizetype nul = face.indexOf('\0');
-        f.face = fromAnsi(nul >= 0 ? face.first(nul) : face);
+        f.face = decodeCharset(nul >= 0 ? face.first(nul) : face, f.charset);
         return create(f);
+    }
+
+    // A region record: a header of 11 words with the bounding rectangle at
+    // word 7, then scans (count of x coordinates, top, bottom, pairs of left
+    // and right, count again). A region that does not fit its record is kept
+    // as an empty region object rather than refusing the file.
+    WObject region()
+    {
+        if (rec->size < 22)
+            return WRegion{};
+        const qint64 scans = u16(5);
+        WRegion r;
+        qint64 word = 11;
+        for (qint64 i = 0; i < scans && r.rects.size() <= MaxClipRects; ++i) {
+            if ((word + 3) * 2 > rec->size)
+                return WRegion{};
+            const qint64 xs = u16(word), top = s16(word + 1), bottom = s16(word + 2);
+            if ((word + 4 + xs) * 2 > rec->size)
+                return WRegion{};
+            for (qint64 k = 0; k + 1 < xs; k += 2)
+                r.rects << QRect(QPoint(s16(word + 3 + k), top), QPoint(s16(word + 4 + k), bottom));
+            word += 4 + xs;
+        }
+        if (scans == 0 || r.rects.size() > MaxClipRects)
+            r.rects = {QRect(QPoint(s16(7), s16(8)), QPoint(s16(9), s16(10)))};
+        return r;
     }
 
     bool select()
@@ -428,7 +530,71 @@ private:
             dc.brush = *b;
         else if (auto *f = std::get_if<WFont>(&objects[i]))
             dc.font = *f;
+        else if (std::holds_alternative<WRegion>(objects[i]))
+            selectClip(i); // selecting a region makes it the clip
         return true;
+    }
+
+    // --- clipping ----------------------------------------------------------
+    // A logical rectangle (right and bottom outside) in whole painter units.
+    QRect clipRectOf(double left, double top, double right, double bottom)
+    {
+        const QRectF r = mapRect(left, top, right, bottom);
+        const auto c = [](double v) { return qRound(qBound(-MaxClipCoordinate, v, MaxClipCoordinate)); };
+        return QRect(QPoint(c(r.left()), c(r.top())), QPoint(c(r.right()) - 1, c(r.bottom()) - 1));
+    }
+    static QRegion everything()
+    {
+        const int edge = int(MaxClipCoordinate);
+        return QRegion(-edge, -edge, 2 * edge, 2 * edge);
+    }
+    // Clip changes reach the painter only before something is drawn: a run
+    // of clipping records costs one change of the painter's clip.
+    void applyClip() { clipChanged = true; }
+    void flushClip()
+    {
+        if (!clipChanged)
+            return;
+        clipChanged = false;
+        if (baseClip)
+            painter->setClipPath(*baseClip);
+        else
+            painter->setClipping(false);
+        if (dc.clip)
+            painter->setClipRegion(*dc.clip, Qt::IntersectClip);
+    }
+    // IntersectClipRect and ExcludeClipRect: bottom, right, top, left.
+    bool clipRect()
+    {
+        if (!need(4))
+            return false;
+        const QRect r = clipRectOf(s16(3), s16(2), s16(1), s16(0));
+        if (!painter)
+            return true;
+        const QRegion current = dc.clip.value_or(everything());
+        const QRegion next = rec->func == IntersectClipRect ? current.intersected(r) : current.subtracted(r);
+        if (next.rectCount() > MaxClipRects)
+            return true;
+        dc.clip = next;
+        applyClip();
+        return true;
+    }
+    // A region object becomes the clip; any other index restores the whole
+    // target.
+    void selectClip(quint16 index)
+    {
+        if (!painter)
+            return;
+        const auto *region = index < objects.size() ? std::get_if<WRegion>(&objects[index]) : nullptr;
+        if (!region) {
+            dc.clip.reset();
+        } else {
+            QRegion clip;
+            for (const QRect &r : region->rects)
+                clip += clipRectOf(r.left(), r.top(), r.right(), r.bottom());
+            dc.clip = clip;
+        }
+        applyClip();
     }
 
     bool lineTo()
@@ -559,8 +725,11 @@ private:
         if (!need(4))
             return false;
         const QPointF p = map(s16(3), s16(2));
-        if (painter)
+        if (painter) {
+            flushClip();
+            painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
             painter->fillRect(QRectF(p, QSizeF(std::abs(scaleX()), std::abs(scaleY()))), colorRef(u32(0)));
+        }
         return true;
     }
 
@@ -571,10 +740,11 @@ private:
         const qint64 count = u16(0), words = (count + 1) / 2;
         if (!need(3 + words))
             return false;
-        text(QPointF(s16(2 + words), s16(1 + words)), fromAnsi(bytes(1, count)));
+        text(QPointF(s16(2 + words), s16(1 + words)), bytes(1, count), {});
         return true;
     }
 
+    // y, x, count, options, [rectangle], text, [a distance per byte].
     bool extTextOut()
     {
         if (!need(4))
@@ -590,20 +760,36 @@ private:
                 opaque = mapRect(s16(4), s16(5), s16(6), s16(7));
             word = 8;
         }
-        if (!need(word + (count + 1) / 2))
+        const qint64 textWords = (count + 1) / 2;
+        if (!need(word + textWords))
             return false;
-        if (painter && opaque)
+        QList<int> dx;
+        if (rec->size >= (word + textWords + count) * 2) {
+            dx.reserve(count);
+            for (qint64 i = 0; i < count; ++i)
+                dx << s16(word + textWords + i);
+        }
+        if (painter && opaque) {
+            flushClip();
+            painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
             painter->fillRect(*opaque, dc.bkColor);
-        text(at, fromAnsi(bytes(word, count)));
+        }
+        text(at, bytes(word, count), dx);
         return true;
     }
 
-    void text(QPointF at, const QString &s)
+    // Text in the font's character set; `dx`, when given, holds the distance
+    // (logical units) from each byte's character to the next.
+    void text(QPointF at, QByteArrayView bytes, const QList<int> &dx)
     {
         if (dc.textAlign & 1) // update current position
             at = dc.position;
         const QPointF p = map(at.x(), at.y());
-        if (!painter || s.isEmpty())
+        if (!painter || bytes.isEmpty())
+            return;
+        QList<int> unitBytes;
+        const QString s = decodeCharset(bytes, dc.font.charset, dx.isEmpty() ? nullptr : &unitBytes);
+        if (s.isEmpty())
             return;
         QFont font(dc.font.face.isEmpty() ? QStringLiteral("Arial") : dc.font.face);
         font.setPixelSize(100);
@@ -616,7 +802,22 @@ private:
         // cell's (characters and internal leading).
         const double wanted = std::abs((dc.font.height ? dc.font.height : 12) * scaleY());
         const double scale = dc.font.height > 0 ? wanted / fm.height() : wanted / 100;
-        const double w = fm.horizontalAdvance(s);
+        // Where each character starts (font units), and the whole width:
+        // from the spacing array when there is one, else the font's own.
+        QList<double> starts;
+        double w = 0;
+        if (!dx.isEmpty()) {
+            const double unit = std::abs(scaleX()) / scale;
+            qsizetype byte = 0;
+            starts.reserve(s.size());
+            for (int n : unitBytes) {
+                starts << w;
+                for (int k = 0; k < n && byte < dx.size(); ++k)
+                    w += dx[byte++] * unit;
+            }
+        } else {
+            w = fm.horizontalAdvance(s);
+        }
         double x = 0, y = fm.ascent();
         if ((dc.textAlign & 6) == 6)
             x = -w / 2;
@@ -626,7 +827,9 @@ private:
             y = 0;
         else if (dc.textAlign & 8)
             y = -fm.descent();
+        flushClip();
         painter->save();
+        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter->translate(p);
         painter->rotate(-dc.font.escapement / 10.0);
         painter->scale(scale, scale);
@@ -634,7 +837,19 @@ private:
         if (dc.bkMode == 2)
             painter->fillRect(QRectF(x, y - fm.ascent(), w, fm.height()), dc.bkColor);
         painter->setPen(dc.textColor);
-        painter->drawText(QPointF(x, y), s);
+        if (starts.isEmpty()) {
+            painter->drawText(QPointF(x, y), s);
+        } else {
+            // Each character at its place; a character's further units (a
+            // surrogate pair's second half) go with it.
+            for (qsizetype i = 0; i < s.size();) {
+                qsizetype n = 1;
+                while (i + n < s.size() && unitBytes[i + n] == 0)
+                    ++n;
+                painter->drawText(QPointF(x + starts[i], y), s.mid(i, n));
+                i += n;
+            }
+        }
         painter->restore();
         if (dc.textAlign & 1)
             dc.position.rx() += w * scale / scaleX();
@@ -644,24 +859,30 @@ private:
     {
         if (!need(6))
             return false;
-        const quint32 rop = u32(0);
+        const RasterOp op = RasterOp::fromTernary(u32(0));
         const QRectF r = QRectF(map(s16(5), s16(4)), map(s16(5) + s16(3), s16(4) + s16(2))).normalized();
         if (painter)
-            fill(rop, r);
+            fill(op, r);
         return true;
     }
 
-    // Raster operations without a source: the brush, white or black.
-    void fill(quint32 rop, const QRectF &r)
+    // Raster operations without a source bitmap: the brush (nothing for a
+    // hollow one), the destination, black or white.
+    void fill(RasterOp op, const QRectF &r)
     {
-        if (rop == 0x00FF0062)
-            painter->fillRect(r, Qt::white);
-        else if (rop == 0x00000042)
-            painter->fillRect(r, Qt::black);
-        else if (rop == 0x00F00021 && dc.brush.style != 1) {
-            painter->setPen(Qt::NoPen);
-            useBrush();
-            painter->drawRect(r);
+        if (op.usesSource() || (op.usesPattern() && dc.brush.style == 1))
+            return;
+        flushClip();
+        const QBrush pattern = brush(dc.brush.color);
+        if (rasterOps) {
+            painter->setCompositionMode(*op.composition());
+            painter->fillRect(r, op.usesPattern() ? pattern : QBrush(Qt::black));
+        } else if (op.index == 0xF0) { // the brush as it is, hatches included
+            painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter->fillRect(r, pattern);
+        } else if (const auto c = op.overPaper(dc.brush.color.rgb(), 0)) {
+            painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter->fillRect(r, QColor(*c));
         }
     }
 
@@ -679,7 +900,7 @@ private:
             const QRectF r =
                 QRectF(map(s16(o + 3), s16(o + 2)), map(s16(o + 3) + s16(o + 1), s16(o + 2) + s16(o))).normalized();
             if (painter)
-                fill(u32(0), r);
+                fill(RasterOp::fromTernary(u32(0)), r);
             return true;
         }
         const bool usage = rec->func == StretchDib;
@@ -687,6 +908,7 @@ private:
         const qint64 fixed = stretch ? o + 8 : o + 6;
         if (!need(fixed))
             return false;
+        const RasterOp op = RasterOp::fromTernary(u32(0));
         qint64 srcH, srcW, ySrc, xSrc, dstH, dstW, yDst, xDst;
         if (stretch) {
             srcH = s16(o), srcW = s16(o + 1), ySrc = s16(o + 2), xSrc = s16(o + 3);
@@ -704,12 +926,90 @@ private:
         const QPointF a = map(xDst, yDst), b = map(xDst + dstW, yDst + dstH);
         if (!painter || status != DibStatus::Ok)
             return true;
+        if (!op.usesSource()) {
+            fill(op, QRectF(a, b).normalized());
+            return true;
+        }
         // Source rows count from the bottom of a bottom-up bitmap.
-        const QRectF source(xSrc, image.height() - ySrc - std::abs(srcH), std::abs(srcW), std::abs(srcH));
-        QImage part = image.copy(source.toRect());
-        part = part.mirrored(b.x() < a.x(), b.y() < a.y());
-        painter->drawImage(QRectF(a, b).normalized(), part);
+        const QRect source(int(xSrc), int(image.height() - ySrc - std::abs(srcH)), int(std::abs(srcW)),
+                           int(std::abs(srcH)));
+        blit(image, source, a, b, op);
         return true;
+    }
+
+    // What the painter shows, in its own units; nothing when every place may
+    // be seen (a recording device).
+    std::optional<QRectF> visibleArea() const
+    {
+        const QPaintDevice *device = painter->device();
+        if (!device || device->devType() == QInternal::Picture || device->width() <= 0 || device->height() <= 0)
+            return std::nullopt;
+        bool invertible = false;
+        const QTransform toPainter = painter->combinedTransform().inverted(&invertible);
+        if (!invertible)
+            return QRectF();
+        QRectF area = toPainter.mapRect(QRectF(0, 0, device->width(), device->height()));
+        if (painter->hasClipping())
+            area &= painter->clipBoundingRect();
+        return area;
+    }
+
+    // Draws `source` (bitmap pixels, possibly reaching outside it) stretched
+    // from corner `a` to corner `b` (painter units; mirrored when `b` lies
+    // left of or above `a`). Only the pixels that both exist and are seen are
+    // copied, so the cost is bounded by the bitmap and the target whatever
+    // the rectangles say.
+    void blit(const QImage &image, const QRect &source, QPointF a, QPointF b, RasterOp op)
+    {
+        flushClip();
+        const QRectF dst = QRectF(a, b).normalized();
+        const bool flipX = b.x() < a.x(), flipY = b.y() < a.y();
+        QRect part = source & image.rect();
+        if (part.isEmpty() || dst.isEmpty())
+            return;
+        // Where source pixels `s` land.
+        const auto destinationOf = [&](const QRect &s) {
+            const double x0 = double(s.left() - source.left()) / source.width();
+            const double x1 = double(s.right() + 1 - source.left()) / source.width();
+            const double y0 = double(s.top() - source.top()) / source.height();
+            const double y1 = double(s.bottom() + 1 - source.top()) / source.height();
+            const double l = flipX ? 1 - x1 : x0, r = flipX ? 1 - x0 : x1;
+            const double t = flipY ? 1 - y1 : y0, btm = flipY ? 1 - y0 : y1;
+            return QRectF(QPointF(dst.left() + l * dst.width(), dst.top() + t * dst.height()),
+                          QPointF(dst.left() + r * dst.width(), dst.top() + btm * dst.height()));
+        };
+        QRectF shown = destinationOf(part);
+        if (const std::optional<QRectF> visible = visibleArea()) {
+            const QRectF seen = shown & *visible;
+            if (seen.isEmpty())
+                return;
+            // The source pixels behind what is seen, whole pixels outward.
+            double l = (seen.left() - shown.left()) / shown.width(), r = (seen.right() - shown.left()) / shown.width();
+            double t = (seen.top() - shown.top()) / shown.height(),
+                   btm = (seen.bottom() - shown.top()) / shown.height();
+            if (flipX)
+                std::tie(l, r) = std::pair(1 - r, 1 - l);
+            if (flipY)
+                std::tie(t, btm) = std::pair(1 - btm, 1 - t);
+            const int left = part.left() + int(std::floor(l * part.width()));
+            const int right = part.left() + int(std::ceil(r * part.width())) - 1;
+            const int top = part.top() + int(std::floor(t * part.height()));
+            const int bottom = part.top() + int(std::ceil(btm * part.height())) - 1;
+            part &= QRect(QPoint(left, top), QPoint(right, bottom));
+            if (part.isEmpty())
+                return;
+            shown = destinationOf(part);
+        }
+        QImage piece = image.copy(part).mirrored(flipX, flipY);
+        const std::optional<QPainter::CompositionMode> mode = op.composition();
+        if (rasterOps && mode) {
+            painter->setCompositionMode(*mode);
+        } else {
+            painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+            if (op.index != 0xCC)
+                piece = op.overPaper(dc.brush.color.rgb(), piece);
+        }
+        painter->drawImage(shown, piece);
     }
 };
 

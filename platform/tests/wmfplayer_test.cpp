@@ -2,11 +2,17 @@
 // logical unit to one pixel; pixels are checked at known places. Malformed
 // files are refused whole.
 #include "platform/WmfPlayer.h"
+#include "platform/tests/MemoryProbe.h"
 #include "platform/tests/QtPrinters.h"
 #include "platform/tests/WmfBuilder.h"
 
+#include <QBuffer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -40,6 +46,10 @@ enum : quint16 {
     StretchDib = 0x0F43,
     CreateFont = 0x02FB,
     TextOutRec = 0x0521,
+    ExcludeClipRect = 0x0415,
+    IntersectClipRect = 0x0416,
+    CreateRegion = 0x06FF,
+    SelectClipRegion = 0x012C,
 };
 
 const QColor White(255, 255, 255), Red(255, 0, 0), Blue(0, 0, 255), Green(0, 255, 0), Black(0, 0, 0);
@@ -332,6 +342,150 @@ TEST(WmfPlayer, refusesMalformedFilesWithoutReadingPastThem)
     }
     WmfPlayer player;
     EXPECT_TRUE(player.load(good)) << player.error().toStdString();
+}
+
+// A 96-byte file whose bitmap record copies a 32768 x 32768 source out of a
+// 1 x 1 bitmap made the player allocate and fill 4 GB at every repaint. Each
+// record here asks for far more than it holds; each plays, on an image and
+// into a PDF, in little time and memory, and draws what exists.
+TEST(WmfPlayer, noRecordCostsMoreThanWhatExists)
+{
+    const QByteArray pixel = dib(1, 1, 24, {}, QByteArray("\x00\x00\xFF\x00", 4)); // one red pixel
+    const auto blit = [&](quint16 function, int srcW, int srcH, int dstW, int dstH) {
+        WmfBuilder b = canvas();
+        QList<quint16> words{0x0020, 0x00CC};
+        if (function == StretchDib)
+            words << 0;
+        if (function == DibBitBlt)
+            words << QList<quint16>{0, 0, quint16(srcH), quint16(srcW), 0, 0};
+        else
+            words << QList<quint16>{quint16(srcH), quint16(srcW), 0, 0, quint16(dstH), quint16(dstW), 0, 0};
+        return b.record(function, words + WmfBuilder::words(pixel)).standard();
+    };
+    WmfBuilder tiny; // a one-unit window: coordinates reach far outside the target
+    tiny.window(0, 0, 1, 1)
+        .pen(2, 0, 0, 0, 0)
+        .select(0)
+        .record(MoveTo, {0x8000, 0x8000})
+        .record(LineTo, {0x7FFF, 0x7FFF});
+    tiny.font(0x7FFF).select(1).textOut(-5000, -5000, "HHHHHHHH");
+    tiny.pen(0, 0x7FFF, 0, 0, 255).select(2).record(LineTo, {0, 0x8000});
+    tiny.box(Ellipse, -32768, -32768, 32767, 32767);
+    WmfBuilder holes = canvas();
+    for (int i = 0; i < 3000; ++i)
+        holes.box(ExcludeClipRect, i % 100, i / 100, i % 100 + 1, i / 100 + 1);
+    holes.brush(0, 0, 0, 255).select(0).box(Rectangle, 0, 0, 100, 100);
+    QList<quint16> scans{0, 6, 0, 0, 0, 0, 0, 0, 0, 100, 100};
+    for (int y = 0; y < 2000; ++y)
+        scans << QList<quint16>{2, quint16(y % 100), quint16(y % 100 + 1), quint16(y % 7), quint16(y % 7 + 1), 2};
+    scans[5] = 2000;
+    WmfBuilder region = canvas();
+    region.record(CreateRegion, scans).record(SelectClipRegion, {0}).brush(0, 0, 0, 255).select(1);
+    region.box(Rectangle, 0, 0, 100, 100);
+
+    const struct {
+        const char *name;
+        QByteArray data;
+    } cases[] = {
+        {"StretchDIB 32768 x 32768 over 1 x 1", blit(StretchDib, 0x8000, 0x8000, 100, 100)},
+        {"DIBStretchBlt 32768 x 32768 over 1 x 1, mirrored", blit(DibStretchBlt, 0x8000, 0x8000, -100, -100)},
+        {"DIBBitBlt 32767 x 32767 over 1 x 1", blit(DibBitBlt, 0x7FFF, 0x7FFF, 0, 0)},
+        {"1 x 1 onto 32767 x 32767, all red", blit(StretchDib, 1, 1, 0x7FFF, 0x7FFF)},
+        {"dotted line, huge text, pen and ellipse in a one-unit window", tiny.standard()},
+        {"3000 holes in the clip", holes.standard()},
+        {"a region of 2000 scans", region.standard()},
+    };
+    for (const auto &c : cases) {
+        WmfPlayer player;
+        ASSERT_TRUE(player.load(c.data)) << c.name << ": " << player.error().toStdString();
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&pdf);
+        writer.setResolution(1440);
+        const qint64 before = memoryprobe::statusBytes("VmRSS:");
+        memoryprobe::resetPeakResident();
+        QElapsedTimer timer;
+        timer.start();
+        {
+            QPainter painter(&image);
+            player.play(painter, QRectF(0, 0, 100, 100));
+        }
+        const qint64 imageTime = timer.restart();
+        {
+            QPainter painter(&writer);
+            player.play(painter, QRectF(1440, 1440, 1440, 1440));
+        }
+        const qint64 pdfTime = timer.elapsed();
+        EXPECT_LT(imageTime, 100) << c.name;
+        EXPECT_LT(pdfTime, 100) << c.name;
+        if (before > 0)
+            EXPECT_LT(memoryprobe::peakResident() - before, 8 * 1024 * 1024) << c.name;
+        EXPECT_LT(pdf.size(), 64 * 1024) << c.name;
+        if (QByteArray(c.name).endsWith("all red")) // the one pixel that exists, stretched
+            EXPECT_EQ(at(image, 50, 50), Red) << c.name;
+    }
+}
+
+// A logo's lines (pen width 1 in a window of 2000 units over two inches)
+// were drawn a fortieth of a millimetre wide: gaps and faint lines at 96 dpi.
+// Such a pen is at least one device pixel wide, in a render of the page at
+// 96 dpi and in a PDF read at 96 dpi.
+TEST(WmfPlayer, thinPensAreAtLeastOneDevicePixelWide)
+{
+    WmfBuilder b;
+    b.window(0, 0, 2000, 2000).pen(0, 1, 0, 0, 0).select(0);
+    b.record(MoveTo, {1000, 100}).record(LineTo, {1000, 1900}); // horizontal, through the middle
+    b.record(MoveTo, {100, 1000}).record(LineTo, {1900, 1000}); // vertical
+    WmfPlayer player;
+    ASSERT_TRUE(player.load(b.standard()));
+    const QRectF twoInches(0, 0, 2880, 2880); // twips, as pages are composed
+    const auto lineCoverage = [](const QImage &image) {
+        // Columns crossed by the horizontal line and rows by the vertical one
+        // where a dark pixel is found, over the middle half of each line.
+        const int n = image.width(), mid = n / 2;
+        int covered = 0, total = 0;
+        for (int i = n / 4; i < 3 * n / 4; ++i) {
+            if (i > mid - 3 && i < mid + 3)
+                continue; // the crossing
+            total += 2;
+            bool h = false, v = false;
+            for (int k = mid - 3; k <= mid + 3; ++k) {
+                h |= qGray(image.pixel(i, k)) < 128;
+                v |= qGray(image.pixel(k, i)) < 128;
+            }
+            covered += h + v;
+        }
+        return double(covered) / total;
+    };
+
+    QImage screen(192, 192, QImage::Format_RGB32); // two inches at 96 dpi
+    screen.fill(Qt::white);
+    {
+        QPainter painter(&screen);
+        painter.scale(96.0 / 1440, 96.0 / 1440);
+        painter.setRenderHint(QPainter::Antialiasing);
+        player.play(painter, twoInches);
+    }
+    EXPECT_GT(lineCoverage(screen), 0.95);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("lines.pdf");
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(1440);
+        writer.setPageSize(QPageSize(QSizeF(2, 2), QPageSize::Inch));
+        writer.setPageMargins(QMarginsF());
+        QPainter painter(&writer);
+        player.play(painter, twoInches);
+    }
+    QProcess render;
+    render.start("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, dir.filePath("lines")});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    const QImage page(dir.filePath("lines.png"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(lineCoverage(page.convertToFormat(QImage::Format_RGB32)), 0.95);
 }
 
 int main(int argc, char **argv)
