@@ -89,7 +89,7 @@ extern DrawingTable<PointPlacement> TablePlacements;
 
 // The most elements a model takes; a drawing that would need more is cut
 // there (see ModelBuilder.h).
-inline constexpr qint32 MaxElementsModele = 1'000'000;
+inline constexpr qint32 MaxElementsModele = 250'000;
 
 // Re-creates the six model tables empty with their initial sizes.
 void InitTablesDessin();

@@ -14,6 +14,8 @@ constexpr char16_t kHighControls[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+} // namespace
+
 QString decodeWindows1252(const QByteArray &bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
@@ -25,7 +27,24 @@ QString decodeWindows1252(const QByteArray &bytes)
     return out;
 }
 
-} // namespace
+QByteArray encodeWindows1252(const QString &text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *dst = out.data();
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        char byte = '?';
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            byte = char(c);
+        } else {
+            for (int k = 0; k < 32; ++k)
+                if (kHighControls[k] == c)
+                    byte = char(0x80 + k);
+        }
+        *dst++ = byte;
+    }
+    return out;
+}
 
 QString decodeUtf8OrWindows1252(const QByteArray &bytes)
 {

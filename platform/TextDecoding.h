@@ -15,4 +15,11 @@ namespace platform {
 // otherwise Windows-1252. Never fails.
 QString decodeUtf8OrWindows1252(const QByteArray &bytes);
 
+// Windows-1252 bytes as text (fixed-width texts of binary records). Never fails.
+QString decodeWindows1252(const QByteArray &bytes);
+
+// Text as Windows-1252 bytes, one byte per character; a character the code
+// page lacks becomes "?".
+QByteArray encodeWindows1252(const QString &text);
+
 } // namespace platform
