@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <cerrno>
 #include <fcntl.h>
@@ -26,20 +27,28 @@ struct Lines {
     QString eol = QStringLiteral("\n");
 };
 
+// Lines end with CR LF, LF or a CR alone (files from old Macs); a write keeps
+// the file's own line end, that of its first line.
 Lines splitLines(const QByteArray &bytes)
 {
     Lines out;
     const QString text = decodeUtf8OrWindows1252(bytes);
-    if (text.isEmpty())
-        return out;
-    out.lines = text.split('\n');
-    if (out.lines.last().isEmpty())
-        out.lines.removeLast();
-    if (!out.lines.isEmpty() && out.lines.first().endsWith('\r'))
-        out.eol = QStringLiteral("\r\n");
-    for (QString &line : out.lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
+    qsizetype start = 0;
+    bool eolSeen = false;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        out.lines << text.mid(start, end - start);
+        if (end == text.size())
+            break;
+        const qsizetype eolLength = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+        if (!eolSeen) {
+            out.eol = text.mid(end, eolLength);
+            eolSeen = true;
+        }
+        start = end + eolLength;
+    }
     return out;
 }
 
@@ -165,6 +174,23 @@ int lockFile(const QByteArray &path)
     }
 }
 
+// Creates the temporary file that replaces `path`: in the same folder (so the
+// rename is atomic), under a name no one can guess, created exclusively and
+// never through a symbolic link, so that in a folder shared with other users
+// a planted file or link cannot redirect the write. Returns the descriptor
+// (its name in `name`) or -errno.
+int createTemporary(const QByteArray &path, QByteArray *name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = path + ".tmp" + QByteArray::number(::getpid()) + '.' +
+                QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd >= 0 ? fd : -errno;
+    }
+    return -EEXIST;
+}
+
 // Reads the file under its lock, lets `edit` change its lines and, when it
 // did, replaces the file. Returns 0 or an errno code.
 int rewrite(const QString &file, const std::function<bool(QStringList &lines)> &edit)
@@ -183,10 +209,10 @@ int rewrite(const QString &file, const std::function<bool(QStringList &lines)> &
         QByteArray data;
         for (const QString &line : std::as_const(content.lines))
             data += (line + content.eol).toUtf8();
-        const QByteArray tmp = path + ".tmp" + QByteArray::number(::getpid());
-        const int out = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        QByteArray tmp;
+        const int out = createTemporary(path, &tmp);
         if (out < 0) {
-            error = errno;
+            error = -out;
         } else {
             struct stat st;
             if (::fstat(fd, &st) == 0)

@@ -4,7 +4,9 @@
 
 #include "platform/tests/QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -92,6 +94,42 @@ TEST(IniFile, writeReplacesTheFirstKeyAndKeepsEverythingElse)
 
     EXPECT_EQ(removeIniSection(file, "b"), 0);
     EXPECT_EQ(readFile(file), "[A]\r\nX=10\r\nz=3\r\n\r\n[C]\r\nw=4\r\n");
+}
+
+TEST(IniFile, everyKindOfLineEndIsReadAndAFileKeepsItsOwnOnWrite)
+{
+    // A file with CR alone read as one line: every key gave its default and a
+    // write appended a second copy of the section.
+    QTemporaryDir tmp;
+    for (const QByteArray &eol : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\r")}) {
+        SCOPED_TRACE(eol.toHex().toStdString());
+        const QString file = tmp.filePath("ends.ini");
+        writeFile(file, "[A]" + eol + "x=1" + eol + "[B]" + eol + "y=2" + eol);
+        EXPECT_EQ(readIniValue(file, "A", "x"), "1");
+        EXPECT_EQ(readIniValue(file, "B", "y"), "2");
+        EXPECT_EQ(writeIniValue(file, "A", "x", "10"), 0);
+        EXPECT_EQ(writeIniValue(file, "B", "z", "3"), 0);
+        EXPECT_EQ(readFile(file), "[A]" + eol + "x=10" + eol + "[B]" + eol + "y=2" + eol + "z=3" + eol);
+    }
+}
+
+TEST(IniFile, linkPlantedWhereTheTemporaryFileWouldGoIsNotFollowed)
+{
+    // The temporary file was opened by a guessable name, following links: a
+    // link planted there by another user of a shared folder took the write.
+    QTemporaryDir shared, elsewhere;
+    const QString file = shared.filePath("ProcNOX.tmp");
+    const QString victim = elsewhere.filePath("victim");
+    writeFile(file, "[A]\nx=1\n");
+    writeFile(victim, "untouched");
+    const QByteArray link = QFile::encodeName(file) + ".tmp" + QByteArray::number(::getpid());
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), link.constData()), 0);
+
+    EXPECT_EQ(writeIniValue(file, "A", "x", "2"), 0);
+    EXPECT_EQ(readFile(victim), "untouched");
+    EXPECT_EQ(readFile(file), "[A]\nx=2\n");
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
+    EXPECT_EQ(QDir(shared.path()).entryList(QDir::Files | QDir::System).size(), 2) << "no temporary file left";
 }
 
 TEST(IniFile, newFileLongValueAndAccentsRoundTripInUtf8)
