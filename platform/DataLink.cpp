@@ -14,9 +14,14 @@ namespace {
 
 using Pairs = QList<std::pair<QString, QString>>;
 
+// Which quotes enclose a value: an OLE DB initialisation string takes single
+// and double quotes as well as braces; an ODBC connection string only braces
+// (a quote there is a character of the value).
+enum class Syntax { OleDb, Odbc };
+
 // "a=1; b = 'x;y' ;c="{z}"" -> pairs, keys trimmed, one level of quotes
-// (single, double or ODBC braces) removed from values.
-Pairs splitPairs(const QString &text)
+// removed from values.
+Pairs splitPairs(const QString &text, Syntax syntax)
 {
     Pairs out;
     qsizetype i = 0;
@@ -30,7 +35,9 @@ Pairs splitPairs(const QString &text)
             ++j;
         QString value;
         const QChar open = j < text.size() ? text[j] : QChar();
-        if (open == QLatin1Char('"') || open == QLatin1Char('\'') || open == QLatin1Char('{')) {
+        const bool quoted = open == QLatin1Char('{') ||
+                            (syntax == Syntax::OleDb && (open == QLatin1Char('"') || open == QLatin1Char('\'')));
+        if (quoted) {
             const QChar close = open == QLatin1Char('{') ? QLatin1Char('}') : open;
             qsizetype k = j + 1;
             for (; k < text.size(); ++k) {
@@ -74,11 +81,14 @@ bool hasKey(const Pairs &pairs, const QString &key)
     return false;
 }
 
-// One ODBC attribute; values that could be misread are braced.
+// One ODBC attribute; values that could be misread are braced: one that holds
+// a ";", a brace or a quote (a driver may take a quote-led value as quoted up
+// to the next quote, swallowing the attributes after it) or outer blanks.
 QString odbcPair(const QString &key, const QString &value)
 {
-    if (key.compare(QLatin1String("DRIVER"), Qt::CaseInsensitive) == 0 || value.contains(QLatin1Char(';')) ||
-        value.contains(QLatin1Char('{')) || value.contains(QLatin1Char('}')) || value != value.trimmed()) {
+    static const QRegularExpression special(QStringLiteral("[;{}'\"]"));
+    if (key.compare(QLatin1String("DRIVER"), Qt::CaseInsensitive) == 0 || value.contains(special) ||
+        value != value.trimmed()) {
         QString v = value;
         v.replace(QLatin1String("}"), QLatin1String("}}"));
         return key + QLatin1String("={") + v + QLatin1Char('}');
@@ -141,7 +151,7 @@ std::optional<DataLink> DataLink::read(const QString &udlPath, DbError *error)
 
 std::optional<DataLink> DataLink::fromInitString(const QString &initString, DbError *error)
 {
-    const Pairs pairs = splitPairs(initString);
+    const Pairs pairs = splitPairs(initString, Syntax::OleDb);
     DataLink link;
     link.provider = valueOf(pairs, QStringLiteral("Provider"));
     const QString upper = link.provider.toUpper();
@@ -153,7 +163,7 @@ std::optional<DataLink> DataLink::fromInitString(const QString &initString, DbEr
     Pairs odbc;
     if (upper.startsWith(QLatin1String("MSDASQL"))) {
         if (hasKey(pairs, QStringLiteral("Extended Properties")))
-            odbc = splitPairs(valueOf(pairs, QStringLiteral("Extended Properties")));
+            odbc = splitPairs(valueOf(pairs, QStringLiteral("Extended Properties")), Syntax::Odbc);
         else if (!source.isEmpty())
             odbc.append({QStringLiteral("DSN"), source});
         if (!catalog.isEmpty() && !hasKey(odbc, QStringLiteral("DATABASE")))
@@ -215,7 +225,9 @@ QString DataLink::safeText() const
 {
     if (kind == Kind::DesktopFile)
         return filePath;
-    Pairs pairs = splitPairs(connectionString);
+    // Read back as the driver reads it, so the password is found by its key
+    // whatever the other values hold.
+    Pairs pairs = splitPairs(connectionString, Syntax::Odbc);
     for (auto &[k, v] : pairs)
         if (k.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0 ||
             k.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0)

@@ -63,6 +63,31 @@ TEST(DataLink, mapsEachProvider)
     EXPECT_FALSE(error.description.isEmpty());
 }
 
+TEST(DataLink, valuesWithQuotesAreBracedAndThePasswordIsMaskedByItsKey)
+{
+    // A quote-led user name went into the ODBC string unbraced, and the
+    // masking, reading it back as quoted, let the password through.
+    const struct {
+        const char *init;
+        const char *odbc;
+    } cases[] = {
+        {"Provider=SQLOLEDB;Data Source=h;User ID=\"'a\";Password=Secret1",
+         "DRIVER={FreeTDS};Server=h;UID={'a};PWD=Secret1"},
+        {"Provider=OraOLEDB.Oracle;Data Source=o;User ID='x\"y';Password=Secret1",
+         "DRIVER={Oracle};DBQ=o;UID={x\"y};PWD=Secret1"},
+        {"Provider=MSDASQL;Extended Properties=\"DSN=d;UID='a;PWD=Secret1\"", "DSN=d;UID={'a};PWD=Secret1"},
+        {"Provider=MSDASQL;Extended Properties=\"DSN=d;UID={a}}'};PWD={Secret1;}\"", "DSN=d;UID={a}}'};PWD={Secret1;}"},
+    };
+    for (const auto &c : cases) {
+        const auto link = DataLink::fromInitString(QString::fromUtf8(c.init), nullptr);
+        ASSERT_TRUE(link.has_value()) << c.init;
+        EXPECT_EQ(link->connectionString, QString::fromUtf8(c.odbc)) << c.init;
+        EXPECT_TRUE(link->password.startsWith("Secret1")) << c.init;
+        EXPECT_FALSE(link->safeText().contains("Secret1")) << link->safeText().toStdString();
+        EXPECT_TRUE(link->safeText().contains("PWD=***")) << link->safeText().toStdString();
+    }
+}
+
 TEST(DataLink, sqliteSourcesNeverCreateTheirFile)
 {
     QTemporaryDir dir;
