@@ -153,8 +153,8 @@ void transfertCote(const PrimaireBin &p, const Origine &o)
     }
 }
 
-// Lines between the hatch's points taken in pairs; a last point without its
-// partner draws nothing.
+// Lines between the hatch's points taken in pairs; a last point without a
+// partner of its own hatch draws nothing (never a line to another hatch's point).
 void transfertHachure(const PrimaireBin &p, const Origine &o)
 {
     const qint32 h = IndexHachure(p.Reference);
@@ -166,7 +166,8 @@ void transfertHachure(const PrimaireBin &p, const Origine &o)
         return;
     const Vecteur point{p.X, p.Y};
     do {
-        if (BinPointsHachures[q].IdPoints != hachure.IdPoints || q + 1 > BinPointsHachures.count)
+        if (BinPointsHachures[q].IdPoints != hachure.IdPoints || q + 1 > BinPointsHachures.count ||
+            BinPointsHachures[q + 1].IdPoints != hachure.IdPoints)
             break;
         const PointBin a = BinPointsHachures[q], b = BinPointsHachures[q + 1];
         ajouteElement(o, 22, point + Vecteur{a.X, a.Y}, point + Vecteur{b.X, b.Y}, hachure.Couleur, hachure.Largeur,
