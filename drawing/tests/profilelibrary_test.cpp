@@ -1,0 +1,305 @@
+// Profile section library: rotation and transform of profile points, the ten
+// layers read back from the writer field by field, opening the library in the
+// data folder, and the model build asking it for each placement.
+#include "drawing/DrawingModel.h"
+#include "drawing/ModelBuilder.h"
+#include "drawing/ProfileLibrary.h"
+#include "drawing/ProfileSectionWriter.h"
+#include "drawing/StoredDrawingWriter.h"
+#include "drawing/tests/support/DrawingFixture.h"
+
+#include "datalayer/Folders.h"
+#include "datalayer/ParameterDatabase.h"
+#include "datalayer/schema/Schema.h"
+#include "framework/StartupState.h"
+#include "platform/ProgramEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+using namespace drawing;
+using drawingtest::MessageRecorder;
+
+namespace {
+
+// A data folder holding "DESnox.mdb" with the given profiles.
+class LibraryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        datalayer::CheminData = dir.path() + QLatin1Char('/');
+        framework::CodeProgramme = 13;
+        resetProfileLibrary();
+    }
+    void TearDown() override
+    {
+        resetProfileLibrary();
+        datalayer::CheminData.clear();
+        platform::setEndHook({});
+    }
+
+    void addProfile(qint32 id, const QString &name, const ProfileSectionWriter &section)
+    {
+        const QString path = dir.filePath(QStringLiteral("DESnox.mdb"));
+        if (!QFile::exists(path)) {
+            QString error;
+            ASSERT_TRUE(schema::createDatabase(schema::Kind::Dessins, path, &error)) << qPrintable(error);
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("profiles"));
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            QStringList columns = ProfileSectionWriter::colonnes();
+            QSqlQuery insert(db);
+            ASSERT_TRUE(insert.prepare(QStringLiteral("INSERT INTO Tbl_Dessins_Profils (IdProfil, tNomProfil, ") +
+                                       columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?, ?") +
+                                       QStringLiteral(", ?").repeated(columns.size()) + QLatin1Char(')')));
+            insert.addBindValue(id);
+            insert.addBindValue(name);
+            for (const QString &column : columns)
+                insert.addBindValue(section.colonneStockee(column));
+            ASSERT_TRUE(insert.exec()) << qPrintable(insert.lastError().text());
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("profiles"));
+    }
+
+    QTemporaryDir dir;
+};
+
+ProfileSectionWriter sectionOf(int primaries)
+{
+    ProfileSectionWriter s;
+    for (int k = 0; k < primaries; ++k)
+        s.ligne({double(k), 0}, {0, 10});
+    return s;
+}
+
+} // namespace
+
+TEST(ProfileLibrary, rotationTurnsQuarterTurnsExactlyThenMirrorsAndKeepsTwoDecimals)
+{
+    const struct Case {
+        float x, y, angle;
+        qint16 mirror;
+        float rx, ry;
+    } cases[] = {
+        {10, 0, 90, 0, 0, 10},   {10, 0, -90, 0, 0, -10},      {10, 0, 450, 0, 0, 10},      {10, 0, 720, 0, 10, 0},
+        {10, 0, 180, 0, -10, 0}, {10, 5, 270, 0, 5, -10},      {10, 5, 0, 1, -10, 5},       {10, 5, 0, 2, 10, 5},
+        {10, 0, 90, 1, 0, 10},   {10, 0, 45, 0, 7.07f, 7.07f}, {1.125f, 0, 0, 0, 1.12f, 0}, {1.625f, 0, 0, 0, 1.62f, 0},
+    };
+    for (const Case &c : cases) {
+        float x = c.x, y = c.y;
+        des_RotatePoint(x, y, c.angle, c.mirror);
+        EXPECT_FLOAT_EQ(x, c.rx) << c.x << ',' << c.y << " by " << c.angle << " mirror " << c.mirror;
+        EXPECT_FLOAT_EQ(y, c.ry) << c.x << ',' << c.y << " by " << c.angle << " mirror " << c.mirror;
+    }
+    float a = 1, b = 2;
+    des_Swap(a, b);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 1);
+}
+
+TEST(ProfileLibrary, transformSubtractsTheHookTurnsScalesByTheAbsoluteScaleAndMovesToTheInsertionPoint)
+{
+    resetProfileLibrary();
+    InitTablesDessin();
+    TablePlacements.count = 1;
+    TablePlacements[1] = {100, 50};
+    ProfilEchelle = -2;
+    float x = 1.25f, y = 0;
+    des_TransformPoint(x, y, 0, 0);
+    EXPECT_FLOAT_EQ(x, 102.5f);
+    EXPECT_FLOAT_EQ(y, 50);
+
+    ProfileSectionWriter s;
+    s.pointAccroche({1, 1});
+    chargeCoucheProfil(QStringLiteral("binPointAccroche"), s.octets(QStringLiteral("binPointAccroche")));
+    ProfilPointAccroche = 1;
+    ProfilEchelle = 1;
+    x = 11, y = 1;
+    des_TransformPoint(x, y, 90, 1); // (10, 0) turned to (0, 10), mirrored to (-0, 10)
+    EXPECT_FLOAT_EQ(x, 100);
+    EXPECT_FLOAT_EQ(y, 60);
+    // A hook number past the layer subtracts nothing.
+    ProfilPointAccroche = 500;
+    x = 1, y = 1;
+    des_TransformPoint(x, y, 0, 0);
+    EXPECT_FLOAT_EQ(x, 101);
+    resetProfileLibrary();
+}
+
+TEST(ProfileLibrary, directionsSnapToTheAxesWithinAThousandth)
+{
+    const struct {
+        float x1, x2, y1, y2;
+        double angle;
+    } cases[] = {
+        {0, 0, 0, 1, M_PI / 2}, {0, 0, 1, 0, 3 * M_PI / 2},  {0, 1, 0, 0, 0},       {1, 0, 0, 0, M_PI},
+        {0, 1, 0, 1, M_PI / 4}, {0, 1, 0, -1, 7 * M_PI / 4}, {0, 1000, 0, 0.5f, 0}, {0, -1000, 0, 0.5f, M_PI},
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(des_Angle(c.x1, c.x2, c.y1, c.y2), c.angle, 1e-9) << c.x2 << ',' << c.y2;
+}
+
+TEST(ProfileLibrary, everyLayerReadsBackFieldByField)
+{
+    ProfileSectionWriter s;
+    s.plume = {0x445566, 0.3f, 1};
+    s.contour(
+        32, {0, 0},
+        {{{70, 0}, std::nullopt}, {{0, 40}, CongeDeclare{{0, -3}, {-3, 0}, {-3, -3}}}, {{-70, -40}, std::nullopt}},
+        QStringLiteral("5"));
+    s.styleTexte.italique = true;
+    s.texte({5, -8}, QString::fromUtf8("Dormant à 70"), 3, 0.5f, 2);
+    s.styleCote.gardeTexte = -1;
+    s.styleCote.texteAuPoint = 1;
+    s.cote(1, {0, -15}, {{0, 15}, {70, 15}});
+    s.hachure({2, 2}, {10, 10}, {{10, 2}, {18, 10}});
+    s.pointAccroche({35, 0});
+    for (const QString &column : ProfileSectionWriter::colonnes())
+        chargeCoucheProfil(column, s.octets(column));
+
+    ASSERT_EQ(binPrimaire.count, 4);
+    EXPECT_FLOAT_EQ(binPrimaire[2].X, 5);
+    EXPECT_FLOAT_EQ(binPrimaire[2].Y, -8);
+    EXPECT_EQ(binPrimaire[2].Type, 11);
+    ASSERT_EQ(binTrait.count, 3);
+    const TraitProfil &t = binTrait[2];
+    EXPECT_EQ(t.Couleur, 0x445566);
+    EXPECT_FLOAT_EQ(t.Dy, 40);
+    EXPECT_FLOAT_EQ(t.Largeur, 0.3f);
+    EXPECT_EQ(t.Proprietaire, 1);
+    EXPECT_EQ(t.Style, 1);
+    EXPECT_EQ(t.Conge, 1);
+    ASSERT_EQ(binConge.count, 1);
+    const CongeProfil &c = binConge[1];
+    EXPECT_FLOAT_EQ(c.DebutY, -3);
+    EXPECT_FLOAT_EQ(c.FinX, -3);
+    EXPECT_FLOAT_EQ(c.CentreX, -3);
+    EXPECT_FLOAT_EQ(c.CentreY, -3);
+    EXPECT_FLOAT_EQ(c.Largeur, 0.3f);
+    EXPECT_EQ(c.Couleur, 0x445566);
+    EXPECT_EQ(c.Style, 1);
+    ASSERT_EQ(binTexte.count, 2);
+    const TexteProfil &x = binTexte[1];
+    EXPECT_EQ(x.Proprietaire, 2);
+    EXPECT_FLOAT_EQ(x.Hauteur, 3);
+    EXPECT_FLOAT_EQ(x.Angle, 0.5f);
+    EXPECT_EQ(x.Italique, 1);
+    EXPECT_EQ(x.Gras, 0);
+    EXPECT_EQ(x.Alignement, 2);
+    EXPECT_EQ(x.Police, QStringLiteral("Arial"));
+    EXPECT_EQ(x.Texte, QString::fromUtf8("Dormant à 70"));
+    ASSERT_EQ(binCote.count, 1);
+    const CoteProfil &d = binCote[1];
+    EXPECT_EQ(d.Proprietaire, 3);
+    EXPECT_EQ(d.TypeCote, 1);
+    EXPECT_EQ(d.GardeTexte, -1);
+    EXPECT_EQ(d.TexteAuPoint, 1);
+    EXPECT_FLOAT_EQ(d.Epaisseur, 0.3f);
+    ASSERT_EQ(binPointCote.count, 2);
+    EXPECT_EQ(binPointCote[2].Proprietaire, 1);
+    EXPECT_FLOAT_EQ(binPointCote[2].Dx, 70);
+    EXPECT_FLOAT_EQ(binPointCote[2].Dy, 15);
+    ASSERT_EQ(binHachure.count, 1);
+    EXPECT_EQ(binHachure[1].Proprietaire, 4);
+    EXPECT_FLOAT_EQ(binHachure[1].Dx, 10);
+    EXPECT_EQ(binHachure[1].Style, 1);
+    ASSERT_EQ(binPointHachure.count, 2);
+    EXPECT_FLOAT_EQ(binPointHachure[2].Dx, 18);
+    ASSERT_EQ(binMotif.count, 1);
+    EXPECT_EQ(binMotif[1].Proprietaire, 1);
+    EXPECT_EQ(binMotif[1].Nom, QStringLiteral("5"));
+    ASSERT_EQ(binPointAccroche.count, 1);
+    EXPECT_FLOAT_EQ(binPointAccroche[1].X, 35);
+
+    // 301 primaries: the 300th grows the layer to 400.
+    const ProfileSectionWriter big = sectionOf(301);
+    chargeCoucheProfil(QStringLiteral("binPrimaire"), big.octets(QStringLiteral("binPrimaire")));
+    EXPECT_EQ(binPrimaire.count, 301);
+    EXPECT_EQ(binPrimaire.highestIndex(), 400);
+    des_ResetProfil();
+    EXPECT_EQ(binPrimaire.count, 0);
+    EXPECT_EQ(binPrimaire.highestIndex(), 300);
+    EXPECT_EQ(binPointAccroche.highestIndex(), 150);
+    EXPECT_EQ(binTrait.highestIndex(), 50);
+    EXPECT_EQ(binMotif.highestIndex(), 10);
+}
+
+TEST_F(LibraryTest, opensTheDataFolderLibraryReadOnlyOnceAndLoadsAProfileByItsKey)
+{
+    addProfile(101, QStringLiteral("DOR70"), sectionOf(3));
+    addProfile(102, QStringLiteral("DOR70"), sectionOf(5));
+    des_OpenDB();
+    ASSERT_TRUE(BaseProfilsOuverte);
+    const platform::DatabasePtr first = g_DbDes;
+    EXPECT_TRUE(g_DbDes->isReadOnly());
+    des_OpenDB();
+    EXPECT_EQ(g_DbDes, first);
+
+    ASSERT_TRUE(des_SeekProfil(102, QStringLiteral("DOR70")));
+    des_LoadProfil(QStringLiteral("DOR70"));
+    EXPECT_EQ(binPrimaire.count, 5);
+    EXPECT_EQ(binTrait.count, 5);
+    EXPECT_FALSE(des_SeekProfil(103, QStringLiteral("DOR70")));
+    EXPECT_FALSE(des_SeekProfil(101, QStringLiteral("OUV78")));
+
+    des_CloseDB();
+    EXPECT_FALSE(BaseProfilsOuverte);
+    EXPECT_FALSE(g_DbDes);
+    EXPECT_FALSE(des_SeekProfil(101, QStringLiteral("DOR70")));
+}
+
+TEST_F(LibraryTest, aMissingLibraryShowsTheOpenErrorAndEndsTheProgram)
+{
+    MessageRecorder messages;
+    int ended = -1;
+    platform::setEndHook([&](int code) { ended = code; });
+    EXPECT_THROW(des_OpenDB(), platform::ProgramEnded);
+    EXPECT_EQ(ended, 1);
+    // (The translation of the message may add its own notice in this bare test.)
+    ASSERT_FALSE(messages.texts.isEmpty());
+    EXPECT_TRUE(messages.texts.last().contains(dir.filePath(QStringLiteral("DESnox.mdb"))))
+        << qPrintable(messages.texts.join('\n'));
+    EXPECT_FALSE(BaseProfilsOuverte);
+}
+
+// The model asks the library again for a placement whose name is the one
+// just loaded but whose profile id differs, instead of reusing that profile.
+TEST_F(LibraryTest, eachPlacementGetsItsOwnProfileAndAMissingOneEmptiesTheLayers)
+{
+    addProfile(1, QStringLiteral("P"), sectionOf(1));
+    addProfile(2, QStringLiteral("P"), sectionOf(2));
+    des_OpenDB();
+    StoredDrawingWriter w;
+    w.placement(1, QStringLiteral("P"), {0, 0});
+    w.placement(2, QStringLiteral("P"), {0, 0});
+    drawingtest::load(w);
+    TransfertPrimairesElevation();
+    EXPECT_EQ(binPrimaire.count, 2);
+    EXPECT_EQ(TablePlacements.count, 0);
+
+    StoredDrawingWriter v;
+    v.placement(2, QStringLiteral("P"), {0, 0});
+    v.placement(3, QStringLiteral("P"), {0, 0}); // not in the library
+    drawingtest::load(v);
+    TransfertPrimairesElevation();
+    EXPECT_EQ(binPrimaire.count, 0);
+
+    // Placements with a scale of 0 or below, or on a layer outside 0 to 22,
+    // are skipped before the library is asked.
+    StoredDrawingWriter u;
+    u.placement(1, QStringLiteral("P"), {0, 0}, 0, 0);
+    u.placement(1, QStringLiteral("P"), {0, 0}, 0, -1);
+    u.placement(1, QStringLiteral("P"), {0, 0}, 0, 1, 0, 30);
+    drawingtest::load(u);
+    TransfertPrimairesElevation();
+    EXPECT_EQ(binPrimaire.count, 0);
+    des_CloseDB();
+}
