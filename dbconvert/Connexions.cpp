@@ -2,10 +2,27 @@
 #include "dbconvert/Connexions.h"
 
 #include "dbconvert/Operation.h"
+#include "platform/ConnectionState.h"
 #include "platform/DataLink.h"
 #include "platform/FileNames.h"
+#include "platform/TableCatalog.h"
 
 namespace dbconvert {
+
+namespace {
+
+struct EtatInstructions {
+    CrochetInstruction crochet;
+    int numero = 0;
+};
+
+EtatInstructions &etat()
+{
+    static EtatInstructions e;
+    return e;
+}
+
+} // namespace
 
 QString texteConnexionServeur(const QString &fichierUDL)
 {
@@ -34,10 +51,40 @@ platform::DatabasePtr ouvrirBureau(const QString &chemin)
 void executer(platform::JetDatabase &db, const QString &sql)
 {
     try {
+        avantInstruction(db, sql);
         db.execute(sql);
     } catch (const platform::DbException &e) {
-        throw OperationStopped{e.error().description};
+        throw OperationStopped{texteErreur(e.error(), platform::isConnectionLost(db))};
     }
+}
+
+QStringList listeTables(platform::JetDatabase &db)
+{
+    avantInstruction(db, QStringLiteral("(table list)"));
+    return platform::readTableNames(db);
+}
+
+QString texteErreur(const platform::DbError &erreur, bool connexionPerdue)
+{
+    // SQL states of class 08 are the connection's: the server is gone.
+    if (connexionPerdue || erreur.sqlState.startsWith(QLatin1String("08")))
+        return "connexion au serveur perdue (" + erreur.description + ")";
+    if (erreur.isLocked())
+        return "base verrouillée par un autre utilisateur (" + erreur.description + ")";
+    return erreur.description;
+}
+
+void setCrochetInstruction(CrochetInstruction crochet)
+{
+    etat().crochet = std::move(crochet);
+    etat().numero = 0;
+}
+
+void avantInstruction(const platform::JetDatabase &db, const QString &sql)
+{
+    ++etat().numero;
+    if (etat().crochet)
+        etat().crochet(etat().numero, db, sql);
 }
 
 } // namespace dbconvert

@@ -1,11 +1,18 @@
 // The connections of Basemover: the server named by the data-link file and
 // the two desktop files of the data folder. Each opening failure stops the
 // operation (OperationStopped) with a text that never holds a password.
+//
+// Every statement Basemover sends (table lists included) passes
+// avantInstruction first, where tests can make the Nth statement fail or stop
+// the server before it runs.
 #pragma once
 
+#include "platform/DbErrors.h"
 #include "platform/JetDatabase.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace dbconvert {
 
@@ -21,5 +28,22 @@ platform::DatabasePtr ouvrirBureau(const QString &chemin);
 
 // Runs a statement that returns no rows; a refusal stops the operation.
 void executer(platform::JetDatabase &db, const QString &sql);
+
+// The database's user tables; a list that cannot be read throws
+// platform::DbException (it never passes for a database without tables).
+QStringList listeTables(platform::JetDatabase &db);
+
+// The cause of a database error as the user reads it: a lost server (SQL
+// state of class 08, or `connexionPerdue` when the connection says so) and a
+// locked file are named as such, with the driver's text.
+QString texteErreur(const platform::DbError &erreur, bool connexionPerdue = false);
+
+// Tests: called with the statement's number (from 1 since the hook was set),
+// its database and its text before each statement; it may throw
+// platform::DbException to make that statement fail. An empty hook (the
+// default) resets the count.
+using CrochetInstruction = std::function<void(int numero, const platform::JetDatabase &db, const QString &sql)>;
+void setCrochetInstruction(CrochetInstruction crochet);
+void avantInstruction(const platform::JetDatabase &db, const QString &sql);
 
 } // namespace dbconvert

@@ -1,14 +1,19 @@
 // Data copy and purge. Rows go through prepared INSERTs, one per set of
 // columns a row fills (a Null is left out so the target's default applies),
-// several rows per statement, inside one transaction per table.
+// several rows per statement, inside one transaction per table. Database
+// errors travel as platform::DbException up to the table being done, which
+// turns them into the operation's stop, naming the table.
 #include "dbconvert/DataCopy.h"
 
 #include "dbconvert/Connexions.h"
 #include "dbconvert/ServerNames.h"
+#include "platform/ConnectionState.h"
 #include "platform/JetSqlRewrite.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -25,10 +30,13 @@ QString cite(const QString &nom)
     return '"' + QString(nom).replace('"', QLatin1String("\"\"")) + '"';
 }
 
+// The row trace changes at most this often: each change lets window events run.
+constexpr qint64 IntervalleTraceMs = 100;
+
 // The table's name as the database's catalog spells it; empty when missing.
 QString nomReel(platform::JetDatabase &db, const QString &table)
 {
-    for (const QString &nom : db.tableNames()) {
+    for (const QString &nom : listeTables(db)) {
         if (memeNomServeur(nom, table))
             return nom;
     }
@@ -37,11 +45,12 @@ QString nomReel(platform::JetDatabase &db, const QString &table)
 
 [[noreturn]] void echec(platform::JetDatabase &db, const QSqlQuery &q)
 {
-    throw OperationStopped{db.errorOf(q).description};
+    throw platform::DbException(db.errorOf(q));
 }
 
 QSqlQuery lire(platform::JetDatabase &db, const QString &sql)
 {
+    avantInstruction(db, sql);
     QSqlQuery q(db.sqlDatabase());
     q.setForwardOnly(true);
     if (!q.exec(sql))
@@ -49,11 +58,42 @@ QSqlQuery lire(platform::JetDatabase &db, const QString &sql)
     return q;
 }
 
+// After the last next(): false may also mean the read broke off.
+void verifierLecture(platform::JetDatabase &db, const QSqlQuery &q)
+{
+    if (q.lastError().isValid())
+        echec(db, q);
+}
+
 qint64 compter(platform::JetDatabase &db, const QString &table)
 {
     QSqlQuery q = lire(db, "SELECT COUNT(*) AS Nombre FROM " + cite(table));
-    q.next();
+    if (!q.next())
+        verifierLecture(db, q);
     return q.value(0).toLongLong();
+}
+
+void ajouterUneFois(QStringList &liste, const QString &table)
+{
+    if (!liste.contains(table))
+        liste << table;
+}
+
+// Runs one table's work on its databases; a database error stops the
+// operation, recorded in the result with the table's name and the cause (a
+// server found gone is the cause, whatever step noticed it first).
+template <typename Fn>
+void surTable(Bilan &bilan, const QString &table, std::initializer_list<const platform::JetDatabase *> bases,
+              Fn &&travail)
+{
+    try {
+        travail();
+    } catch (const platform::DbException &e) {
+        const bool perdue =
+            std::any_of(bases.begin(), bases.end(), [](const auto *db) { return platform::isConnectionLost(*db); });
+        bilan.echec = table + " : " + texteErreur(e.error(), perdue);
+        throw OperationStopped{bilan.echec};
+    }
 }
 
 // A value as the target column takes it: dates travel as the desktop's ISO
@@ -117,6 +157,7 @@ public:
         QSqlQuery &q = requete(masque_, lignes_);
         for (qsizetype i = 0; i < enAttente_.size(); ++i)
             q.bindValue(int(i), enAttente_[i]);
+        avantInstruction(db_, q.lastQuery());
         if (!q.exec())
             echec(db_, q);
         enAttente_.clear();
@@ -202,10 +243,14 @@ void copierLignes(OperationView &view, platform::JetDatabase &source, platform::
         QList<QVariant> valeurs(enTeteSource.count());
         QList<bool> fournis(enTeteSource.count());
         qint64 numero = 0;
+        QElapsedTimer trace;
         while (lignes.next()) {
             ++numero;
-            view.setTrace((colonneOrdre >= 0 ? lignes.value(colonneOrdre).toString() : QString()) + " [" +
-                          QString::number(numero) + "]");
+            if (!trace.isValid() || trace.elapsed() >= IntervalleTraceMs) {
+                view.setTrace((colonneOrdre >= 0 ? lignes.value(colonneOrdre).toString() : QString()) + " [" +
+                              QString::number(numero) + "]");
+                trace.start();
+            }
             for (int i = 0; i < enTeteSource.count(); ++i) {
                 const QVariant v = lignes.value(i);
                 const QSqlField champ = colonnesCible.field(i);
@@ -226,10 +271,17 @@ void copierLignes(OperationView &view, platform::JetDatabase &source, platform::
             }
             insertion.ajouter(valeurs, fournis);
         }
+        verifierLecture(source, lignes);
         insertion.vider();
         cible.commit();
     } catch (...) {
-        cible.rollback();
+        // The first error is the one to report; a rollback that fails too (a
+        // server gone cannot roll back, it drops the transaction itself) is logged.
+        try {
+            cible.rollback();
+        } catch (const platform::DbException &e) {
+            view.wAddInfo("ROLLBACK : " + texteErreur(e.error(), platform::isConnectionLost(cible)));
+        }
         throw;
     }
 }
@@ -321,33 +373,38 @@ bool zTableExists(platform::JetDatabase &db, const QString &table)
 }
 
 void zCopier(OperationView &view, platform::JetDatabase &source, platform::JetDatabase &cible,
-             const QString &tableSource, const QString &tableCible, const QString &ordre, ResultatCopie &resultat)
+             const QString &tableSource, const QString &tableCible, const QString &ordre, Bilan &bilan)
 {
     view.setTraceBis(tableSource);
-    const QString reelleSource = nomReel(source, tableSource);
-    if (reelleSource.isEmpty()) {
-        view.wAddInfo(tableSource + " : Existe pas !");
-        return;
-    }
-    const QString reelleCible = nomReel(cible, tableCible);
-    if (reelleCible.isEmpty()) {
-        view.wAddInfo(tableCible + " : Existe pas !");
-        resultat.absentes << tableCible;
-        return;
-    }
-    const qint64 nombre = compter(source, reelleSource);
-    view.wAddInfo("SELECT * FROM " + cite(reelleCible) + " (" + QString::number(nombre) + ")");
-    if (compter(cible, reelleCible) > 0) {
-        view.wAddInfo(tableCible + " : Enregistrements existent déjà !");
-        message(QStringLiteral("Enregistrements existent déjà !"));
-        resultat.nonVides << tableCible;
-        return;
-    }
-    copierLignes(view, source, cible, reelleSource, reelleCible, ordre);
+    // Named as on the server, where the two version tables differ.
+    const QString nom = cible.isDesktop() ? tableSource : tableCible;
+    surTable(bilan, nom, {&source, &cible}, [&] {
+        const QString reelleSource = nomReel(source, tableSource);
+        if (reelleSource.isEmpty()) {
+            view.wAddInfo(tableSource + " : Existe pas !");
+            ajouterUneFois(bilan.absentesSource, nom);
+            return;
+        }
+        const QString reelleCible = nomReel(cible, tableCible);
+        if (reelleCible.isEmpty()) {
+            view.wAddInfo(tableCible + " : Existe pas !");
+            ajouterUneFois(bilan.absentesCible, nom);
+            return;
+        }
+        const qint64 nombre = compter(source, reelleSource);
+        view.wAddInfo("SELECT * FROM " + cite(reelleCible) + " (" + QString::number(nombre) + ")");
+        if (compter(cible, reelleCible) > 0) {
+            view.wAddInfo(tableCible + " : Enregistrements existent déjà !");
+            message(QStringLiteral("Enregistrements existent déjà !"));
+            bilan.nonVides << nom;
+            return;
+        }
+        copierLignes(view, source, cible, reelleSource, reelleCible, ordre);
+    });
 }
 
 void CopierSaisie(OperationView &view, bool versServeur, const QString &cheminDonnees, const QString &fichierUDL,
-                  ResultatCopie &resultat)
+                  Bilan &bilan)
 {
     const QString cheminBureau = cheminDonnees + "SaiNOX.MDB";
     platform::DatabasePtr serveur = ouvrirServeur(fichierUDL);
@@ -360,14 +417,14 @@ void CopierSaisie(OperationView &view, bool versServeur, const QString &cheminDo
     for (const TableCopiee &t : tablesSaisie()) {
         const QString nomServeur = nomTableServeur(t.table, QStringLiteral("SaiNOX"));
         zCopier(view, source, cible, versServeur ? t.table : nomServeur, versServeur ? nomServeur : t.table, t.ordre,
-                resultat);
+                bilan);
     }
     serveur->close();
     bureau->close();
 }
 
 void CopierFab(OperationView &view, bool versServeur, const QString &cheminDonnees, const QString &fichierUDL,
-               ResultatCopie &resultat)
+               Bilan &bilan)
 {
     Connexions c;
     const QString cheminBureau = cheminDonnees + "FabNOX.MDB";
@@ -385,45 +442,103 @@ void CopierFab(OperationView &view, bool versServeur, const QString &cheminDonne
         const QString nomCible = versServeur ? nomServeur : table;
         // The target's component information is replaced whole, once the
         // source is known to hold that table.
-        if (table == QLatin1String("tbl_FabComposInfo") && zTableExists(*c.source, nomSource))
-            zDelete(view, *c.cible, nomCible);
-        zCopier(view, *c.source, *c.cible, nomSource, nomCible, t.ordre, resultat);
+        if (table == QLatin1String("tbl_FabComposInfo")) {
+            bool presente = false;
+            surTable(bilan, nomServeur, {c.source.get()}, [&] { presente = zTableExists(*c.source, nomSource); });
+            if (presente)
+                zDelete(view, *c.cible, nomCible, bilan);
+        }
+        zCopier(view, *c.source, *c.cible, nomSource, nomCible, t.ordre, bilan);
     }
     c.source->close();
     c.cible->close();
 }
 
-void zDelete(OperationView &view, platform::JetDatabase &db, const QString &table)
+void zDelete(OperationView &view, platform::JetDatabase &db, const QString &table, Bilan &bilan)
 {
     view.setTrace(table);
-    const QString reelle = nomReel(db, table);
-    if (reelle.isEmpty()) {
-        view.wAddInfo(table + " : Existe pas !");
-        return;
+    surTable(bilan, table, {&db}, [&] {
+        const QString reelle = nomReel(db, table);
+        if (reelle.isEmpty()) {
+            view.wAddInfo(table + " : Existe pas !");
+            ajouterUneFois(bilan.absentesCible, table);
+            return;
+        }
+        view.wAddInfo("DELETE FROM " + table);
+        db.setCommandTimeout(0);
+        const QString sql = "DELETE FROM " + cite(reelle);
+        avantInstruction(db, sql);
+        QSqlQuery q(db.sqlDatabase());
+        if (!q.exec(sql))
+            echec(db, q);
+    });
+}
+
+namespace {
+
+// Runs a copy or purge and ends it: the stop (if any) and the end time in the
+// log, then the closing message, critical after a stop.
+template <typename Fn> void terminer(OperationView &view, const QString &operation, Bilan &bilan, Fn &&travail)
+{
+    try {
+        travail();
+    } catch (const OperationStopped &stop) {
+        if (bilan.echec.isEmpty())
+            bilan.echec = stop.text;
+        view.wAddInfo(stop.text);
     }
-    view.wAddInfo("DELETE FROM " + table);
-    db.setCommandTimeout(0);
-    QSqlQuery q(db.sqlDatabase());
-    if (!q.exec("DELETE FROM " + cite(reelle)))
-        echec(db, q);
+    view.wAddInfo(finJournal());
+    const int style = bilan.complet()          ? platform::MsgOkOnly
+                      : !bilan.echec.isEmpty() ? platform::MsgCritical
+                                               : platform::MsgExclamation;
+    message(messageFin(operation, bilan), style);
+}
+
+} // namespace
+
+void copierDonnees(OperationView &view, bool versServeur, const QString &cheminDonnees, const QString &fichierUDL)
+{
+    Bilan bilan;
+    terminer(view, versServeur ? QStringLiteral("Copy Server") : QStringLiteral("Copy Access"), bilan, [&] {
+        CopierSaisie(view, versServeur, cheminDonnees, fichierUDL, bilan);
+        CopierFab(view, versServeur, cheminDonnees, fichierUDL, bilan);
+    });
 }
 
 void DeleteAll(OperationView &view, bool surServeur, const QString &cheminDonnees, const QString &fichierUDL)
 {
-    platform::DatabasePtr db = surServeur ? ouvrirServeur(fichierUDL) : ouvrirBureau(cheminDonnees + "SaiNOX.MDB");
-    view.wAddInfo(surServeur ? texteConnexionServeur(fichierUDL) : db->path());
-    for (const QString &table : ordrePurge(tablesSaisie()))
-        zDelete(view, *db, surServeur ? nomTableServeur(table, QStringLiteral("SaiNOX")) : table);
-    if (!surServeur) {
+    Bilan bilan;
+    terminer(view, QStringLiteral("Delete"), bilan, [&] {
+        platform::DatabasePtr db = surServeur ? ouvrirServeur(fichierUDL) : ouvrirBureau(cheminDonnees + "SaiNOX.MDB");
+        view.wAddInfo(surServeur ? texteConnexionServeur(fichierUDL) : db->path());
+        for (const QString &table : ordrePurge(tablesSaisie()))
+            zDelete(view, *db, surServeur ? nomTableServeur(table, QStringLiteral("SaiNOX")) : table, bilan);
+        if (!surServeur) {
+            db->close();
+            db = ouvrirBureau(cheminDonnees + "FabNOX.MDB");
+            view.wAddInfo(db->path());
+        }
+        for (const QString &table : ordrePurge(tablesFab()))
+            zDelete(view, *db, surServeur ? nomTableServeur(table, QStringLiteral("FabNOX")) : table, bilan);
         db->close();
-        db = ouvrirBureau(cheminDonnees + "FabNOX.MDB");
-        view.wAddInfo(db->path());
-    }
-    for (const QString &table : ordrePurge(tablesFab()))
-        zDelete(view, *db, surServeur ? nomTableServeur(table, QStringLiteral("FabNOX")) : table);
-    db->close();
-    view.wAddInfo(finJournal());
-    message(QStringLiteral("Delete OK"));
+    });
+}
+
+QString messageFin(const QString &operation, const Bilan &bilan)
+{
+    if (bilan.complet())
+        return operation + " OK";
+    QStringList lignes{operation + (bilan.echec.isEmpty() ? " incomplet !" : " interrompu !")};
+    if (!bilan.echec.isEmpty())
+        lignes << "Échec : " + bilan.echec;
+    if (!bilan.nonVides.isEmpty())
+        lignes << "Enregistrements existent déjà : " + bilan.nonVides.join(", ");
+    if (!bilan.absentesSource.isEmpty())
+        lignes << "Tables absentes de la source : " + bilan.absentesSource.join(", ");
+    if (!bilan.absentesCible.isEmpty())
+        lignes << "Tables absentes" + QString(operation.startsWith("Copy") ? " de la cible : " : " : ") +
+                      bilan.absentesCible.join(", ");
+    return lignes.join("\r\n");
 }
 
 } // namespace dbconvert

@@ -4,14 +4,22 @@
 // earlier one: required fields are NOT NULL; a default value makes the column
 // NOT NULL with that default; a Yes/No field without default gets DEFAULT 0
 // NOT NULL; a text or memo field that refuses zero-length values is NOT NULL;
-// on SQL Server a memo is NULL; a fixed list of code columns is always NULL.
+// on SQL Server a memo is NULL; on Oracle, which stores '' as Null, a column
+// whose default is '' is NULL; a fixed list of code columns is always NULL.
 // A numeric field that is not required stays NULL, so a row holding Null
 // there is copied as it is.
+//
+// Oracle: texts are declared in characters (VarChar2(n CHAR)), so an accented
+// text of the declared length fits whatever the database's character set; a
+// relation that does not cascade has no ON DELETE clause (Oracle knows no
+// "NO ACTION" there); names are checked as they are made: two desktop names
+// that come to one Oracle name stop the operation before the statement runs.
 #include "dbconvert/ServerSchema.h"
 
 #include "dbconvert/Operation.h"
 #include "platform/MessageSink.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -36,6 +44,25 @@ bool toujoursNull(const QString &table, const QString &colonne)
            (c == QLatin1String("treffournisseur") || c == QLatin1String("trefsoc"));
 }
 
+// The Oracle names made since the last reset, by kind ("T" tables, "I" indexes
+// and primary keys, "K" constraints, "C:" + table for its columns): the Oracle
+// name and the desktop name it was made from.
+QHash<QString, QString> &nomsOracle()
+{
+    static QHash<QString, QString> noms;
+    return noms;
+}
+
+// Records that `bureau` becomes `oracle`; stops when another name already did.
+void noterNomOracle(const QString &genre, const QString &oracle, const QString &bureau)
+{
+    const QString cle = genre + '|' + oracle;
+    const auto it = nomsOracle().constFind(cle);
+    if (it != nomsOracle().constEnd() && it.value().compare(bureau, Qt::CaseInsensitive) != 0)
+        throw OperationStopped{"Noms identiques sur Oracle : " + it.value() + " et " + bureau + " (" + oracle + ")"};
+    nomsOracle().insert(cle, bureau);
+}
+
 // An index on one of these columns is not created on the server.
 bool indexIgnore(const platform::IndexDef &index)
 {
@@ -51,9 +78,15 @@ void creerTable(Cible cible, const platform::TableDef &table, const ExecuteDbFn 
 {
     const QString nom = nomTableServeur(table.name, suffix);
     const QString cite = identifiant(cible, nom);
+    const bool oracle = cible == Cible::Oracle;
+    if (oracle)
+        noterNomOracle(QStringLiteral("T"), nomOracle(nom), table.name);
     QStringList colonnes;
-    for (const FieldDef &field : table.fields)
+    for (const FieldDef &field : table.fields) {
+        if (oracle)
+            noterNomOracle("C:" + nomOracle(nom), nomOracle(field.name), field.name);
         colonnes << texteColonne(cible, table.name, field);
+    }
     executeDb("CREATE TABLE " + cite + " (" + colonnes.join(QLatin1String(", ")) + ")");
 
     int n = 0;
@@ -62,6 +95,11 @@ void creerTable(Cible cible, const platform::TableDef &table, const ExecuteDbFn 
             QStringList champs;
             for (const platform::IndexField &f : index.fields)
                 champs << ' ' + identifiant(cible, f.name);
+            // The primary key's index takes the constraint's name.
+            if (oracle) {
+                noterNomOracle(QStringLiteral("I"), nomClePrimaire(cible, nom), "PK_" + nom);
+                noterNomOracle(QStringLiteral("K"), nomClePrimaire(cible, nom), "PK_" + nom);
+            }
             executeDb("ALTER TABLE " + cite + " ADD CONSTRAINT " + identifiant(cible, nomClePrimaire(cible, nom)) +
                       " PRIMARY KEY (" + champs.join(QLatin1String(", ")) + ")");
             continue;
@@ -74,6 +112,8 @@ void creerTable(Cible cible, const platform::TableDef &table, const ExecuteDbFn 
         QStringList champs;
         for (const platform::IndexField &f : index.fields)
             champs << identifiant(cible, f.name) + (f.descending ? " DESC" : " ASC");
+        if (oracle)
+            noterNomOracle(QStringLiteral("I"), nomIndex(cible, nom, n), "IX_" + nom + "_" + QString::number(n));
         executeDb("CREATE " + QString(index.unique ? " UNIQUE " : "") + "INDEX " +
                   identifiant(cible, nomIndex(cible, nom, n)) + " ON " + cite + " (" +
                   champs.join(QLatin1String(", ")) + ")");
@@ -93,15 +133,20 @@ void creerRelations(Cible cible, const platform::DatabaseSchema &schema, const E
             champs << identifiant(cible, f.foreignName);
             references << identifiant(cible, f.name);
         }
+        const bool cascade = relation.attributes & platform::RelationDeleteCascade;
         QString sql = "ALTER TABLE " + identifiant(cible, foreign) + " ADD CONSTRAINT " +
                       identifiant(cible, nomCleEtrangere(cible, foreign, table)) + " FOREIGN KEY (" +
                       champs.join(QLatin1String(", ")) + ") REFERENCES " + identifiant(cible, table) + " (" +
-                      references.join(QLatin1String(", ")) + ") ON DELETE" +
-                      (relation.attributes & platform::RelationDeleteCascade ? " CASCADE" : " NO ACTION");
-        // Oracle has no ON UPDATE clause.
-        if (cible == Cible::SqlServer)
-            sql += QString(" ON UPDATE") +
+                      references.join(QLatin1String(", ")) + ")";
+        if (cible == Cible::SqlServer) {
+            sql += QString(" ON DELETE") + (cascade ? " CASCADE" : " NO ACTION") + " ON UPDATE" +
                    (relation.attributes & platform::RelationUpdateCascade ? " CASCADE" : " NO ACTION");
+        } else {
+            // Oracle: no clause is its "no action"; it has no ON UPDATE clause.
+            noterNomOracle(QStringLiteral("K"), nomCleEtrangere(cible, foreign, table), "FK_" + foreign + "_" + table);
+            if (cascade)
+                sql += " ON DELETE CASCADE";
+        }
         executeDb(sql);
     }
 }
@@ -130,7 +175,8 @@ QString typeServeur(Cible cible, const FieldDef &field)
     case platform::FieldDate:
         return sql ? "DateTime" : "Date";
     case platform::FieldText:
-        return sql ? "nVarChar (" + QString::number(field.size) + ")" : "VarChar2(" + QString::number(field.size) + ")";
+        return sql ? "nVarChar (" + QString::number(field.size) + ")"
+                   : "VarChar2(" + QString::number(field.size) + " CHAR)";
     case platform::FieldLongBinary:
         return sql ? "IMAGE" : "Blob";
     case platform::FieldMemo:
@@ -197,6 +243,8 @@ QString texteColonne(Cible cible, const QString &table, const FieldDef &field)
         nul = " NOT NULL";
     if (cible == Cible::SqlServer && field.type == platform::FieldMemo)
         nul = " NULL";
+    if (cible == Cible::Oracle && defaut == QLatin1String(" DEFAULT ''"))
+        nul = " NULL";
     if (toujoursNull(table, field.name))
         nul = " NULL";
 
@@ -206,6 +254,11 @@ QString texteColonne(Cible cible, const QString &table, const FieldDef &field)
     if (cible == Cible::SqlServer)
         return nom + " " + type + nul + " " + defaut;
     return nom + " " + type + defaut + " " + nul;
+}
+
+void resetNomsOracle()
+{
+    nomsOracle().clear();
 }
 
 void CreerTableSQLServer(const platform::TableDef &table, const ExecuteDbFn &executeDb, const QString &suffix)

@@ -4,7 +4,9 @@
 //
 // Each statement goes to the caller's ExecuteDb (logged, then run on the
 // server or written to the script), which throws OperationStopped when the
-// server refuses it. A field type without a server type stops the operation
+// server refuses it. On Oracle, two desktop names that come to one Oracle name
+// (tables; indexes and primary keys; constraints; the columns of one table)
+// stop the operation before the statement that would reuse it. A field type without a server type stops the operation
 // with a message naming the table and column; a default value that is not a
 // plain literal is left out of the column with such a message.
 #pragma once
@@ -31,6 +33,9 @@ std::optional<QString> defautServeur(Cible cible, const QString &jet);
 // One column of a CREATE TABLE: name, type, null and default clauses.
 // `table` is the desktop table's name.
 QString texteColonne(Cible cible, const QString &table, const platform::FieldDef &field);
+
+// Forgets the Oracle names made so far: a new schema starts (each "Structure").
+void resetNomsOracle();
 
 // One table with its primary key and indexes; suffix "SaiNOX" or "FabNOX".
 void CreerTableSQLServer(const platform::TableDef &table, const ExecuteDbFn &executeDb, const QString &suffix);

@@ -77,6 +77,7 @@ void creerStructure(OperationView &view, const OptionsStructure &options)
         message(QStringLiteral("Fichier UDL existe pas !"));
         return;
     }
+    resetNomsOracle();
     Destination destination;
     QFile script;
     platform::DatabasePtr serveur;

@@ -207,23 +207,7 @@ void frmMDB2SQL::copier(bool versServeur)
     if (message(QStringLiteral("Copy OK ?"), platform::MsgOkCancel) != platform::AnswerOk)
         return;
     wInitInfos(debutJournal());
-    executer([&] {
-        ResultatCopie resultat;
-        CopierSaisie(*this, versServeur, m_cheminDonnees, m_fichierUDL, resultat);
-        CopierFab(*this, versServeur, m_cheminDonnees, m_fichierUDL, resultat);
-        wAddInfo(finJournal());
-        const QString sens = versServeur ? QStringLiteral("Server") : QStringLiteral("Access");
-        if (resultat.complet()) {
-            message("Copy " + sens + " OK");
-            return;
-        }
-        QString texte = "Copy " + sens + " incomplète !";
-        if (!resultat.nonVides.isEmpty())
-            texte += "\r\nEnregistrements existent déjà : " + resultat.nonVides.join(", ");
-        if (!resultat.absentes.isEmpty())
-            texte += "\r\nTables absentes : " + resultat.absentes.join(", ");
-        message(texte, platform::MsgExclamation);
-    });
+    copierDonnees(*this, versServeur, m_cheminDonnees, m_fichierUDL);
 }
 
 void frmMDB2SQL::cmdCopySQL_Click()
@@ -246,7 +230,7 @@ void frmMDB2SQL::cmdDeleteSQL_Click()
     if (message(QStringLiteral("Server : Delete ALL?"), platform::MsgOkCancel | platform::MsgQuestion) !=
         platform::AnswerOk)
         return;
-    executer([this] { DeleteAll(*this, true, m_cheminDonnees, m_fichierUDL); });
+    DeleteAll(*this, true, m_cheminDonnees, m_fichierUDL);
 }
 
 void frmMDB2SQL::cmdDeleteAccess_Click()
@@ -254,7 +238,7 @@ void frmMDB2SQL::cmdDeleteAccess_Click()
     if (message(QStringLiteral("Access : Delete ALL?"), platform::MsgOkCancel | platform::MsgQuestion) !=
         platform::AnswerOk)
         return;
-    executer([this] { DeleteAll(*this, false, m_cheminDonnees, m_fichierUDL); });
+    DeleteAll(*this, false, m_cheminDonnees, m_fichierUDL);
 }
 
 } // namespace dbconvert

@@ -1,10 +1,15 @@
 // Copy and purge against PostgreSQL through psqlODBC and a data-link file:
 // the desktop files come from the suite's schemas, the server tables from a
-// PostgreSQL form of them with foreign keys that do not cascade.
+// PostgreSQL form of them with foreign keys that do not cascade. Faults in the
+// middle of an operation (a statement failing as on a lost server, the desktop
+// file locked by another connection, a server really stopped) must end with a
+// message naming the table, never with "OK".
+#include "dbconvert/Connexions.h"
 #include "dbconvert/DataCopy.h"
 #include "dbconvert/frmMDB2SQL.h"
 #include "support/Banc.h"
 #include "support/PgForme.h"
+#include "support/PgPrive.h"
 
 #include "datalayer/schema/Fixture.h"
 #include "platform/tests/PgTest.h"
@@ -12,9 +17,13 @@
 #include "platform/tests/SqlFixture.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace dbconvert;
 
@@ -28,12 +37,12 @@ QByteArray image(int size)
     return bytes;
 }
 
-class CopiePostgres : public ::testing::Test
+// The installation, its desktop files with a few rows, and the server tables.
+class CopieBase
 {
 protected:
-    void SetUp() override
+    void preparer(const QString &odbc, const QString &udlText)
     {
-        NOX_REQUIRE_PG(pg);
         sai = inst.donnees() + "SaiNOX.MDB";
         fab = inst.donnees() + "FABnox.MDB";
         QString error;
@@ -41,12 +50,12 @@ protected:
         ASSERT_TRUE(schema::createDatabase(schema::Kind::Fab, fab, &error)) << error.toStdString();
         QFile udl(inst.programme() + "DataUser/VivoRAD.UDL");
         ASSERT_TRUE(udl.open(QIODevice::WriteOnly));
-        udl.write(pg.udlText().toUtf8());
+        udl.write(udlText.toUtf8());
         udl.close();
 
-        serveur = QSqlDatabase::addDatabase("QODBC", "copie-" + pg.database());
-        serveur.setDatabaseName(pg.odbcString());
-        ASSERT_TRUE(serveur.open());
+        serveur = QSqlDatabase::addDatabase("QODBC", connexion);
+        serveur.setDatabaseName(odbc);
+        ASSERT_TRUE(serveur.open()) << serveur.lastError().text().toStdString();
         banc::creerTablesPostgres(serveur, sai, "SaiNOX");
         banc::creerTablesPostgres(serveur, fab, "FabNOX");
 
@@ -82,20 +91,37 @@ protected:
         fx.insert(fab, "tbl_FabComposInfo", {{{"PtrIdProjet", 10}, {"iPtrIdElevation", 1}, {"oTypeInfo", 3}}});
     }
 
-    void TearDown() override
+    ~CopieBase() { fermer(); }
+
+    void fermer()
     {
+        setCrochetInstruction({});
+        serveur.close();
         serveur = QSqlDatabase();
-        QSqlDatabase::removeDatabase("copie-" + pg.database());
+        QSqlDatabase::removeDatabase(connexion);
     }
 
     qint64 surServeur(const QString &table) { return banc::lignes(serveur, table); }
 
-    platform::testing::PgScratch pg;
+    const QString connexion = "copie-" + QUuid::createUuid().toString(QUuid::Id128);
     banc::Installation inst;
     banc::Messages messages;
     schema::Fixture fx;
     QString sai, fab;
     QSqlDatabase serveur;
+};
+
+class CopiePostgres : public ::testing::Test, public CopieBase
+{
+protected:
+    void SetUp() override
+    {
+        NOX_REQUIRE_PG(pg);
+        preparer(pg.odbcString(), pg.udlText());
+    }
+    void TearDown() override { fermer(); } // before the scratch database goes
+
+    platform::testing::PgScratch pg;
 };
 
 const QStringList kTablesRemplies = {"sys_KAV", "tbl_Clients", "tbl_Clients_Annexes", "tbl_Projet", "tbl_Elevation"};
@@ -158,13 +184,15 @@ TEST_F(CopiePostgres, aSecondCopyWritesNothingAndNamesTheTablesItSkipped)
     EXPECT_EQ(surServeur("tbl_FabComposant"), 2);
 }
 
-TEST_F(CopiePostgres, aMissingSourceTableIsLoggedAndTheServerPurgeWorksWithForeignKeys)
+TEST_F(CopiePostgres, aMissingSourceTableIsNamedInTheClosingMessageAndTheServerPurgeWorksWithForeignKeys)
 {
+    // A copy that left a table behind used to end with "Copy Server OK".
     platform::testing::makeSqliteFile(sai, "DROP TABLE tbl_Classement;");
     frmMDB2SQL form;
     form.cmdCopySQL->click();
     EXPECT_TRUE(banc::sansHeure(form.journal()).contains("tbl_Classement : Existe pas !"));
-    EXPECT_EQ(messages.textes().last(), "Copy Server OK");
+    EXPECT_EQ(messages.textes().last(), "Copy Server incomplet !\r\nTables absentes de la source : tbl_Classement");
+    EXPECT_EQ(messages.vus.last().style & 0x70, platform::MsgExclamation);
     ASSERT_EQ(surServeur("tbl_Clients_Annexes"), 2);
 
     // The server's foreign keys do not cascade: clients can only go after
@@ -227,4 +255,187 @@ TEST(CopieOrdres, thePurgeRunsChildrenBeforeParents)
     const QStringList purge = ordrePurge(tablesSaisie());
     EXPECT_LT(purge.indexOf("tbl_Clients_Adresses"), purge.indexOf("tbl_Clients"));
     EXPECT_LT(purge.indexOf("tbl_Elevation"), purge.indexOf("tbl_Projet"));
+}
+
+namespace {
+
+enum class Operation { CopieServeur, CopieBureau, PurgeServeur, PurgeBureau };
+enum class Faute { ServeurPerdu, BureauVerrouille };
+
+struct CasFaute {
+    const char *nom;
+    Operation operation;
+    bool surServeur;         // the failing statement's database: the server or a desktop file
+    const char *instruction; // the first statement beginning so while tbl_Projet is being done
+    Faute faute;
+};
+
+const CasFaute kFautes[] = {
+    {"serverTableList", Operation::CopieServeur, true, "(table list)", Faute::ServeurPerdu},
+    {"serverCount", Operation::CopieServeur, true, "SELECT COUNT", Faute::ServeurPerdu},
+    {"serverInsert", Operation::CopieServeur, true, "INSERT", Faute::ServeurPerdu},
+    {"serverRowsReadBack", Operation::CopieBureau, true, "SELECT * FROM \"tbl_projet\" ORDER", Faute::ServeurPerdu},
+    {"serverPurge", Operation::PurgeServeur, true, "DELETE", Faute::ServeurPerdu},
+    {"desktopTableListLocked", Operation::CopieServeur, false, "(table list)", Faute::BureauVerrouille},
+    {"desktopInsertLocked", Operation::CopieBureau, false, "INSERT", Faute::BureauVerrouille},
+    {"desktopPurgeLocked", Operation::PurgeBureau, false, "DELETE", Faute::BureauVerrouille},
+};
+
+// Another connection's exclusive lock on a desktop file, held until released.
+class Verrou
+{
+public:
+    ~Verrou() { liberer(); }
+    bool prendre(const QString &path)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return false;
+        sqlite3_busy_timeout(db_, 2000);
+        return sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    void liberer()
+    {
+        if (!db_)
+            return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3 *db_ = nullptr;
+};
+
+class FautePostgres : public CopiePostgres, public ::testing::WithParamInterface<CasFaute>
+{
+};
+
+} // namespace
+
+TEST_P(FautePostgres, endsWithTheTableAndTheCauseNeverOk)
+{
+    // A failed read of a table list used to count as "the table does not
+    // exist", and the operation went on to end with "OK".
+    const CasFaute &cas = GetParam();
+    const int busy = platform::JetDatabase::busyTimeout();
+    platform::JetDatabase::setBusyTimeout(300);
+    frmMDB2SQL form;
+    if (cas.operation == Operation::CopieBureau || cas.operation == Operation::PurgeServeur) {
+        form.cmdCopySQL->click();
+        ASSERT_EQ(messages.textes().last(), "Copy Server OK");
+    }
+    if (cas.operation == Operation::CopieBureau) {
+        form.cmdDeleteAccess->click();
+        ASSERT_EQ(messages.textes().last(), "Delete OK");
+    }
+    const bool purge = cas.operation == Operation::PurgeServeur || cas.operation == Operation::PurgeBureau;
+    Verrou verrou;
+    bool declenche = false;
+    setCrochetInstruction([&](int, const platform::JetDatabase &db, const QString &sql) {
+        const QString table = (purge ? form.lblTrace : form.lblTraceBis)->text();
+        if (declenche || table.compare("tbl_Projet", Qt::CaseInsensitive) != 0 || db.isDesktop() == cas.surServeur ||
+            !sql.startsWith(cas.instruction))
+            return;
+        declenche = true;
+        if (cas.faute == Faute::BureauVerrouille) {
+            ASSERT_TRUE(verrou.prendre(db.path()));
+            return;
+        }
+        throw platform::DbException(
+            platform::DbError{platform::EngineFailure, "Communication link failure", "08S01", {}, {}});
+    });
+    const qsizetype avant = messages.vus.size();
+    switch (cas.operation) {
+    case Operation::CopieServeur:
+        form.cmdCopySQL->click();
+        break;
+    case Operation::CopieBureau:
+        form.cmdCopyAccess->click();
+        break;
+    case Operation::PurgeServeur:
+        form.cmdDeleteSQL->click();
+        break;
+    case Operation::PurgeBureau:
+        form.cmdDeleteAccess->click();
+        break;
+    }
+    setCrochetInstruction({});
+    verrou.liberer();
+    platform::JetDatabase::setBusyTimeout(busy);
+    ASSERT_TRUE(declenche);
+
+    const QString fin = messages.textes().last();
+    EXPECT_GT(messages.vus.size(), avant);
+    EXPECT_FALSE(fin.contains("OK")) << fin.toStdString();
+    EXPECT_EQ(messages.vus.last().style & 0x70, platform::MsgCritical);
+    const QString cause =
+        cas.faute == Faute::ServeurPerdu ? "connexion au serveur perdue" : "base verrouillée par un autre utilisateur";
+    EXPECT_TRUE(fin.contains("tbl_Projet : " + cause)) << fin.toStdString();
+    EXPECT_TRUE(banc::sansHeure(form.journal()).filter("tbl_Projet : " + cause).size() > 0);
+
+    // The failed table is as it was, the ones before it are done, the ones after untouched.
+    auto lignes = [&](const QString &table) -> qint64 {
+        const bool serveurVise = cas.operation == Operation::CopieServeur || cas.operation == Operation::PurgeServeur;
+        return serveurVise ? surServeur(table) : banc::instantane(sai, table).size();
+    };
+    if (purge) {
+        EXPECT_EQ(lignes("tbl_Elevation"), 0);
+        EXPECT_EQ(lignes("tbl_Projet"), 1);
+        EXPECT_EQ(lignes("tbl_Clients"), 2);
+    } else {
+        EXPECT_EQ(lignes("tbl_Clients"), 2);
+        EXPECT_EQ(lignes("tbl_Projet"), 0);
+        EXPECT_EQ(lignes("tbl_Elevation"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fautes, FautePostgres, ::testing::ValuesIn(kFautes),
+                         [](const auto &info) { return std::string(info.param.nom); });
+
+namespace {
+
+class CopieServeurPrive : public ::testing::Test, public CopieBase
+{
+protected:
+    void SetUp() override
+    {
+        if (prive.binariesMissing())
+            GTEST_SKIP() << "no private PostgreSQL server: " << prive.error().toStdString();
+        ASSERT_TRUE(prive.ready()) << prive.error().toStdString();
+        preparer(prive.odbcString(), prive.udlText());
+    }
+    void TearDown() override { fermer(); }
+
+    banc::PgPrive prive;
+};
+
+} // namespace
+
+TEST_F(CopieServeurPrive, aServerStoppedInTheMiddleOfACopyEndsWithTheTableAndTheCause)
+{
+    // The server's process really stops while tbl_Projet is being written;
+    // this used to end with "internal SAVEPOINT failed" and no table name.
+    frmMDB2SQL form;
+    bool arrete = false;
+    setCrochetInstruction([&](int, const platform::JetDatabase &db, const QString &sql) {
+        if (!arrete && !db.isDesktop() && form.lblTraceBis->text() == "tbl_Projet" && sql.startsWith("INSERT"))
+            arrete = prive.stop();
+    });
+    form.cmdCopySQL->click();
+    setCrochetInstruction({});
+    ASSERT_TRUE(arrete);
+    const QString fin = messages.textes().last();
+    EXPECT_FALSE(fin.contains("OK")) << fin.toStdString();
+    EXPECT_TRUE(fin.contains("tbl_Projet : connexion au serveur perdue")) << fin.toStdString();
+    EXPECT_EQ(messages.vus.last().style & 0x70, platform::MsgCritical);
+
+    // Started again, the server holds what was committed and nothing of tbl_Projet.
+    fermer();
+    ASSERT_TRUE(prive.start()) << prive.error().toStdString();
+    QSqlDatabase apres = QSqlDatabase::addDatabase("QODBC", connexion);
+    apres.setDatabaseName(prive.odbcString());
+    ASSERT_TRUE(apres.open());
+    EXPECT_EQ(banc::lignes(apres, "tbl_Clients"), 2);
+    EXPECT_EQ(banc::lignes(apres, "tbl_Projet"), 0);
+    apres.close();
 }

@@ -36,7 +36,9 @@ CREATE TABLE tbl_Clients (
   bActif BIT DEFAULT True,
   daCreation DATETIME DEFAULT CURRENT_TIMESTAMP,
   lCalcul LONG DEFAULT (1+2),
-  tCommentaireDeLaLivraisonClient TEXT(10));
+  tCommentaireDeLaLivraisonClient TEXT(10),
+  tCommentaireDeLaLivraisonClientBis TEXT(10),
+  tCode TEXT(5) DEFAULT "");
 CREATE UNIQUE INDEX Cle_Nom ON tbl_Clients (tNom);
 CREATE INDEX Cle_Commentaire ON tbl_Clients (tCommentaireDeLaLivraisonClient);
 CREATE TABLE tbl_Projet (
@@ -79,7 +81,8 @@ const QStringList kSqlServer = {
     "[dTaux] Float(53) NULL , [sCoef] Real NULL , [oType] TinyInt NOT NULL  DEFAULT 2, "
     "[iRang] SmallInt NOT NULL , [binLogo] IMAGE NULL , [bActif] Bit NOT NULL  DEFAULT 1, "
     "[daCreation] DateTime NOT NULL  DEFAULT GetDate(), [lCalcul] Integer NULL , "
-    "[tCommentaireDeLaLivraisonClient] nVarChar (10) NULL )",
+    "[tCommentaireDeLaLivraisonClient] nVarChar (10) NULL , [tCommentaireDeLaLivraisonClientBis] nVarChar (10) NULL , "
+    "[tCode] nVarChar (5) NOT NULL  DEFAULT '')",
     "ALTER TABLE [tbl_Clients] ADD CONSTRAINT [PK_tbl_Clients] PRIMARY KEY ( [IdClient])",
     "CREATE  UNIQUE INDEX [IX_tbl_Clients_1] ON [tbl_Clients] ([tNom] ASC)",
     "CREATE INDEX [IX_tbl_Clients_2] ON [tbl_Clients] ([tCommentaireDeLaLivraisonClient] ASC)",
@@ -110,39 +113,39 @@ const QStringList kSqlServer = {
 
 const QStringList kOracle = {
     R"(CREATE TABLE "SYS_KAV_SAINOX" ("IVERSION" Number(5,0)  NOT NULL, "OREVISION" Number(3,0)  NOT NULL))",
-    R"(CREATE TABLE "TBL_CLIENTS" ("IDCLIENT" Number(11,0)  NOT NULL, "TNOM" VarChar2(50)  NOT NULL, )"
+    R"(CREATE TABLE "TBL_CLIENTS" ("IDCLIENT" Number(11,0)  NOT NULL, "TNOM" VarChar2(50 CHAR)  NOT NULL, )"
     R"("BPOSE" Number(1,0) DEFAULT 0  NOT NULL, "DADATE" Date  NULL, "LNOMBRE" Number(11,0)  NULL, )"
-    R"("MNOTE" Clob  NULL, "MSTRICT" Clob  NOT NULL, "TINITIALES" VarChar2(4)  NULL, )"
-    R"("TVILLE" VarChar2(40) DEFAULT 'abc'  NOT NULL, "TPAYS" VarChar2(20) DEFAULT 'l''Eure'  NOT NULL, )"
+    R"("MNOTE" Clob  NULL, "MSTRICT" Clob  NOT NULL, "TINITIALES" VarChar2(4 CHAR)  NULL, )"
+    R"("TVILLE" VarChar2(40 CHAR) DEFAULT 'abc'  NOT NULL, "TPAYS" VarChar2(20 CHAR) DEFAULT 'l''Eure'  NOT NULL, )"
     R"("CURSOLDE" Number(19,4) DEFAULT 0  NOT NULL, "DTAUX" Float(126)  NULL, "SCOEF" Float(126)  NULL, )"
     R"("OTYPE" Number(3,0) DEFAULT 2  NOT NULL, "IRANG" Number(5,0)  NOT NULL, "BINLOGO" Blob  NULL, )"
     R"("BACTIF" Number(1,0) DEFAULT 1  NOT NULL, "DACREATION" Date DEFAULT SysDate  NOT NULL, )"
-    R"("LCALCUL" Number(11,0)  NULL, "TCOMMENTAIREDELALIVRAISONCLIEN" VarChar2(10)  NULL))",
+    R"("LCALCUL" Number(11,0)  NULL, "TCOMMENTAIREDELALIVRAISON_C18F" VarChar2(10 CHAR)  NULL, )"
+    R"("TCOMMENTAIREDELALIVRAISON_113B" VarChar2(10 CHAR)  NULL, "TCODE" VarChar2(5 CHAR) DEFAULT ''  NULL))",
     R"(ALTER TABLE "TBL_CLIENTS" ADD CONSTRAINT "PK_TBL_CLIENTS" PRIMARY KEY ( "IDCLIENT"))",
     R"(CREATE  UNIQUE INDEX "IX_TBL_CLIENTS_1" ON "TBL_CLIENTS" ("TNOM" ASC))",
-    R"(CREATE INDEX "IX_TBL_CLIENTS_2" ON "TBL_CLIENTS" ("TCOMMENTAIREDELALIVRAISONCLIEN" ASC))",
+    R"(CREATE INDEX "IX_TBL_CLIENTS_2" ON "TBL_CLIENTS" ("TCOMMENTAIREDELALIVRAISON_C18F" ASC))",
     R"(CREATE TABLE "TBL_PROJET" ("IDPROJET" Number(11,0)  NOT NULL, "PTRIDCLIENT" Number(11,0)  NULL, )"
-    R"("TNOMPROJET" VarChar2(50)  NOT NULL, "TNOMDEVIS" VarChar2(50)  NULL, "TNOMCOMMANDE" VarChar2(50)  NULL, )"
-    R"("DAPROJET" Date  NULL, "TREF" VarChar2(20)  NULL))",
+    R"("TNOMPROJET" VarChar2(50 CHAR)  NOT NULL, "TNOMDEVIS" VarChar2(50 CHAR)  NULL, "TNOMCOMMANDE" VarChar2(50 CHAR)  NULL, )"
+    R"("DAPROJET" Date  NULL, "TREF" VarChar2(20 CHAR)  NULL))",
     R"(ALTER TABLE "TBL_PROJET" ADD CONSTRAINT "PK_TBL_PROJET" PRIMARY KEY ( "IDPROJET"))",
     R"(CREATE INDEX "IX_TBL_PROJET_2" ON "TBL_PROJET" ("TNOMPROJET" DESC, "DAPROJET" ASC))",
     R"(CREATE INDEX "IX_TBL_PROJET_4" ON "TBL_PROJET" ("PTRIDCLIENT" ASC))",
     R"(CREATE TABLE "TBL_ELEVATION" ("PTRIDPROJET" Number(11,0)  NOT NULL, "IIDELEVATION" Number(5,0)  NOT NULL, )"
-    R"("TNOMELEVATION" VarChar2(30)  NULL))",
+    R"("TNOMELEVATION" VarChar2(30 CHAR)  NULL))",
     R"(ALTER TABLE "TBL_ELEVATION" ADD CONSTRAINT "PK_TBL_ELEVATION" PRIMARY KEY ( "PTRIDPROJET",  "IIDELEVATION"))",
-    R"(CREATE TABLE "TBL_PLANS_COUPES_ARCHIVES_ANCI" ("PTRIDPROJET" Number(11,0)  NULL, )"
-    R"("PTRIDELEVATION" Number(5,0)  NULL, "TNOM" VarChar2(10)  NULL))",
-    R"(CREATE INDEX "IX_TBL_PLANS_COUPES_ARCHIVES_1" ON "TBL_PLANS_COUPES_ARCHIVES_ANCI" ("TNOM" ASC))",
+    R"(CREATE TABLE "TBL_PLANS_COUPES_ARCHIVES_2907" ("PTRIDPROJET" Number(11,0)  NULL, )"
+    R"("PTRIDELEVATION" Number(5,0)  NULL, "TNOM" VarChar2(10 CHAR)  NULL))",
+    R"(CREATE INDEX "IX_TBL_PLANS_COUPES_ARCHI_ACC7" ON "TBL_PLANS_COUPES_ARCHIVES_2907" ("TNOM" ASC))",
     R"(ALTER TABLE "TBL_PROJET" ADD CONSTRAINT "FK_TBL_PROJET_TBL_CLIENTS" FOREIGN KEY ("PTRIDCLIENT") )"
     R"(REFERENCES "TBL_CLIENTS" ("IDCLIENT") ON DELETE CASCADE)",
     R"(ALTER TABLE "TBL_ELEVATION" ADD CONSTRAINT "FK_TBL_ELEVATION_TBL_PROJET" FOREIGN KEY ("PTRIDPROJET") )"
     R"(REFERENCES "TBL_PROJET" ("IDPROJET") ON DELETE CASCADE)",
-    R"(ALTER TABLE "TBL_PLANS_COUPES_ARCHIVES_ANCI" ADD CONSTRAINT "FK_TBL_PLANS_COUPES_ARCHIVES_A" )"
-    R"(FOREIGN KEY ("PTRIDPROJET", "PTRIDELEVATION") REFERENCES "TBL_ELEVATION" ("PTRIDPROJET", "IIDELEVATION") )"
-    R"(ON DELETE NO ACTION)",
+    R"(ALTER TABLE "TBL_PLANS_COUPES_ARCHIVES_2907" ADD CONSTRAINT "FK_TBL_PLANS_COUPES_ARCHI_E1DA" )"
+    R"(FOREIGN KEY ("PTRIDPROJET", "PTRIDELEVATION") REFERENCES "TBL_ELEVATION" ("PTRIDPROJET", "IIDELEVATION"))",
     R"(CREATE TABLE "SYS_KAV_FABNOX" ("IVERSION" Number(5,0)  NOT NULL, "OREVISION" Number(3,0)  NOT NULL))",
     R"(CREATE TABLE "TBL_FABREMPLISSAGE" ("PTRIDPROJET" Number(11,0)  NOT NULL, )"
-    R"("TREFFOURNISSEUR" VarChar2(20)  NULL, "TREFSOC" VarChar2(20)  NULL, "TREFAUTRE" VarChar2(20)  NOT NULL))",
+    R"("TREFFOURNISSEUR" VarChar2(20 CHAR)  NULL, "TREFSOC" VarChar2(20 CHAR)  NULL, "TREFAUTRE" VarChar2(20 CHAR)  NOT NULL))",
     R"(CREATE TABLE "TBL_WORK" ("LID" Number(11,0)  NULL))",
 };
 
@@ -231,6 +234,41 @@ TEST(Structure, aFieldTypeOutsideTheVocabularyStopsWithItsName)
     }
 }
 
+TEST(Structure, twoDesktopNamesThatComeToOneOracleNameStopBeforeItIsUsed)
+{
+    // Each pair would make Oracle refuse the second statement, or worse, a
+    // copy write into the wrong table; the check names both.
+    const struct {
+        const char *sql;
+        const char *premier, *second;
+        int tablesCreees; // before the stop
+    } cas[] = {
+        // Two long columns whose whole names have the same checksum.
+        {"CREATE TABLE tbl_X (tCommentaireDeLaLivraisonClient998 LONG, tCommentaireDeLaLivraisonClient1644 LONG);",
+         "tCommentaireDeLaLivraisonClient998", "tCommentaireDeLaLivraisonClient1644", 0},
+        // "&" becomes "_" on the server.
+        {"CREATE TABLE \"tbl_A&B\" (lId LONG); CREATE TABLE tbl_A_B (lId LONG);", "tbl_A&B", "tbl_A_B", 1},
+    };
+    for (const auto &c : cas) {
+        banc::Installation inst;
+        banc::Messages messages;
+        banc::Journal journal;
+        platform::testing::makeSqliteFile(inst.donnees() + "SAInox.MDB", c.sql);
+        platform::testing::makeSqliteFile(inst.donnees() + "FABnox.MDB", "");
+        OptionsStructure options;
+        options.cible = Cible::Oracle;
+        options.versFichier = true;
+        options.cheminDonnees = inst.donnees();
+        try {
+            creerStructure(journal, options);
+            ADD_FAILURE() << "no stop for " << c.sql;
+        } catch (const OperationStopped &stop) {
+            EXPECT_TRUE(stop.text.contains(QString(c.premier) + " et " + c.second)) << stop.text.toStdString();
+        }
+        EXPECT_EQ(journal.lignes.filter("CREATE TABLE").size(), c.tablesCreees) << c.sql;
+    }
+}
+
 TEST(ServerSchema, defaultValuesMapToPlainServerLiterals)
 {
     const struct {
@@ -267,18 +305,24 @@ TEST(ServerSchema, defaultValuesMapToPlainServerLiterals)
     }
 }
 
-TEST(ServerSchema, oracleNamesAreCutTheSameWayEverywhere)
+TEST(ServerSchema, oracleNamesStayDistinctAfterTheCutAndAreTheSameEverywhere)
 {
     const QString longue = "tbl_Elevation_Exemplaire_Archive"; // 32 characters
-    EXPECT_EQ(identifiant(Cible::Oracle, longue), "\"TBL_ELEVATION_EXEMPLAIRE_ARCHI\"");
+    const QString trente = "tbl_Elevation_Exemplaire_Archi";   // exactly 30: kept
+    EXPECT_EQ(identifiant(Cible::Oracle, longue), "\"TBL_ELEVATION_EXEMPLAIRE__8B32\"");
+    EXPECT_EQ(identifiant(Cible::Oracle, trente), "\"TBL_ELEVATION_EXEMPLAIRE_ARCHI\"");
     EXPECT_EQ(identifiant(Cible::SqlServer, "a]b"), "[a]]b]");
-    EXPECT_EQ(nomIndex(Cible::Oracle, longue, 1), "IX_tbl_Elevation_Exemplaire__1");
-    EXPECT_EQ(nomIndex(Cible::Oracle, longue, 12), "IX_tbl_Elevation_Exemplaire_12");
-    EXPECT_EQ(nomClePrimaire(Cible::Oracle, longue), "PK_tbl_Elevation_Exemplaire_Ar");
+    EXPECT_EQ(nomIndex(Cible::Oracle, longue, 1), "IX_TBL_ELEVATION_EXEMPLAI_B557");
+    EXPECT_EQ(nomIndex(Cible::Oracle, longue, 12), "IX_TBL_ELEVATION_EXEMPLAI_C466");
+    EXPECT_EQ(nomClePrimaire(Cible::Oracle, longue), "PK_TBL_ELEVATION_EXEMPLAI_2078");
     EXPECT_EQ(nomIndex(Cible::SqlServer, longue, 1), "IX_" + longue + "_1");
-    // The copy finds a cut server name from the desktop one.
-    EXPECT_TRUE(memeNomServeur("TBL_ELEVATION_EXEMPLAIRE_ARCHI", longue));
-    EXPECT_FALSE(memeNomServeur("TBL_ELEVATION_EXEMPLAIRE", longue));
+    // Names that begin alike keep apart; the form hangs on the name alone.
+    EXPECT_NE(nomOracle(longue), nomOracle(longue + "s"));
+    EXPECT_EQ(nomOracle(longue), nomOracle(longue.toUpper()));
+    // The copy finds a cut server name from the desktop one, and only that one.
+    EXPECT_TRUE(memeNomServeur("tbl_elevation_exemplaire__8b32", longue));
+    EXPECT_FALSE(memeNomServeur("TBL_ELEVATION_EXEMPLAIRE_ARCHI", longue));
+    EXPECT_FALSE(memeNomServeur(nomOracle(longue + "s"), longue));
     EXPECT_EQ(nomTableServeur("SYS_kav", "FabNOX"), "sys_KAV_FabNOX");
     EXPECT_EQ(nomTableServeur("tbl_A&B", "SaiNOX"), "tbl_A_B");
 }
