@@ -1,196 +1,159 @@
 // Demo item drawings and profile sections; see ItemDrawing.h. An item is drawn
-// as the main application would: frame and sash contours (layer 3), glazing
-// with rounded corners and a solid motif (layer 10), a door panel hatch, opening
-// marks, overall and leaf dimensions (layers 1 and 2), hole numbers (7),
-// glazing marks (21, texts holding the structure number), a section cut (6), a thermal line (22), a fabrication
+// as the main application would, through the suite's writer of stored
+// drawings: frame and sash contours (layer 3), glazing with rounded corners
+// and a solid motif (layer 10), a door panel hatch, handles, opening marks,
+// overall and chained dimensions (layers 1 and 2) and notes of the other
+// dimension kinds, hole numbers (7), glazing marks (21, texts holding the
+// structure number), a section cut (6), a thermal line (22), a fabrication
 // note (9) and the frame profiles placed below the elevation.
 #include "tools/noxinstall/ItemDrawing.h"
 
+#include "drawing/ProfileSectionWriter.h"
+#include "drawing/StoredDrawingWriter.h"
 #include "platform/Compression.h"
-#include "tools/noxinstall/Records.h"
 
-#include <QPointF>
+#include <QLineF>
+#include <cmath>
 
 namespace noxinstall {
 
 namespace {
 
+using drawing::CongeDeclare;
+using drawing::SegmentDeclare;
+
 constexpr qint32 kBlack = 0x000000;
 constexpr qint32 kWhite = 0xFFFFFF;
 constexpr qint32 kGlass = 0xF0E0C0; // OLE colour 0x00BBGGRR: light blue
 constexpr qint32 kRed = 0x0000FF;
+constexpr qint32 kGrey = 0x808080;
 constexpr float kPen = 0.1f;
 
-enum PrimaryType : qint16 {
-    kLine = 1,
-    kText = 11,
-    kDimension = 21,
-    kHatch = 22,
-    kContour = 32,
-    kSectionCut = 55,
+enum Layer : qint16 {
+    kFrameDimensions = 1,
+    kLeafDimensions = 2,
+    kOutline = 3,
+    kSectionCut = 6,
+    kHoleNumbers = 7,
+    kFabrication = 9,
+    kFillings = 10,
+    kGlazingMarks = 21,
+    kThermal = 22,
 };
 
-// A fillet at the end of a segment, as offsets from the corner it replaces.
-struct Fillet {
-    QPointF start, end, centre;
-};
-
-class ItemBuilder
+// Dimension notes of the kinds other than the overall ones, on the first leaf.
+void dimensionNotes(drawing::StoredDrawingWriter &d, QRectF glass, double radius, QPointF handle, double handleRadius)
 {
-public:
-    // A segment chain: primary at `origin`, one vector per segment, optional
-    // fillet per segment (same length as `vectors` or empty) and motif.
-    void chain(qint16 type, qint16 layer, QPointF origin, const QList<QPointF> &vectors, qint32 colour,
-               const QString &motif = QString(), const QList<Fillet> &fillets = {})
-    {
-        const int id = primary(type, layer, origin);
-        for (int k = 0; k < vectors.size(); ++k) {
-            int filletId = 0;
-            if (!fillets.isEmpty()) {
-                filletId = ++m_fillets;
-                const Fillet &f = fillets.at(k);
-                conges.l(filletId).l(colour).f(f.start.x()).f(f.start.y()).f(f.end.x()).f(f.end.y());
-                conges.f(f.centre.x()).f(f.centre.y()).reserved(4).f(kPen).i(0).reserved(2);
-            }
-            traits.l(id).l(filletId).l(colour).f(vectors.at(k).x()).f(vectors.at(k).y()).f(kPen).i(0);
-        }
-        if (!motif.isEmpty())
-            motifs.l(id).reserved(4).t(motif, 32);
-    }
-
-    void text(qint16 layer, QPointF at, const QString &value, float height, qint16 alignment = 0)
-    {
-        textRecord(primary(kText, layer, at), value, height, alignment);
-    }
-
-    // A dimension: anchor O and point offsets from it; the text shows the
-    // measured value.
-    void dimension(qint16 kind, qint16 layer, QPointF anchor, const QList<QPointF> &offsets)
-    {
-        const int id = primary(kDimension, layer, anchor);
-        textRecord(id, QString(), 3.0f, 0);
-        cotes.l(id).reserved(4).l(id).l(kBlack).f(3.0f).f(2.0f).f(kPen).i(0).i(5).i(kind).i(1).i(0).i(0).i(0);
-        for (const QPointF &p : offsets)
-            pointsCotes.f(p.x()).f(p.y()).l(id);
-    }
-
-    // A hatch: lines between pairs of points (offsets from `origin`).
-    void hatch(qint16 layer, QPointF origin, const QList<QPointF> &points)
-    {
-        const int id = primary(kHatch, layer, origin);
-        hachures.l(id).l(id).l(kBlack).f(kPen).reserved(16).i(0);
-        for (const QPointF &p : points)
-            pointsHachures.f(p.x()).f(p.y()).l(id);
-    }
-
-    // A section cut: the cut line, then the mark's stroke, with its letter.
-    void sectionCut(qint16 layer, QPointF from, QPointF line, QPointF mark, const QString &letter)
-    {
-        const int id = primary(kSectionCut, layer, from);
-        traits.l(id).l(0).l(kRed).f(line.x()).f(line.y()).f(0.35f).i(0);
-        traits.l(id).l(0).l(kRed).f(mark.x()).f(mark.y()).f(0.35f).i(0);
-        textRecord(id, letter, 4.0f, 0);
-    }
-
-    void placement(int profileId, const QString &name, QPointF at, float rotation, qint16 layer)
-    {
-        dessins.reserved(8).l(profileId).f(at.x()).f(at.y()).f(rotation).f(1.0f).reserved(4).i(0).i(layer).t(name, 32);
-    }
-
-    Records primaires, traits, conges, textes, motifs, cotes, pointsCotes, hachures, pointsHachures, dessins;
-
-private:
-    int primary(qint16 type, qint16 layer, QPointF at)
-    {
-        const int id = ++m_primaries;
-        primaires.l(id).l(id).f(at.x()).f(at.y()).i(type).i(layer);
-        return id;
-    }
-
-    void textRecord(int id, const QString &value, float height, qint16 alignment)
-    {
-        textes.l(id).reserved(4).l(kBlack).f(height).f(0.0f).b(false).b(false).b(false).b(false).i(alignment);
-        textes.t(QStringLiteral("Arial"), 32).t(value, 256);
-    }
-
-    int m_primaries = 0;
-    int m_fillets = 0;
-};
-
-QList<QPointF> rectangle(double w, double h)
-{
-    return {{w, 0}, {0, h}, {-w, 0}, {0, -h}};
+    d.plume = {kBlack, kPen, 0};
+    // Aligned: the glazing's diagonal, offset above it.
+    d.cote(
+        3, kOutline, glass.center() + QPointF(-30, 30),
+        {glass.topLeft() - glass.center() - QPointF(-30, 30), glass.bottomRight() - glass.center() - QPointF(-30, 30)});
+    // Angular: the corner of the glazing, between its bottom and left edges.
+    const QPointF corner = glass.topLeft();
+    d.cote(4, kOutline, corner, {{80, 0}, {0, 80}, {60, 0}, {0, 60}});
+    // Radius of a glazing corner, and distance from the glazing to the handle.
+    const QPointF centre = glass.topRight() + QPointF(-radius, radius);
+    d.cote(6, kOutline, centre, {QPointF(radius, -radius) / std::sqrt(2.0)});
+    d.cote(9, kOutline, handle, {QPointF(glass.right(), handle.y()) - handle});
+    // Radius of the handle with a leader, single and with both symbols.
+    d.cote(5, kOutline, handle, {{handleRadius, 0}, {60, 60}, {120, 60}});
+    d.cote(8, kOutline, handle, {{0, -handleRadius}, {-60, -60}, {-120, -60}});
+    // Leader note pointing at the glazing.
+    d.cote(7, kOutline, glass.center() + QPointF(0, glass.height() / 4),
+           {{glass.width() / 2 + 80, 80}, {glass.width() / 2 + 200, 80}}, QStringLiteral("Vitrage 4/16/4"));
 }
 
-QByteArray stored(const Records &records)
+QByteArray stored(const QByteArray &plain)
 {
-    return platform::compressBlock(records.bytes());
+    return platform::compressBlock(plain);
 }
 
 } // namespace
 
 StoredDrawing itemDrawing(const ItemShape &shape)
 {
-    ItemBuilder d;
+    drawing::StoredDrawingWriter d;
     const double w = shape.width, h = shape.height;
-    const double frame = 70, sash = 78, bead = 22, radius = 5;
-    d.chain(kContour, 3, {0, 0}, rectangle(w, h), kWhite, QStringLiteral("1 Cadre"));
+    const double frame = 70, sash = 78, bead = 22, radius = 5, handleRadius = 12;
+    d.plume = {kWhite, kPen, 0};
+    d.rectangle(32, kOutline, QRectF(0, 0, w, h), 0, QStringLiteral("1 Cadre"));
     const int leaves = qMax(shape.leaves, 1);
     const double bottom = shape.door ? 0 : frame;
     const double leafWidth = (w - 2 * frame) / leaves;
+    QList<double> leafEdges{0, frame};
     for (int leaf = 0; leaf < leaves; ++leaf) {
         const double x = frame + leaf * leafWidth;
         const double inset = shape.leaves == 0 ? 0 : sash;
-        if (shape.leaves > 0)
-            d.chain(kContour, 3, {x, bottom}, rectangle(leafWidth, h - frame - bottom), kWhite, QStringLiteral("1"));
-        // Glazing: rounded corners, the chain starting just after the
-        // bottom-left corner so that the last fillet closes it.
+        if (shape.leaves > 0) {
+            d.plume = {kWhite, kPen, 0};
+            d.rectangle(32, kOutline, QRectF(x, bottom, leafWidth, h - frame - bottom), 0, QStringLiteral("1"));
+        }
         const double gx = x + inset - bead, gy = bottom + inset - bead;
         const double gw = leafWidth - 2 * (inset - bead), gh = h - frame - bottom - 2 * (inset - bead);
-        const double r = radius;
         const double glassHeight = shape.door ? gh / 2 : gh;
         const double glassY = shape.door ? gy + gh / 2 : gy;
-        d.chain(kContour, 10, {gx + r, glassY}, {{gw - r, 0}, {0, glassHeight}, {-gw, 0}, {0, -glassHeight}}, kGlass,
-                QStringLiteral("1"),
-                {{{-r, 0}, {0, r}, {-r, r}},
-                 {{0, -r}, {-r, 0}, {-r, -r}},
-                 {{r, 0}, {0, -r}, {r, -r}},
-                 {{0, r}, {r, 0}, {r, r}}});
-        if (shape.door)
-            d.hatch(10, {gx, gy}, {{0, 0}, {gw / 2, gh / 2}, {gw / 2, 0}, {gw, gh / 2}, {0, gh / 4}, {gw / 4, gh / 2}});
-        if (shape.leaves > 0) {
-            // Opening mark: from the bottom and top corners of the opening
-            // side to the middle of the hinge side.
-            const bool hingeLeft = leaf % 2 == 0;
-            const double hx = hingeLeft ? x : x + leafWidth, ox = hingeLeft ? x + leafWidth : x;
-            const double top = h - frame, middle = (bottom + top) / 2;
-            d.chain(kLine, 3, {ox, bottom}, {{hx - ox, middle - bottom}, {ox - hx, top - middle}}, kBlack);
+        const QRectF glass(gx, glassY, gw, glassHeight);
+        d.plume = {kGlass, kPen, 0};
+        d.rectangle(32, kFillings, glass, float(radius), QStringLiteral("1"));
+        if (shape.door) {
+            d.plume = {kBlack, kPen, 0};
+            d.hachure(kFillings, {gx, gy},
+                      {{0, 0}, {gw / 2, gh / 2}, {gw / 2, 0}, {gw, gh / 2}, {0, gh / 4}, {gw / 4, gh / 2}});
         }
-        d.text(7, {x + leafWidth / 2, bottom + 40}, QString::number(leaf + 1), 3.0f);
+        const bool hingeLeft = leaf % 2 == 0;
+        const double hx = hingeLeft ? x : x + leafWidth, ox = hingeLeft ? x + leafWidth : x;
+        const double top = h - frame, middle = (bottom + top) / 2;
+        const QPointF handle(ox + (hingeLeft ? -sash / 2 : sash / 2), middle);
+        if (shape.leaves > 0) {
+            // Opening mark (dashed): from the bottom and top corners of the
+            // opening side to the middle of the hinge side; the handle.
+            d.plume = {kBlack, kPen, 1};
+            d.polyligne(1, kOutline, {{ox, bottom}, {hx, middle}, {ox, top}});
+            d.plume = {kGrey, kPen, 0};
+            d.cercle(kOutline, handle, float(handleRadius));
+        }
+        d.plume = {kBlack, kPen, 0};
+        d.texte(kHoleNumbers, {x + leafWidth / 2, bottom + 40}, QString::number(leaf + 1), 3.0f, 0, 2);
         // Glazing mark: the structure number, replaced by its mark value.
-        d.text(21, {x + leafWidth / 2, glassY + glassHeight / 2}, QString::number(leaf + 2), 3.0f);
+        d.texte(kGlazingMarks, {x + leafWidth / 2, glassY + glassHeight / 2}, QString::number(leaf + 2), 3.0f, 0, 2);
+        if (leaf == 0 && shape.leaves > 0)
+            dimensionNotes(d, glass, radius, handle, handleRadius);
+        leafEdges.append(x + leafWidth);
     }
-    d.text(3, {0, h + 60}, QStringLiteral("%1 x %2").arg(shape.width).arg(shape.height), 5.0f);
-    d.dimension(1, 1, {0, -120}, {{0, 120}, {w, 120}});
-    d.dimension(2, 1, {-120, 0}, {{120, 0}, {120, h}});
-    if (leaves > 1)
-        d.dimension(1, 2, {0, -60}, {{frame, 60}, {frame + leafWidth, 60}});
-    d.sectionCut(6, {-40, h / 2}, {w + 80, 0}, {0, -30}, QStringLiteral("A"));
-    d.chain(kLine, 22, {frame / 2, frame / 2}, {{w - frame, 0}}, kRed);
-    d.text(9, {w, h + 60}, QStringLiteral("Fab OK"), 2.5f);
-    d.placement(101, QStringLiteral("DOR70"), {0, -400}, 0, 3);
+    leafEdges.append(w);
+    d.plume = {kBlack, kPen, 0};
+    d.texte(kOutline, {0, h + 60}, QStringLiteral("%1 x %2").arg(shape.width).arg(shape.height), -50.0f);
+    // Overall dimensions, below and left of the elevation.
+    d.cote(1, kFrameDimensions, {0, -120}, {{0, 120}, {w, 120}});
+    d.cote(2, kFrameDimensions, {-120, 0}, {{120, 0}, {120, h}});
+    // Chained dimensions on level 1: the frame members and leaves at the
+    // bottom, the sill, opening and head at the right.
+    for (qsizetype k = 1; k < leafEdges.size(); ++k)
+        d.cote(11, kLeafDimensions, {leafEdges.at(k - 1), 0},
+               {{0, 1}, {leafEdges.at(k) - leafEdges.at(k - 1), 1}, {1, 0}, {0, 1}});
+    const QList<double> rows{0, bottom, h - frame, h};
+    for (qsizetype k = 1; k < rows.size(); ++k)
+        if (rows.at(k) > rows.at(k - 1))
+            d.cote(12, kLeafDimensions, {w, rows.at(k - 1)},
+                   {{-1, 0}, {-1, rows.at(k) - rows.at(k - 1)}, {1, 0}, {-1, -1}});
+    d.plume = {kRed, 0.35f, 0};
+    d.coupe(kSectionCut, {-40, h / 2}, {w + 80, 0}, {0, -30}, QStringLiteral("A"));
+    d.polyligne(1, kThermal, {{frame / 2, frame / 2}, {w - frame / 2, frame / 2}});
+    d.plume = {kBlack, kPen, 0};
+    d.texte(kFabrication, {w, h + 60}, QStringLiteral("Fab OK"), 2.5f, 0, 1);
+    d.placement(101, QStringLiteral("DOR70"), {0, -400}, 0, 1, 0, kOutline);
     if (shape.leaves > 0)
-        d.placement(102, QStringLiteral("OUV78"), {150, -400}, 0, 3);
-    d.placement(103, QStringLiteral("PAR22"), {320, -400}, 90, 3);
+        d.placement(102, QStringLiteral("OUV78"), {150, -400}, 0, 1, 0, kOutline);
+    d.placement(103, QStringLiteral("PAR22"), {320, -400}, 90, 1, 0, kOutline);
+    d.placement(101, QStringLiteral("DOR70"), {w, -400}, 0, 1, 1, kOutline);
 
     StoredDrawing out;
-    out.columns = {QStringLiteral("BinDessins"),       QStringLiteral("BinPrimaires"),   QStringLiteral("BinConges"),
-                   QStringLiteral("BinTraits"),        QStringLiteral("BinTextes"),      QStringLiteral("BinMotifs"),
-                   QStringLiteral("BinCotes"),         QStringLiteral("BinPointsCotes"), QStringLiteral("BinHachures"),
-                   QStringLiteral("BinPointsHachures")};
-    out.values = {stored(d.dessins),  stored(d.primaires),     stored(d.conges), stored(d.traits),
-                  stored(d.textes),   stored(d.motifs),        stored(d.cotes),  stored(d.pointsCotes),
-                  stored(d.hachures), stored(d.pointsHachures)};
+    for (const char *column : {"BinDessins", "BinPrimaires", "BinConges", "BinTraits", "BinTextes", "BinMotifs",
+                               "BinCotes", "BinPointsCotes", "BinHachures", "BinPointsHachures"}) {
+        out.columns.append(QString::fromLatin1(column));
+        out.values.append(stored(d.octets(QString::fromLatin1(column))));
+    }
     return out;
 }
 
@@ -209,39 +172,33 @@ QList<ProfileSection> profileSections()
     };
     QList<ProfileSection> sections;
     for (const Shape &shape : shapes) {
-        Records primaire, accroche, trait, conge, texte, cote, pointCote, hachure, pointHachure, motif, vignette;
+        drawing::ProfileSectionWriter p;
+        p.plume = {kBlack, kPen, 0};
         // Primary 1: the section's contour, rounded at its second corner.
-        primaire.f(0).f(0).i(kContour).reserved(2);
-        for (int k = 0; k < shape.outline.size(); ++k) {
-            const QPointF v = shape.outline.at(k);
-            trait.l(kBlack).f(v.x()).f(v.y()).f(kPen).i(1).i(0).i(k == 1 ? 1 : 0);
+        QList<SegmentDeclare> segments;
+        for (qsizetype k = 0; k < shape.outline.size(); ++k) {
+            SegmentDeclare s{shape.outline.at(k), std::nullopt};
+            if (k == 1)
+                s.conge = CongeDeclare{{0, -3}, {-3, 0}, {-3, -3}};
+            segments.append(s);
         }
-        conge.f(0).f(-3).f(-3).f(0).f(-3).f(-3).reserved(4).f(kPen).l(kBlack).i(0).reserved(2);
-        motif.l(1).t(QString::fromLatin1(shape.motif), 32);
-        // Primary 2: the profile's name.
-        primaire.f(5).f(-8).i(kText).reserved(2);
-        texte.l(2).l(kBlack).f(3).f(0).b(true).b(false).b(false).b(false).i(0).t(QStringLiteral("Arial"), 32);
-        texte.t(QString::fromLatin1(shape.name), 256);
-        // Primary 3: the section's width.
+        p.contour(32, {0, 0}, segments, QString::fromLatin1(shape.motif));
+        // The profile's name, its width and a hatch line across it.
+        p.styleTexte.gras = true;
+        p.texte({5, -8}, QString::fromLatin1(shape.name), 3);
+        p.styleTexte.gras = false;
         const double width = shape.outline.first().x();
-        primaire.f(0).f(-15).i(kDimension).reserved(2);
-        cote.l(3).l(kBlack).reserved(4).f(2).f(1).f(kPen).i(0).i(5).i(1).i(1).i(0).i(0).i(0);
-        pointCote.l(1).f(0).f(15).l(1).f(float(width)).f(15);
-        // Primary 4: a hatch line across the section.
-        primaire.f(2).f(2).i(kHatch).reserved(2);
-        hachure.l(4).l(kBlack).f(kPen).f(10).f(10).reserved(8).i(0);
-        pointHachure.l(1).f(10).f(2).l(1).f(18).f(10);
-        accroche.f(0).f(0).reserved(2);
-        vignette.i(1).i(0).i(0).i(30).i(0).i(1).i(30).i(0).i(30).i(30);
-        sections.append(
-            {shape.id,
-             QString::fromLatin1(shape.name),
-             {QStringLiteral("binPrimaire"), QStringLiteral("binPointAccroche"), QStringLiteral("binTrait"),
-              QStringLiteral("binConge"), QStringLiteral("binTexte"), QStringLiteral("binCote"),
-              QStringLiteral("binPointCote"), QStringLiteral("binHachure"), QStringLiteral("binPointHachure"),
-              QStringLiteral("binMotif"), QStringLiteral("binDessinIma")},
-             {stored(primaire), stored(accroche), stored(trait), stored(conge), stored(texte), stored(cote),
-              stored(pointCote), stored(hachure), stored(pointHachure), stored(motif), stored(vignette)}});
+        p.cote(1, {0, -15}, {{0, 15}, {width, 15}});
+        p.hachure({2, 2}, {10, 10}, {{10, 2}, {18, 10}});
+        p.pointAccroche({0, 0});
+        p.vignette(QLineF(0, 0, 30, 0));
+        p.vignette(QLineF(30, 0, 30, 30));
+        ProfileSection section{shape.id, QString::fromLatin1(shape.name), {}, {}};
+        for (const QString &column : drawing::ProfileSectionWriter::colonnes()) {
+            section.columns.append(column);
+            section.values.append(stored(p.octets(column)));
+        }
+        sections.append(section);
     }
     return sections;
 }

@@ -1,0 +1,72 @@
+// The demo's item drawings and profile sections read back through the
+// drawing loaders: every shape of item builds a model with the elements a
+// joinery item has, every dimension kind appears, and no message is shown.
+#include "tools/noxinstall/ItemDrawing.h"
+
+#include "drawing/DrawingModel.h"
+#include "drawing/ModelBuilder.h"
+#include "drawing/ProfileLibrary.h"
+#include "drawing/StoredDrawing.h"
+#include "platform/Compression.h"
+#include "platform/MessageSink.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace noxinstall;
+
+namespace {
+
+QByteArray plain(const QByteArray &stored)
+{
+    return stored.isEmpty() ? QByteArray() : platform::uncompressBlock(stored).value_or(QByteArray());
+}
+
+} // namespace
+
+TEST(ItemDrawing, everyDemoShapeBuildsAJoineryModel)
+{
+    QStringList messages;
+    platform::setMessageSink([&](const platform::Message &m) {
+        messages << m.text;
+        return platform::AnswerOk;
+    });
+    const ItemShape shapes[] = {{QStringLiteral("F1"), 1200, 1350, 2, false},
+                                {QStringLiteral("Fixe"), 800, 600, 0, false},
+                                {QStringLiteral("Porte"), 1000, 2150, 1, true}};
+    QSet<qint16> kinds;
+    for (const ItemShape &shape : shapes) {
+        const StoredDrawing stored = itemDrawing(shape);
+        drawing::VideTablesBin();
+        drawing::InitTablesDessin();
+        for (qsizetype k = 0; k < stored.columns.size(); ++k)
+            ASSERT_TRUE(drawing::chargeColonne(stored.columns.at(k), plain(stored.values.at(k))));
+        drawing::TransfertPrimairesElevation();
+        QSet<qint16> natures;
+        for (qint32 k = 1; k <= drawing::TablePrimaires.count; ++k)
+            natures.insert(drawing::TablePrimaires[k].Nature);
+        for (qint16 nature : {32, 33, 34, 11, 21, 55, 56, 1})
+            EXPECT_TRUE(natures.contains(nature)) << qPrintable(shape.name) << " nature " << nature;
+        EXPECT_EQ(natures.contains(6), shape.leaves > 0) << qPrintable(shape.name);
+        EXPECT_EQ(natures.contains(22), shape.door) << qPrintable(shape.name);
+        EXPECT_GE(drawing::BinDessins.count, 3);
+        for (qint32 k = 1; k <= drawing::TableCotes.count; ++k)
+            kinds.insert(drawing::TableCotes[k].TypeCote);
+    }
+    EXPECT_EQ(kinds, (QSet<qint16>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}));
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+    platform::setMessageSink({});
+}
+
+TEST(ItemDrawing, profileSectionsLoadTheirLayers)
+{
+    for (const ProfileSection &section : profileSections()) {
+        for (qsizetype k = 0; k < section.columns.size(); ++k)
+            drawing::chargeCoucheProfil(section.columns.at(k), plain(section.values.at(k)));
+        EXPECT_EQ(drawing::binPrimaire.count, 4) << qPrintable(section.name);
+        EXPECT_EQ(drawing::binConge.count, 1);
+        EXPECT_EQ(drawing::binTexte[1].Texte, section.name);
+        EXPECT_EQ(drawing::binMotif.count, 1);
+        EXPECT_EQ(drawing::binPointCote.count, 2);
+    }
+}
