@@ -38,8 +38,28 @@ QString nameOf(const BuiltIn &config)
     return framework::trd_Traduire(QString::fromLatin1(config.key));
 }
 
-// The style values every built-in configuration starts with.
-QVariantMap builtInValues(qint32 id)
+// The users' configurations (id above the built-in ones) in name order.
+QList<QPair<qint32, QString>> userConfigs()
+{
+    RecordsetPtr rs = ouvrirLecture(CnDivers, QStringLiteral("SELECT Id_ConfigDessin, tNomConfigDessin FROM "
+                                                             "tbl_ConfigDessin WHERE Id_ConfigDessin > %1 ORDER BY "
+                                                             "tNomConfigDessin")
+                                                  .arg(kLastBuiltIn));
+    QList<QPair<qint32, QString>> configs;
+    for (; !rs->eof(); rs->moveNext())
+        configs.append({entierDe(rs->value(0)), rs->value(1).toString()});
+    fermer(rs);
+    return configs;
+}
+
+QString configRow(qint32 idConfig)
+{
+    return QStringLiteral("SELECT * FROM tbl_ConfigDessin WHERE Id_ConfigDessin = %1").arg(idConfig);
+}
+
+} // namespace
+
+QVariantMap div_ConfigDessinValeursDefaut(qint32 id)
 {
     // The quotation drawing without dimensions shows no frame dimensions.
     const bool cotes = id != kDevisSansCote.id;
@@ -84,27 +104,6 @@ QVariantMap builtInValues(qint32 id)
     };
 }
 
-// The users' configurations (id above the built-in ones) in name order.
-QList<QPair<qint32, QString>> userConfigs()
-{
-    RecordsetPtr rs = ouvrirLecture(CnDivers, QStringLiteral("SELECT Id_ConfigDessin, tNomConfigDessin FROM "
-                                                             "tbl_ConfigDessin WHERE Id_ConfigDessin > %1 ORDER BY "
-                                                             "tNomConfigDessin")
-                                                  .arg(kLastBuiltIn));
-    QList<QPair<qint32, QString>> configs;
-    for (; !rs->eof(); rs->moveNext())
-        configs.append({entierDe(rs->value(0)), rs->value(1).toString()});
-    fermer(rs);
-    return configs;
-}
-
-QString configRow(qint32 idConfig)
-{
-    return QStringLiteral("SELECT * FROM tbl_ConfigDessin WHERE Id_ConfigDessin = %1").arg(idConfig);
-}
-
-} // namespace
-
 void div_CreerConfigDessinDefaut()
 {
     auto &kav = framework::kavData();
@@ -125,7 +124,7 @@ void div_CreerConfigDessinDefaut()
         rs->addNew();
         rs->setValue(QStringLiteral("Id_ConfigDessin"), config.id);
         rs->setValue(QStringLiteral("tNomConfigDessin"), nameOf(config).left(32));
-        const QVariantMap values = builtInValues(config.id);
+        const QVariantMap values = div_ConfigDessinValeursDefaut(config.id);
         for (auto value = values.cbegin(); value != values.cend(); ++value)
             rs->setValue(value.key(), value.value());
         rs->update();

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 class QWidget;
 
@@ -17,6 +18,10 @@ namespace datalayer {
 
 // Adds the built-in configurations that are missing, in the order 1 to 4.
 void div_CreerConfigDessinDefaut();
+
+// The style values (column -> value) that the built-in configuration `id`
+// starts with; every built-in row holds all of them.
+QVariantMap div_ConfigDessinValeursDefaut(qint32 id);
 
 // The value of a style column of a configuration, of configuration 1 when
 // the id has no row; a null value when neither exists. The column must be

@@ -6,6 +6,7 @@
 #include "drawing/PlaneGeometry.h"
 
 #include "drawing/DrawingErrors.h"
+#include "drawing/DrawingModel.h"
 
 #include <cmath>
 
@@ -399,6 +400,63 @@ void inter2cercle(float &x1, float &y1, float &x2, float &y2, float &r1, float &
     nbPointsTrouves = 2;
     if (std::fabs(double(PointsX[2]) - PointsX[1]) <= 0.1 && std::fabs(double(PointsY[2]) - PointsY[1]) <= 0.1)
         tangent = true;
+}
+
+namespace {
+
+enum FormeElement { AutreForme, FormeDroite, FormeCercle };
+
+FormeElement formeDe(qint16 nature)
+{
+    if ((nature >= 1 && nature <= 4) || nature == 32 || nature == 42)
+        return FormeDroite;
+    if (nature >= 5 && nature <= 9)
+        return FormeCercle;
+    return AutreForme;
+}
+
+float rayonDe(const Primaire &cercle)
+{
+    return static_cast<float>(std::hypot(double(cercle.X2) - cercle.X1, double(cercle.Y2) - cercle.Y1));
+}
+
+double distanceAuDernier(int i)
+{
+    return std::hypot(double(PointsX[i]) - DernierPoint.x, double(PointsY[i]) - DernierPoint.y);
+}
+
+} // namespace
+
+void Inter2Primaire(bool &found, qint32 a, qint32 b)
+{
+    found = false;
+    if (!TablePrimaires.contains(a) || !TablePrimaires.contains(b))
+        return;
+    const Primaire &ea = TablePrimaires[a];
+    const Primaire &eb = TablePrimaires[b];
+    const FormeElement fa = formeDe(ea.Nature), fb = formeDe(eb.Nature);
+    bool none = true, tangent = false;
+    if (fa == FormeDroite && fb == FormeDroite) {
+        PointsX = {0, ea.X1, ea.X2, eb.X1, eb.X2};
+        PointsY = {0, ea.Y1, ea.Y2, eb.Y1, eb.Y2};
+        bool crossedAxes = false;
+        inter2droite(none, crossedAxes);
+    } else if (fa != AutreForme && fb != AutreForme && fa != fb) {
+        const Primaire &ligne = fa == FormeDroite ? ea : eb;
+        const Primaire &cercle = fa == FormeDroite ? eb : ea;
+        PointsX = {0, ligne.X1, ligne.X2, 0, 0};
+        PointsY = {0, ligne.Y1, ligne.Y2, 0, 0};
+        interdroitecercle(cercle.X1, cercle.Y1, rayonDe(cercle), none, tangent);
+    } else if (fa == FormeCercle && fb == FormeCercle) {
+        float x1 = ea.X1, y1 = ea.Y1, x2 = eb.X1, y2 = eb.Y1, r1 = rayonDe(ea), r2 = rayonDe(eb);
+        inter2cercle(x1, y1, x2, y2, r1, r2, none, tangent);
+    }
+    // A routine that faulted left no point: nothing was found.
+    found = !none && nbPointsTrouves > 0;
+    if (!found)
+        return;
+    const int garde = nbPointsTrouves == 1 || distanceAuDernier(2) > distanceAuDernier(1) ? 1 : 2;
+    DernierPoint = {PointsX[garde], PointsY[garde]};
 }
 
 } // namespace drawing

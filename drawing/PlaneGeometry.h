@@ -21,6 +21,7 @@
 
 #include "framework/Angles.h"
 
+#include <QtGlobal>
 #include <array>
 #include <utility>
 
@@ -87,6 +88,12 @@ void interdroitecercle(float cx, float cy, float radius, bool &none, bool &tange
 // Intersections of two circles, in P1 and P2 (the other work points zero).
 // When x1 > x2 the two circles are exchanged in the caller's variables.
 void inter2cercle(float &x1, float &y1, float &x2, float &y2, float &r1, float &r2, bool &none, bool &tangent);
+
+// Intersection of two elements of TablePrimaires: lines are Natures 1 to 4, 32
+// and 42, circles and arcs Natures 5 to 9 (centre X1,Y1 through X2,Y2); other
+// pairs never meet. When they meet, `found` is set and DernierPoint becomes
+// the intersection nearer to its previous value (P2 on a tie).
+void Inter2Primaire(bool &found, qint32 a, qint32 b);
 
 inline void EchangeEntiers(int &a, int &b)
 {

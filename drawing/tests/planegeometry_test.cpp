@@ -1,6 +1,7 @@
 // Plane geometry: the routines' edge cases (parallel lines, tangent circles,
 // zero-length segments, angles across 0 and 2 pi) and their fault reports.
 #include "drawing/DrawingErrors.h"
+#include "drawing/DrawingModel.h"
 #include "drawing/PlaneGeometry.h"
 
 #include "platform/MessageSink.h"
@@ -326,4 +327,58 @@ TEST(PlaneGeometry, aFaultIsReportedOncePerDrawingAndStoresNoNaN)
     EXPECT_TRUE(xa == 1 && ya == 2 && xb == 3 && yb == 4) << "results untouched";
     ASSERT_EQ(r.texts.size(), 3);
     EXPECT_TRUE(r.texts[2].startsWith("Erreur ParalleParPoint (Dew26) "));
+}
+
+namespace {
+
+qint32 primaire(qint16 nature, float x1, float y1, float x2, float y2)
+{
+    const qint32 i = AjoutePrimaire();
+    Primaire &e = TablePrimaires[i];
+    e.Nature = nature;
+    e.X1 = x1, e.Y1 = y1, e.X2 = x2, e.Y2 = y2;
+    return i;
+}
+
+} // namespace
+
+TEST(PlaneGeometry, intersectionOfTwoElementsKeepsThePointNearestTheLastOne)
+{
+    Recorder r;
+    InitTablesDessin();
+    const qint32 diagonale = primaire(1, 0, 0, 4, 4);
+    const qint32 antidiagonale = primaire(32, 4, 0, 0, 4);
+    const qint32 parallele = primaire(42, 0, 1, 4, 5);
+    const qint32 horizontale = primaire(2, -1, 3, 12, 3);
+    const qint32 cercle = primaire(5, 4, 0, 9, 0); // centre (4, 0), radius 5
+    const qint32 arc = primaire(8, 8, 0, 13, 0);   // centre (8, 0), radius 5
+    const qint32 texte = primaire(11, 0, 0, 0, 0);
+
+    struct Case {
+        const char *name;
+        qint32 a, b;
+        PointDessin avant;
+        bool found;
+        PointDessin apres;
+    } cases[] = {
+        {"two lines", diagonale, antidiagonale, {9, 9}, true, {2, 2}},
+        {"parallel lines", diagonale, parallele, {9, 9}, false, {9, 9}},
+        // The second point (0, 3) lies at x = 0 and is still a point.
+        {"circle and line, nearer the second", cercle, horizontale, {1, 3}, true, {0, 3}},
+        {"line and circle, nearer the first", horizontale, cercle, {7, 3}, true, {8, 3}},
+        {"two circles", cercle, arc, {6, -2}, true, {6, -4.5826f}},
+        {"two circles, a tie keeps the second", cercle, arc, {6, 0}, true, {6, -4.5826f}},
+        {"a text meets nothing", texte, diagonale, {9, 9}, false, {9, 9}},
+        {"an element out of the table", diagonale, 99, {9, 9}, false, {9, 9}},
+    };
+    for (const Case &c : cases) {
+        DernierPoint = c.avant;
+        bool found = !c.found;
+        Inter2Primaire(found, c.a, c.b);
+        EXPECT_EQ(found, c.found) << c.name;
+        EXPECT_NEAR(DernierPoint.x, c.apres.x, 1e-4) << c.name;
+        EXPECT_NEAR(DernierPoint.y, c.apres.y, 1e-4) << c.name;
+    }
+    EXPECT_TRUE(r.texts.isEmpty());
+    InitTablesDessin();
 }
