@@ -95,8 +95,12 @@ QImage RasterOp::overPaper(QRgb p, const QImage &source) const
 
 bool drawsRasterOps(const QPainter &painter)
 {
+    // The PDF engine claims the feature but writes every mode as a plain
+    // copy, and a recorded picture may be replayed on such an engine (a
+    // print preview is): only engines that draw pixels are trusted with it.
     const QPaintEngine *engine = painter.paintEngine();
-    return engine && engine->hasFeature(QPaintEngine::RasterOpModes);
+    return engine && engine->hasFeature(QPaintEngine::RasterOpModes) &&
+           (engine->type() == QPaintEngine::Raster || engine->type() == QPaintEngine::OpenGL2);
 }
 
 } // namespace platform

@@ -54,7 +54,8 @@ struct RasterOp {
     QImage overPaper(QRgb p, const QImage &source) const;
 };
 
-// True when `painter`'s engine draws QPainter's raster composition modes.
+// True when `painter`'s engine draws QPainter's raster composition modes
+// (raster and OpenGL engines; not PDF, printers or recorded pictures).
 bool drawsRasterOps(const QPainter &painter);
 
 } // namespace platform

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -486,6 +487,146 @@ TEST(WmfPlayer, thinPensAreAtLeastOneDevicePixelWide)
     const QImage page(dir.filePath("lines.png"));
     ASSERT_FALSE(page.isNull());
     EXPECT_GT(lineCoverage(page.convertToFormat(QImage::Format_RGB32)), 0.95);
+}
+
+// --- metafiles written by another program ---------------------------------
+// Drawings saved as metafiles by LibreOffice Draw (tests/metafiles, with the
+// drawings and the script that regenerates them), each drawn on an image
+// and into a PDF read back with the poppler tools.
+
+QByteArray fixture(const char *name)
+{
+    QFile file(QStringLiteral(NOX_SOURCE_DIR "/platform/tests/metafiles/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+// The picture drawn on an image of `size` pixels over `target`.
+QImage onImage(const QByteArray &wmf, QSize size, QRectF target)
+{
+    WmfPlayer player;
+    EXPECT_TRUE(player.load(wmf)) << player.error().toStdString();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    player.play(painter, target);
+    return image;
+}
+
+// The picture drawn into a PDF page of `size` (twips) over `target` (twips),
+// as pages are written; the file's path.
+QString intoPdf(const QByteArray &wmf, const QTemporaryDir &dir, QSizeF size, QRectF target)
+{
+    WmfPlayer player;
+    EXPECT_TRUE(player.load(wmf)) << player.error().toStdString();
+    const QString path = dir.filePath("picture.pdf");
+    QPdfWriter writer(path);
+    writer.setResolution(1440);
+    writer.setPageSize(QPageSize(size / 20, QPageSize::Point));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    player.play(painter, target);
+    return path;
+}
+
+QByteArray runTool(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
+    return p.readAllStandardOutput();
+}
+
+// A PDF's first page as an image of `size` pixels.
+QImage pdfPage(const QString &pdf, QSize size)
+{
+    const QString base = pdf + QStringLiteral(".page");
+    runTool("pdftoppm", {"-scale-to-x", QString::number(size.width()), "-scale-to-y", QString::number(size.height()),
+                         "-png", "-singlefile", pdf, base});
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+bool near(QColor a, QColor b, int tolerance = 40)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Company names in the font's character set (Central European, Greek,
+// Cyrillic) printed as Latin-1 garbage; and a word whose letters the drawing
+// spaces 2 mm apart was printed at its natural width.
+TEST(WmfPlayerOutside, textInTheFontsCharacterSetAndSpacing)
+{
+    const QByteArray wmf = fixture("text.wmf"); // 14 x 6 cm
+    QTemporaryDir dir;
+    const QString pdf = intoPdf(wmf, dir, QSizeF(7938, 3402), QRectF(0, 0, 7938, 3402));
+    const QString text = QString::fromUtf8(runTool("pdftotext", {pdf, "-"}));
+    for (const char *line : {"Truhlářství Dvořák", "Ξυλουργείο Παπαδόπουλος", "Столярная мастерская"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << " in " << text.toStdString();
+    EXPECT_TRUE(QString(text).remove(' ').contains(QString::fromUtf8("Řezbář"))) << text.toStdString();
+
+    // One pixel a tenth of a millimetre: the spaced word's letters run from
+    // 5 mm to 5 mm plus the sum of its spacings (36.6 mm), less the last
+    // letter's own spacing (2 mm) and the space right of its ink.
+    const QImage image = onImage(wmf, QSize(1400, 600), QRectF(0, 0, 1400, 600));
+    int left = image.width(), right = -1;
+    for (int y = 480; y < 560; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                left = qMin(left, x), right = qMax(right, x);
+    EXPECT_NEAR(left, 50, 10);
+    EXPECT_GT(right, 50 + 366 - 60 - 30);
+    EXPECT_LT(right, 50 + 366);
+}
+
+// A transparent picture is written as a mask ORed and the image ANDed over
+// what lies beneath: drawn as copies, it was an opaque white box over the
+// gradient background.
+TEST(WmfPlayerOutside, transparentImageShowsWhatLiesBeneath)
+{
+    const QByteArray wmf = fixture("transparent.wmf"); // 6 x 6 cm, the picture over 1..5 cm
+    QTemporaryDir dir;
+    const QImage screen = onImage(wmf, QSize(120, 120), QRectF(0, 0, 120, 120));
+    const QImage page = pdfPage(intoPdf(wmf, dir, QSizeF(3402, 3402), QRectF(0, 0, 3402, 3402)), QSize(120, 120));
+    for (const QImage &image : {screen, page}) {
+        ASSERT_EQ(image.width(), 120);
+        // The disc is red; its transparent corners show the gradient (green
+        // on the left, blue on the right), as around the picture.
+        EXPECT_TRUE(near(image.pixelColor(60, 60), QColor(255, 0, 0))) << image.pixelColor(60, 60).name().toStdString();
+        for (const QPoint p : {QPoint(24, 24), QPoint(24, 95), QPoint(95, 24), QPoint(95, 95)}) {
+            const QColor inside = image.pixelColor(p), outside = image.pixelColor(p.x(), p.y() < 60 ? 5 : 114);
+            EXPECT_TRUE(near(inside, outside)) << p.x() << "," << p.y() << ": " << inside.name().toStdString()
+                                               << " beside " << outside.name().toStdString();
+        }
+        EXPECT_EQ(count(image, QRect(20, 20, 80, 80), White), 0);
+    }
+}
+
+// An ellipse reaching past the right edge of its drawing: the metafile clips
+// it to the drawing, and nothing may be drawn right of the target.
+TEST(WmfPlayerOutside, clipRectanglesKeepTheDrawingInsideItsFrame)
+{
+    const QByteArray wmf = fixture("clipped.wmf"); // 6 x 4 cm, drawn on the left half
+    QTemporaryDir dir;
+    const QImage screen = onImage(wmf, QSize(240, 80), QRectF(0, 0, 120, 80));
+    const QImage page = pdfPage(intoPdf(wmf, dir, QSizeF(6804, 2268), QRectF(0, 0, 3402, 2268)), QSize(240, 80));
+    for (const QImage &image : {screen, page}) {
+        ASSERT_EQ(image.width(), 240);
+        EXPECT_TRUE(near(image.pixelColor(110, 40), Blue));
+        EXPECT_EQ(count(image, QRect(122, 0, 118, 80), White), 118 * 80);
+    }
+}
+
+TEST(WmfPlayerOutside, drawsShapes)
+{
+    // 8 x 6 cm: a blue rectangle outlined in red at 0.5..3.5 x 0.5..2.5 cm,
+    // a green ellipse at 4.5..7.5 x 0.5..2.5 cm, a hairline at 4.5 cm.
+    const QImage image = onImage(fixture("shapes.wmf"), QSize(160, 120), QRectF(0, 0, 160, 120));
+    EXPECT_TRUE(near(image.pixelColor(40, 30), Blue));
+    EXPECT_TRUE(near(image.pixelColor(10, 30), Red));
+    EXPECT_TRUE(near(image.pixelColor(120, 30), QColor(0, 192, 0)));
+    EXPECT_EQ(at(image, 91, 11), White); // outside the ellipse, inside its box
+    EXPECT_GT(dark(image, QRect(10, 88, 140, 4)), 135);
 }
 
 int main(int argc, char **argv)
