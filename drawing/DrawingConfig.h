@@ -81,7 +81,8 @@ extern QString PolicesAutorisees;
 void ChargeConfigDessin(qint32 id);
 
 // Restyles the loaded model with the current configuration; the project and
-// item select the mark values that replace the texts of layer 21.
+// item select the mark values that replace the texts of layer 21 (read from
+// CnProjet; a database failure passes to the caller as platform::DbException).
 void AppliqueConfigDessin(qint32 idProjet, qint32 numeroRepere);
 
 // The mark value of one structure of an item (tbl_Elevation_Details), "" when
