@@ -5,6 +5,7 @@
 #include "drawing/ModelBuilder.h"
 #include "drawing/ProfileLibrary.h"
 #include "drawing/ProfileSectionWriter.h"
+#include "drawing/ProfileThumbnail.h"
 #include "drawing/StoredDrawingWriter.h"
 #include "drawing/tests/support/DrawingFixture.h"
 
@@ -16,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -301,5 +305,62 @@ TEST_F(LibraryTest, eachPlacementGetsItsOwnProfileAndAMissingOneEmptiesTheLayers
     drawingtest::load(u);
     TransfertPrimairesElevation();
     EXPECT_EQ(binPrimaire.count, 0);
+    des_CloseDB();
+}
+
+TEST(ProfileLibrary, devicePixelsRoundHalvesToEvenAndArcsDrawTheirCounterclockwiseSweep)
+{
+    EXPECT_EQ(des_VersPixelX(0.5f, 10, 3), 16);
+    EXPECT_EQ(des_VersPixelY(0.5f, 10, 3), 4);
+    EXPECT_EQ(des_VersPixelX(0.5f, 10, 0.25f), 10);  // 10.5
+    EXPECT_EQ(des_VersPixelX(0.5f, 10, 0.75f), 12);  // 11.5
+    EXPECT_EQ(des_VersPixelX(0, 10, 1), 2147483647); // a zero scale stays in range
+
+    QImage image(60, 60, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    // Quarter arc of radius 20 from angle 0 to 90 degrees about pixel (30, 30).
+    des_DrawArc(painter, 0, 0, 20, 0, 0, 20, 1, 30, 30, Qt::black);
+    painter.end();
+    auto inked = [&](double degrees) {
+        const double a = degrees * M_PI / 180;
+        const int x = int(std::lround(30 + 20 * std::cos(a))), y = int(std::lround(30 - 20 * std::sin(a)));
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (image.pixelColor(x + dx, y + dy) != Qt::white)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(45));
+    EXPECT_FALSE(inked(225));
+
+    // A circle far larger than the device becomes a bounded polyline.
+    QImage big(10, 10, QImage::Format_ARGB32);
+    QPainter bigPainter(&big);
+    des_DrawArc(bigPainter, 0, 0, 1e9f, 0, 0, 1e9f, 0.001f, 0, 0, Qt::black);
+}
+
+TEST_F(LibraryTest, theThumbnailDrawsItsLinesWhenTheProfileIsThere)
+{
+    static int argc = 1;
+    static char name[] = "test";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    ProfileSectionWriter section = sectionOf(1);
+    section.vignette(QLineF(-20, 0, 20, 0));
+    addProfile(7, QStringLiteral("T"), section);
+    addProfile(8, QStringLiteral("U"), sectionOf(1));
+
+    framework::PictureBox picture;
+    picture.resize(60, 60);
+    EXPECT_FALSE(des_DrawVignette(picture, 7, QStringLiteral("T"), 0, 0)); // library closed
+    des_OpenDB();
+    EXPECT_FALSE(des_DrawVignette(picture, 8, QStringLiteral("U"), 0, 0)); // no thumbnail
+    EXPECT_FALSE(des_DrawVignette(picture, 9, QStringLiteral("T"), 0, 0));
+    ASSERT_TRUE(des_DrawVignette(picture, 7, QStringLiteral(" T "), 90, 0));
+    // Turned by 90 degrees, the horizontal line is drawn along the vertical axis.
+    const QImage &canvas = picture.canvas();
+    EXPECT_NE(canvas.pixelColor(30, 15), picture.backColor());
+    EXPECT_EQ(canvas.pixelColor(15, 30), picture.backColor());
     des_CloseDB();
 }
