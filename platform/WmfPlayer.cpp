@@ -556,12 +556,17 @@ private:
         if (!clipChanged)
             return;
         clipChanged = false;
-        if (baseClip)
-            painter->setClipPath(*baseClip);
-        else
+        // Replaced, never intersected with what the painter had: an engine
+        // keeps a disabled clip and would intersect with that.
+        if (baseClip) {
+            painter->setClipPath(*baseClip, Qt::ReplaceClip);
+            if (dc.clip)
+                painter->setClipRegion(*dc.clip, Qt::IntersectClip);
+        } else if (dc.clip) {
+            painter->setClipRegion(*dc.clip, Qt::ReplaceClip);
+        } else {
             painter->setClipping(false);
-        if (dc.clip)
-            painter->setClipRegion(*dc.clip, Qt::IntersectClip);
+        }
     }
     // IntersectClipRect and ExcludeClipRect: bottom, right, top, left.
     bool clipRect()

@@ -51,6 +51,7 @@ enum : quint16 {
     IntersectClipRect = 0x0416,
     CreateRegion = 0x06FF,
     SelectClipRegion = 0x012C,
+    SetROP2 = 0x0104,
 };
 
 const QColor White(255, 255, 255), Red(255, 0, 0), Blue(0, 0, 255), Green(0, 255, 0), Black(0, 0, 0);
@@ -487,6 +488,119 @@ TEST(WmfPlayer, thinPensAreAtLeastOneDevicePixelWide)
     const QImage page(dir.filePath("lines.png"));
     ASSERT_FALSE(page.isNull());
     EXPECT_GT(lineCoverage(page.convertToFormat(QImage::Format_RGB32)), 0.95);
+}
+
+TEST(WmfPlayer, styledPensWiderThanOneUnitAreDrawnSolid)
+{
+    WmfBuilder b = canvas();
+    b.pen(1, 3, 0, 0, 0).select(0).points(Polyline, {5, 20, 95, 20}); // dashed, 3 units
+    b.pen(2, 2, 0, 0, 0).select(1).points(Polyline, {5, 40, 95, 40}); // dotted, 2 units
+    b.pen(1, 1, 0, 0, 0).select(2).points(Polyline, {5, 60, 95, 60}); // dashed, 1 unit: dashed
+    const QImage img = drawn(b.standard());
+    EXPECT_EQ(dark(img, QRect(10, 20, 80, 1)), 80);
+    EXPECT_EQ(dark(img, QRect(10, 40, 80, 1)), 80);
+    const int dashed = dark(img, QRect(10, 58, 80, 5));
+    EXPECT_GT(dashed, 20);
+    EXPECT_LT(dashed, 75);
+}
+
+// Raster operations of bitmap records, pattern fills and SetROP2, each in a
+// 20 x 20 cell painted (0x30, 0x90, 0xF0) first, with a source pixel
+// (0xF0, 0x0F, 0x55) and a brush and pen (0x0F, 0xF0, 0x3C).
+TEST(WmfPlayer, rasterOperationsCombineWithWhatLiesBeneath)
+{
+    const QRgb d = qRgb(0x30, 0x90, 0xF0), s = qRgb(0xF0, 0x0F, 0x55), p = qRgb(0x0F, 0xF0, 0x3C);
+    const auto bits = [](QRgb a, QRgb b, auto f) {
+        return qRgb(f(qRed(a), qRed(b)) & 0xFF, f(qGreen(a), qGreen(b)) & 0xFF, f(qBlue(a), qBlue(b)) & 0xFF);
+    };
+    const QByteArray pixel = dib(1, 1, 24, {}, QByteArray("\x55\x0F\xF0\x00", 4));
+    const struct {
+        const char *name;
+        quint32 rop; // bitmap or pattern operation
+        int rop2;    // or a pen's binary operation
+        QRgb expected;
+    } cases[] = {
+        {"SRCCOPY", 0x00CC0020, 0, s},
+        {"SRCPAINT", 0x00EE0086, 0, bits(s, d, [](int a, int b) { return a | b; })},
+        {"SRCAND", 0x008800C6, 0, bits(s, d, [](int a, int b) { return a & b; })},
+        {"SRCINVERT", 0x00660046, 0, bits(s, d, [](int a, int b) { return a ^ b; })},
+        {"SRCERASE", 0x00440328, 0, bits(s, d, [](int a, int b) { return a & ~b; })},
+        {"NOTSRCCOPY", 0x00330008, 0, bits(s, d, [](int a, int) { return ~a; })},
+        {"MERGECOPY", 0x00C000CA, 0, bits(s, p, [](int a, int b) { return a & b; })},
+        {"PATINVERT", 0x005A0049, 0, bits(p, d, [](int a, int b) { return a ^ b; })},
+        {"DSTINVERT", 0x00550009, 0, bits(d, d, [](int, int b) { return ~b; })},
+        {"BLACKNESS", 0x00000042, 0, qRgb(0, 0, 0)},
+        {"WHITENESS", 0x00FF0062, 0, qRgb(255, 255, 255)},
+        {"R2_XORPEN", 0, 7, bits(p, d, [](int a, int b) { return a ^ b; })},
+        {"R2_MASKPEN", 0, 9, bits(p, d, [](int a, int b) { return a & b; })},
+        {"R2_MERGEPEN", 0, 15, bits(p, d, [](int a, int b) { return a | b; })},
+        {"R2_NOT", 0, 6, bits(p, d, [](int, int b) { return ~b; })},
+        {"R2_NOP", 0, 11, d},
+    };
+    WmfBuilder b = canvas();
+    b.pen(5, 0, 0, 0, 0).select(0).brush(0, 0x30, 0x90, 0xF0).select(1);
+    b.pen(0, 0, 0x0F, 0xF0, 0x3C).brush(0, 0x0F, 0xF0, 0x3C);
+    int cell = 0;
+    for (const auto &c : cases) {
+        const int x = cell % 5 * 20, y = cell / 5 * 20;
+        ++cell;
+        b.select(0).select(1).record(SetROP2, {13}).box(Rectangle, x, y, x + 21, y + 21);
+        b.select(2).select(3);
+        if (c.rop2) {
+            b.record(SetROP2, {quint16(c.rop2)}).box(Rectangle, x + 5, y + 5, x + 15, y + 15);
+        } else {
+            const QList<quint16> rop{quint16(c.rop & 0xFFFF), quint16(c.rop >> 16)};
+            b.record(DibStretchBlt, rop + QList<quint16>{1, 1, 0, 0, 10, 10, quint16(y + 5), quint16(x + 5)} +
+                                        WmfBuilder::words(pixel));
+        }
+    }
+    const QImage img = drawn(b.standard());
+    cell = 0;
+    for (const auto &c : cases) {
+        const int x = cell % 5 * 20, y = cell / 5 * 20;
+        ++cell;
+        EXPECT_EQ(img.pixel(x + 10, y + 10) & 0xFFFFFF, c.expected & 0xFFFFFF) << c.name;
+        EXPECT_EQ(img.pixel(x + 2, y + 2) & 0xFFFFFF, d & 0xFFFFFF) << c.name << ": beside the operation";
+    }
+}
+
+TEST(WmfPlayer, clipRecordsAndRegionsLimitWhatIsDrawn)
+{
+    WmfBuilder b = canvas();
+    b.pen(5, 0, 0, 0, 0).select(0).brush(0, 0, 0, 255).select(1);
+    b.box(IntersectClipRect, 10, 10, 90, 50).box(ExcludeClipRect, 40, 20, 60, 40);
+    b.record(SaveDC, {}).box(IntersectClipRect, 0, 0, 20, 100); // only 10..20 across
+    b.brush(0, 255, 0, 0).select(2).box(Rectangle, 0, 0, 100, 100);
+    b.record(RestoreDC, {0xFFFF}).select(1).box(Rectangle, 20, 0, 100, 100);
+    // A region of two rectangles, (10, 60)-(30, 70) and (50, 80)-(70, 90),
+    // replaces the clip.
+    b.record(CreateRegion, {0, 6, 0, 0, 0, 2, 0, 10, 60, 70, 90, 2, 60, 70, 10, 30, 2, 2, 80, 90, 50, 70, 2});
+    b.record(SelectClipRegion, {3}).brush(0, 0, 255, 0).select(4).box(Rectangle, 0, 55, 100, 100);
+    b.record(SelectClipRegion, {0xFFFF}).select(1).box(Rectangle, 90, 90, 100, 100); // no clip any more
+    const QImage img = drawn(b.standard());
+
+    EXPECT_EQ(at(img, 15, 15), Red);   // first fill, inside both clips
+    EXPECT_EQ(at(img, 30, 15), Blue);  // second fill, after the clip was restored
+    EXPECT_EQ(at(img, 50, 30), White); // the excluded hole
+    EXPECT_EQ(at(img, 5, 30), White);  // left of the first clip
+    EXPECT_EQ(at(img, 50, 52), White); // below it
+    EXPECT_EQ(at(img, 20, 65), Green); // the region's rectangles
+    EXPECT_EQ(at(img, 60, 85), Green);
+    EXPECT_EQ(at(img, 40, 65), White);
+    EXPECT_EQ(at(img, 60, 70), White); // right and bottom edges are outside
+    EXPECT_EQ(at(img, 95, 95), Blue);
+
+    // The painter's own clip holds whatever the metafile selects.
+    WmfPlayer player;
+    ASSERT_TRUE(player.load(b.standard()));
+    QImage half(100, 100, QImage::Format_RGB32);
+    half.fill(Qt::white);
+    QPainter painter(&half);
+    painter.setClipRect(0, 0, 50, 100);
+    player.play(painter, QRectF(0, 0, 100, 100));
+    painter.end();
+    EXPECT_EQ(count(half, QRect(50, 0, 50, 100), White), 50 * 100);
+    EXPECT_EQ(at(half, 20, 65), Green);
 }
 
 // --- metafiles written by another program ---------------------------------
