@@ -65,8 +65,7 @@ qint32 div_NewIdGrp()
 bool div_OpenIdParOwner(qint32 idOwner, const QString &origine)
 {
     return divers::openShared(RsIdDivers, QStringLiteral("SELECT * FROM tbl_Id WHERE tOrigine = %1 AND PtrIdOwner = %2")
-                                              .arg(sqlTexte(origine))
-                                              .arg(idOwner));
+                                              .arg(sqlTexte(origine), QString::number(idOwner)));
 }
 
 namespace {
@@ -74,9 +73,7 @@ namespace {
 QString idSelection(qint32 id, const QString &origine, int typeId)
 {
     return QStringLiteral("FROM tbl_Id WHERE Id = %1 AND tOrigine = %2 AND oTypeId = %3")
-        .arg(id)
-        .arg(sqlTexte(origine))
-        .arg(typeId);
+        .arg(QString::number(id), sqlTexte(origine), QString::number(typeId));
 }
 
 QString diversSelection(const QString &key)

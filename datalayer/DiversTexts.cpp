@@ -15,15 +15,13 @@ namespace {
 QString textesIdSelection(const QString &type, qint32 idTexte)
 {
     return QStringLiteral("SELECT * FROM tbl_TextesId WHERE tType = %1 AND IdTexte = %2")
-        .arg(sqlTexte(type))
-        .arg(idTexte);
+        .arg(sqlTexte(type), QString::number(idTexte));
 }
 
 QString textesDescSelection(const QString &type, qint32 idTexte)
 {
     return QStringLiteral("SELECT * FROM tbl_TextesDesc WHERE tType = %1 AND PtrIdTexte = %2")
-        .arg(sqlTexte(type))
-        .arg(idTexte);
+        .arg(sqlTexte(type), QString::number(idTexte));
 }
 
 QString inLanguage(const QString &selection, int langue)

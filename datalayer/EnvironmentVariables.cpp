@@ -67,9 +67,7 @@ bool levelValue(const QString &origine, qint32 owner, qint32 idVar, double &valu
     const QVariant stored = premiereValeur(CnProjet,
                                            QStringLiteral("SELECT dValue FROM tbl_VariablesENV WHERE tOrigine = %1 "
                                                           "AND PtrId = %2 AND PtrIdVariableEnv = %3")
-                                               .arg(sqlTexte(origine))
-                                               .arg(owner)
-                                               .arg(idVar),
+                                               .arg(sqlTexte(origine), QString::number(owner), QString::number(idVar)),
                                            QStringLiteral("dValue"), &found);
     if (found)
         value = nombreDe(stored);
@@ -93,8 +91,7 @@ RecordsetPtr listRows(qint32 idVar, const QString &columns)
     return platform::Recordset::open(DbParametres,
                                      QStringLiteral("SELECT %1 FROM tbl_VarENV_lst WHERE PtrIdVarENV = %2 "
                                                     "ORDER BY iNoOrdre")
-                                         .arg(columns)
-                                         .arg(idVar),
+                                         .arg(columns, QString::number(idVar)),
                                      true, platform::CursorType::ForwardOnly, platform::LockType::ReadOnly);
 }
 
@@ -302,8 +299,7 @@ void VarENV_DeleteValeurs(const QString &niveau, qint32 idOwner)
 {
     framework::kavData().DeleteAll(CnProjet,
                                    QStringLiteral("SELECT * FROM tbl_VariablesENV WHERE tOrigine = %1 AND PtrId = %2")
-                                       .arg(sqlTexte(niveau))
-                                       .arg(idOwner));
+                                       .arg(sqlTexte(niveau), QString::number(idOwner)));
 }
 
 int VarENV_VersionVE(qint32 compteur)

@@ -102,7 +102,8 @@ qint32 ID_PAR_AddNew(const QString &tableName)
     if (id >= high) {
         // Handing out the block's last id again, or the next owner's first,
         // would merge two owners' rows.
-        plainMessage(QStringLiteral("ID_PAR_AddNew: no free id left in %1 for owner %2 !!!").arg(table).arg(owner));
+        plainMessage(
+            QStringLiteral("ID_PAR_AddNew: no free id left in %1 for owner %2 !!!").arg(table, QString::number(owner)));
         return 0;
     }
     return qint32(id);

@@ -443,10 +443,8 @@ qint32 kav_DATA::ReadMaxField(const DatabasePtr &Connection, const QString &Tabl
     // Every candidate is read and compared as a number here: the engine's
     // Max over the texts would put "9" after "10".
     const QString sql = QStringLiteral("SELECT %1(%2,%3,%4) AS NbMax FROM %5 WHERE %2 Like %6")
-                            .arg(function, Champ)
-                            .arg(Position)
-                            .arg(Lg)
-                            .arg(Table, valueLiteral(Prefixe + QLatin1Char('%'), true));
+                            .arg(function, Champ, QString::number(Position), QString::number(Lg), Table,
+                                 valueLiteral(Prefixe + QLatin1Char('%'), true));
     RecordsetPtr rs = OpenRecordset(Connection, sql, 0, false, true);
     static const QRegularExpression leadingNumber(QStringLiteral(R"(^\s*([+-]?\d+))"));
     qint64 largest = 0;

@@ -13,7 +13,7 @@ namespace platform {
 
 QString NamedEvent::systemName(const QString &scope, const QString &name)
 {
-    return QStringLiteral("/%1_%2_%3").arg(scope).arg(::getuid()).arg(name);
+    return QStringLiteral("/%1_%2_%3").arg(scope, QString::number(::getuid()), name);
 }
 
 NamedEvent::NamedEvent(sem_t *sem, QByteArray systemName, bool owner)

@@ -36,12 +36,9 @@ const QFontMetricsF &fontMetrics(const FontSpec &spec)
 {
     static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
     const QString key = QStringLiteral("%1|%2|%3%4%5%6")
-                            .arg(spec.name)
-                            .arg(spec.size)
-                            .arg(int(spec.bold))
-                            .arg(int(spec.italic))
-                            .arg(int(spec.underline))
-                            .arg(int(spec.strikethru));
+                            .arg(spec.name, QString::number(spec.size), QString::number(int(spec.bold)),
+                                 QString::number(int(spec.italic)), QString::number(int(spec.underline)),
+                                 QString::number(int(spec.strikethru)));
     auto it = cache.find(key);
     if (it == cache.end()) {
         if (cache.size() > 512)

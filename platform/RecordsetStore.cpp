@@ -232,7 +232,8 @@ QString Recordset::Store::hiddenSelect() const
         parts << QStringLiteral("rowid AS nox_key0_");
     else if (keyKind == KeyKind::PrimaryKey)
         for (int i = 0; i < keyColumns.size(); ++i)
-            parts << QStringLiteral("%1 AS nox_key%2_").arg(quoteIdentifier(keyColumns[i], driver())).arg(i);
+            parts
+                << QStringLiteral("%1 AS nox_key%2_").arg(quoteIdentifier(keyColumns[i], driver()), QString::number(i));
     return parts.join(QStringLiteral(", "));
 }
 

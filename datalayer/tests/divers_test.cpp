@@ -152,6 +152,24 @@ TEST_F(DiversTest, texts_their_descriptions_and_the_stamp)
     EXPECT_TRUE(RequeteSQL.contains("tbl_TextesDevis_SousTextes"));
 }
 
+TEST_F(DiversTest, text_keys_holding_placeholders_round_trip)
+{
+    // A description written under "R%2" was read back under "R3", and each
+    // further write added a duplicate row.
+    ouvrirDivers();
+    for (const char *type : {"R%2", "%3"}) {
+        div_SetTexteDesc(type, 3, 1, "premier");
+        div_SetTexteDesc(type, 3, 1, "second");
+        EXPECT_EQ(div_GetTexteDesc(type, 3, 1), "second") << type;
+        div_SetTexteValeurs(type, 3, 2.5f, 0, 0, false, false, false);
+        div_SetTexteValeurs(type, 3, 4.5f, 0, 0, false, false, false);
+        EXPECT_FLOAT_EQ(div_TexteValeur(type, 3), 4.5f) << type;
+    }
+    EXPECT_EQ(divers("SELECT tType || '=' || tDescription FROM tbl_TextesDesc ORDER BY tType"),
+              "%3=second|R%2=second");
+    EXPECT_EQ(divers("SELECT tType || '=' || sValeur FROM tbl_TextesId ORDER BY tType"), "%3=4.5|R%2=4.5");
+}
+
 TEST_F(DiversTest, settings_keys_round_trip_and_a_locked_row_is_retried)
 {
     ouvrirDivers();

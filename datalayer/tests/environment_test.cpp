@@ -220,6 +220,17 @@ TEST_P(EnvironmentTest, value_texts_names_and_maintenance)
     EXPECT_EQ(requete(Kind::Projet, "SELECT Count(*) FROM tbl_VariablesENV"), "8");
 }
 
+TEST_P(EnvironmentTest, a_level_key_holding_a_placeholder_is_not_substituted_again)
+{
+    // The level "R%2" was substituted again by the owner's number: its rows
+    // were never found and never deleted.
+    lignes(Kind::Projet, "tbl_VariablesENV", {value("R%2", kItem, 10, 4), value("R%2", kItem, 11, 5)});
+    open();
+    VarENV_DeleteValeurs("R%2", kItem);
+    EXPECT_EQ(requete(Kind::Projet, "SELECT Count(*) FROM tbl_VariablesENV WHERE tOrigine = 'R%2'"), "0");
+    EXPECT_EQ(requete(Kind::Projet, "SELECT Count(*) FROM tbl_VariablesENV WHERE tOrigine = 'R'"), "6");
+}
+
 INSTANTIATE_TEST_SUITE_P(Acces, EnvironmentTest, dltest::lesDeuxAcces(), dltest::nomAcces);
 
 } // namespace
