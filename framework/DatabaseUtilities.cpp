@@ -1,7 +1,7 @@
 // Recordset conveniences (see DatabaseUtilities.h).
 #include "framework/DatabaseUtilities.h"
 
-#include <QRegularExpression>
+#include "framework/SqlKeywords.h"
 
 namespace framework {
 
@@ -48,17 +48,13 @@ int dv_CompterEnregistrements(const platform::DatabasePtr &db, const QString &ta
 
 QString dv_RequeteComptage(const QString &select)
 {
-    // Whole words only: a column such as "tFromage" is no FROM.
-    static const QRegularExpression fromWord(QStringLiteral("\\bFROM\\b"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch from = fromWord.match(select);
-    if (!from.hasMatch())
+    const qsizetype from = indexOfSqlKeyword(select, QStringLiteral("FROM"));
+    if (from < 0)
         return QString();
-    QString rest = select.mid(from.capturedStart());
-    const QRegularExpressionMatch order = orderBy.match(rest);
-    if (order.hasMatch())
-        rest.truncate(order.capturedStart());
+    QString rest = select.mid(from);
+    const qsizetype orderBy = indexOfSqlKeyword(rest, QStringLiteral("ORDER\\s+BY"));
+    if (orderBy >= 0)
+        rest.truncate(orderBy);
     return QStringLiteral("SELECT Count(*) as Nombre ") + rest;
 }
 

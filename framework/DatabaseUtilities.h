@@ -21,7 +21,8 @@ bool dv_TableNonVide(const platform::RecordsetPtr &rs);
 int dv_CompterEnregistrements(const platform::DatabasePtr &db, const QString &table, const QString &condition);
 
 // "SELECT Count(*) as Nombre " + the statement from its first FROM, cut before
-// ORDER BY (whole words, in any case); empty when it has no FROM.
+// ORDER BY (whole words, in any case, outside string literals); empty when it
+// has no FROM. The data-access class's RecordCount counts with it too.
 QString dv_RequeteComptage(const QString &select);
 // Rows the SELECT statement gives; -1 when it has no FROM.
 int dv_CompterRequete(const platform::DatabasePtr &db, const QString &select);

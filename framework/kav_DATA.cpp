@@ -5,6 +5,8 @@
 #include <QSql>
 
 #include "framework/DataLayerLink.h"
+#include "framework/DatabaseUtilities.h"
+#include "framework/SqlKeywords.h"
 #include "platform/DataLink.h"
 #include "platform/JetSqlRewrite.h"
 #include "platform/MessageSink.h"
@@ -18,29 +20,6 @@ using platform::DbError;
 using platform::DbException;
 
 namespace {
-
-// Position of a keyword (any case) as a whole word outside string literals,
-// or -1: a column such as "dtFromage" or a value 'ORDER BY' is no keyword.
-qsizetype indexOfKeyword(const QString &text, const QString &pattern)
-{
-    QString masked = text;
-    QChar quote;
-    for (qsizetype i = 0; i < masked.size(); ++i) {
-        const QChar c = masked[i];
-        if (quote.isNull()) {
-            if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
-                quote = c;
-        } else if (c == quote) {
-            quote = QChar(); // a doubled quote closes and reopens: same mask
-        } else {
-            masked[i] = QLatin1Char('_');
-        }
-    }
-    const QRegularExpression re(QStringLiteral("\\b") + pattern + QStringLiteral("\\b"),
-                                QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(masked);
-    return m.hasMatch() ? m.capturedStart(0) : -1;
-}
 
 QString withoutStatementBreakers(const QString &sql)
 {
@@ -166,7 +145,7 @@ bool kav_DATA::Execute(const DatabasePtr &Connection, const QString &CommandText
 
 bool kav_DATA::DeleteAll(const DatabasePtr &Connection, const QString &CommandText)
 {
-    const qsizetype from = indexOfKeyword(CommandText, QStringLiteral("FROM"));
+    const qsizetype from = indexOfSqlKeyword(CommandText, QStringLiteral("FROM"));
     const QString statement =
         QStringLiteral("DELETE ") +
         platform::removeOutsideLiterals(from < 0 ? CommandText : CommandText.mid(from), QStringLiteral(";"));
@@ -337,13 +316,9 @@ bool kav_DATA::Filter(const RecordsetPtr &rs, const QString &Critere)
 
 qint32 kav_DATA::RecordCount(const DatabasePtr &Connection, const QString &sql)
 {
-    const qsizetype from = indexOfKeyword(sql, QStringLiteral("FROM"));
-    if (from < 0)
+    const QString count = dv_RequeteComptage(sql);
+    if (count.isEmpty())
         return -1;
-    QString count = QStringLiteral("SELECT Count(*) as Nombre ") + sql.mid(from);
-    const qsizetype orderBy = indexOfKeyword(count, QStringLiteral("ORDER\\s+BY"));
-    if (orderBy >= 0)
-        count.truncate(orderBy);
     RecordsetPtr rs = OpenRecordset(Connection, count, 0, false, true);
     const qint32 n = rs->value(QStringLiteral("Nombre")).toInt();
     CloseRecordset(rs);

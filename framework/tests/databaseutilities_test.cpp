@@ -49,6 +49,9 @@ TEST_F(DatabaseUtilities, countsOfTablesAndQueries)
          "SELECT Count(*) as Nombre FROM tbl_Test WHERE tNom "
          "<> 'from'",
          2},
+        // Keywords inside literals were taken for the statement's own.
+        {"SELECT 'a FROM b' AS x FROM tbl_Test WHERE tNom <> 'ORDER BY x' ORDER BY tNom",
+         "SELECT Count(*) as Nombre FROM tbl_Test WHERE tNom <> 'ORDER BY x' ", 3},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(dv_RequeteComptage(c.select), c.count) << c.select;
