@@ -35,7 +35,7 @@ platform::DatabasePtr ouvrirServeur(const QString &fichierUDL)
     const std::optional<platform::DataLink> lien = platform::DataLink::read(fichierUDL, &erreur);
     platform::DatabasePtr db = lien ? lien->open(&erreur) : nullptr;
     if (!db)
-        throw OperationStopped{erreur.description};
+        throw OperationStopped{texteErreur(erreur)};
     return db;
 }
 
@@ -44,7 +44,7 @@ platform::DatabasePtr ouvrirBureau(const QString &chemin)
     platform::DbError erreur;
     platform::DatabasePtr db = platform::JetDatabase::openFile(platform::resolveNoCase(chemin), false, &erreur);
     if (!db)
-        throw OperationStopped{erreur.description};
+        throw OperationStopped{texteErreur(erreur)}; // a file locked by another process is named as such
     return db;
 }
 

@@ -16,9 +16,11 @@
 #include "platform/tests/QtPrinters.h"
 #include "platform/tests/SqlFixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -203,6 +205,11 @@ TEST_F(CopiePostgres, aMissingSourceTableIsNamedInTheClosingMessageAndTheServerP
     for (const char *t : {"sys_KAV_SaiNOX", "tbl_Clients", "tbl_Clients_Annexes", "tbl_Projet", "tbl_Elevation",
                           "sys_KAV_FabNOX", "tbl_FabComposant", "tbl_FabComposInfo"})
         EXPECT_EQ(surServeur(t), 0) << t;
+
+    // The desktop purge cannot empty a table the file does not hold.
+    form.cmdDeleteAccess->click();
+    EXPECT_EQ(messages.textes().last(), "Delete incomplet !\r\nTables absentes : tbl_Classement");
+    EXPECT_TRUE(banc::instantane(sai, "tbl_Clients").isEmpty());
 }
 
 TEST_F(CopiePostgres, aRefusedRowStopsTheCopyAndLeavesItsTableEmpty)
@@ -230,9 +237,16 @@ TEST_F(CopiePostgres, rowsWrittenManyPerStatementAreAllThereWithTheirNulls)
         rows << row;
     }
     fx.insert(fab, "tbl_FabComposant", rows);
-    frmMDB2SQL form;
-    form.cmdCopySQL->click();
+    banc::Journal journal;
+    QElapsedTimer duree;
+    duree.start();
+    copierDonnees(journal, true, inst.donnees(), inst.programme() + "DataUser/VivoRAD.UDL");
+    const qint64 ms = duree.elapsed();
     ASSERT_EQ(messages.textes().last(), "Copy Server OK");
+    // The row trace lets window events run: it changes at most every 100 ms
+    // (and for each table's first row), not once per row.
+    const qsizetype tracesLignes = journal.traces.filter(QRegularExpression(" \\[\\d+\\]$")).size();
+    EXPECT_LE(tracesLignes, 10 + ms / 100) << ms << " ms";
     QSqlQuery q(serveur);
     ASSERT_TRUE(q.exec("SELECT COUNT(*), COUNT(trefsoc), SUM(iptridelevation) FROM tbl_fabcomposant "
                        "WHERE ptridprojet = 20"));
@@ -387,6 +401,24 @@ TEST_P(FautePostgres, endsWithTheTableAndTheCauseNeverOk)
         EXPECT_EQ(lignes("tbl_Projet"), 0);
         EXPECT_EQ(lignes("tbl_Elevation"), 0);
     }
+}
+
+TEST_F(CopiePostgres, aDesktopFileLockedBeforeTheCopyIsNamedAsLockedNeverOk)
+{
+    // It used to read "Unrecognized database format", as if the file were damaged.
+    const int busy = platform::JetDatabase::busyTimeout();
+    platform::JetDatabase::setBusyTimeout(300);
+    Verrou verrou;
+    ASSERT_TRUE(verrou.prendre(sai));
+    frmMDB2SQL form;
+    form.cmdCopySQL->click();
+    verrou.liberer();
+    platform::JetDatabase::setBusyTimeout(busy);
+    const QString fin = messages.textes().last();
+    EXPECT_FALSE(fin.contains("OK")) << fin.toStdString();
+    EXPECT_TRUE(fin.contains("base verrouillée par un autre utilisateur")) << fin.toStdString();
+    EXPECT_TRUE(fin.contains(sai)) << fin.toStdString();
+    EXPECT_EQ(surServeur("tbl_Clients"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fautes, FautePostgres, ::testing::ValuesIn(kFautes),
