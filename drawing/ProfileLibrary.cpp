@@ -3,7 +3,6 @@
 #include "drawing/ProfileLibrary.h"
 
 #include <cmath>
-#include <functional>
 
 #include "datalayer/ParameterDatabase.h"
 #include "drawing/DrawingModel.h"
@@ -52,12 +51,7 @@ void lirePoint(const RecordReader &r, PointProfil &p)
     p.Dy = r.f(8);
 }
 
-struct Couche {
-    const char *nom;
-    std::function<void(const QByteArray &)> charger;
-};
-
-const Couche Couches[] = {
+const ChargeurColonne Couches[] = {
     {"binPrimaire",
      [](const QByteArray &o) {
          chargeEnregistrements(binPrimaire, 300, PasCroissance, o, TaillePrimaireProfil,
@@ -168,20 +162,12 @@ const Couche Couches[] = {
      }},
 };
 
-const Couche *coucheNommee(const QString &nom)
-{
-    for (const Couche &c : Couches)
-        if (nom.compare(QLatin1String(c.nom), Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
-}
-
 void chargerCouche(const char *nom)
 {
     QByteArray octets;
     if (RsDessinsProfils && !RsDessinsProfils->eof() && !RsDessinsProfils->bof())
         octets = lireColonneDessin(RsDessinsProfils->field(QString::fromLatin1(nom)), QStringLiteral("des_LoadProfil"));
-    coucheNommee(QString::fromLatin1(nom))->charger(octets);
+    chargeurNomme(Couches, QString::fromLatin1(nom))->charger(octets);
 }
 
 // Two decimals, halves to the even hundredth.
@@ -248,7 +234,7 @@ bool des_SeekProfil(qint32 idProfil, const QString &nom)
 
 void des_ResetProfil()
 {
-    for (const Couche &c : Couches)
+    for (const ChargeurColonne &c : Couches)
         c.charger(QByteArray());
     binPointAccroche[0] = PointAccroche{};
 }
@@ -312,7 +298,7 @@ void des_LoadMotif()
 
 bool chargeCoucheProfil(const QString &colonne, const QByteArray &octets)
 {
-    const Couche *c = coucheNommee(colonne);
+    const ChargeurColonne *c = chargeurNomme(Couches, colonne);
     if (!c)
         return false;
     c->charger(octets);

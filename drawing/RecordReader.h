@@ -11,6 +11,7 @@
 #include <QString>
 #include <QtEndian>
 #include <cstring>
+#include <functional>
 
 #include "drawing/DrawingTable.h"
 #include "platform/Recordset.h"
@@ -73,6 +74,21 @@ void chargeEnregistrements(DrawingTable<Row> &table, qint32 initialHighest, qint
         read(RecordReader(bytes.constData() + k * size, size), table[index]);
         table.count = index;
     }
+}
+
+// A column (or profile layer) by name and the loading of its uncompressed bytes.
+struct ChargeurColonne {
+    const char *nom;
+    std::function<void(const QByteArray &)> charger;
+};
+
+// The loader named `nom` (without regard to case) in `chargeurs`, nullptr when none.
+template <size_t N> const ChargeurColonne *chargeurNomme(const ChargeurColonne (&chargeurs)[N], const QString &nom)
+{
+    for (const ChargeurColonne &c : chargeurs)
+        if (nom.compare(QLatin1String(c.nom), Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
 }
 
 // The bytes of one compressed column of the current row, uncompressed. An

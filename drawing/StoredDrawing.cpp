@@ -7,7 +7,6 @@
 #include "drawing/StoredDrawing.h"
 
 #include <QHash>
-#include <functional>
 
 #include "datalayer/ProjectRecordsets.h"
 #include "drawing/DrawingErrors.h"
@@ -66,17 +65,7 @@ void lirePoint(const RecordReader &r, PointBin &p)
     p.IdPoints = r.l(8);
 }
 
-struct Colonne {
-    const char *nom;
-    std::function<void(const QByteArray &)> lire;
-    void charger(const QByteArray &octets) const
-    {
-        lire(octets);
-        ++generation;
-    }
-};
-
-const Colonne Colonnes[] = {
+const ChargeurColonne Colonnes[] = {
     {"BinGroupes",
      [](const QByteArray &o) {
          chargeEnregistrements(BinGroupes, 5, PasCroissance, o, TailleGroupe, [](const RecordReader &r, GroupeBin &g) {
@@ -196,12 +185,11 @@ const Colonne Colonnes[] = {
      }},
 };
 
-const Colonne *colonneNommee(const QString &nom)
+// Loads one column; the lookup maps built before are stale from now on.
+void charger(const ChargeurColonne &c, const QByteArray &octets)
 {
-    for (const Colonne &c : Colonnes)
-        if (nom.compare(QLatin1String(c.nom), Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
+    c.charger(octets);
+    ++generation;
 }
 
 // Reads one column of the current drawing row, uncompressed.
@@ -215,24 +203,24 @@ QByteArray lireColonne(const char *nom)
 
 void chargerDepuisLigne(const char *nom)
 {
-    colonneNommee(QString::fromLatin1(nom))->charger(lireColonne(nom));
+    charger(*chargeurNomme(Colonnes, QString::fromLatin1(nom)), lireColonne(nom));
 }
 
 } // namespace
 
 void VideTablesBin()
 {
-    for (const Colonne &c : Colonnes)
-        c.charger(QByteArray());
+    for (const ChargeurColonne &c : Colonnes)
+        charger(c, QByteArray());
     RazErreursDessin();
 }
 
 bool chargeColonne(const QString &colonne, const QByteArray &octets)
 {
-    const Colonne *c = colonneNommee(colonne);
+    const ChargeurColonne *c = chargeurNomme(Colonnes, colonne);
     if (!c)
         return false;
-    c->charger(octets);
+    charger(*c, octets);
     return true;
 }
 
