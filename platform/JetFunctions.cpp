@@ -176,6 +176,23 @@ void fnCStr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultText(ctx, textArg(argv[0]));
 }
 
+// jet_concat(a, b, ...): Jet's "&", where a Null operand is an empty text;
+// Null only when every operand is.
+void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    QString text;
+    bool any = false;
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            continue;
+        text += textArg(argv[i]);
+        any = true;
+    }
+    if (!any)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, text);
+}
+
 void fnNow(sqlite3_context *ctx, int, sqlite3_value **)
 {
     resultText(ctx, jetDateText(QDateTime::currentDateTime()));
@@ -214,6 +231,7 @@ bool registerJetFunctions(sqlite3 *db)
         {"CInt", 1, fnRoundToInteger<-32768, 32767>, true},
         {"CDbl", 1, fnCDbl, true},
         {"CStr", 1, fnCStr, true},
+        {"jet_concat", -1, fnConcat, true},
         {"Now", 0, fnNow, false},
         {"Date", 0, fnDate, false}, // local date; SQLite's own date() gives UTC
     };

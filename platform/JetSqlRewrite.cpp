@@ -1,6 +1,8 @@
 #include "platform/JetSqlRewrite.h"
 
+#include <QList>
 #include <QRegularExpression>
+#include <QStringList>
 #include <optional>
 
 namespace platform {
@@ -77,10 +79,177 @@ qsizetype skipSpaces(const QString &sql, qsizetype i)
     return i;
 }
 
+// --- text concatenation -------------------------------------------------------
+//
+// Jet's "&" takes a Null operand as an empty text (only Null & Null is Null),
+// where SQLite's "||" gives Null as soon as one operand is. So every chain
+// "a & b & c" becomes jet_concat(a, b, c). The operands are found as Jet
+// reads them: "&" binds more loosely than arithmetic and more tightly than
+// comparisons, so an operand runs, at its own parenthesis depth, up to a
+// comparison, a comma or a keyword such as AND, WHERE or AS.
+
+struct Token {
+    enum Kind { Space, Word, Open, Close, Amp, Boundary, Other } kind;
+    QString text;
+};
+
+QList<Token> tokenize(const QString &sql)
+{
+    QList<Token> out;
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        const QChar c = sql[i];
+        qsizetype end = i + 1;
+        Token::Kind kind = Token::Other;
+        if (c.isSpace()) {
+            while (end < sql.size() && sql[end].isSpace())
+                ++end;
+            kind = Token::Space;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            end = literalEnd(sql, i);
+        } else if (c == QLatin1Char('[')) {
+            end = sql.indexOf(QLatin1Char(']'), i);
+            end = end < 0 ? sql.size() : end + 1;
+        } else if (isIdentChar(c)) {
+            while (end < sql.size() && isIdentChar(sql[end]))
+                ++end;
+            kind = isIdentStart(c) ? Token::Word : Token::Other;
+        } else if (c == QLatin1Char('(')) {
+            kind = Token::Open;
+        } else if (c == QLatin1Char(')')) {
+            kind = Token::Close;
+        } else if (c == QLatin1Char('&')) {
+            kind = Token::Amp;
+        } else if (c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('=') || c == QLatin1Char('<') ||
+                   c == QLatin1Char('>')) {
+            kind = Token::Boundary;
+        }
+        out.append(Token{kind, sql.mid(i, end - i)});
+        i = end;
+    }
+    return out;
+}
+
+// A keyword that ends an operand of "&" (a function of the same name, such as
+// Left(, does not).
+bool endsOperand(const QList<Token> &tokens, qsizetype i)
+{
+    if (tokens[i].kind == Token::Boundary)
+        return true;
+    if (tokens[i].kind != Token::Word)
+        return false;
+    static const QStringList keywords = {
+        QStringLiteral("SELECT"),   QStringLiteral("FROM"),   QStringLiteral("WHERE"),   QStringLiteral("AND"),
+        QStringLiteral("OR"),       QStringLiteral("NOT"),    QStringLiteral("XOR"),     QStringLiteral("AS"),
+        QStringLiteral("ON"),       QStringLiteral("LIKE"),   QStringLiteral("BETWEEN"), QStringLiteral("IS"),
+        QStringLiteral("IN"),       QStringLiteral("SET"),    QStringLiteral("VALUES"),  QStringLiteral("ORDER"),
+        QStringLiteral("GROUP"),    QStringLiteral("BY"),     QStringLiteral("HAVING"),  QStringLiteral("CASE"),
+        QStringLiteral("WHEN"),     QStringLiteral("THEN"),   QStringLiteral("ELSE"),    QStringLiteral("END"),
+        QStringLiteral("UNION"),    QStringLiteral("ALL"),    QStringLiteral("INTO"),    QStringLiteral("JOIN"),
+        QStringLiteral("INNER"),    QStringLiteral("LEFT"),   QStringLiteral("RIGHT"),   QStringLiteral("OUTER"),
+        QStringLiteral("DISTINCT"), QStringLiteral("TOP"),    QStringLiteral("ASC"),     QStringLiteral("DESC"),
+        QStringLiteral("UPDATE"),   QStringLiteral("DELETE"), QStringLiteral("INSERT"),
+    };
+    if (!keywords.contains(tokens[i].text, Qt::CaseInsensitive))
+        return false;
+    qsizetype next = i + 1;
+    while (next < tokens.size() && tokens[next].kind == Token::Space)
+        ++next;
+    return next >= tokens.size() || tokens[next].kind != Token::Open;
+}
+
+QString concatenations(const QList<Token> &tokens, qsizetype begin, qsizetype end);
+
+// Tokens [begin, end) at one depth, each parenthesised group rewritten inside.
+QString withGroups(const QList<Token> &tokens, qsizetype begin, qsizetype end)
+{
+    QString out;
+    for (qsizetype i = begin; i < end; ++i) {
+        if (tokens[i].kind != Token::Open) {
+            out += tokens[i].text;
+            continue;
+        }
+        qsizetype close = i + 1;
+        for (int depth = 1; close < end; ++close) {
+            depth += tokens[close].kind == Token::Open ? 1 : tokens[close].kind == Token::Close ? -1 : 0;
+            if (depth == 0)
+                break;
+        }
+        out += tokens[i].text + concatenations(tokens, i + 1, close);
+        if (close < end)
+            out += tokens[close].text;
+        i = close;
+    }
+    return out;
+}
+
+// One operand sequence (no boundary at its depth): "a & b" -> jet_concat(a, b).
+QString operandSequence(const QList<Token> &tokens, qsizetype begin, qsizetype end)
+{
+    QList<std::pair<qsizetype, qsizetype>> operands;
+    qsizetype start = begin;
+    int depth = 0;
+    for (qsizetype i = begin; i < end; ++i) {
+        depth += tokens[i].kind == Token::Open ? 1 : tokens[i].kind == Token::Close ? -1 : 0;
+        if (depth == 0 && tokens[i].kind == Token::Amp) {
+            operands.append({start, i});
+            start = i + 1;
+        }
+    }
+    if (operands.isEmpty())
+        return withGroups(tokens, begin, end);
+    operands.append({start, end});
+    QStringList texts;
+    for (auto [b, e] : operands) {
+        while (b < e && tokens[b].kind == Token::Space)
+            ++b;
+        while (e > b && tokens[e - 1].kind == Token::Space)
+            --e;
+        if (b == e) // "& x" with nothing before: left as it is
+            return withGroups(tokens, begin, end);
+        texts << withGroups(tokens, b, e);
+    }
+    qsizetype lead = begin, trail = end;
+    while (lead < end && tokens[lead].kind == Token::Space)
+        ++lead;
+    while (trail > lead && tokens[trail - 1].kind == Token::Space)
+        --trail;
+    return withGroups(tokens, begin, lead) + QLatin1String("jet_concat(") + texts.join(QLatin1String(", ")) +
+           QLatin1Char(')') + withGroups(tokens, trail, end);
+}
+
+// Tokens [begin, end) at one depth, cut at the boundaries of "&" operands.
+QString concatenations(const QList<Token> &tokens, qsizetype begin, qsizetype end)
+{
+    QString out;
+    qsizetype start = begin;
+    int depth = 0;
+    for (qsizetype i = begin; i < end; ++i) {
+        if (tokens[i].kind == Token::Open) {
+            ++depth;
+        } else if (tokens[i].kind == Token::Close && depth > 0) {
+            --depth;
+        } else if (depth == 0 && (tokens[i].kind == Token::Close || endsOperand(tokens, i))) {
+            out += operandSequence(tokens, start, i) + tokens[i].text;
+            start = i + 1;
+        }
+    }
+    return out + operandSequence(tokens, start, end);
+}
+
+QString concatenationsToCalls(const QString &sql)
+{
+    if (!sql.contains(QLatin1Char('&')))
+        return sql;
+    const QList<Token> tokens = tokenize(sql);
+    return concatenations(tokens, 0, tokens.size());
+}
+
 } // namespace
 
-QString rewriteJetSql(const QString &sql)
+QString rewriteJetSql(const QString &jetSql)
 {
+    const QString sql = concatenationsToCalls(jetSql);
     QString out;
     out.reserve(sql.size() + 16);
     qsizetype i = 0;

@@ -7,7 +7,7 @@
 //   True, False                      ->  -1, 0
 //   DELETE * FROM                    ->  DELETE FROM
 //   "text" (a Jet string literal)    ->  'text'
-//   a & b (text concatenation)       ->  a || b
+//   a & b (text concatenation)       ->  jet_concat(a, b): Null counts as ""
 //   Left( / Right(                   ->  jet_left( / jet_right( (keywords on SQLite)
 // Bracketed names ([tbl_X]) are copied as they are: SQLite reads them.
 // Statements sent to a server (ODBC) are not rewritten.

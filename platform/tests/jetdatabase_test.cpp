@@ -101,6 +101,11 @@ TEST_F(JetDatabaseTest, runsJetFunctionsAndLiterals)
         {"CInt(-1.5)", "-2"},
         {"True + False", "-1"},
         {"'a' & 'b'", "ab"},
+        // Null in a concatenation is an empty text, as Jet has it (|| gave Null).
+        {"NULL & 'b' & NULL", "b"},
+        {"NULL & NULL", "NULL"},
+        {"'n' & 1 + 2 & 'x' = 'n3x'", "1"},
+        {"Len('ab' & NULL)", "2"},
         {"#3/5/2004#", "2004-03-05"},
         {"(SELECT tNom FROM t WHERE daJour = #3/5/2004#)", "Abc"},
         {"(SELECT Count(*) FROM t WHERE tNom = 'ABC')", "1"},
