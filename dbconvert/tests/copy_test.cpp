@@ -273,7 +273,7 @@ TEST(CopieOrdres, thePurgeRunsChildrenBeforeParents)
 
 namespace {
 
-enum class Operation { CopieServeur, CopieBureau, PurgeServeur, PurgeBureau };
+enum class Operation { CopieServeur, CopieBureau, PurgeServeur, PurgeBureau }; // the four buttons
 enum class Faute { ServeurPerdu, BureauVerrouille };
 
 struct CasFaute {
@@ -359,20 +359,9 @@ TEST_P(FautePostgres, endsWithTheTableAndTheCauseNeverOk)
             platform::DbError{platform::EngineFailure, "Communication link failure", "08S01", {}, {}});
     });
     const qsizetype avant = messages.vus.size();
-    switch (cas.operation) {
-    case Operation::CopieServeur:
-        form.cmdCopySQL->click();
-        break;
-    case Operation::CopieBureau:
-        form.cmdCopyAccess->click();
-        break;
-    case Operation::PurgeServeur:
-        form.cmdDeleteSQL->click();
-        break;
-    case Operation::PurgeBureau:
-        form.cmdDeleteAccess->click();
-        break;
-    }
+    // In the order of Operation.
+    QPushButton *const boutons[] = {form.cmdCopySQL, form.cmdCopyAccess, form.cmdDeleteSQL, form.cmdDeleteAccess};
+    boutons[int(cas.operation)]->click();
     setCrochetInstruction({});
     verrou.liberer();
     platform::JetDatabase::setBusyTimeout(busy);
