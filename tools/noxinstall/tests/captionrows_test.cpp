@@ -41,6 +41,10 @@ TEST(CaptionRows, KeysAreStoredAsTheLookupSeeksThem)
             {"tbl_FRA_BEL", "Msg:Prix non trouvé", QString::fromUtf8("Prix non trouvé")},
             {"tbl_ENG_GBR", "Msg:Prix non trouvé", "Price not found"},
             {"tbl_ENG_GBR", "Impression en cours ...", QVariant()},
+            // The preview's toolbar showed these keys as they are written.
+            {"tbl_FRA_BEL", "PageUP", QString::fromUtf8("Page précédente")},
+            {"tbl_FRA_FRA", "PageDn", "Page suivante"},
+            {"tbl_FRA_BEL", "ImprimerPage", "Imprimer la page"},
         };
         for (const Case &c : cases)
             EXPECT_EQ(value(QString("SELECT tTraduction FROM %1 WHERE tRefTraduction = '%2'")
