@@ -1,5 +1,7 @@
 #include "platform/DbErrors.h"
 
+#include "platform/DeclaredWidths.h"
+
 #include <QSqlError>
 #include <sql.h>
 #include <sqlext.h>
@@ -42,7 +44,9 @@ bool isSqliteLockCode(int resultCode)
 
 qint32 odbcStateNumber(const QString &sqlState)
 {
-    return sqlState == QLatin1String("40001") || sqlState == QLatin1String("HYT00") ? LockedWrite : EngineFailure;
+    if (sqlState == QLatin1String("40001") || sqlState == QLatin1String("HYT00"))
+        return LockedWrite;
+    return sqlState == QLatin1String("22001") ? FieldTooSmall : EngineFailure;
 }
 
 DbError dbErrorFrom(const QSqlError &error, DriverKind driver, const QVariant &odbcStatement)
@@ -53,7 +57,9 @@ DbError dbErrorFrom(const QSqlError &error, DriverKind driver, const QVariant &o
     if (driver == DriverKind::Sqlite) {
         bool ok = false;
         const int code = e.nativeCode.toInt(&ok);
-        e.number = ok && isSqliteLockCode(code) ? LockedWrite : EngineFailure;
+        e.number = ok && isSqliteLockCode(code)          ? LockedWrite
+                   : isDeclaredWidthText(e.description) ? FieldTooSmall
+                                                        : EngineFailure;
     } else {
         e.sqlState = firstOdbcState(odbcStatement);
         e.number = odbcStateNumber(e.sqlState);

@@ -23,6 +23,9 @@ namespace platform {
 inline constexpr qint32 LockedWrite = qint32(0x80040E21);
 // Unspecified failure of the engine (bad SQL, constraint, missing table...).
 inline constexpr qint32 EngineFailure = qint32(0x80004005);
+// A text longer than its field's declared width (the desktop engine's
+// refusal, or a server's SQL state 22001).
+inline constexpr qint32 FieldTooSmall = qint32(0x80040E57);
 // A field name that the recordset does not hold.
 inline constexpr qint32 FieldNotFound = qint32(0x800A0CC1);
 // A write on a recordset opened read-only, or on a statement over several tables.
@@ -51,9 +54,11 @@ struct DbError {
 // Maps a Qt SQL error of the given driver: SQLITE_BUSY and SQLITE_LOCKED
 // (extended codes included), and on ODBC the SQL states 40001 (serialisation
 // failure, deadlock victim) and HYT00 (lock time-out), become LockedWrite;
-// anything else is EngineFailure with the driver's text. On ODBC the SQL state
-// is read from the statement's diagnostics, so pass the failed query's
-// `result()->handle()` as `odbcStatement` (Qt keeps only the native code).
+// a text over its declared width (the desktop refusal, SQL state 22001)
+// becomes FieldTooSmall; anything else is EngineFailure with the driver's
+// text. On ODBC the SQL state is read from the statement's diagnostics, so
+// pass the failed query's `result()->handle()` as `odbcStatement` (Qt keeps
+// only the native code).
 DbError dbErrorFrom(const QSqlError &error, DriverKind driver, const QVariant &odbcStatement = {});
 
 // The error number for an ODBC SQL state; exposed for the mapping's tests.

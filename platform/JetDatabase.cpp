@@ -11,6 +11,7 @@
 #include <sqlext.h>
 #include <sqlite3.h>
 
+#include "platform/DeclaredWidths.h"
 #include "platform/JetFunctions.h"
 #include "platform/JetSqlRewrite.h"
 
@@ -125,7 +126,9 @@ DatabasePtr JetDatabase::openFile(const QString &path, bool readOnly, DbError *e
     }
     sqlite3 *handle = sqliteHandle(d->m_db);
     QSqlQuery probe(d->m_db);
-    if (!handle || !registerJetFunctions(handle) || !probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+    // A writable connection refuses values longer than their declared width.
+    if (!handle || !registerJetFunctions(handle) || (!readOnly && !installDeclaredWidths(handle)) ||
+        !probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         probe = QSqlQuery();
         d->close();
         return fail(QStringLiteral("Unrecognized database format '%1'.").arg(path));

@@ -6,9 +6,10 @@
 // is not SQLite, with the engine's texts ("Could not find file '<path>'.",
 // "Unrecognized database format '<path>'."). Each desktop connection gets a
 // busy timeout, foreign-key enforcement (the desktop engine enforces its
-// relations) and the desktop engine's SQL functions (JetFunctions), and every
-// statement text goes through the Jet SQL rewrite before it runs. Server
-// statements run as given.
+// relations), the desktop engine's SQL functions (JetFunctions) and, when
+// writable, the refusal of texts longer than their declared TEXT(n) width
+// (DeclaredWidths); every statement text goes through the Jet SQL rewrite
+// before it runs. Server statements run as given.
 //
 // Shared by pointer: recordsets keep their database alive. `close()` ends the
 // connection at once; later use of it throws. Errors are DbException.

@@ -30,6 +30,7 @@ TEST(DbErrors, odbcLockStatesAreLockedWrites)
 {
     EXPECT_EQ(odbcStateNumber(QStringLiteral("40001")), LockedWrite);
     EXPECT_EQ(odbcStateNumber(QStringLiteral("HYT00")), LockedWrite);
+    EXPECT_EQ(odbcStateNumber(QStringLiteral("22001")), FieldTooSmall); // a text over its field's width
     for (const char *state : {"HY000", "S1000", "23000", "42S02", ""})
         EXPECT_EQ(odbcStateNumber(QString::fromLatin1(state)), EngineFailure) << state;
     // Without a statement handle there is no state: not a lock.
