@@ -52,7 +52,7 @@ void avertir(const QString &text)
 
 QString ex_CheminFichier(const QString &prefixe, const QString &nomProjet, const QString &extension)
 {
-    return CheminExport + prefixe + platform::safeComponent(nomProjet) + extension;
+    return CheminExport + prefixe + platform::safeNameAfterPrefix(nomProjet) + extension;
 }
 
 void OuvrirBasesExport()

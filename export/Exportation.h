@@ -47,7 +47,9 @@ void OuvrirBasesExport();
 void FermerBasesExport();
 
 // The path of an output file: the output folder, the prefix, the project
-// name as one safe component, and the extension.
+// name and the extension. The name changes only where it cannot stand in a
+// file name (a separator, a control character), so the receiving system
+// finds the names it expects ("LGN_.xml" for an empty name).
 QString ex_CheminFichier(const QString &prefixe, const QString &nomProjet, const QString &extension);
 
 // Back to the state before a run (tests).

@@ -43,7 +43,7 @@ QString resolveNoCase(const QString &path)
     return current;
 }
 
-QString safeComponent(const QString &name)
+QString safeNameAfterPrefix(const QString &name)
 {
     QString out;
     out.reserve(name.size());
@@ -54,6 +54,12 @@ QString safeComponent(const QString &name)
         else
             out += c;
     }
+    return out;
+}
+
+QString safeComponent(const QString &name)
+{
+    QString out = safeNameAfterPrefix(name);
     if (out.isEmpty())
         return QStringLiteral("_");
     // A leading "." would make "." / ".." or a hidden file; a leading "-" an option.

@@ -18,4 +18,10 @@ QString resolveNoCase(const QString &path);
 // becomes "_". The result never names a parent folder or an option.
 QString safeComponent(const QString &name);
 
+// The part of a file name that follows a fixed prefix ("LGN_" + name +
+// ".xml"): only what cannot stand in a file name (path separators, NUL and
+// control characters) becomes "_"; a leading "-" or "." and an empty name
+// stay as they are, since the prefix already stands first.
+QString safeNameAfterPrefix(const QString &name);
+
 } // namespace platform

@@ -6,6 +6,8 @@
 // 1000, a component without kind, a labour post that does not exist, labour
 // of another project with the same item numbers, prices with Null and large
 // amounts, markup and control characters, and dates in free fields.
+#include "platform/ProgramInfo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -203,13 +205,12 @@ protected:
         ASSERT_TRUE(QDir().mkpath(out));
         sai = install + QStringLiteral("DATA/SaiNOX.MDB");
         par = install + QStringLiteral("DATA/PARnox.MDB");
-        fab = install + QStringLiteral("Tmp/FabTMP.MDB");
+        fab = platform::userTemporaryFolder(install) + QStringLiteral("FabTMP.MDB");
     }
 
     Sortie exporter(const QStringList &sets)
     {
-        QStringList args{QStringLiteral("--tmp"), install + QStringLiteral("Tmp/"), QStringLiteral("--section"),
-                         QStringLiteral("Interfaces")};
+        QStringList args{QStringLiteral("--section"), QStringLiteral("Interfaces")};
         for (const QString &s : sets)
             args << QStringLiteral("--set") << s;
         args << install + QStringLiteral("lotcourier");
@@ -511,6 +512,30 @@ TEST_F(Lotcourier, aProjectWithoutItemsNamesOneFileInTheOutputFolder)
     EXPECT_TRUE(childNames(dossier.child("Reperes")).isEmpty());
     EXPECT_EQ(readAll(out + files.at(0)),
               QByteArray("<ExportationComposantsChargesFerlinNOX><Reperes/></ExportationComposantsChargesFerlinNOX>"));
+}
+
+TEST_F(Lotcourier, theProjectNameFollowsThePrefixAsItIs)
+{
+    // The name never stands first in the file name: it once lost a leading
+    // "-" and became "_" when empty, and the receiving system missed it.
+    const struct {
+        int id;
+        const char *name;
+        const char *inFileName;
+    } cases[] = {{2, "-rf .x", "-rf .x"}, {3, "", ""}, {4, "../a/b", ".._a_b"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        sql(sai, QStringLiteral("INSERT INTO tbl_Projet (IdProjet, PtrIdClient, tNomProjet) VALUES (%1, 1, '%2')")
+                     .arg(c.id)
+                     .arg(QString::fromUtf8(c.name)));
+        const QString folder = out + QString::number(c.id) + '/';
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const Sortie r = exporter({QStringLiteral("IdDossier=%1").arg(c.id), QStringLiteral("Path=") + folder});
+        ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        const QString name = QString::fromUtf8(c.inFileName);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  QStringList({"DT_" + name + ".xml", "LGN_" + name + ".xml"}));
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// Case-insensitive resolution of fixed names and the one-component sanitiser.
+// Case-insensitive resolution of fixed names, the one-component sanitiser and
+// the sanitiser of a name that follows a prefix.
 #include "platform/FileNames.h"
 
 #include "platform/tests/QtPrinters.h"
@@ -53,4 +54,23 @@ TEST(FileNames, namesFromDataBecomeOneSafeComponent)
     };
     for (const auto &c : cases)
         EXPECT_EQ(safeComponent(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(FileNames, namesAfterAPrefixLoseOnlyWhatNoFileNameCanHold)
+{
+    const struct {
+        QString in;
+        const char *out;
+    } cases[] = {
+        {"-rf .x", "-rf .x"},
+        {"", ""},
+        {"..", ".."},
+        {".hidden", ".hidden"},
+        {"../etc/passwd", ".._etc_passwd"},
+        {"a\\b", "a_b"},
+        {QString("nul") + QChar(0) + "x\t\x7f", "nul_x__"},
+        {"Élévation 3 : \"A\" <B>*?", "Élévation 3 : \"A\" <B>*?"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::safeNameAfterPrefix(c.in), QString::fromUtf8(c.out)) << c.in.toStdString();
 }
