@@ -6,8 +6,6 @@
 // 1000, a component without kind, a labour post that does not exist, labour
 // of another project with the same item numbers, prices with Null and large
 // amounts, markup and control characters, and dates in free fields.
-#include "platform/ProgramInfo.h"
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -205,12 +203,13 @@ protected:
         ASSERT_TRUE(QDir().mkpath(out));
         sai = install + QStringLiteral("DATA/SaiNOX.MDB");
         par = install + QStringLiteral("DATA/PARnox.MDB");
-        fab = platform::userTemporaryFolder(install) + QStringLiteral("FabTMP.MDB");
+        fab = install + QStringLiteral("Tmp/FabTMP.MDB");
     }
 
     Sortie exporter(const QStringList &sets)
     {
-        QStringList args{QStringLiteral("--section"), QStringLiteral("Interfaces")};
+        QStringList args{QStringLiteral("--tmp"), install + QStringLiteral("Tmp/"), QStringLiteral("--section"),
+                         QStringLiteral("Interfaces")};
         for (const QString &s : sets)
             args << QStringLiteral("--set") << s;
         args << install + QStringLiteral("lotcourier");
