@@ -6,6 +6,13 @@
 
 namespace priceimport {
 
+const QString RaisonReferenceVide = QStringLiteral("Référence vide");
+
+bool referenceVide(const QString &reference)
+{
+    return reference.trimmed().isEmpty();
+}
+
 bool lirePrix(const QString &text, float &value)
 {
     value = 0;

@@ -23,6 +23,11 @@ struct EnregistrementPrix {
     void vider() { *this = EnregistrementPrix(); }
 };
 
+// An empty or blank reference names nothing: it never matches a row, and a
+// record without any reference is listed under this reason.
+bool referenceVide(const QString &reference);
+extern const QString RaisonReferenceVide;
+
 // Reads a price: blanks around it are ignored, an empty text is 0; otherwise
 // an optional sign, digits and an optional "." followed by digits, nothing
 // else, within the range of a single-precision number. False for any other

@@ -17,6 +17,11 @@ qint32 entier(const QVariant &v)
     return qint32(v.toLongLong());
 }
 
+// A write the engine refused: the record is undone and listed.
+struct RefusMoteur {
+    QString texte;
+};
+
 bool vrai(const QVariant &v)
 {
     return !v.isNull() && v.toDouble() != 0;
@@ -60,13 +65,15 @@ void MiseAJourPrix::OuvrirTables(const platform::DatabasePtr &parametres)
     m_db = parametres;
     m_dernierArticleVide = 0;
     m_traites.clear();
+    m_refuses = 0;
 
     QSqlQuery q = m_db->run(QStringLiteral(
         "SELECT IdRefSoc, tRefSoc, PtrIdArticle, PtrIdFournDefaut FROM tbl_RefSociete ORDER BY tRefSoc"));
     while (q.next()) {
         const RefSociete row{entier(q.value(0)), entier(q.value(2)), entier(q.value(3))};
-        const QString key = cleTexte(q.value(1).toString());
-        if (!m_refSoc.contains(key))
+        const QString text = q.value(1).toString();
+        const QString key = cleTexte(text);
+        if (!referenceVide(text) && !m_refSoc.contains(key))
             m_refSoc.insert(key, row);
         if (!m_fournisseurArticle.contains(row.article))
             m_fournisseurArticle.insert(row.article, row.fournisseur);
@@ -105,7 +112,8 @@ void MiseAJourPrix::OuvrirTables(const platform::DatabasePtr &parametres)
         row.texte = q.value(5).toString();
         m_refFourn.push_back(row);
         const int index = int(m_refFourn.size()) - 1;
-        m_refFournTexte[cleTexte(row.texte)].push_back(index);
+        if (!referenceVide(row.texte))
+            m_refFournTexte[cleTexte(row.texte)].push_back(index);
         m_refFournCle.emplace(CleRefFourn{row.fournisseur, row.article, row.ptrId, row.parClasse}, index);
     }
     // The language each company reference's description was created in.
@@ -154,10 +162,21 @@ void MiseAJourPrix::executer(QSqlQuery &query)
 {
     if (!m_db->inTransaction())
         m_db->beginTransaction();
+    if (!m_pointOuvert) {
+        executerRequete(requete(QStringLiteral("SAVEPOINT enregistrement")));
+        m_pointOuvert = true;
+    }
+    executerRequete(query);
+}
+
+void MiseAJourPrix::executerRequete(QSqlQuery &query)
+{
     for (;;) {
         if (query.exec())
             return;
         const platform::DbError error = m_db->errorOf(query);
+        if (error.number == platform::FieldTooSmall)
+            throw RefusMoteur{error.description};
         if (error.isLocked()) {
             if (platform::showMessage(platform::programTitle(), error.description, platform::MsgRetryCancel) ==
                 platform::AnswerRetry)
@@ -177,19 +196,62 @@ bool MiseAJourPrix::TraiterReference(const EnregistrementPrix &r)
     float prix = 0;
     if (!lirePrix(r.prix, prix)) {
         // A price that is not a number must not become part of one.
-        const QString values = r.reference + ListesImport::Separateur + r.referenceFournisseur +
-                               ListesImport::Separateur + r.description + ListesImport::Separateur + r.prix;
-        listes->ajouterNonTrouve(values + ListesImport::Separateur + QStringLiteral("Prix illisible"));
-        if (ecrireErreur)
-            ecrireErreur(ErreurPrix, r.reference + '/' + r.referenceFournisseur + '/' + r.description + '/' + r.prix +
-                                         QStringLiteral(": Prix illisible"));
+        ListerRefus(r, QStringLiteral("Prix illisible"), ErreurPrix);
         return false;
     }
-    if (r.referenceFournisseur.toUpper() == QLatin1String("VITRAGE")) {
-        traiterVitrage(r, prix);
+    const bool vitrage = r.referenceFournisseur.toUpper() == QLatin1String("VITRAGE");
+    if (referenceVide(r.reference) && (vitrage || referenceVide(r.referenceFournisseur))) {
+        ListerRefus(r, RaisonReferenceVide, ErreurReference);
         return true;
     }
+    try {
+        if (vitrage)
+            traiterVitrage(r, prix);
+        else
+            traiterArticle(r, prix);
+    } catch (const RefusMoteur &refus) {
+        annulerEnregistrement();
+        ++m_refuses;
+        ListerRefus(r, refus.texte, ErreurLongueur);
+        return false;
+    }
+    terminerEnregistrement();
+    return true;
+}
 
+void MiseAJourPrix::ListerRefus(const EnregistrementPrix &r, const QString &raison, int code)
+{
+    const QString values = r.reference + ListesImport::Separateur + r.referenceFournisseur + ListesImport::Separateur +
+                           r.description + ListesImport::Separateur + r.prix;
+    listes->ajouterNonTrouve(values + ListesImport::Separateur + raison);
+    if (ecrireErreur)
+        ecrireErreur(code, r.reference + '/' + r.referenceFournisseur + '/' + r.description + '/' + r.prix +
+                               QStringLiteral(": ") + raison);
+}
+
+void MiseAJourPrix::terminerEnregistrement()
+{
+    m_annulations.clear();
+    if (!m_pointOuvert)
+        return;
+    m_pointOuvert = false;
+    executerRequete(requete(QStringLiteral("RELEASE enregistrement")));
+}
+
+void MiseAJourPrix::annulerEnregistrement()
+{
+    if (m_pointOuvert) {
+        m_pointOuvert = false;
+        executerRequete(requete(QStringLiteral("ROLLBACK TO enregistrement")));
+        executerRequete(requete(QStringLiteral("RELEASE enregistrement")));
+    }
+    for (auto it = m_annulations.rbegin(); it != m_annulations.rend(); ++it)
+        (*it)();
+    m_annulations.clear();
+}
+
+void MiseAJourPrix::traiterArticle(const EnregistrementPrix &r, float prix)
+{
     qint32 idRefSoc = 0, article = 0, fournisseur = 0, decor = 0, classe = 0;
     bool parRefSoc = false;
     if (auto it = m_refSoc.constFind(cleTexte(r.reference)); it != m_refSoc.cend()) {
@@ -198,7 +260,7 @@ bool MiseAJourPrix::TraiterReference(const EnregistrementPrix &r)
         fournisseur = it->fournisseur;
         parRefSoc = true;
     } else {
-        const QString text = r.referenceFournisseur.isEmpty() ? r.reference : r.referenceFournisseur;
+        const QString text = referenceVide(r.referenceFournisseur) ? r.reference : r.referenceFournisseur;
         if (auto rows = m_refFournTexte.constFind(cleTexte(text)); rows != m_refFournTexte.cend() && !rows->empty()) {
             const RefFourn &row = m_refFourn[rows->front()];
             article = row.article;
@@ -208,7 +270,7 @@ bool MiseAJourPrix::TraiterReference(const EnregistrementPrix &r)
     }
     if (article == 0) {
         listerNonTrouve(r, prix);
-        return true;
+        return;
     }
 
     if (!r.decor.isEmpty() && decor == 0 && r.decor.toUpper() != QLatin1String("NEUTRE")) {
@@ -230,7 +292,7 @@ bool MiseAJourPrix::TraiterReference(const EnregistrementPrix &r)
     const auto fiche = m_articles.constFind(article);
     if (fiche == m_articles.cend()) {
         listerNonTrouve(r, prix);
-        return true;
+        return;
     }
     if (fiche->decorImpose != 0)
         classe = 0;
@@ -238,12 +300,13 @@ bool MiseAJourPrix::TraiterReference(const EnregistrementPrix &r)
     // Other suppliers' prices give way only to a price that is then written.
     if (prix != 0 && fournisseur != 0 && article != m_dernierArticleVide) {
         viderAutresFournisseurs(article, fournisseur);
+        m_annulations.push_back([this, before = m_dernierArticleVide] { m_dernierArticleVide = before; });
         m_dernierArticleVide = article;
     }
     if (prix != 0)
         ecrirePrix(article, fournisseur, classe, prix);
 
-    if (parRefSoc && !r.referenceFournisseur.isEmpty() && r.referenceFournisseur != r.reference) {
+    if (parRefSoc && !referenceVide(r.referenceFournisseur) && r.referenceFournisseur != r.reference) {
         // A supplier missing from its table keys its references by decor.
         const bool parClasse = fournisseur != 0 && m_typeTrtRef.value(fournisseur, 0) == 2;
         ecrireRefFournisseur(fournisseur, article, parClasse ? classe : decor, parClasse, r.referenceFournisseur);
@@ -251,7 +314,6 @@ bool MiseAJourPrix::TraiterReference(const EnregistrementPrix &r)
     if (!r.description.isEmpty())
         ecrireDescription(idRefSoc, r.description);
     m_traites.insert(article);
-    return true;
 }
 
 void MiseAJourPrix::traiterVitrage(const EnregistrementPrix &r, float prix)
@@ -335,6 +397,7 @@ void MiseAJourPrix::viderAutresFournisseurs(qint32 article, qint32 fournisseur)
     if (it == m_prix.end())
         return;
     std::vector<ArtPrix> &rows = *it;
+    m_annulations.push_back([this, article, before = rows] { m_prix[article] = before; });
     QSqlQuery &remove = requete(QStringLiteral("DELETE FROM tbl_ArtPrix WHERE rowid = ?"));
     for (const ArtPrix &row : rows) {
         if (row.fournisseur == fournisseur)
@@ -375,12 +438,26 @@ void MiseAJourPrix::ecrirePrix(qint32 article, qint32 fournisseur, qint32 classe
     row.type = 1;
     row.classe = classe;
     rows.push_back(row);
+    m_annulations.push_back([this, article] { m_prix[article].pop_back(); });
 }
 
 void MiseAJourPrix::indexerTexte(int index)
 {
-    std::vector<int> &rows = m_refFournTexte[cleTexte(m_refFourn[index].texte)];
+    const QString &text = m_refFourn[index].texte;
+    if (referenceVide(text))
+        return;
+    std::vector<int> &rows = m_refFournTexte[cleTexte(text)];
     rows.insert(std::lower_bound(rows.begin(), rows.end(), index), index);
+}
+
+void MiseAJourPrix::changerTexte(int index, const QString &text)
+{
+    // The row keeps its place; only the text it is found by changes.
+    RefFourn &row = m_refFourn[index];
+    if (auto old = m_refFournTexte.find(cleTexte(row.texte)); old != m_refFournTexte.end())
+        old->erase(std::remove(old->begin(), old->end(), index), old->end());
+    row.texte = text;
+    indexerTexte(index);
 }
 
 void MiseAJourPrix::ecrireRefFournisseur(qint32 fournisseur, qint32 article, qint32 ptrId, bool parClasse,
@@ -393,11 +470,9 @@ void MiseAJourPrix::ecrireRefFournisseur(qint32 fournisseur, qint32 article, qin
         edit.bindValue(0, text);
         edit.bindValue(1, row.rowid);
         executer(edit);
-        // The row keeps its place; only the text it is found by changes.
-        std::vector<int> &old = m_refFournTexte[cleTexte(row.texte)];
-        old.erase(std::remove(old.begin(), old.end(), it->second), old.end());
-        row.texte = text;
-        indexerTexte(it->second);
+        const int index = it->second;
+        m_annulations.push_back([this, index, before = row.texte] { changerTexte(index, before); });
+        changerTexte(index, text);
         return;
     }
     QSqlQuery &add = requete(QStringLiteral("INSERT INTO tbl_ArtRefFourn (PtrIdFournisseur, PtrIdArticle, PtrId, "
@@ -413,6 +488,11 @@ void MiseAJourPrix::ecrireRefFournisseur(qint32 fournisseur, qint32 article, qin
     const int index = int(m_refFourn.size()) - 1;
     m_refFournCle.emplace(key, index);
     indexerTexte(index);
+    m_annulations.push_back([this, key, index] {
+        changerTexte(index, QString());
+        m_refFournCle.erase(key);
+        m_refFourn.pop_back();
+    });
 }
 
 void MiseAJourPrix::ecrireDescription(qint32 idRefSoc, const QString &description)

@@ -14,11 +14,17 @@
 // tables this run writes (article prices, supplier references) are kept in
 // step with every write.
 //
+// An empty or blank reference never matches: null texts of the tables read
+// as "", and "" must not find whichever row has no text.
+//
 // Writes happen inside a transaction that the driver commits every few
-// hundred records: an interrupted run keeps what was committed. A write that
-// another program's lock holds up asks Retry or Cancel; any other database
-// error shows "Erreur " with its number and ends the program (the pending
-// transaction is then rolled back).
+// thousand records: an interrupted run keeps what was committed. Each
+// record's writes stand inside a savepoint of their own, so that a record
+// the engine refuses (a text longer than its field's declared width) is
+// undone whole, tables in memory included, and listed with the engine's text
+// instead of being half written. A write that another program's lock holds
+// up asks Retry or Cancel; any other database error shows "Erreur " with its
+// number and ends the program (the pending transaction is then rolled back).
 #pragma once
 
 #include "platform/JetDatabase.h"
@@ -36,8 +42,9 @@
 
 namespace priceimport {
 
-// Error codes of a database source's error rows.
-inline constexpr int ErreurReference = 1, ErreurDecor = 2, ErreurClasse = 3, ErreurPrix = 4;
+// Error codes of a database source's error rows: reference not found (or
+// empty), decor, price class, unreadable price, value refused by the engine.
+inline constexpr int ErreurReference = 1, ErreurDecor = 2, ErreurClasse = 3, ErreurPrix = 4, ErreurLongueur = 5;
 
 class MiseAJourPrix
 {
@@ -55,8 +62,16 @@ public:
     void OuvrirTables(const platform::DatabasePtr &parametres);
 
     // Processes one record. False when the record was not processed because
-    // its price is not a number (it is then listed with the reason).
+    // its price is not a number or the engine refused one of its values (it
+    // is then listed with the reason and nothing of it is written).
     bool TraiterReference(const EnregistrementPrix &record);
+
+    // Lists a record that is not processed: its values and the reason in
+    // "NonTrouve.txt", and an error row `code` for a database source.
+    void ListerRefus(const EnregistrementPrix &record, const QString &raison, int code);
+
+    // Records of this run that the engine refused.
+    int refuses() const { return m_refuses; }
 
     // Lists in "NonInterface.txt" every company reference whose article no
     // record of this run touched.
@@ -90,6 +105,7 @@ private:
     };
     using CleRefFourn = std::tuple<qint32, qint32, qint32, bool>;
 
+    void traiterArticle(const EnregistrementPrix &r, float prix);
     void traiterVitrage(const EnregistrementPrix &r, float prix);
     void listerNonTrouve(const EnregistrementPrix &r, float prix);
     void listerManque(const QString &text, const QString &message, int code);
@@ -98,8 +114,12 @@ private:
     void ecrireRefFournisseur(qint32 fournisseur, qint32 article, qint32 ptrId, bool parClasse, const QString &text);
     void ecrireDescription(qint32 idRefSoc, const QString &description);
     void indexerTexte(int row);
+    void changerTexte(int row, const QString &text);
     QSqlQuery &requete(const QString &sql);
     void executer(QSqlQuery &query);
+    void executerRequete(QSqlQuery &query);
+    void terminerEnregistrement();
+    void annulerEnregistrement();
 
     platform::DatabasePtr m_db;
     QHash<QString, RefSociete> m_refSoc;        // text of the reference -> first row
@@ -117,6 +137,12 @@ private:
 
     qint32 m_dernierArticleVide = 0; // the article whose other suppliers' prices went last
     QSet<qint32> m_traites;
+    int m_refuses = 0;
+
+    // The record being written: its savepoint is open, and these undo its
+    // changes to the tables in memory, last first, when the engine refuses it.
+    bool m_pointOuvert = false;
+    std::vector<std::function<void()>> m_annulations;
 };
 
 // The text a lookup compares: the whole value without case.

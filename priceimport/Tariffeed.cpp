@@ -5,6 +5,7 @@
 #include "platform/FileNames.h"
 #include "platform/MessageSink.h"
 #include "platform/ProgramInfo.h"
+#include "platform/TextLineReader.h"
 #include "priceimport/DatabaseSource.h"
 #include "priceimport/PriceLists.h"
 #include "priceimport/PriceUpdater.h"
@@ -42,10 +43,12 @@ private:
     SourceBase m_source;
     bool m_sourceBase = false;
     int m_enCours = 0; // records since the last commit
+    int m_lus = 0;     // records read from the source
 };
 
 bool Import::traiter(const EnregistrementPrix &record)
 {
+    ++m_lus;
     const bool processed = m_prix.TraiterReference(record);
     if (++m_enCours >= TailleLot)
         valider();
@@ -63,21 +66,28 @@ void Import::valider()
 
 void Import::traiterTexte(const QString &path, const QString &layout, bool detecter)
 {
-    QStringList lines;
-    if (!lireLignes(path, lines)) {
-        message(QStringLiteral("Le fichier ") + path + QStringLiteral(" n'a pas pu être lu !"));
+    platform::TextLineReader reader;
+    const QString unreadable = QStringLiteral("Le fichier ") + path + QStringLiteral(" n'a pas pu être lu !");
+    if (!reader.open(path)) {
+        message(unreadable + '\n' + reader.errorString());
         return;
     }
+    const LigneSuivante suivante = [&reader](QString &line) { return reader.readLine(line); };
     auto handOn = [this](EnregistrementPrix &r) { traiter(r); };
     if (layout == QLatin1String("1")) {
-        lireDelimite(lines, detecter, handOn);
+        lireDelimite(suivante, detecter, handOn);
     } else if (layout == QLatin1String("2")) {
-        lireCleValeur(lines, handOn);
+        lireCleValeur(suivante, handOn, [this](const EnregistrementPrix &r, const QString &raison) {
+            m_prix.ListerRefus(r, raison, ErreurReference);
+        });
     } else {
-        for (const QString &line : lines)
+        QString line;
+        while (suivante(line))
             if (!line.trimmed().isEmpty())
                 message(QStringLiteral("Format not supported !"));
     }
+    if (reader.failed())
+        message(unreadable + '\n' + reader.errorString());
     if (m_contexte.afficher)
         m_contexte.afficher(QString());
 }
@@ -116,7 +126,9 @@ void Import::executer()
     bool xmlLu = false;
     if (kind == QLatin1String(".XML")) {
         const LectureXml lecture = TraiterXML(path, [this](EnregistrementPrix &r) { traiter(r); });
-        xmlLu = lecture == LectureXml::Lue;
+        // A file whose root was walked but held no price record (an empty
+        // price list, another program's XML) was not read.
+        xmlLu = lecture == LectureXml::Lue && m_lus > 0;
     } else if (kind == QLatin1String(".UDL") || kind == QLatin1String(".MDB")) {
         m_sourceBase = true;
         m_prix.ecrireErreur = [this](int code, const QString &text) { m_source.EcrireErreur(code, text); };
@@ -134,12 +146,14 @@ void Import::executer()
     QString closing = QStringLiteral("Traitement de ") + path + QStringLiteral(" terminé !");
     if (kind == QLatin1String(".XML")) {
         // Deleted only once what it held is safely written; a file from
-        // which nothing could be read stays for the user to look at.
-        if (xmlLu) {
-            if (!framework::vs_SupprimerFichier(path))
-                closing += QStringLiteral("\nLe fichier n'a pas pu être supprimé.");
-        } else
+        // which nothing could be read, or some of whose records the database
+        // refused, stays for the user to look at.
+        if (!xmlLu)
             closing += QStringLiteral("\nRien n'a pu être lu : le fichier est conservé.");
+        else if (m_prix.refuses() > 0)
+            closing += QStringLiteral("\nDes enregistrements n'ont pas pu être écrits : le fichier est conservé.");
+        else if (!framework::vs_SupprimerFichier(path))
+            closing += QStringLiteral("\nLe fichier n'a pas pu être supprimé.");
     }
     message(closing);
     if (m_listes.nonTrouveRecu())

@@ -10,9 +10,10 @@
 // Sources: the last four characters of the path, upper-cased, choose ".XML",
 // ".UDL" or ".MDB"; anything else is a text file whose layout the start
 // parameter "Parameters" gives ("1" delimited, "2" key=value lines). Writes
-// are committed every TailleLot records; an XML source is deleted only after
-// its records were read and committed, and a database source's rows only
-// after their prices were.
+// are committed every TailleLot records; an XML source is deleted only when
+// at least one price record was read from it and every record's writes were
+// committed (none refused), and a database source's rows only after their
+// prices were. Text sources are read line by line, in bounded memory.
 #pragma once
 
 #include "platform/JetDatabase.h"

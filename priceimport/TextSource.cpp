@@ -1,8 +1,5 @@
+// Delimited and key=value price files; see TextSource.h.
 #include "priceimport/TextSource.h"
-
-#include "platform/TextDecoding.h"
-
-#include <QFile>
 
 namespace priceimport {
 namespace {
@@ -63,11 +60,12 @@ EnregistrementPrix enregistrementDelimite(const QString &line, const QString &se
     return r;
 }
 
-void lireDelimite(const QStringList &lines, bool detecter, const TraiterEnregistrement &traiter)
+void lireDelimite(const LigneSuivante &suivante, bool detecter, const TraiterEnregistrement &traiter)
 {
     QString separator = QStringLiteral(";");
     bool first = true;
-    for (const QString &line : lines) {
+    QString line;
+    while (suivante(line)) {
         // The first line decides even when it is blank.
         if (first && detecter)
             separator = detecterSeparateur(line);
@@ -79,15 +77,24 @@ void lireDelimite(const QStringList &lines, bool detecter, const TraiterEnregist
     }
 }
 
-void lireCleValeur(const QStringList &lines, const TraiterEnregistrement &traiter)
+void lireCleValeur(const LigneSuivante &suivante, const TraiterEnregistrement &traiter,
+                   const RefuserEnregistrement &refuser)
 {
-    EnregistrementPrix pending;
-    auto flush = [&] {
-        if (!pending.reference.isEmpty())
-            traiter(pending);
-        pending.vider();
+    EnregistrementPrix bloc;
+    bool ouvert = false; // a block has begun: a "REF" line or a value was read
+    auto fermer = [&] {
+        if (ouvert) {
+            if (referenceVide(bloc.reference))
+                refuser(bloc, RaisonReferenceVide);
+            else
+                traiter(bloc);
+        }
+        // Whatever it held, the next block starts empty.
+        bloc.vider();
+        ouvert = false;
     };
-    for (const QString &line : lines) {
+    QString line;
+    while (suivante(line)) {
         if (estVide(line))
             continue;
         const qsizetype eq = line.indexOf('=');
@@ -96,41 +103,29 @@ void lireCleValeur(const QStringList &lines, const TraiterEnregistrement &traite
         const QString key = line.left(eq);
         const QString value = line.mid(eq + 1);
         auto is = [&key](const char *name) { return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+        QString *field = nullptr;
         if (is("REF")) {
-            if (!pending.reference.isEmpty())
-                flush();
-            pending.reference = value;
+            fermer();
+            field = &bloc.reference;
         } else if (is("DESC")) {
-            pending.description = value;
+            field = &bloc.description;
         } else if (is("FOURN")) {
-            pending.referenceFournisseur = value;
+            field = &bloc.referenceFournisseur;
         } else if (is("DECOR")) {
-            pending.decor = value;
+            field = &bloc.decor;
         } else if (is("CLASSE")) {
-            pending.classe = value;
+            field = &bloc.classe;
         } else if (is("PRIX")) {
-            pending.prix = value;
+            field = &bloc.prix;
         } else if (is("Calcul_PF")) {
-            pending.forfait = value;
+            field = &bloc.forfait;
+        }
+        if (field) {
+            *field = value;
+            ouvert = true;
         }
     }
-    flush();
-}
-
-bool lireLignes(const QString &path, QStringList &lines)
-{
-    lines.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QString text = platform::decodeUtf8OrWindows1252(file.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace('\r', '\n');
-    lines = text.split('\n');
-    // A final line end closes the last line; it does not open another.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return true;
+    fermer();
 }
 
 } // namespace priceimport

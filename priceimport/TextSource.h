@@ -2,10 +2,10 @@
 // key=value lines (layout "2", one value per line, a record per "REF").
 //
 // Called by the import driver, which hands every record to the price update.
-// The whole file is read into memory (a price list of 100,000 lines is a few
-// megabytes) and decoded as UTF-8, or as Windows-1252 when it is not valid
-// UTF-8. Lines end with LF, CR LF or CR. Each record starts empty: a value
-// that one line or record does not give is empty, never the previous one's.
+// Lines come one at a time from the file (platform::TextLineReader: UTF-8,
+// UTF-16 with its byte-order mark, or Windows-1252), so a price list of any
+// size is read in bounded memory. Each record starts empty: a value that one
+// line or block does not give is empty, never the previous one's.
 #pragma once
 
 #include "priceimport/PriceRecord.h"
@@ -17,6 +17,10 @@
 namespace priceimport {
 
 using TraiterEnregistrement = std::function<void(EnregistrementPrix &record)>;
+// A record that is not handed on, with the reason to list it under.
+using RefuserEnregistrement = std::function<void(const EnregistrementPrix &record, const QString &raison)>;
+// The next line of the source, without its end; false after the last one.
+using LigneSuivante = std::function<bool(QString &line)>;
 
 // The separator of a delimited file whose name was not given, from its first
 // line: quote-comma-quote when the line holds that sequence, else
@@ -34,14 +38,14 @@ QStringList decouperLigne(const QString &line, const QString &separator);
 EnregistrementPrix enregistrementDelimite(const QString &line, const QString &separator);
 
 // Reads key=value lines: "REF", "DESC", "FOURN", "DECOR", "CLASSE", "PRIX" and
-// "Calcul_PF" in any letter case; a "REF" line first hands on the pending
-// record when it has a reference, and so does the end of the text.
-void lireCleValeur(const QStringList &lines, const TraiterEnregistrement &traiter);
+// "Calcul_PF" in any letter case. A block runs from a "REF" line to the next
+// one (values before the first "REF" are a block of their own) and starts
+// empty; at its end it is handed on when its reference is not blank, and
+// otherwise refused with RaisonReferenceVide.
+void lireCleValeur(const LigneSuivante &suivante, const TraiterEnregistrement &traiter,
+                   const RefuserEnregistrement &refuser);
 
 // Reads delimited lines; `detecter` takes the separator from the first line.
-void lireDelimite(const QStringList &lines, bool detecter, const TraiterEnregistrement &traiter);
-
-// The lines of a text file, decoded; false when it cannot be read.
-bool lireLignes(const QString &path, QStringList &lines);
+void lireDelimite(const LigneSuivante &suivante, bool detecter, const TraiterEnregistrement &traiter);
 
 } // namespace priceimport

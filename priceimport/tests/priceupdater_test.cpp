@@ -4,6 +4,7 @@
 #include "priceimport/PriceUpdater.h"
 
 #include "framework/StartupState.h"
+#include "platform/DeclaredWidths.h"
 #include "platform/tests/QtPrinters.h"
 #include "priceimport/tests/support/PriceFixture.h"
 
@@ -271,4 +272,57 @@ TEST_F(PriceUpdaterTest, singlePricesAreStoredAsTheDecimalsTheyWereGiven)
     run({rec("A1", "13.1"), rec("VIT-4", "0.7", "VITRAGE", "M2", "", "", "1")});
     EXPECT_EQ(rows(path, "SELECT COUNT(*) FROM tbl_ArtPrix WHERE sPrix = 13.1"), QStringList({"1"}));
     EXPECT_EQ(rows(path, "SELECT sPrix1, sPrixForfait1 FROM tbl_RempPrix"), QStringList({"0.7|1.05"}));
+}
+
+TEST_F(PriceUpdaterTest, anEmptyReferenceMatchesNoRowWithoutText)
+{
+    // Null texts read as "": a record without reference once priced the
+    // article of a reference row whose text is Null.
+    db->execute("INSERT INTO tbl_RefSociete (IdRefSoc, tRefSoc, PtrIdArticle, PtrIdFournDefaut) VALUES "
+                "(9, NULL, 2, 2), (10, '', 7, 1), (11, '  ', 4, 3)");
+    db->execute("INSERT INTO tbl_ArtRefFourn (PtrIdFournisseur, PtrIdArticle, PtrId, bTypeIdClsPrix, tRefFournisseur) "
+                "VALUES (1, 6, 0, 0, NULL), (1, 1, 0, 0, '')");
+    updater.OuvrirTables(db);
+    const struct {
+        EnregistrementPrix record;
+        bool listed;
+    } cases[] = {
+        {rec("", "12.5"), true},
+        {rec("  ", "3", "", "", "", "Desc"), true},
+        {rec("", "80", "VITRAGE", "M2"), true},
+        {rec("", "4", "Q-B2"), false}, // the supplier's reference still finds its article
+    };
+    for (const auto &c : cases)
+        EXPECT_TRUE(updater.TraiterReference(c.record)) << c.record.prix.toStdString();
+    updater.valider();
+    EXPECT_EQ(prices(path), QStringList({"2/2/101=4", "3/1/0=5", "3/5/0=8"}));
+    EXPECT_EQ(glazing(), QStringList({"3|5|40|20|7"}));
+    const QString empty = " ; " + RaisonReferenceVide;
+    EXPECT_EQ(notFound(), QStringList({"<header>", "", " ;  ;  ; 12.5" + empty, "   ;  ; Desc ; 3" + empty,
+                                       " ; VITRAGE ;  ; 80" + empty, ""}));
+    EXPECT_EQ(errors, QStringList({"1:///12.5: " + RaisonReferenceVide, "1:  //Desc/3: " + RaisonReferenceVide,
+                                   "1:/VITRAGE//80: " + RaisonReferenceVide}));
+}
+
+TEST_F(PriceUpdaterTest, aRecordTheEngineRefusesIsUndoneWholeAndListed)
+{
+    // A description longer than its field once went in whole; now the record
+    // is refused, and its earlier writes (other suppliers' prices, its price,
+    // its supplier reference) go back, in the file and in the tables read.
+    const QString tooLong(256, QLatin1Char('d'));
+    const QString refusal = platform::declaredWidthText("tbl_DescId", "tDescription", 255);
+    EXPECT_FALSE(updater.TraiterReference(rec("A1", "10", "PR-A1", "", "", tooLong)));
+    EXPECT_FALSE(updater.TraiterReference(rec("VIT-4", "80", "VITRAGE", "M2", "", tooLong)));
+    EXPECT_TRUE(updater.TraiterReference(rec("PR-A1", "7")));
+    EXPECT_TRUE(updater.TraiterReference(rec("A1", "11", "", "", "", QString(255, QLatin1Char('e')))));
+    updater.valider();
+    EXPECT_EQ(updater.refuses(), 2);
+    EXPECT_EQ(prices(path), QStringList({"1/1/0=11", "3/2/0=6", "3/5/0=8"}));
+    EXPECT_EQ(supplierReferences(path), QStringList({"1/7/10/0=SF-7", "2/2/101/-1=Q-B2"}));
+    EXPECT_EQ(glazing(), QStringList({"3|5|40|20|7"}));
+    EXPECT_EQ(description(1, 5), QString(255, QLatin1Char('e')));
+    EXPECT_EQ(notFound().mid(2),
+              QStringList({"A1 ; PR-A1 ; " + tooLong + " ; 10 ; " + refusal,
+                           "VIT-4 ; VITRAGE ; " + tooLong + " ; 80 ; " + refusal, "PR-A1 ;  ;  ; 7", ""}));
+    EXPECT_EQ(errors.value(0), "5:A1/PR-A1/" + tooLong + "/10: " + refusal);
 }

@@ -7,6 +7,7 @@
 #include "framework/Handover.h"
 #include "framework/StartupState.h"
 #include "framework/kav_DATA.h"
+#include "platform/DeclaredWidths.h"
 #include "platform/IniFile.h"
 #include "platform/MessageSink.h"
 #include "platform/tests/QtPrinters.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 using namespace priceimport;
@@ -121,6 +123,12 @@ protected:
     int interruptAt = 0, shown = 0;
 };
 
+QByteArray utf16(QStringConverter::Encoding encoding, const char16_t *text)
+{
+    QStringEncoder encoder(encoding);
+    return encoder.encode(QString::fromUtf16(text));
+}
+
 const QByteArray kGoodXml = "<?xml version=\"1.0\"?><PrixArticlesFerlinNOX><Articles>"
                             "<Article><Reference>A1</Reference><Prix>10.5</Prix></Article>"
                             "<Article><Reference>B2</Reference><Prix>20</Prix></Article>"
@@ -141,22 +149,37 @@ TEST_F(TariffeedTest, xmlSourceIsDeletedAfterAGoodImportAndKeptWhenNothingCouldB
     struct Case {
         const char *name;
         QByteArray xml;
+        QStringList said; // before the closing message
     };
+    // A file from which no price record came (another program's export, an
+    // empty price list) was once deleted all the same.
     const Case bad[] = {
-        {"declaration before a root of another name", "<?xml version=\"1.0\"?><Tarif><Articles><Article>"
-                                                      "<Reference>A1</Reference><Prix>99</Prix></Article>"
-                                                      "</Articles></Tarif>"},
-        {"not loadable", "<PrixArticlesFerlinNOX><Articles>"},
+        {"declaration before a root of another name",
+         "<?xml version=\"1.0\"?><Tarif><Articles><Article>"
+         "<Reference>A1</Reference><Prix>99</Prix></Article>"
+         "</Articles></Tarif>",
+         {}},
+        {"not loadable", "<PrixArticlesFerlinNOX><Articles>", {}},
+        {"a project export",
+         "<ExportationSaisieFerlinNOX><Clients><Client><Code>C1</Code></Client></Clients>"
+         "<Dossiers><Dossier><NomDossier>Villa</NomDossier></Dossier></Dossiers>"
+         "</ExportationSaisieFerlinNOX>",
+         {QString::fromUtf8("Non traité"), QString::fromUtf8("Non traité")}},
+        {"an empty price list", "<PrixArticlesFerlinNOX/>", {}},
+        {"groups without articles",
+         "<PrixArticlesFerlinNOX><Articles/><Articles></Articles></PrixArticlesFerlinNOX>",
+         {}},
     };
     for (const Case &c : bad) {
         SCOPED_TRACE(c.name);
         messages.clear();
-        const QString path = trf + "BAD.XML";
+        const QString path = trf + "LGN_Villa.xml";
         write(path, c.xml);
         run(path);
         EXPECT_TRUE(QFile::exists(path));
         EXPECT_EQ(messages,
-                  QStringList({closing(path) + QString::fromUtf8("\nRien n'a pu être lu : le fichier est conservé.")}));
+                  c.said + QStringList({closing(path) +
+                                        QString::fromUtf8("\nRien n'a pu être lu : le fichier est conservé.")}));
         EXPECT_EQ(prices(parametres), QStringList({"1/1/0=10.5", "2/2/0=20", "3/5/0=8"}));
     }
 }
@@ -230,6 +253,30 @@ TEST_F(TariffeedTest, textSourcesByStartParameters)
          "A1;;;;;14\n\nB2;;;;;24\n",
          {"3/1/0=5", "3/2/0=6", "3/5/0=8"},
          2},
+        // Spreadsheets' "Unicode text": UTF-16 with its byte-order mark was
+        // once read as Windows-1252, every line failing.
+        {"UTF-16LE with its mark",
+         "unicode.txt",
+         "unicode.txt",
+         "1",
+         "\xFF\xFE" + utf16(QStringConverter::Utf16LE, u"A1;;;;;15\r\nB2;;Pr\u00E9cadre;;;25\r\n"),
+         {"1/1/0=15", "2/2/0=25", "3/5/0=8"},
+         0},
+        {"UTF-16BE with its mark",
+         "unicode.txt",
+         "unicode.txt",
+         "1",
+         "\xFE\xFF" + utf16(QStringConverter::Utf16BE, u"A1;;;;;16\nB2;;;;;26"),
+         {"1/1/0=16", "2/2/0=26", "3/5/0=8"},
+         0},
+        // An empty reference once handed its price on to the next article.
+        {"an empty REF= block between two articles",
+         "tarif",
+         "tarif",
+         "2",
+         "REF=A1\nPRIX=17\nREF=\nPRIX=99\nREF=B2\nDESC=sans prix\n",
+         {"1/1/0=17", "3/2/0=6", "3/5/0=8"},
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,4 +338,38 @@ TEST_F(TariffeedTest, interruptedRunKeepsExactlyWhatItCommitted)
     EXPECT_EQ(rows(source, "SELECT COUNT(*), MIN(Prix + 0) FROM tbl_ImportPrixArticles"),
               QStringList({QString("201|%1").arg(2 * TailleLot)}));
     EXPECT_EQ(prices(parametres), QStringList({QString("1/1/0=%1").arg(2 * TailleLot), "3/2/0=6", "3/5/0=8"}));
+}
+
+TEST_F(TariffeedTest, aRecordTheDatabaseRefusesIsListedAndItsSourceKept)
+{
+    // A description longer than its field was once stored whole; now the
+    // record is listed with the engine's text, the others go on, and neither
+    // the XML file nor the database row of the refused record is lost.
+    const QString tooLong(300, QLatin1Char('d'));
+    const QString refusal = platform::declaredWidthText("tbl_DescId", "tDescription", 255);
+    const QString xml = trf + "tarif.xml";
+    write(xml, ("<PrixArticlesFerlinNOX><Articles><Article><Reference>A1</Reference><Description>" + tooLong +
+                "</Description><Prix>10</Prix></Article><Article><Reference>B2</Reference><Prix>20</Prix></Article>"
+                "</Articles></PrixArticlesFerlinNOX>")
+                   .toUtf8());
+    run(xml);
+    EXPECT_TRUE(QFile::exists(xml));
+    EXPECT_EQ(messages, QStringList({closing(xml) + QString::fromUtf8("\nDes enregistrements n'ont pas pu être "
+                                                                      "écrits : le fichier est conservé.")}));
+    EXPECT_EQ(prices(parametres), QStringList({"2/2/0=20", "3/1/0=5", "3/5/0=8"}));
+    QFile list(tmp + "NonTrouve.txt");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(list.readAll()).endsWith("A1 ;  ; " + tooLong + " ; 10 ; " + refusal + "\n"));
+
+    const QString source = fx.create(schema::Kind::PrixImport, "Trf/ImportPrix.MDB");
+    fx.exec(source, "INSERT INTO tbl_ImportPrixArticles (Id_OdreImportPrixArticles, bReady, Reference, Description, "
+                    "Prix) VALUES (1, -1, 'A1', '" +
+                        tooLong + "', '11'), (2, -1, 'B2', NULL, '21')");
+    messages.clear();
+    run(source);
+    EXPECT_EQ(rows(source, "SELECT Id_OdreImportPrixArticles FROM tbl_ImportPrixArticles"), QStringList({"1"}));
+    EXPECT_EQ(rows(source, "SELECT Erreur, Description FROM tbl_Error_PrixArticle"),
+              QStringList({"5|A1//" + tooLong + "/11: " + refusal}));
+    EXPECT_EQ(prices(parametres), QStringList({"2/2/0=21", "3/1/0=5", "3/5/0=8"}));
+    EXPECT_EQ(messages, QStringList({closing(source)}));
 }

@@ -1,12 +1,10 @@
-// Text price sources: the separator of a delimited file, cutting a line, the
-// key=value records, and reading the file's lines whatever their ends and
-// encoding. Every record starts empty.
+// Text price sources: the separator of a delimited file, cutting a line and
+// the key=value blocks. Every record starts empty. (Reading the file's lines,
+// whatever their encoding, is platform::TextLineReader's.)
 #include "priceimport/TextSource.h"
 
 #include "platform/tests/QtPrinters.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace priceimport;
@@ -18,17 +16,32 @@ QStringList valuesOf(const EnregistrementPrix &r)
     return {r.reference, r.referenceFournisseur, r.description, r.decor, r.classe, r.prix, r.forfait};
 }
 
+LigneSuivante linesOf(const QStringList &lines)
+{
+    return [lines, next = qsizetype(0)](QString &line) mutable {
+        if (next == lines.size())
+            return false;
+        line = lines.at(next++);
+        return true;
+    };
+}
+
 QList<QStringList> readDelimited(const QStringList &lines, bool detect)
 {
     QList<QStringList> records;
-    lireDelimite(lines, detect, [&](EnregistrementPrix &r) { records << valuesOf(r); });
+    lireDelimite(linesOf(lines), detect, [&](EnregistrementPrix &r) { records << valuesOf(r); });
     return records;
 }
 
+// Records handed on, and refused ones as their values after "!" and the reason.
 QList<QStringList> readKeyValue(const QStringList &lines)
 {
     QList<QStringList> records;
-    lireCleValeur(lines, [&](EnregistrementPrix &r) { records << valuesOf(r); });
+    lireCleValeur(
+        linesOf(lines), [&](EnregistrementPrix &r) { records << valuesOf(r); },
+        [&](const EnregistrementPrix &r, const QString &reason) {
+            records << QStringList{"!" + reason} + valuesOf(r);
+        });
     return records;
 }
 
@@ -87,24 +100,29 @@ TEST(TextSource, keyValueRecordsAreFlushedAtTheNextRefAndAtTheEnd)
         readKeyValue({"ref=A", "prix=10", "Fourn=FA", "desc=Une = deux", "decor=Blanc", "classe=Std", "CALCUL_PF=1",
                       "ignored line", "", "autre=x", "REF=B"}),
         QList<QStringList>({{"A", "FA", "Une = deux", "Blanc", "Std", "10", "1"}, {"B", "", "", "", "", "", ""}}));
-    // Values before the first reference belong to it; a record without a
-    // reference is never handed on; keys are exact words.
-    EXPECT_EQ(readKeyValue({"DECOR=Noir", "REF=A", "REF =B", "PRIX=5"}),
-              QList<QStringList>({{"A", "", "", "Noir", "", "5", ""}}));
-    EXPECT_EQ(readKeyValue({"PRIX=5", "DESC=orphan"}), QList<QStringList>());
 }
 
-TEST(TextSource, linesOfAnyEndingAndWindows1252Text)
+TEST(TextSource, everyKeyValueBlockStartsEmptyAndOneWithoutReferenceIsRefused)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("prix.txt");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("A;D\xe9"
-            "cor\r\nB\rC\n\nD\n");
-    f.close();
-    QStringList lines;
-    ASSERT_TRUE(lireLignes(path, lines));
-    EXPECT_EQ(lines, QStringList({QString::fromUtf8("A;Décor"), "B", "C", "", "D"}));
-    EXPECT_FALSE(lireLignes(dir.filePath("absent.txt"), lines));
+    // An empty "REF=" once handed its price on to the next article.
+    const QString empty = "!" + RaisonReferenceVide;
+    const struct {
+        const char *name;
+        QStringList lines;
+        QList<QStringList> records;
+    } cases[] = {
+        {"empty reference between two articles",
+         {"REF=A", "PRIX=10", "REF=", "PRIX=99", "DECOR=Noir", "REF=B", "DESC=b"},
+         {{"A", "", "", "", "", "10", ""}, {empty, "", "", "", "Noir", "", "99", ""}, {"B", "", "b", "", "", "", ""}}},
+        {"blank reference at the end",
+         {"REF=A", "REF=  ", "FOURN=F"},
+         {{"A", "", "", "", "", "", ""}, {empty, "  ", "F", "", "", "", "", ""}}},
+        {"values before the first reference are a block of their own",
+         {"DECOR=Noir", "REF=A", "REF =B", "PRIX=5"},
+         {{empty, "", "", "", "Noir", "", "", ""}, {"A", "", "", "", "", "5", ""}}},
+        {"an empty reference alone", {"REF="}, {{empty, "", "", "", "", "", "", ""}}},
+        {"no block at all", {"autre=x", "", "sans égal"}, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(readKeyValue(c.lines), c.records) << c.name;
 }

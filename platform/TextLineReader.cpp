@@ -1,0 +1,132 @@
+// Bounded-memory line reading with encoding detection; see TextLineReader.h.
+#include "platform/TextLineReader.h"
+
+#include "platform/TextDecoding.h"
+
+namespace platform {
+namespace {
+
+constexpr qint64 kChunk = 256 * 1024;
+
+} // namespace
+
+bool TextLineReader::open(const QString &path)
+{
+    m_file.close();
+    m_file.setFileName(path);
+    m_buffer.clear();
+    m_start = m_scan = 0;
+    m_atEnd = m_failed = false;
+    if (!m_file.open(QIODevice::ReadOnly))
+        return false;
+    if (!settleEncoding()) {
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool TextLineReader::settleEncoding()
+{
+    const QByteArray head = m_file.peek(3);
+    qint64 mark = 0;
+    if (head.startsWith("\xEF\xBB\xBF")) {
+        m_encoding = Encoding::Utf8;
+        mark = 3;
+    } else if (head.startsWith("\xFF\xFE")) {
+        m_encoding = Encoding::Utf16LE;
+        mark = 2;
+    } else if (head.startsWith("\xFE\xFF")) {
+        m_encoding = Encoding::Utf16BE;
+        mark = 2;
+    } else {
+        // No mark: UTF-8 only when the whole file is.
+        QStringDecoder utf8(QStringConverter::Utf8);
+        bool valid = true;
+        while (valid && !m_file.atEnd()) {
+            const QByteArray chunk = m_file.read(kChunk);
+            if (chunk.isEmpty() && m_file.error() != QFileDevice::NoError)
+                return false;
+            const QString decoded = utf8.decode(chunk); // decoding happens when the text is made
+            valid = !utf8.hasError();
+        }
+        // A sequence cut short by the end of the file is invalid too: the
+        // decoder keeps it pending until a byte that cannot continue it.
+        if (valid) {
+            const QString end = utf8.decode(QByteArrayView("\n"));
+            valid = !utf8.hasError();
+        }
+        m_encoding = valid ? Encoding::Utf8 : Encoding::Windows1252;
+        if (!m_file.seek(0))
+            return false;
+    }
+    if (mark > 0 && m_file.read(mark).size() != mark)
+        return false;
+    switch (m_encoding) {
+    case Encoding::Utf8:
+        m_decoder = QStringDecoder(QStringConverter::Utf8);
+        break;
+    case Encoding::Utf16LE:
+        m_decoder = QStringDecoder(QStringConverter::Utf16LE);
+        break;
+    case Encoding::Utf16BE:
+        m_decoder = QStringDecoder(QStringConverter::Utf16BE);
+        break;
+    case Encoding::Windows1252:
+        break;
+    }
+    return true;
+}
+
+bool TextLineReader::fill()
+{
+    const QByteArray chunk = m_file.read(kChunk);
+    if (chunk.isEmpty()) {
+        if (m_file.error() != QFileDevice::NoError)
+            m_failed = true;
+        m_atEnd = true;
+        return false;
+    }
+    // What was handed out goes before more is read, so the buffer holds at
+    // most the current line and one chunk.
+    m_buffer.remove(0, m_start);
+    m_scan -= m_start;
+    m_start = 0;
+    m_buffer += m_encoding == Encoding::Windows1252 ? decodeWindows1252(chunk) : m_decoder.decode(chunk);
+    return true;
+}
+
+bool TextLineReader::readLine(QString &line)
+{
+    for (;;) {
+        const QChar *text = m_buffer.constData();
+        const qsizetype size = m_buffer.size();
+        qsizetype i = m_scan;
+        for (; i < size; ++i) {
+            const QChar c = text[i];
+            if (c != u'\n' && c != u'\r')
+                continue;
+            // A CR at the end of what was read may be the first half of CR LF.
+            if (c == u'\r' && i + 1 == size && !m_atEnd)
+                break;
+            line = m_buffer.mid(m_start, i - m_start);
+            m_start = i + 1;
+            if (c == u'\r' && m_start < size && text[m_start] == u'\n')
+                ++m_start;
+            m_scan = m_start;
+            return true;
+        }
+        if (m_atEnd) {
+            if (m_start >= size || m_failed)
+                return false;
+            line = m_buffer.mid(m_start);
+            m_start = m_scan = size;
+            return true;
+        }
+        m_scan = i; // the search goes on from here once more is read
+        if (!fill() && m_failed)
+            return false;
+    }
+}
+
+} // namespace platform

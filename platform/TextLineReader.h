@@ -1,0 +1,51 @@
+// Reads a text file line by line with bounded memory, whatever its size: a
+// chunk of the file and the line being read are held, never the whole text.
+//
+// The encoding comes from a byte-order mark (UTF-8, UTF-16 little or big
+// endian, the mark itself dropped); without one the file is UTF-8 when all of
+// it is valid UTF-8, else Windows-1252, as older Windows installations wrote
+// it (deciding that takes one pass over the file before the lines are read).
+// Lines end with LF, CR LF or CR; a final line end closes the last line and
+// opens no other.
+//
+// Used by the price import for its text sources.
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QStringDecoder>
+
+namespace platform {
+
+class TextLineReader
+{
+public:
+    enum class Encoding { Utf8, Utf16LE, Utf16BE, Windows1252 };
+
+    // Opens the file and settles its encoding; false when it cannot be
+    // opened or read (errorString() says why).
+    bool open(const QString &path);
+
+    // The next line, without its end. False at the end of the file, or when
+    // reading failed (failed() then tells, with errorString()).
+    bool readLine(QString &line);
+
+    bool failed() const { return m_failed; }
+    QString errorString() const { return m_file.errorString(); }
+    Encoding encoding() const { return m_encoding; }
+
+private:
+    bool settleEncoding();
+    bool fill();
+
+    QFile m_file;
+    Encoding m_encoding = Encoding::Utf8;
+    QStringDecoder m_decoder;
+    QString m_buffer;      // decoded text not yet handed out, from m_start
+    qsizetype m_start = 0; // start of the next line in m_buffer
+    qsizetype m_scan = 0;  // where the search for its end goes on
+    bool m_atEnd = false;
+    bool m_failed = false;
+};
+
+} // namespace platform
