@@ -19,7 +19,7 @@ QByteArray pattern(int size)
 {
     QByteArray data(size, Qt::Uninitialized);
     for (int i = 0; i < size; ++i)
-        data[i] = char((i * 7919 + i / 253) % 251);
+        data[i] = char((qint64(i) * 7919 + i / 253) % 251); // 64-bit: i * 7919 passes INT_MAX
     return data;
 }
 

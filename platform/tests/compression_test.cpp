@@ -12,7 +12,7 @@ TEST(Compression, roundTripsEverySize)
     for (int size : {0, 1, 255, 256, 600, 1024 * 1024}) {
         QByteArray data(size, Qt::Uninitialized);
         for (int i = 0; i < size; ++i)
-            data[i] = char((i * 7919) % 251);
+            data[i] = char((qint64(i) * 7919) % 251); // 64-bit: i * 7919 passes INT_MAX
         const auto back = uncompressBlock(compressBlock(data));
         ASSERT_TRUE(back.has_value()) << size;
         EXPECT_EQ(*back, data) << size;
