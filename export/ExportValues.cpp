@@ -161,25 +161,6 @@ QVariant ex_Abs(const QVariant &value)
     }
 }
 
-Montant Montant::of(const QVariant &value)
-{
-    bool ok = false;
-    const double amount = value.toDouble(&ok);
-    if (value.isNull() || !ok || !std::isfinite(amount))
-        return {};
-    return fromUnits(std::llround(amount * 10000.0));
-}
-
-QString Montant::format(int decimals) const
-{
-    Decimal d;
-    d.negative = m_units < 0;
-    const quint64 magnitude = m_units < 0 ? quint64(0) - quint64(m_units) : quint64(m_units);
-    d.whole = QString::number(magnitude / 10000);
-    d.fraction = QStringLiteral("%1").arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
-    return formatDecimal(d, decimals);
-}
-
 HeuresMinutes ex_HeuresMinutes(float secondes)
 {
     HeuresMinutes hm;

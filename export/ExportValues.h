@@ -13,6 +13,8 @@
 // its binary approximation would.
 #pragma once
 
+#include "framework/Montant.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -34,29 +36,8 @@ QString ex_FormatSingle(float value, int decimals);
 // The absolute value of a number field (a flag -1 becomes 1); Null stays Null.
 QVariant ex_Abs(const QVariant &value);
 
-// A currency amount in ten-thousandths, so that sums of prices lose no cent
-// however large they grow.
-class Montant
-{
-public:
-    Montant() = default;
-    // A field's value; Null (and anything not a number) counts as 0.
-    static Montant of(const QVariant &value);
-    Montant operator+(const Montant &other) const { return fromUnits(m_units + other.m_units); }
-    bool isZero() const { return m_units == 0; }
-    qint64 units() const { return m_units; }
-    // Formatted "0.00" (or with `decimals` decimals).
-    QString format(int decimals = 2) const;
-
-private:
-    static Montant fromUnits(qint64 units)
-    {
-        Montant m;
-        m.m_units = units;
-        return m;
-    }
-    qint64 m_units = 0;
-};
+// Price sums are fixed-point amounts (framework/Montant.h).
+using framework::Montant;
 
 // Whole hours and minutes of a labour time in seconds: the hours of the
 // seconds rounded to a whole number (halves to even), the minutes of what

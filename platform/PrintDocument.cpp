@@ -668,7 +668,22 @@ PrintDocument::RowLayout PrintDocument::measureRow(const TableSegment &segment, 
             cell.font.bold = row.bold.value(int(j + 1));
         const QString text = j < row.cells.size() ? row.cells[j] : QString();
         if (column.width > 0) {
-            cell.lines = wrapText(text, cell.font, column.noWrap ? 0 : column.width - 2 * CellPadding);
+            // No-wrap holds for body cells. A caption with a word wider than
+            // its column is set smaller (down to 6 points) and wraps, rather
+            // than run over its neighbour's or break inside a word.
+            const double room = column.width - 2 * CellPadding;
+            if (rowNumber == 0) {
+                double widest = 0;
+                for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    widest = qMax(widest, fontMetrics(cell.font).horizontalAdvance(word));
+                while (widest > room && cell.font.size > 6) {
+                    const double smaller = qMax(6.0, cell.font.size - 0.5);
+                    widest *= smaller / cell.font.size;
+                    cell.font.size = smaller;
+                }
+            }
+            const bool noWrap = column.noWrap && rowNumber != 0;
+            cell.lines = wrapText(text, cell.font, noWrap ? 0 : room);
             tallest = qMax(tallest, cell.lines.size() * fontMetrics(cell.font).height());
         }
         layout.cells << cell;

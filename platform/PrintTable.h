@@ -7,7 +7,8 @@
 // codes of the column, then its width in twips. Codes: "<" left, ">" right,
 // "^" centred, "=" justified; "+" vertically centred, "_" at the bottom (top
 // otherwise); "!" a vertical rule on the column's right edge; "~" no word
-// wrap. Example: "<3000|>1500|^!~800;".
+// wrap in the body cells (a header cell wraps, in a smaller size when one of
+// its words is wider than the column). Example: "<3000|>1500|^!~800;".
 #pragma once
 
 #include "platform/PrintTypes.h"
@@ -45,6 +46,9 @@ struct TableSegment {
     bool hasHeader = false;
     TableRow header;
     QList<TableRow> rows;
+    // The rest of a table whose first rows were already laid out: its header
+    // row returns only at the top of a new page.
+    bool continued = false;
 };
 
 // Text operations for `lines` placed in a box of `width` twips whose left

@@ -5,17 +5,25 @@
 
 #include "datalayer/Descriptions.h"
 #include "datalayer/DiversDescriptions.h"
+#include "datalayer/ParameterDatabase.h"
 #include "datalayer/ProjectDatabases.h"
 #include "datalayer/ProjectReaders.h"
 #include "datalayer/ProjectRecordsets.h"
 #include "framework/DataLayerLink.h"
 #include "framework/Files.h"
+#include "framework/Montant.h"
 #include "framework/StartupState.h"
 #include "framework/Translation.h"
 #include "framework/kav_DATA.h"
 #include "platform/NumberText.h"
 #include "platform/PendingEvents.h"
 #include "printing/DossierArchiveSections.h"
+#include "printing/FabricationLookups.h"
+#include "printing/ItemComponents.h"
+#include "printing/ItemDetails.h"
+#include "printing/ItemLabour.h"
+#include "printing/ItemMessages.h"
+#include "printing/PriceSynthesis.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintTables.h"
 #include "printing/RunControlParameters.h"
@@ -53,10 +61,7 @@ void bandeau(const QStringList &cellules)
 
 QString FormatMontant(double value)
 {
-    QString text = QString::number(value, 'f', 2);
-    if (text == QLatin1String("-0.00"))
-        text.remove(0, 1);
-    return text.replace(QLatin1Char('.'), framework::SeparateurDecimal);
+    return framework::Montant::of(value).format(2);
 }
 
 QString TexteOuiNon(const QVariant &value)
@@ -281,6 +286,24 @@ void ImprimerTitreSection(const QString &texte, int &largeur, int hauteur, bool 
     platform::processPendingEvents(1);
 }
 
+void TitreTableau(const QString &titre)
+{
+    platform::PrintDocument &doc = *ControleImpression;
+    if (LignesRestantes(10, 10, 0) < 4)
+        NouvellePage();
+    doc.setFontBold(true);
+    doc.paragraph(trd_Traduire(titre));
+    doc.setFontBold(false);
+}
+
+QString RefSocieteDe(const QVariant &idRefSoc)
+{
+    const platform::RecordsetPtr &rs = datalayer::RsRefSociete;
+    if (!rs || !rs->seek(QStringLiteral("="), {idRefSoc}) || rs->noMatch())
+        return QString();
+    return rs->value(QStringLiteral("tRefSoc")).toString();
+}
+
 void ColonnesDonneesValeur()
 {
     ColonnesTableau.NbColonnes = 2;
@@ -344,6 +367,8 @@ QString DescriptionTarifDV(qint32 id)
 
 void resetDossierArchive()
 {
+    resetItemDetails();
+    resetFabricationLookups();
     DocumentDebute = false;
     LignesDescription.clear();
     LignesDescriptionGras.clear();

@@ -65,8 +65,15 @@ QString DescriptionTarifTD(qint32 id);
 QString DescriptionTarifTN(qint32 id);
 QString DescriptionTarifDV(qint32 id);
 
+// A table's title: a bold paragraph, on a new page when fewer than four
+// 10-point lines would follow it on this one.
+void TitreTableau(const QString &titre);
+// The company reference (tRefSoc) of a reference id; empty when unknown.
+QString RefSocieteDe(const QVariant &idRefSoc);
+
 // Printed forms shared by the dossier's tables: "#0.00" in the regional
-// settings' decimal separator, the translated "Oui"/"Non", and a field's own
+// settings' decimal separator (the value rounded to ten-thousandths, then to
+// hundredths half away from zero), the translated "Oui"/"Non", and a field's own
 // text form (numbers as the regional settings write them, single-precision
 // values to 7 significant digits, dates in the short date form).
 QString FormatMontant(double value);

@@ -2,7 +2,6 @@
 // DossierArchiveSections.h): they print nothing.
 #include "printing/DossierArchiveSections.h"
 
-
 namespace printing {
 
 void ImprimeDessinElevation(int, int, qint32, int, float &tailleCm, qint32, float &largeurMm, float &hauteurMm, bool)

@@ -1,12 +1,10 @@
-// The item sections and detail layouts that the archive dossier calls but
-// other modules print: the item drawing, characteristics and description
-// (item sheet), the detail lines and price synthesis, labour, messages,
-// components and fillings, and the column layouts of the detail tables.
+// The item-sheet sections that the archive dossier calls but another module
+// prints: the item drawing, characteristics and description.
 //
-// Until each of those modules is in, its members here print nothing and the
-// layouts declare plain columns, so the dossier's order and page flow can
-// already be exercised. A module that brings the real member removes its
-// placeholder from DossierArchiveSections.cpp; the signatures stay.
+// Until that module is in, its members here print nothing, so the dossier's
+// order and page flow can already be exercised. The module that brings the
+// real member removes its placeholder from DossierArchiveSections.cpp; the
+// signatures stay.
 #pragma once
 
 #include <QList>
@@ -27,18 +25,5 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
                                    QStringList &lignes, QList<bool> &gras, int &nbLignes, int genre);
 void ImprimeListeDescription(const QStringList &lignes, const QList<bool> &gras, int nbLignes, bool avecDessin,
                              int droiteDessin, int largeurDessin, float &basDessin);
-
-// Detail lines and price synthesis.
-void ImprimerDetailsRepere(qint32 idProjet, qint32 idElevation);
-void ImprimerSynthesePrix(qint32 idProjet, qint32 idElevation);
-void ColonnesArticles(bool avecPrix);
-void ColonnesRemarques();
-void ColonnesTarifs();
-void ColonnesDetailsRemplissages();
-
-// Labour, messages, components and fillings.
-void ImprimerMainOeuvre(qint32 idProjet, qint32 idElevation);
-void ImprimerMessages(qint32 idProjet, int idElevation, bool enSection);
-void ImprimerComposants(qint32 idProjet, qint32 idElevation);
 
 } // namespace printing

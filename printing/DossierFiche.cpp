@@ -17,7 +17,8 @@
 #include "framework/Translation.h"
 #include "framework/kav_DATA.h"
 #include "platform/NumberText.h"
-#include "printing/DossierArchiveSections.h"
+#include "printing/ColumnLayouts.h"
+#include "printing/ItemDetails.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintTables.h"
 #include "printing/RunControlParameters.h"
@@ -66,32 +67,13 @@ void ligneChamp(const RecordsetPtr &rs, const char *libelle, const char *name)
         ligne(QLatin1String(libelle), TexteChamp(value));
 }
 
-// A bold paragraph on a page with room for a title and four lines.
-void titreTableau(const QString &titre)
-{
-    platform::PrintDocument &doc = *ControleImpression;
-    if (LignesRestantes(10, 10, 0) < 4)
-        NouvellePage();
-    doc.setFontBold(true);
-    doc.paragraph(trd_Traduire(titre));
-    doc.setFontBold(false);
-}
-
 // Starts a label/value table under its title.
 void ouvrirTableau(const QString &titre)
 {
     DebuterTableau();
-    titreTableau(titre);
+    TitreTableau(titre);
     ControleImpression->setFontSize(8);
     ColonnesDonneesValeur();
-}
-
-QString refSociete(const QVariant &idDesc)
-{
-    const platform::RecordsetPtr &rs = datalayer::RsRefSociete;
-    if (!rs || !rs->seek(QStringLiteral("="), {idDesc}) || rs->noMatch())
-        return QString();
-    return rs->value(QStringLiteral("tRefSoc")).toString();
 }
 
 QString description(const char *origine, const QVariant &id)
@@ -197,43 +179,14 @@ void ficheDivers(const RecordsetPtr &rs)
 void ligneDetail(const RecordsetPtr &rs, const QString &type)
 {
     const ParametresDossierRun &vue = ParametresDossier;
-    const QVariant idDesc = champ(rs, "PtrIdDesc");
-    if (type == QLatin1String("A") && vue.DossierNegoce) {
-        QString decor = description("DE", champ(rs, "PtrIdDecorExt"));
-        const QString interieur = description("DE", champ(rs, "PtrIdDecorInt"));
-        if (!interieur.isEmpty())
-            decor += QLatin1Char('/') + interieur;
-        cellule(1, refSociete(idDesc));
-        cellule(2, description("RS", idDesc));
-        cellule(3, decor);
-        cellule(4, TexteChamp(champ(rs, "iQuantite")));
-        cellule(5, FormatMontant(champ(rs, "sDimension").toDouble()));
-        cellule(6, TexteChamp(champ(rs, "sAngle1")));
-        cellule(7, TexteChamp(champ(rs, "sAngle2")));
-        cellule(8, FormatMontant(champ(rs, "sPrixAchat").toDouble()));
-        cellule(9, FormatMontant(champ(rs, "sPrix").toDouble()));
-    } else if (type == QLatin1String("Q") && vue.DossierRemarque) {
-        cellule(1, champ(rs, "mTexte").toString());
-        cellule(2, FormatMontant(champ(rs, "sPrixAchat").toDouble()));
-        cellule(3, FormatMontant(champ(rs, "sPrix").toDouble()));
-        cellule(4, TexteOuiNon(champ(rs, "bImprimer")));
-        cellule(5, TexteOuiNon(champ(rs, "bCumuler")));
-        cellule(6, TexteOuiNon(champ(rs, "bApres")));
-    } else if (type == QLatin1String("T") && vue.Dossiertarifs) {
-        cellule(1, DescriptionTarifTN(idDesc.toInt()));
-        cellule(2, DescriptionTarifTD(idDesc.toInt()));
-        cellule(3, TexteChamp(champ(rs, "sLargeur")));
-        cellule(4, TexteChamp(champ(rs, "sHauteur")));
-        cellule(5, framework::vs_FormatNombre(champ(rs, "sDivers01").toDouble(), 1, false, true));
-        cellule(6, framework::vs_FormatNombre(champ(rs, "sDivers02").toDouble(), 1, false, true));
-        cellule(7, FormatMontant(champ(rs, "sPrixAchat").toDouble()));
-        cellule(8, FormatMontant(champ(rs, "sPrix").toDouble()));
-        cellule(9, TexteOuiNon(champ(rs, "bImprimer")));
-        cellule(10, TexteOuiNon(champ(rs, "bCumuler")));
-        cellule(11, TexteOuiNon(champ(rs, "bApres")));
-    } else {
+    if (type == QLatin1String("A") && vue.DossierNegoce)
+        CellulesArticle(rs, true);
+    else if (type == QLatin1String("Q") && vue.DossierRemarque)
+        CellulesRemarque(rs, champ(rs, "mTexte").toString());
+    else if (type == QLatin1String("T") && vue.Dossiertarifs)
+        CellulesTarif(rs);
+    else
         return;
-    }
     AjouterLigneTableau();
 }
 
@@ -296,7 +249,7 @@ void remplissagesProjet(qint32 idProjet)
     for (; !rs->eof() && champ(rs, "tType").toString() == QLatin1String("A"); rs->moveNext()) {
         if (!ouvert) {
             SautLigne();
-            titreTableau(QStringLiteral("Details Remplissages"));
+            TitreTableau(QStringLiteral("Details Remplissages"));
             DebuterTableau();
             ColonnesDetailsRemplissages();
             ouvert = true;
@@ -304,7 +257,7 @@ void remplissagesProjet(qint32 idProjet)
         const QVariant idDesc = champ(rs, "PtrIdDesc");
         const double largeur = champ(rs, "sLargeur").toDouble();
         const double hauteur = champ(rs, "sHauteur").toDouble();
-        cellule(1, refSociete(idDesc));
+        cellule(1, RefSocieteDe(idDesc));
         cellule(2, QLatin1Char(' ') + description("RS", idDesc));
         cellule(3, TexteChamp(champ(rs, "iQuantite")));
         cellule(4, dimensionRemplissage(largeur));

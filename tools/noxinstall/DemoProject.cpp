@@ -123,7 +123,8 @@ void writeDetails(RowSink &rows, int item, const ItemShape &shape)
     for (int leaf = 0; leaf < qMax(shape.leaves, 1); ++leaf)
         addDetail(rows, item, ++index,
                   {.type = "O",
-                   .desc = shape.leaves == 2 ? 200 : 201,
+                   .desc = shape.leaves == 2 ? 12 : 3,
+                   .line = shape.leaves == 2 ? 200 : 201,
                    .dimension = double(shape.width),
                    .element = leaf == 0 ? 1 : 0,
                    .subElement = leaf,
@@ -154,7 +155,7 @@ void writeDetails(RowSink &rows, int item, const ItemShape &shape)
               {.type = "Q", .text = utf8("Prévoir un volet roulant en option."), .print = true, .after = true});
 }
 
-void writePrices(RowSink &rows, int item, double factor)
+void writePrices(RowSink &rows, int item, double factor, bool shutter)
 {
     // Cost, sale and computed price per family; sale = cost x 1.45, computed
     // = sale less 5 %.
@@ -164,10 +165,17 @@ void writePrices(RowSink &rows, int item, double factor)
     } families[] = {{"Profils", 120},     {"Renforts", 18},   {"Joints", 9},         {"Accessoires", 46},
                     {"Remplissages", 85}, {"SupAlu", 0},      {"MOFabrication", 60}, {"MOPose", 75},
                     {"MOPoseVolet", 0},   {"MOposeRemp", 15}, {"Volet", 0}};
+    // A french window carries a roller shutter and its fitting.
+    const double shutterCost = shutter ? 240.0 : 0.0, shutterFitting = shutter ? 35.0 : 0.0;
     QVariantMap row{{"PtrIdProjet", kProject}, {"iPtrIdElevation", item}};
     double cost = 0, sale = 0, computed = 0;
     for (const auto &f : families) {
-        const double c = f.cost * factor, s = c * 1.45, k = s * 0.95;
+        double base = f.cost;
+        if (QLatin1String(f.family) == QLatin1String("Volet"))
+            base = shutterCost;
+        else if (QLatin1String(f.family) == QLatin1String("MOPoseVolet"))
+            base = shutterFitting;
+        const double c = base * factor, s = c * 1.45, k = s * 0.95;
         const QString name = QString::fromLatin1(f.family);
         row.insert(QStringLiteral("curPrixBrut") + name, c);
         row.insert(QStringLiteral("curPrixVente") + name, s);
@@ -178,6 +186,9 @@ void writePrices(RowSink &rows, int item, double factor)
     }
     for (const char *imposed : {"Remplissages", "MOPose", "MOPoseVolet", "MOPoseRemp", "Volet", "Matiere"})
         row.insert(QStringLiteral("curPrixImpose") + QLatin1String(imposed), 0.0);
+    // The bathroom window's fitting was agreed at a fixed price.
+    if (item == 5)
+        row.insert(QStringLiteral("curPrixImposeMOPose"), 150.0);
     row.insert("CurPrixBrut", cost);
     row.insert("CurPrixVente", sale);
     row.insert("CurPrixCalcule", computed);
@@ -389,7 +400,7 @@ bool writeProjet(RowSink &rows, int items)
             drawingRow.insert(drawing.columns.at(k), drawing.values.at(k));
         rows.addMap("tbl_DessinAssocie", drawingRow);
         writeDetails(rows, item, shape);
-        writePrices(rows, item, shape.width * shape.height / 1.0e6 + 0.5);
+        writePrices(rows, item, shape.width * shape.height / 1.0e6 + 0.5, model.frenchWindow);
         rows.add("tbl_Elevation_Exemplaire", {{"PtrIdProjet", kProject},
                                               {"iPtrIdElevation", item},
                                               {"iExemplaire", 1},
@@ -488,6 +499,7 @@ bool writeFabrication(RowSink &rows, int items)
         part(1, 1, 1, 2, shape.height, 45);
         part(1, 1, 6, 2, shape.height - 140, 90);
         part(1, 1, 8, 1, 2.0 * (shape.width + shape.height) / 1000.0, 90);
+        part(1, 1, 8, 1, 2.0 * (shape.width + shape.height - 140) / 1000.0, 90);
         const int leaves = qMax(shape.leaves, 1);
         const double leafWidth = (shape.width - 140.0) / leaves;
         for (int leaf = 0; leaf < shape.leaves; ++leaf) {
@@ -496,7 +508,7 @@ bool writeFabrication(RowSink &rows, int items)
             part(structure, 2, 2, 2, shape.height - 140, 45);
             part(structure, 2, 7, 2, shape.height - 300, 90);
             part(structure, 2, 9, 1, 2.0 * (leafWidth + shape.height) / 1000.0, 90);
-            part(structure, 7, 3, 4, leafWidth - 150, 45);
+            part(10 + leaf, 7, 3, 4, leafWidth - 150, 45);
             const int hardware = part(structure, 2, shape.door ? 13 : 10, 1, 0, 0);
             part(structure, 2, 11, shape.door ? 3 : 2, 0, 0);
             part(structure, 2, 12, 1, 0, 0);

@@ -1,0 +1,54 @@
+// Currency amounts in fixed point: a whole number of ten-thousandths, as the
+// databases' currency fields store them, so that sums of prices over any
+// number of rows lose no cent and never drift as binary floating point does.
+//
+// Used wherever amounts are added up and printed: the export files' price
+// sums (lotcourier) and the dossier's price synthesis and labour totals
+// (foliopress). Texts follow the regional settings read at start-up
+// (SeparateurDecimal, SeparateurMilliers); an amount is never read back
+// from its text.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace framework {
+
+class Montant
+{
+public:
+    Montant() = default;
+    // A field's value rounded to ten-thousandths (half away from zero); Null,
+    // anything not a number and an infinite value count as 0.
+    static Montant of(const QVariant &value);
+    static Montant fromUnits(qint64 units)
+    {
+        Montant m;
+        m.m_units = units;
+        return m;
+    }
+
+    Montant operator+(const Montant &other) const { return fromUnits(m_units + other.m_units); }
+    Montant operator-(const Montant &other) const { return fromUnits(m_units - other.m_units); }
+    Montant &operator+=(const Montant &other)
+    {
+        m_units += other.m_units;
+        return *this;
+    }
+    auto operator<=>(const Montant &other) const = default;
+
+    bool isZero() const { return m_units == 0; }
+    qint64 units() const { return m_units; }
+    // Rounded to `decimals` decimals (0 to 4), half away from zero.
+    Montant arrondi(int decimals) const;
+
+    // "0.00" (or `decimals` decimals, 0 to 4) with the locale's decimal
+    // separator, rounded half away from zero; with `groupes` the whole part
+    // carries the locale's thousands separator ("#,#0.00"). Never "-0.00".
+    QString format(int decimals = 2, bool groupes = false) const;
+
+private:
+    qint64 m_units = 0;
+};
+
+} // namespace framework

@@ -1,0 +1,54 @@
+// The information table of an item; see ItemInformation.h.
+#include "printing/ItemInformation.h"
+
+#include "datalayer/Descriptions.h"
+#include "datalayer/ProjectDatabases.h"
+#include "framework/kav_DATA.h"
+#include "printing/ColumnLayouts.h"
+#include "printing/DossierArchive.h"
+#include "printing/PrintEngine.h"
+#include "printing/PrintTables.h"
+
+namespace printing {
+
+void ImprimerInformations(qint32 idProjet, qint32 idElevation)
+{
+    platform::RecordsetPtr rs = framework::kavData().OpenRecordset(
+        datalayer::CnFabTmp,
+        QStringLiteral("SELECT PtrIdProjet, iPtrIdElevation, oTypeInfo, PtrId, sPosition, PtrIdNclCalc "
+                       "FROM tbl_FabComposInfo WHERE PtrIdProjet = %1 AND iPtrIdElevation = %2 "
+                       "AND (oTypeInfo = 3 OR oTypeInfo = 4) ORDER BY PtrId")
+            .arg(QString::number(idProjet), QString::number(idElevation)));
+    if (rs->eof()) {
+        framework::kavData().CloseRecordset(rs);
+        return;
+    }
+    TitreTableau(QStringLiteral("Informations"));
+    DebuterTableau();
+    ColonnesInformations();
+    QVariant precedent;
+    for (; !rs->eof(); rs->moveNext()) {
+        const QVariant id = rs->value(QStringLiteral("PtrId"));
+        if (precedent.isValid() && id == precedent)
+            continue;
+        precedent = id;
+        const QString libelle = datalayer::desc_GetDescription(QStringLiteral("IF"), id).trimmed();
+        const int type = rs->value(QStringLiteral("oTypeInfo")).toInt();
+        const double position = rs->value(QStringLiteral("sPosition")).toDouble();
+        if (type == 3 && position != 0) {
+            ColonnesTableau.Colonnes[2].Texte = FormatMontant(position);
+        } else if (type == 4) {
+            ColonnesTableau.Colonnes[2].Texte =
+                datalayer::desc_GetDescription(QStringLiteral("IF"), rs->value(QStringLiteral("PtrIdNclCalc")));
+        } else {
+            continue;
+        }
+        ColonnesTableau.Colonnes[1].Texte = libelle;
+        AjouterLigneTableau();
+    }
+    TerminerTableau();
+    SautLigne();
+    framework::kavData().CloseRecordset(rs);
+}
+
+} // namespace printing

@@ -1,0 +1,44 @@
+// The labour table of an item; see ItemLabour.h.
+#include "printing/ItemLabour.h"
+
+#include "datalayer/Descriptions.h"
+#include "datalayer/ProjectDatabases.h"
+#include "framework/Montant.h"
+#include "framework/kav_DATA.h"
+#include "printing/ColumnLayouts.h"
+#include "printing/DossierArchive.h"
+#include "printing/PrintEngine.h"
+#include "printing/PrintTables.h"
+
+namespace printing {
+
+void ImprimerMainOeuvre(qint32 idProjet, qint32 idElevation)
+{
+    using framework::Montant;
+    platform::RecordsetPtr rs = framework::kavData().OpenRecordset(
+        datalayer::CnFabTmp, QStringLiteral("SELECT * FROM tbl_FabMO WHERE PtrIdProjet = %1 AND iPtrIdElevation = %2 "
+                                            "AND oTypeRecord = 0 ORDER BY PtrIdProjet, iPtrIdElevation, PtrIdPosteMo")
+                                 .arg(QString::number(idProjet), QString::number(idElevation)));
+    if (!rs->eof()) {
+        TitreTableau(QStringLiteral("MainOeuvre"));
+        DebuterTableau();
+        ColonnesMainOeuvre();
+        Montant total;
+        for (; !rs->eof(); rs->moveNext()) {
+            const Montant unites = Montant::of(rs->value(QStringLiteral("sUniteMO")));
+            ColonnesTableau.Colonnes[1].Texte =
+                datalayer::desc_GetDescription(QStringLiteral("MO"), rs->value(QStringLiteral("PtrIdPosteMo")));
+            ColonnesTableau.Colonnes[2].Texte = unites.format(2);
+            AjouterLigneTableau();
+            total = (total + unites).arrondi(2);
+        }
+        ColonnesTableau.Colonnes[1].Texte.clear();
+        ColonnesTableau.Colonnes[2].Texte = total.format(2);
+        AjouterLigneTableau();
+    }
+    TerminerTableau();
+    SautLigne();
+    framework::kavData().CloseRecordset(rs);
+}
+
+} // namespace printing

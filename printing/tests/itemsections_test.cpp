@@ -1,0 +1,441 @@
+// The item sections of the dossier composed in process on small fixture
+// databases: the components with their merging rules and machining lines,
+// the fillings, the labour total, the messages, the detail tables, the price
+// synthesis against sums the test computes from the database itself, and the
+// print engine keeping a table left open in its place.
+#include "support/PrintFixture.h"
+
+#include "datalayer/Descriptions.h"
+#include "datalayer/ParameterDatabase.h"
+#include "datalayer/ProjectDatabases.h"
+#include "framework/kav_DATA.h"
+#include "platform/JetDatabase.h"
+#include "printing/DossierArchive.h"
+#include "printing/FabricationLookups.h"
+#include "printing/ItemComponents.h"
+#include "printing/ItemDetails.h"
+#include "printing/ItemInformation.h"
+#include "printing/ItemLabour.h"
+#include "printing/ItemMessages.h"
+#include "printing/PriceSynthesis.h"
+#include "printing/RunControlParameters.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <algorithm>
+#include <map>
+
+using namespace printing;
+
+namespace {
+
+constexpr int Projet = 1, Repere = 1;
+// Messages of the parameter database (ids below 1048576 are the system's).
+constexpr int MessageA = 1048577, MessageB = 1048578, MessageC = 1048579;
+
+class ItemSections : public PrintFixture
+{
+protected:
+    QString sai, fab, par, div;
+
+    void SetUp() override
+    {
+        PrintFixture::SetUp();
+        resetParametresDossier();
+        resetDossierArchive();
+        sai = fx.create(schema::Kind::Projet);
+        fab = fx.create(schema::Kind::FabTmp);
+        par = fx.create(schema::Kind::Parametres);
+        auto desc = [](const char *origine, int id, const char *texte) {
+            return QVariantMap{
+                {"tOrigine", origine}, {"Id", id}, {"IdLigne", 0}, {"oLangue", 1}, {"tDescription", texte}};
+        };
+        fx.insert(par, "tbl_DescId",
+                  {desc("RS", 1, "Dormant 70"), desc("RS", 2, "Joint EPDM"), desc("RS", 3, "Cremone"),
+                   desc("RS", 4, "Renfort 40"), desc("US", 1, "Percage poignee"), desc("MO", 1, "Debit"),
+                   desc("MO", 2, "Assemblage"), desc("MS", MessageA, "Verifier la cote"),
+                   desc("MS", MessageB, "Dessin seul"), desc("MS", MessageC, "Sans drapeau"), desc("IF", 20, "Poids"),
+                   desc("IF", 21, "Sens"), desc("IF", 22, "Gauche"), desc("@C", 5, "Ensemble A"),
+                   desc("RS", 12, "Poignee")});
+        fx.insert(par, "tbl_RefSociete", {{{"IdRefSoc", 12}, {"tRefSoc", "POIG-01"}}});
+        fx.insert(par, "tbl_Message",
+                  {{{"IdMessage", MessageA}, {"bDessinOnly", 0}},
+                   {{"IdMessage", MessageB}, {"bDessinOnly", -1}},
+                   {{"IdMessage", MessageC}, {"bDessinOnly", QVariant()}}});
+        datalayer::CnProjet = framework::kavData().OpenConnection(sai, 2);
+        datalayer::CnFabTmp = framework::kavData().OpenConnection(fab, 2);
+        div = fx.create(schema::Kind::Divers);
+        datalayer::CnDivers = framework::kavData().OpenConnection(div, 2);
+        platform::DbError error;
+        datalayer::DbParametres = platform::JetDatabase::openFile(par, true, &error);
+        ASSERT_TRUE(datalayer::DbParametres);
+        datalayer::RsMessage = platform::Recordset::openTable(datalayer::DbParametres, "tbl_Message");
+        datalayer::RsMessage->setIndex("Cle_Message");
+        datalayer::RsRefSociete = platform::Recordset::openTable(datalayer::DbParametres, "tbl_RefSociete");
+        datalayer::RsRefSociete->setIndex("Cle_IdRefSoc");
+        datalayer::desc_Reset();
+        jobState();
+        DebuterDocument();
+    }
+
+    void TearDown() override
+    {
+        datalayer::RsMessage.reset();
+        datalayer::RsRefSociete.reset();
+        datalayer::desc_Reset();
+        datalayer::DbParametres.reset();
+        framework::kavData().CloseConnection(datalayer::CnProjet);
+        framework::kavData().CloseConnection(datalayer::CnFabTmp);
+        framework::kavData().CloseConnection(datalayer::CnDivers);
+        resetParametresDossier();
+        resetDossierArchive();
+        PrintFixture::TearDown();
+    }
+
+    // One component row of the item.
+    QVariantMap piece(int structure, int famille, const char *ref, int idRef, int nombre, double longueur, int id,
+                      int typeStructure = 1)
+    {
+        return {{"PtrIdProjet", Projet},     {"iPtrIdElevation", Repere},
+                {"iNoStructure", structure}, {"oTypeStructure", typeStructure},
+                {"oTypeRefSoc", famille},    {"tRefSoc", ref},
+                {"PtrIdRefSoc", idRef},      {"iNombre", nombre},
+                {"sLongueurHT", longueur},   {"sAngle1Ext1", 45.0},
+                {"sAngle2Ext1", 0.0},        {"sAngle1Ext2", 45.0},
+                {"sAngle2Ext2", 0.0},        {"iIdComposant", id}};
+    }
+
+    void usinage(int idComposant, double position)
+    {
+        fx.insert(fab, "tbl_FabComposInfo",
+                  {{{"PtrIdProjet", Projet},
+                    {"iPtrIdElevation", Repere},
+                    {"oTypeInfo", 1},
+                    {"iPtrIdComposant", idComposant},
+                    {"PtrId", 1},
+                    {"sPosition", position}}});
+    }
+
+    // The document's text as lines: the texts of one height on a page, left
+    // to right, joined by a blank; pages in order.
+    static QStringList lignes()
+    {
+        TerminerTableau();
+        QStringList out;
+        for (const platform::PrintPage &page : ControleImpression->pages()) {
+            std::map<long, QList<platform::TextOp>> parLigne;
+            for (const platform::TextOp &t : opsOf<platform::TextOp>(page))
+                parLigne[std::lround(t.origin.y() / 40)] << t;
+            for (auto &[y, texts] : parLigne) {
+                std::sort(texts.begin(), texts.end(),
+                          [](const auto &a, const auto &b) { return a.origin.x() < b.origin.x(); });
+                QStringList words;
+                for (const platform::TextOp &t : texts)
+                    words << t.text;
+                out << words.join(' ').simplified();
+            }
+        }
+        return out;
+    }
+
+    static int indexOf(const QStringList &lines, const QString &part)
+    {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(part))
+                return i;
+        return -1;
+    }
+    static int count(const QStringList &lines, const QString &part)
+    {
+        return int(std::count_if(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(part); }));
+    }
+};
+
+TEST_F(ItemSections, IdenticalProfilesMergeUnlessTheirMachiningIsShown)
+{
+    fx.insert(fab, "tbl_FabComposant",
+              {piece(1, 0, "DOR70", 1, 2, 1200, 1), piece(1, 0, "DOR70", 1, 2, 1200, 2),
+               piece(1, 0, "DOR70", 1, 2, 1200, 3)});
+    for (int id : {1, 2, 3})
+        usinage(id, id == 3 ? -10000000.0 : 1050.0);
+    for (const bool vue : {false, true}) {
+        ParametresDossier.VueUsinage = vue;
+        ImprimerComposants(Projet, Repere);
+    }
+    const QStringList l = lignes();
+    const int second = int(l.indexOf("Dormant", l.indexOf("Dormant") + 1));
+    ASSERT_GT(second, 0) << l.join('\n').toStdString();
+    const QStringList off = l.mid(0, second), on = l.mid(second);
+    EXPECT_EQ(count(off, "DOR70 Dormant 70 1200 6 45 45"), 1) << off.join('\n').toStdString();
+    EXPECT_EQ(count(off, "Percage poignee"), 0);
+    EXPECT_EQ(count(on, "DOR70 Dormant 70 1200 2 45 45"), 3) << on.join('\n').toStdString();
+    EXPECT_EQ(count(on, "Percage poignee 1050"), 2);
+    EXPECT_EQ(count(on, "Percage poignee /"), 1) << "no position";
+    // Each machining line follows its own profile.
+    EXPECT_TRUE(on[indexOf(on, "Percage") - 1].contains("DOR70"));
+}
+
+// Rows of two structures with the same pieces used to print as one row under
+// the first structure's title, the second title following with nothing under
+// it; a gasket's lengths add up whatever they are.
+TEST_F(ItemSections, StructuresAndFamiliesNeverShareARowAndGasketsSumTheirLength)
+{
+    fx.insert(fab, "tbl_FabComposant",
+              {piece(0, 3, "CREM", 3, 1, 0, 1), piece(1, 2, "JNT", 2, 2, 1.5, 2), piece(1, 2, "JNT", 2, 1, 2.25, 3),
+               piece(2, 1, "REN40", 4, 1, 1000, 4), piece(3, 1, "REN40", 4, 1, 1000, 5, 7)});
+    fx.insert(sai, "tbl_Elevation_Details",
+              {{{"PtrIdProjet", Projet},
+                {"iPtrIdElevation", Repere},
+                {"tType", "O"},
+                {"iStructure", 2},
+                {"iElement", 2},
+                {"PtrIdDesc", 2}}});
+    ImprimerComposants(Projet, Repere);
+    const QStringList l = lignes();
+    const QString all = l.join('\n');
+    // Structure 0 has no title: its family table comes first.
+    EXPECT_LT(indexOf(l, "Accessoires"), indexOf(l, "Dormant")) << all.toStdString();
+    EXPECT_TRUE(l[indexOf(l, "CREM")].endsWith("Cremone 1")) << "a length of 0 prints nothing";
+    EXPECT_EQ(count(l, "JNT Joint EPDM 1 5.25 M"), 1) << all.toStdString();
+    EXPECT_EQ(count(l, "REN40 Renfort 40 1000 1 45 45"), 2) << all.toStdString();
+    const int deux = indexOf(l, "2. "), trois = indexOf(l, "Parclose 3");
+    ASSERT_GE(deux, 0);
+    ASSERT_GT(trois, deux);
+    EXPECT_EQ(count(l.mid(deux, trois - deux), "REN40"), 1);
+    EXPECT_EQ(count(l.mid(trois), "REN40"), 1);
+}
+
+TEST_F(ItemSections, UnknownFamilyShowsItsMessageAndEndsTheProgram)
+{
+    fx.insert(fab, "tbl_FabComposant", {piece(1, 0, "DOR70", 1, 1, 800, 1), piece(1, 5, "X", 9, 1, 0, 2)});
+    EXPECT_THROW(ImprimerComposants(Projet, Repere), platform::ProgramEnded);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(messageTexts().contains("TypeRS not found !")) << messageTexts().join('|').toStdString();
+}
+
+TEST_F(ItemSections, FillingsGroupByStoredSizeAndPrintRounded)
+{
+    auto filling = [](double w, double h) {
+        return QVariantMap{{"PtrIdProjet", Projet}, {"iPtrIdElevation", Repere},
+                           {"PtrIdRefSoc", 14},     {"tRefSoc", "VIT"},
+                           {"sLargeur", w},         {"sHauteur", h}};
+    };
+    fx.insert(fab, "tbl_FabRemplissage", {filling(999.6, 500), filling(1000, 500), filling(1000, 500)});
+    ImprimerComposants(Projet, Repere);
+    const QStringList l = lignes();
+    EXPECT_EQ(count(l, "VIT 1000 500 0.5 1"), 1) << l.join('\n').toStdString();
+    EXPECT_EQ(count(l, "VIT 1000 500 0.5 2"), 1);
+}
+
+TEST_F(ItemSections, LabourRowsAndTheirTotalInTheRegionalSeparator)
+{
+    framework::SeparateurDecimal = ',';
+    auto mo = [](int poste, double unites, int type = 0) {
+        return QVariantMap{{"PtrIdProjet", Projet},
+                           {"iPtrIdElevation", Repere},
+                           {"oTypeRecord", type},
+                           {"PtrIdPosteMo", poste},
+                           {"sUniteMO", unites}};
+    };
+    fx.insert(fab, "tbl_FabMO", {mo(2, 2.5), mo(1, 1.25), mo(1, 99, 1)});
+    ImprimerMainOeuvre(Projet, Repere);
+    ImprimerMainOeuvre(Projet, 2); // no labour: no title
+    const QStringList l = lignes();
+    EXPECT_EQ(count(l, "MainOeuvre"), 1);
+    const int debit = indexOf(l, "Debit 1,25");
+    ASSERT_GE(debit, 0) << l.join('\n').toStdString();
+    EXPECT_EQ(l[debit + 1], "Assemblage 2,50");
+    EXPECT_EQ(l[debit + 2], "3,75");
+}
+
+// A running total kept in binary floating point drifts: a thousand lines of
+// 0.01 units add up to exactly 10.00.
+TEST_F(ItemSections, LabourTotalDoesNotDriftOverManyRows)
+{
+    QList<QVariantMap> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows << QVariantMap{{"PtrIdProjet", Projet},
+                            {"iPtrIdElevation", Repere},
+                            {"oTypeRecord", 0},
+                            {"PtrIdPosteMo", 1},
+                            {"sUniteMO", 0.01}};
+    fx.insert(fab, "tbl_FabMO", rows);
+    ImprimerMainOeuvre(Projet, Repere);
+    const QStringList l = lignes();
+    EXPECT_TRUE(l.contains("10.00")) << l.mid(l.size() - 5).join('\n').toStdString();
+}
+
+TEST_F(ItemSections, MessagesLeaveOutDrawingOnlyAndUnflaggedOnes)
+{
+    for (int id : {MessageA, MessageB, MessageC, MessageA + 50})
+        fx.insert(fab, "tbl_FabComposInfo",
+                  {{{"PtrIdProjet", Projet}, {"iPtrIdElevation", Repere}, {"oTypeInfo", 2}, {"PtrId", id}}});
+    QStringList textes;
+    EXPECT_EQ(ChargerMessagesRepere(Projet, Repere, textes), 1);
+    EXPECT_EQ(textes, QStringList{"Verifier la cote"});
+    ImprimerMessages(Projet, Repere, true);
+    ImprimerMessages(Projet, 2, true);
+    const QStringList l = lignes();
+    EXPECT_EQ(count(l, "Messages"), 1);
+    EXPECT_EQ(indexOf(l, "Verifier la cote"), indexOf(l, "Messages") + 1);
+}
+
+TEST_F(ItemSections, InformationTakesTheFirstRowOfEachAndSkipsZeroNumbers)
+{
+    auto info = [](int type, int id, double position, int valeur) {
+        return QVariantMap{{"PtrIdProjet", Projet}, {"iPtrIdElevation", Repere}, {"oTypeInfo", type},
+                           {"PtrId", id},           {"sPosition", position},     {"PtrIdNclCalc", valeur}};
+    };
+    fx.insert(fab, "tbl_FabComposInfo", {info(3, 20, 12.345, 0), info(3, 20, 99, 0), info(4, 21, 0, 22)});
+    ImprimerInformations(Projet, Repere);
+    const QStringList l = lignes();
+    EXPECT_TRUE(l.contains("Poids 12.35")) << l.join('\n').toStdString();
+    EXPECT_FALSE(l.contains("Poids 99.00"));
+    EXPECT_TRUE(l.contains("Sens Gauche"));
+}
+
+TEST_F(ItemSections, DetailTablesFollowTheirSwitches)
+{
+    auto detail = [](const char *type, QVariantMap more) {
+        more.insert("PtrIdProjet", Projet);
+        more.insert("iPtrIdElevation", Repere);
+        more.insert("tType", type);
+        return more;
+    };
+    fx.insert(sai, "tbl_Elevation_Details",
+              {detail("A", {{"PtrIdDesc", 12}, {"iQuantite", 2}, {"sDimension", 1.005}}),
+               detail("E", {{"PtrIdDesc", 5},
+                            {"iQuantite", 1},
+                            {"sLargeur", -10000.0},
+                            {"sHauteur", -10001.0},
+                            {"sAngle1", 10.0},
+                            {"sAngle2", 5.0}}),
+               detail("E", {{"PtrIdDesc", 5}, {"iQuantite", 3}, {"sLargeur", 12.0}}),
+               detail("Q", {{"mTexte", "Prevoir un volet"}, {"sPrix", 350.0}, {"bImprimer", -1}}),
+               detail("T", {{"sLargeur", 1400.0}, {"sPrixAchat", 180.0}, {"sPrix", 247.0}})});
+    ParametresDossier.VueEnsemble = ParametresDossier.VueRemarques = ParametresDossier.VueTarifs = true;
+    ImprimerDetailsRepere(Projet, Repere);
+    ParametresDossier.VueArticles = true;
+    ImprimerDetailsRepere(Projet, Repere);
+    const QStringList l = lignes();
+    const QString all = l.join('\n');
+    EXPECT_EQ(count(l, "Details Articles"), 1) << all.toStdString();
+    EXPECT_EQ(count(l, "POIG-01 Poignee 2 1.01"), 1) << "the amount rounded from its decimal value";
+    EXPECT_EQ(count(l, "Ensemble A 1 Largeur 10 Hauteur 5"), 2);
+    EXPECT_EQ(l.count("Ensemble A 3"), 2) << "another measure leaves the cell empty";
+    EXPECT_EQ(count(l, "Prevoir un volet 0.00 350.00 Oui Non Non"), 2);
+    EXPECT_EQ(count(l, "1400 0.0 0.0 180.00 247.00 Non Non Non"), 2) << all.toStdString();
+    EXPECT_FALSE(TableDetailsOuverte);
+}
+
+TEST_F(ItemSections, PriceSynthesisTotalsEqualTheDatabaseSums)
+{
+    // Every family with amounts of four decimals, one Null, one family with a
+    // sale price but no cost.
+    const QStringList familles = {"Profils",       "Renforts", "Joints",      "Accessoires", "Remplissages", "SupAlu",
+                                  "MOFabrication", "MOPose",   "MOPoseVolet", "MOposeRemp",  "Volet"};
+    QVariantMap row{{"PtrIdProjet", Projet}, {"iPtrIdElevation", Repere}};
+    int k = 0;
+    for (const QString &f : familles) {
+        ++k;
+        row.insert("curPrixBrut" + f, f == "Profils" ? QVariant(0.0) : QVariant(1000.1234 * k));
+        row.insert("curPrixVente" + f, f == "Joints" ? QVariant() : QVariant(1450.5678 * k + 0.0051));
+        row.insert("curPrixCalcule" + f, 1378.0049 * k);
+    }
+    row.insert("curPrixImposeMOPose", 1500.0);
+    fx.insert(sai, "tbl_Elevation_Prix", {row});
+    ImprimerSynthesePrix(Projet, Repere);
+    ImprimerSynthesePrix(Projet, 2); // no price row: nothing
+    const QStringList l = lignes();
+
+    // The test's own sums, straight from the file.
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "sums");
+    db.setDatabaseName(sai);
+    ASSERT_TRUE(db.open());
+    auto sum = [&](const QString &kind, const QStringList &names) {
+        QStringList terms;
+        for (const QString &n : names)
+            terms << QStringLiteral("IFNULL(curPrix%1%2, 0)").arg(kind, n);
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec("SELECT ROUND((" + terms.join(" + ") + ") * 10000) FROM tbl_Elevation_Prix"));
+        q.next();
+        return QLocale(QLocale::English).toString(q.value(0).toDouble() / 10000, 'f', 2);
+    };
+    const QStringList sansMO = {"Profils", "Renforts", "Joints", "Accessoires", "Remplissages", "SupAlu"};
+    const QStringList mo = {"MOFabrication", "MOPose", "MOposeRemp", "Volet"};
+    const QStringList avecMO = sansMO + mo;
+    auto expected = [&](const char *label, const QStringList &names) {
+        return QStringLiteral("%1 %2 %3 %4").arg(label, sum("Brut", names), sum("Vente", names), sum("Calcule", names));
+    };
+    const QString all = l.join('\n');
+    EXPECT_EQ(count(l, "Synthese des prix"), 1);
+    EXPECT_TRUE(l.contains(expected("TotalSansMO", sansMO))) << expected("TotalSansMO", sansMO).toStdString() << "\n"
+                                                             << all.toStdString();
+    EXPECT_TRUE(l.contains(expected("TotalMO", mo))) << all.toStdString();
+    EXPECT_TRUE(l.contains(expected("TotalAvecMO", avecMO))) << all.toStdString();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("sums");
+    // No cost: no row, although its sale counts in the totals.
+    EXPECT_EQ(indexOf(l, "Profiles"), -1);
+    EXPECT_TRUE(l.contains("MO POSE 8,000.99 11,604.55 11,024.04 1,500.00")) << all.toStdString();
+    EXPECT_TRUE(l.contains("MO Fabrication 7,000.86 10,153.98 9,646.03")) << "no imposed price in the first block";
+}
+
+// A table left open at the end of a section (the components) used to be laid
+// out after the next section's title; rows added with no table open are
+// placed before what follows them.
+TEST_F(ItemSections, TablesLeftOpenOrNeverOpenedStayInTheirPlace)
+{
+    fx.insert(fab, "tbl_FabComposant", {piece(1, 0, "DOR70", 1, 1, 800, 1)});
+    fx.insert(sai, "tbl_Elevation_Prix",
+              {{{"PtrIdProjet", Projet}, {"iPtrIdElevation", Repere}, {"curPrixBrutProfils", 10.0}}});
+    ImprimerComposants(Projet, Repere); // no fillings: its last table stays open
+    ImprimerSynthesePrix(Projet, Repere);
+    ColonnesTableau.NbColonnes = 1;
+    ColonnesTableau.Colonnes[1].Largeur = 3000;
+    ColonnesTableau.Colonnes[1].Texte = "loose row";
+    AjouterLigneTableau();
+    ControleImpression->paragraph("after the loose row");
+    const QStringList l = lignes();
+    EXPECT_LT(indexOf(l, "DOR70"), indexOf(l, "Synthese des prix")) << l.join('\n').toStdString();
+    EXPECT_LT(indexOf(l, "TotalAvecMO"), indexOf(l, "loose row"));
+    EXPECT_LT(indexOf(l, "loose row"), indexOf(l, "after the loose row"));
+}
+
+TEST_F(ItemSections, PriceMessagesAreNumberedOnceInTheRunsList)
+{
+    EXPECT_EQ(NumeroMessagePrix(7), 0) << "no list before the first reset";
+    EXPECT_EQ(NumeroMessagePrix(-1), 0);
+    EXPECT_EQ(NumeroMessagePrix(7), 1);
+    EXPECT_EQ(NumeroMessagePrix(9), 2);
+    EXPECT_EQ(NumeroMessagePrix(7), 1);
+    EXPECT_EQ(NumeroMessagePrix(9), 2);
+    fx.insert(fab, "tbl_FabPrix",
+              {{{"PtrIdLot", 3},
+                {"tRefSoc", "O'NEIL"},
+                {"PtrIdDecorInt", 1},
+                {"PtrIdDecorExt", 2},
+                {"curPrixRemise", 12.5},
+                {"PtrIdMessagePrix", 8},
+                {"tRefFournisseur", "F-1"}}});
+    PrixFab prix;
+    EXPECT_TRUE(LirePrixFab(3, "O'NEIL", 2, 1, prix, true));
+    EXPECT_EQ(prix.texte, "(3) ");
+    EXPECT_EQ(prix.refFournisseur, "F-1");
+    EXPECT_DOUBLE_EQ(prix.prixRemise, 12.5);
+    EXPECT_TRUE(LirePrixFab(3, "AUTRE", 2, 1, prix, true));
+    EXPECT_EQ(prix.refFournisseur, QString());
+    EXPECT_TRUE(prix.texte.isEmpty());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
