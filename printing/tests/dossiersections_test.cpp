@@ -1,0 +1,198 @@
+// The item sections end to end: foliopress started through noxparent on the
+// demo installation, every item's details, labour, messages, components,
+// fillings and price synthesis read back from the PDF with pdftotext, and
+// the price switch taking its section and the detail prices away.
+#include "platform/tests/QtPrinters.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kInstaller = QStringLiteral(NOX_BIN_DIR "/noxinstall");
+const QString kParent = QStringLiteral(NOX_BIN_DIR "/noxparent");
+
+const char *const kEveryView[] = {"VueDessin",    "VueVE",       "VueDescription", "VuePrix", "VueTarifs",
+                                  "VueRemarques", "VueEnsemble", "VueComposants",  "VueMO",   "VueUsinage",
+                                  "VueInfos",     "VueMessage",  "VueArticles"};
+
+// One demo installation for the whole file.
+class DossierSections : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        s_root = s_dir->path() + QStringLiteral("/inst/");
+        QProcess install;
+        install.start(kInstaller, {s_root, QStringLiteral("--demo")});
+        ASSERT_TRUE(install.waitForFinished(60000));
+        ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+        // The temporary folder is wherever the installation put the
+        // fabrication database.
+        QDirIterator it(s_root + QStringLiteral("Tmp"), {QStringLiteral("FabTMP.MDB")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        ASSERT_TRUE(it.hasNext());
+        s_tmp = QFileInfo(it.next()).absolutePath() + QLatin1Char('/');
+    }
+    static void TearDownTestSuite() { delete s_dir; }
+
+    // Runs the whole project's dossier with the switches given on; returns
+    // the text of each page.
+    static QStringList dossier(const QStringList &views)
+    {
+        const QString pdf = s_dir->path() + QStringLiteral("/sections.pdf");
+        QFile::remove(pdf);
+        QStringList args{QStringLiteral("--tmp"),     s_tmp,
+                         QStringLiteral("--section"), QStringLiteral("Foliopress"),
+                         QStringLiteral("--set"),     QStringLiteral("IdDossier=1"),
+                         QStringLiteral("--set"),     QStringLiteral("NomPDF_Force=") + pdf};
+        for (const QString &view : views)
+            args << QStringLiteral("--set") << view + QStringLiteral("=-1");
+        args << s_root + QStringLiteral("foliopress");
+        QProcess parent;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("NOX_MESSAGES"), QStringLiteral("stderr"));
+        env.remove(QStringLiteral("GtCheminTmp"));
+        parent.setProcessEnvironment(env);
+        parent.start(kParent, args);
+        EXPECT_TRUE(parent.waitForFinished(120000));
+        EXPECT_EQ(parent.exitCode(), 0) << parent.readAllStandardError().toStdString();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        text.waitForFinished(60000);
+        QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+        if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+            pages.removeLast();
+        for (QString &page : pages)
+            page.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+        return pages;
+    }
+
+    // The pages of each item block: from the page whose strip names the item
+    // to the next item's first page.
+    static QList<QString> blocks(const QStringList &pages)
+    {
+        QList<QString> out;
+        const QRegularExpression strip(QStringLiteral("Villa Les Tilleuls (\\S+) "));
+        QString previous;
+        for (int p = 1; p < pages.size(); ++p) {
+            const QString item = strip.match(pages[p]).captured(1);
+            if (item != previous || out.isEmpty())
+                out << QString();
+            out.last() += pages[p];
+            previous = item;
+        }
+        return out;
+    }
+
+    static inline QTemporaryDir *s_dir = nullptr;
+    static inline QString s_root, s_tmp;
+};
+
+TEST_F(DossierSections, EveryItemShowsItsSectionsWithTheirValues)
+{
+    QStringList views;
+    for (const char *view : kEveryView)
+        views << QLatin1String(view);
+    const QStringList pages = dossier(views);
+    const QList<QString> items = blocks(pages);
+    ASSERT_EQ(items.size(), 8) << pages.join("\n----\n").toStdString();
+    for (int i = 0; i < items.size(); ++i) {
+        const QString &block = items[i];
+        for (const char *title : {"Details Ensembles", "Details Tarifs", "Details Remarques", "Details Articles",
+                                  "MainOeuvre", "Messages", "Dormant", "Profiles", "Renforts", "Joints", "Accessoires",
+                                  "Remplissages", "Synthese des prix", "TotalAvecMO"})
+            EXPECT_TRUE(block.contains(QLatin1String(title))) << "item " << i + 1 << ": " << title;
+        EXPECT_TRUE(block.contains(QStringLiteral("POIG-01 Poignée de fenêtre"))) << i + 1;
+        EXPECT_TRUE(block.contains(QStringLiteral("Débit"))) << i + 1;
+        EXPECT_TRUE(block.contains(QLatin1String("JNT-EPDM"))) << i + 1;
+    }
+    // F1 Séjour, 1400 x 1250, two leaves: labour 5 + 12 + 12 + 6 + 4 units,
+    // the frame gaskets 5.30 m + 5.02 m, glass of both leaves in one row,
+    // machining under its sash, glazing beads in structures of their own.
+    const QString &f1 = items[0];
+    EXPECT_TRUE(f1.contains(QLatin1String("Vitrage 4.00\n 40.00"))) << f1.toStdString();
+    EXPECT_TRUE(f1.contains(QLatin1String("JNT-EPDM Joint EPDM noir 1 10.32 M")));
+    EXPECT_TRUE(f1.contains(QLatin1String("VIT-4164 518 998 0.52 2")));
+    EXPECT_TRUE(f1.contains(QStringLiteral("Perçage poignée 1050")));
+    EXPECT_TRUE(f1.contains(QLatin1String("Parclose 10")));
+    // PF1 Terrasse carries a shutter; F5 an imposed fitting price.
+    EXPECT_TRUE(items[5].contains(QLatin1String("Volet "))) << items[5].toStdString();
+    EXPECT_TRUE(items[4].contains(QRegularExpression(QStringLiteral("MO POSE [0-9.,]+ [0-9.,]+ [0-9.,]+ 150.00"))));
+    const int n = int(pages.size());
+    for (int p = 1; p <= n; ++p)
+        EXPECT_TRUE(pages[p - 1].contains(QStringLiteral("Page %1 de %2").arg(p).arg(n))) << p;
+}
+
+TEST_F(DossierSections, PriceSwitchTakesThePricesAwayAndThePagesFollow)
+{
+    QStringList views;
+    for (const char *view : kEveryView)
+        views << QLatin1String(view);
+    const QStringList with = dossier(views);
+    views.removeAll(QStringLiteral("VuePrix"));
+    views.removeAll(QStringLiteral("VueTarifs"));
+    views.removeAll(QStringLiteral("VueRemarques"));
+    const QStringList without = dossier(views);
+    const QString all = without.join(QLatin1Char('\n'));
+    for (const char *gone : {"Synthese des prix", "TotalAvecMO", "Prix Revient", "Details Tarifs", "Prix Achat"})
+        EXPECT_FALSE(all.contains(QLatin1String(gone))) << gone;
+    EXPECT_LT(without.size(), with.size());
+    const int n = int(without.size());
+    for (int p = 1; p <= n; ++p)
+        EXPECT_TRUE(without[p - 1].contains(QStringLiteral("Page %1 de %2").arg(p).arg(n))) << p;
+    // Nothing of the sections without their switches.
+    const QStringList bare = dossier({});
+    const QString none = bare.join(QLatin1Char('\n'));
+    for (const char *gone : {"Details", "MainOeuvre", "Messages", "Profiles", "Remplissages", "Synthese"})
+        EXPECT_FALSE(none.contains(QLatin1String(gone))) << gone;
+}
+
+// A fabrication database with a family this program does not know: the
+// message, the end through the unload path (the parent's wait ends), no PDF.
+TEST_F(DossierSections, UnknownComponentFamilyEndsTheRunWithoutADossier)
+{
+    const QString copy = s_tmp + QStringLiteral("FabTMP.bak");
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(s_tmp + QStringLiteral("FabTMP.MDB"), copy));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
+        db.setDatabaseName(s_tmp + QStringLiteral("FabTMP.MDB"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(
+            query.exec(QStringLiteral("UPDATE tbl_FabComposant SET oTypeRefSoc = 6 WHERE iPtrIdElevation = 2")));
+        query = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("change"));
+    const QString pdf = s_dir->path() + QStringLiteral("/sections.pdf");
+    QProcess parent;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("NOX_MESSAGES"), QStringLiteral("stderr"));
+    parent.setProcessEnvironment(env);
+    QFile::remove(pdf);
+    parent.start(kParent, {QStringLiteral("--tmp"), s_tmp, QStringLiteral("--section"), QStringLiteral("Foliopress"),
+                           QStringLiteral("--set"), QStringLiteral("IdDossier=1"), QStringLiteral("--set"),
+                           QStringLiteral("VueComposants=-1"), QStringLiteral("--set"),
+                           QStringLiteral("NomPDF_Force=") + pdf, s_root + QStringLiteral("foliopress")});
+    ASSERT_TRUE(parent.waitForFinished(120000));
+    const QString messages = QString::fromUtf8(parent.readAllStandardError());
+    QFile::remove(s_tmp + QStringLiteral("FabTMP.MDB"));
+    QFile::rename(copy, s_tmp + QStringLiteral("FabTMP.MDB"));
+    EXPECT_EQ(parent.exitCode(), 0) << "the child signalled its end: " << messages.toStdString();
+    EXPECT_TRUE(messages.contains(QLatin1String("TypeRS not found !"))) << messages.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+} // namespace
