@@ -49,6 +49,19 @@ qint32 odbcStateNumber(const QString &sqlState)
     return sqlState == QLatin1String("22001") ? FieldTooSmall : EngineFailure;
 }
 
+DbError fileOpenError(FileOpenFailure why, const QString &path)
+{
+    switch (why) {
+    case FileOpenFailure::Missing:
+        return DbError{OpenFailure, QStringLiteral("Could not find file '%1'.").arg(path), {}, {}, {}};
+    case FileOpenFailure::Locked:
+        return DbError{LockedWrite, QStringLiteral("Could not use '%1'; file already in use.").arg(path), {}, {}, {}};
+    case FileOpenFailure::NotDatabase:
+        break;
+    }
+    return DbError{OpenFailure, QStringLiteral("Unrecognized database format '%1'.").arg(path), {}, {}, {}};
+}
+
 DbError dbErrorFrom(const QSqlError &error, DriverKind driver, const QVariant &odbcStatement)
 {
     DbError e;
@@ -57,7 +70,7 @@ DbError dbErrorFrom(const QSqlError &error, DriverKind driver, const QVariant &o
     if (driver == DriverKind::Sqlite) {
         bool ok = false;
         const int code = e.nativeCode.toInt(&ok);
-        e.number = ok && isSqliteLockCode(code)          ? LockedWrite
+        e.number = ok && isSqliteLockCode(code)         ? LockedWrite
                    : isDeclaredWidthText(e.description) ? FieldTooSmall
                                                         : EngineFailure;
     } else {

@@ -61,6 +61,19 @@ struct DbError {
 // only the native code).
 DbError dbErrorFrom(const QSqlError &error, DriverKind driver, const QVariant &odbcStatement = {});
 
+// Why a desktop database file could not be opened.
+enum class FileOpenFailure {
+    Missing,     // no such file
+    Locked,      // another process holds it under an exclusive lock
+    NotDatabase, // the file is not a database
+};
+
+// The error of a desktop file that could not be opened, with the engine's
+// text naming the file. A locked file is `LockedWrite` (isLocked() is true),
+// so that callers tell "try again later" from a file that will never open;
+// the others are OpenFailure.
+DbError fileOpenError(FileOpenFailure why, const QString &path);
+
 // The error number for an ODBC SQL state; exposed for the mapping's tests.
 qint32 odbcStateNumber(const QString &sqlState);
 

@@ -1,7 +1,9 @@
 #include "platform/JetDatabase.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlResult>
@@ -25,6 +27,27 @@ std::atomic<int> g_connectionCounter{0};
 QString nextConnectionName()
 {
     return QStringLiteral("nox_db_%1").arg(++g_connectionCounter);
+}
+
+// Every connection not yet closed, in the order of opening. Never destroyed:
+// closings that run while the process ends still find it.
+QList<JetDatabase *> &openDatabases()
+{
+    static auto *list = new QList<JetDatabase *>;
+    return *list;
+}
+
+// Registers a connection. The first one also ties the closing of all of them
+// to the end of the application object, so that a handle kept in a global
+// never reaches Qt's connection registry after Qt has torn it down.
+void track(JetDatabase *db)
+{
+    static const bool tied = [] {
+        qAddPostRoutine(closeAllDatabases);
+        return true;
+    }();
+    (void)tied;
+    openDatabases().append(db);
 }
 
 bool hasSqliteHeader(const QString &path)
@@ -83,6 +106,13 @@ QStringList odbcConnectDiagnostics(const QString &connectionString, QString *fir
 
 } // namespace
 
+void closeAllDatabases()
+{
+    // Newest first, the reverse of the opening order.
+    while (!openDatabases().isEmpty())
+        openDatabases().last()->close();
+}
+
 void JetDatabase::setBusyTimeout(int milliseconds)
 {
     g_busyTimeoutMs = milliseconds;
@@ -95,16 +125,16 @@ int JetDatabase::busyTimeout()
 
 DatabasePtr JetDatabase::openFile(const QString &path, bool readOnly, DbError *error)
 {
-    auto fail = [&](const QString &text) -> DatabasePtr {
+    auto fail = [&](FileOpenFailure why) -> DatabasePtr {
         if (error)
-            *error = DbError{OpenFailure, text, {}, {}, {}};
+            *error = fileOpenError(why, path);
         return nullptr;
     };
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
-        return fail(QStringLiteral("Could not find file '%1'.").arg(path));
+        return fail(FileOpenFailure::Missing);
     if (!hasSqliteHeader(path))
-        return fail(QStringLiteral("Unrecognized database format '%1'.").arg(path));
+        return fail(FileOpenFailure::NotDatabase);
 
     DatabasePtr d(new JetDatabase);
     d->m_driver = DriverKind::Sqlite;
@@ -112,6 +142,7 @@ DatabasePtr JetDatabase::openFile(const QString &path, bool readOnly, DbError *e
     d->m_path = path;
     d->m_readOnly = readOnly;
     d->m_connectionName = nextConnectionName();
+    track(d.get());
     d->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->m_connectionName);
     // A URI with an explicit mode: SQLite then fails instead of creating the
     // file should it vanish between the check above and the open.
@@ -120,18 +151,20 @@ DatabasePtr JetDatabase::openFile(const QString &path, bool readOnly, DbError *e
     d->m_db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
     d->m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout()));
     if (!d->m_db.open()) {
-        const QString text = QStringLiteral("Could not find file '%1'.").arg(path);
         d->close();
-        return fail(text);
+        return fail(FileOpenFailure::Missing);
     }
     sqlite3 *handle = sqliteHandle(d->m_db);
     QSqlQuery probe(d->m_db);
     // A writable connection refuses values longer than their declared width.
     if (!handle || !registerJetFunctions(handle) || (!readOnly && !installDeclaredWidths(handle)) ||
         !probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        // The first reads wait out the busy timeout: a file still held under
+        // an exclusive lock after it is in use by another process, not damaged.
+        const bool locked = handle && isSqliteLockCode(sqlite3_extended_errcode(handle));
         probe = QSqlQuery();
         d->close();
-        return fail(QStringLiteral("Unrecognized database format '%1'.").arg(path));
+        return fail(locked ? FileOpenFailure::Locked : FileOpenFailure::NotDatabase);
     }
     probe.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     return d;
@@ -145,6 +178,7 @@ DatabasePtr JetDatabase::openOdbc(const QString &connectionString, const QString
     d->m_provider = provider;
     d->m_secret = secret;
     d->m_connectionName = nextConnectionName();
+    track(d.get());
     d->m_db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), d->m_connectionName);
     d->m_db.setDatabaseName(connectionString);
     if (d->m_db.open())
@@ -171,6 +205,7 @@ void JetDatabase::close()
 {
     if (m_connectionName.isEmpty())
         return;
+    openDatabases().removeOne(this);
     m_prepared.clear();
     if (m_db.isOpen())
         m_db.close();

@@ -4,7 +4,8 @@
 //
 // Desktop files: opening never creates a missing file and refuses a file that
 // is not SQLite, with the engine's texts ("Could not find file '<path>'.",
-// "Unrecognized database format '<path>'."). Each desktop connection gets a
+// "Unrecognized database format '<path>'."); a file that another process
+// holds under an exclusive lock is told apart (fileOpenError, Locked). Each desktop connection gets a
 // busy timeout, foreign-key enforcement (the desktop engine enforces its
 // relations), the desktop engine's SQL functions (JetFunctions) and, when
 // writable, the refusal of texts longer than their declared TEXT(n) width
@@ -13,6 +14,11 @@
 //
 // Shared by pointer: recordsets keep their database alive. `close()` ends the
 // connection at once; later use of it throws. Errors are DbException.
+//
+// Connections never outlive the application: closeAllDatabases() closes every
+// one still open; it runs by itself when the application object is destroyed
+// and when a program ends through platform::endProgram, so handles kept in
+// globals are closed shells by the time the process's statics are destroyed.
 #pragma once
 
 #include <QHash>
@@ -29,6 +35,9 @@ namespace platform {
 
 class JetDatabase;
 using DatabasePtr = std::shared_ptr<JetDatabase>;
+
+// Closes every connection still open, newest first.
+void closeAllDatabases();
 
 class JetDatabase
 {

@@ -1,5 +1,7 @@
 #include "platform/ProgramEnd.h"
 
+#include "platform/JetDatabase.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +20,9 @@ void endProgram(int code)
         currentHook()(code);
         throw ProgramEnded{code};
     }
+    // std::exit destroys the statics but not the application object: the
+    // connections are closed here while Qt's side of them still exists.
+    closeAllDatabases();
     std::fflush(nullptr);
     std::exit(code);
 }

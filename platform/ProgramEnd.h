@@ -1,6 +1,7 @@
 // "The program ends": every end of the suite's programs goes through here.
 //
-// The default hook leaves the process at once with the given exit code.
+// The default hook closes every database connection and leaves the process
+// at once with the given exit code.
 // Tests replace the hook to observe an end; when a replaced hook returns,
 // endProgram throws ProgramEnded so the caller never runs on past its end.
 #pragma once

@@ -1,5 +1,7 @@
-// Desktop files open only when they exist and are SQLite; statements run in
-// the desktop dialect with its functions; a held lock is a locked write.
+// Desktop files open only when they exist and are SQLite, and one held by
+// another connection is told apart; statements run in the desktop dialect
+// with its functions; a held lock is a locked write; every connection can be
+// closed at once before the process ends.
 #include "platform/JetDatabase.h"
 
 #include <QFile>
@@ -66,6 +68,35 @@ TEST_F(JetDatabaseTest, missingOrForeignFilesAreRefusedAndNothingIsCreated)
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(QFile(text).size(), 23);
     EXPECT_EQ(QFile(empty).size(), 0);
+
+    // A file another process held exclusively was called damaged.
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    DbError error;
+    EXPECT_EQ(JetDatabase::openFile(path, true, &error), nullptr);
+    EXPECT_TRUE(error.isLocked());
+    EXPECT_EQ(error.description, QStringLiteral("Could not use '%1'; file already in use.").arg(path));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_NE(JetDatabase::openFile(path, true, &error), nullptr);
+}
+
+// Handles kept in globals were destroyed after Qt's connection registry when
+// the process ended, which crashed every run; they are closed before.
+TEST_F(JetDatabaseTest, closingAllLeavesClosedShellsAndNoConnection)
+{
+    const QStringList before = QSqlDatabase::connectionNames();
+    DatabasePtr a = JetDatabase::openFile(path, false, nullptr);
+    DatabasePtr b = JetDatabase::openFile(path, true, nullptr);
+    ASSERT_TRUE(a && b);
+    closeAllDatabases();
+    EXPECT_FALSE(a->isOpen());
+    EXPECT_FALSE(b->isOpen());
+    EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+    EXPECT_THROW(a->run(QStringLiteral("SELECT 1")), DbException);
+    b.reset(); // a shell's destruction touches nothing
+    EXPECT_NE(JetDatabase::openFile(path, false, nullptr), nullptr);
 }
 
 TEST_F(JetDatabaseTest, runsJetFunctionsAndLiterals)
