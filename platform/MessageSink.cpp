@@ -55,7 +55,7 @@ QMessageBox::StandardButton standardButton(int answer)
 
 int stderrSink(const Message &m)
 {
-    const int answer = defaultAnswer(m.style);
+    const int answer = unattendedAnswer(m.style);
     std::fprintf(stderr, "%s: %s [%s]\n", qUtf8Printable(m.title), qUtf8Printable(m.text),
                  qUtf8Printable(buttonText(answer)));
     std::fflush(stderr);
@@ -108,6 +108,15 @@ int defaultAnswer(int style)
     const QList<int> answers = answersOf(style);
     const int index = (style & 0x0F00) / 256;
     return answers.value(index < answers.size() ? index : 0);
+}
+
+int unattendedAnswer(int style)
+{
+    // Retrying is the default of a Retry/Cancel question (a locked write):
+    // with no one to clear what failed, Retry would ask again for ever.
+    if ((style & 0x0F) == MsgRetryCancel)
+        return AnswerCancel;
+    return defaultAnswer(style);
 }
 
 int showMessage(const QString &title, const QString &text, int style)

@@ -5,7 +5,9 @@
 // values travel through unchanged. The default sink shows a QMessageBox; with
 // NOX_MESSAGES=stderr (tests, unattended runs), or when no QApplication exists,
 // it writes "title: text" to standard error and answers with the box's
-// default button. Tests may install their own sink to record and answer.
+// default button, except that a Retry/Cancel question is answered Cancel (an
+// unattended run must end, not retry for ever). Tests may install their own
+// sink to record and answer.
 #pragma once
 
 #include <QList>
@@ -41,6 +43,10 @@ void setMessageSink(MessageSink sink);
 
 // The answer the box's default button gives for a style word.
 int defaultAnswer(int style);
+
+// The answer given when no one is there to choose: the default button, but
+// Cancel for a Retry/Cancel question.
+int unattendedAnswer(int style);
 
 // The answer codes of the buttons a style word shows, left to right.
 QList<int> answersOf(int style);

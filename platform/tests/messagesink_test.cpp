@@ -43,6 +43,15 @@ TEST(MessageSink, replacedSinkSeesTitleTextAndStyle)
     EXPECT_EQ(showMessage("KAV", "note", MsgOkCancel | MsgDefaultButton2), AnswerCancel);
 }
 
+// An unattended locked write answered Retry (the box's default) and asked
+// again for ever; it is answered Cancel, every other question by its default.
+TEST(MessageSink, unattendedRetryCancelQuestionIsCancelled)
+{
+    EXPECT_EQ(showMessage("tbl_Article", "database is locked", MsgRetryCancel), AnswerCancel);
+    EXPECT_EQ(showMessage("KAV", "?", MsgAbortRetryIgnore | MsgDefaultButton2), AnswerRetry);
+    EXPECT_EQ(showMessage("KAV", "?", MsgYesNo), AnswerYes);
+}
+
 TEST(ProgramEnd, replacedHookObservesTheEnd)
 {
     int code = -1;
