@@ -1,5 +1,8 @@
 // basemover: the database converter, started by a user; no command line.
+// Its window's end is the program's end, also when the session asks it to
+// end with a signal.
 #include "dbconvert/frmMDB2SQL.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 
@@ -7,6 +10,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("basemover"));
+    platform::closeWindowsOnTermination();
     dbconvert::frmMDB2SQL form;
     form.show();
     return app.exec();
