@@ -172,7 +172,7 @@ void z_SetCheminsFixe()
         // Users of one installation share the program folder: each gets a
         // private temporary folder below its "Tmp".
         createUserFolder(CheminTmp);
-        CheminTmp += platform::safeComponent(z_GetUserName()) + '/';
+        CheminTmp = platform::userTemporaryFolder(CheminProgramme);
     }
     createPrivateFolder(CheminTmp);
     CheminTrf = fixedPath(userBase, QStringLiteral("Trf/"));

@@ -22,9 +22,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-#include <pwd.h>
-#include <unistd.h>
-
 namespace datalayer {
 
 bool ModeIDE = false;
@@ -195,16 +192,7 @@ QString z_DateJet(const QVariant &value)
 
 QString z_GetUserName()
 {
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    if (size <= 0)
-        size = 16384;
-    QByteArray buffer(size, Qt::Uninitialized);
-    passwd entry{};
-    passwd *found = nullptr;
-    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name ||
-        !*found->pw_name)
-        return QStringLiteral("Unknow");
-    return QString::fromLocal8Bit(found->pw_name);
+    return platform::currentUserName();
 }
 
 void resetStartup()

@@ -156,14 +156,6 @@ ChildOutcome waitForChild(platform::NamedEvent &done, qint64 pid)
     }
 }
 
-QString resolveProgram(const QString &program)
-{
-    QString path = program;
-    if (!path.contains('/'))
-        path = platform::programFolder() + path;
-    return platform::resolveNoCase(path);
-}
-
 QWindow *ownWindow(qint64 number)
 {
     const QWindowList windows = QGuiApplication::allWindows();
@@ -418,6 +410,14 @@ void ph_AttachToParentWindow(QWidget *form)
 
 // Parent side -------------------------------------------------------------
 
+QString ph_ProgramPath(const QString &program)
+{
+    QString path = program;
+    if (!path.contains('/'))
+        path = platform::programFolder() + path;
+    return platform::resolveNoCase(path);
+}
+
 bool ph_RunChildProgram(const QString &program, int slot, QWidget *parentForm, bool persistent, bool hideParent,
                         const QString &arguments)
 {
@@ -436,7 +436,7 @@ bool ph_RunChildProgram(const QString &program, int slot, QWidget *parentForm, b
     int error = 0;
     auto done = platform::NamedEvent::create(kScope, doneEventName(window, self), &error);
     ph_SaveWindowPosition(parentForm);
-    const QString path = resolveProgram(program);
+    const QString path = ph_ProgramPath(program);
 
     if (!done) {
         platform::showMessage(platform::programTitle(),

@@ -104,6 +104,8 @@ void ph_ZoomOpenForm(int left, int top, int width, int height, QWidget *form);
 // failed (after a message).
 bool ph_RunChildProgram(const QString &program, int slot, QWidget *parentForm, bool persistent, bool hideParent,
                         const QString &arguments);
+// The file ph_RunChildProgram starts for `program`.
+QString ph_ProgramPath(const QString &program);
 // Reaps every child that has ended (the slots keep their values).
 void ph_CloseChildHandles();
 

@@ -1,6 +1,7 @@
 // Program start and child watching; see ChildProcess.h.
 #include "platform/ChildProcess.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <cerrno>
 #include <csignal>
@@ -48,18 +49,69 @@ pid_t startProgram(const QString &program, const QStringList &arguments, int *er
     return pid;
 }
 
+namespace {
+
+// How every child reaped by this process ended; a parent reaps a child at
+// its first look, so the status is kept for those who ask later.
+QList<ChildEnd> &reapedChildren()
+{
+    static QList<ChildEnd> ends;
+    return ends;
+}
+
+// One non-blocking wait for `pid` (or any child for -1); records what it reaps.
+pid_t reap(pid_t pid, int *status)
+{
+    pid_t rc;
+    do
+        rc = ::waitpid(pid, status, WNOHANG);
+    while (rc < 0 && errno == EINTR);
+    if (rc > 0) {
+        ChildEnd end;
+        end.pid = rc;
+        if (WIFSIGNALED(*status))
+            end.signal = WTERMSIG(*status);
+        else
+            end.exitCode = WEXITSTATUS(*status);
+        reapedChildren().append(end);
+    }
+    return rc;
+}
+
+} // namespace
+
 bool childHasEnded(pid_t pid, int *exitCode)
 {
     int status = 0;
-    pid_t rc;
-    do
-        rc = ::waitpid(pid, &status, WNOHANG);
-    while (rc < 0 && errno == EINTR);
+    const pid_t rc = reap(pid, &status);
     if (rc == 0)
         return false;
     if (rc == pid && exitCode)
         *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return true;
+}
+
+QList<ChildEnd> waitForChildren(int ms, bool *allEnded)
+{
+    QElapsedTimer timer;
+    timer.start();
+    bool ended = false;
+    for (;;) {
+        int status = 0;
+        const pid_t rc = reap(-1, &status);
+        if (rc < 0) { // ECHILD: none left
+            ended = true;
+            break;
+        }
+        if (rc > 0)
+            continue;
+        if (timer.elapsed() >= ms)
+            break;
+        ::usleep(10000);
+    }
+    if (allEnded)
+        *allEnded = ended;
+    return reapedChildren();
 }
 
 bool processIsAlive(pid_t pid)

@@ -4,6 +4,7 @@
 // windows alive between looks.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <sys/types.h>
@@ -20,6 +21,19 @@ pid_t startProgram(const QString &program, const QStringList &arguments, int *er
 // later looks, and looks at a pid that is not a child of this process, say
 // it has ended.
 bool childHasEnded(pid_t pid, int *exitCode = nullptr);
+
+// How a child of this process ended.
+struct ChildEnd {
+    pid_t pid = 0;
+    int exitCode = 0; // its exit status when it exited
+    int signal = 0;   // the signal that killed it; 0 when it exited
+};
+
+// Waits up to `ms` milliseconds for every child of this process to end, then
+// returns how each child reaped so far ended (those childHasEnded reaped
+// included), in the order they were reaped. `allEnded` is false when a child
+// was still running at the time limit.
+QList<ChildEnd> waitForChildren(int ms, bool *allEnded = nullptr);
 
 // Whether any process `pid` exists (a zombie counts as existing).
 bool processIsAlive(pid_t pid);

@@ -3,8 +3,12 @@
 // application object.
 #include "platform/ProgramInfo.h"
 
+#include "platform/FileNames.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -31,6 +35,28 @@ QString programFolder()
 QString programFileName()
 {
     return executable().fileName();
+}
+
+QString currentUserName()
+{
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    if (size <= 0)
+        size = 16384;
+    QByteArray buffer(size, Qt::Uninitialized);
+    passwd entry{};
+    passwd *found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name ||
+        !*found->pw_name)
+        return QStringLiteral("Unknow");
+    return QString::fromLocal8Bit(found->pw_name);
+}
+
+QString userTemporaryFolder(const QString &installationFolder)
+{
+    QString folder = installationFolder;
+    if (!folder.endsWith('/'))
+        folder += '/';
+    return resolveNoCase(folder + QStringLiteral("Tmp")) + '/' + safeComponent(currentUserName()) + '/';
 }
 
 } // namespace platform

@@ -18,4 +18,14 @@ QString programFolder();
 // File name of the running executable ("foliopress").
 QString programFileName();
 
+// The name of the user this process runs for; "Unknow" when the system
+// knows none.
+QString currentUserName();
+
+// The per-user temporary folder of the installation whose program folder is
+// `installationFolder`: its "Tmp/" followed by the user's name (one safe path
+// component) and "/". The suite's programs, the stand-in parent and the
+// installation builder all place it here; it is private to its user (0700).
+QString userTemporaryFolder(const QString &installationFolder);
+
 } // namespace platform

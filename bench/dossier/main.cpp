@@ -34,8 +34,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QStringList args{QStringLiteral("--tmp"),     root + QStringLiteral("Tmp/"),
-                     QStringLiteral("--section"), QStringLiteral("Foliopress"),
+    QStringList args{QStringLiteral("--section"), QStringLiteral("Foliopress"),
                      QStringLiteral("--set"),     QStringLiteral("IdDossier=1"),
                      QStringLiteral("--set"),     QStringLiteral("NomPDF_Force=") + pdf};
     for (const char *view : {"DossierDivers", "DossierNegoce", "DossierRemarque", "Dossiertarifs", "VueDessin", "VueVE",

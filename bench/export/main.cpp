@@ -65,9 +65,9 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     parent.start(bin + QStringLiteral("noxparent"),
-                 {QStringLiteral("--tmp"), install + QStringLiteral("Tmp/"), QStringLiteral("--section"),
-                  QStringLiteral("Interfaces"), QStringLiteral("--set"), QStringLiteral("IdDossier=1"),
-                  QStringLiteral("--set"), QStringLiteral("Path=") + out, install + QStringLiteral("lotcourier")});
+                 {QStringLiteral("--section"), QStringLiteral("Interfaces"), QStringLiteral("--set"),
+                  QStringLiteral("IdDossier=1"), QStringLiteral("--set"), QStringLiteral("Path=") + out,
+                  install + QStringLiteral("lotcourier")});
     // Lotcourier's peak memory is read from the system while it runs: the
     // stand-in parent does not always reap it before ending itself.
     qint64 peak = 0;

@@ -7,6 +7,7 @@
 #include "datalayer/ProjectDatabases.h"
 #include "datalayer/tests/support/DataLayerTest.h"
 
+#include "platform/ProgramInfo.h"
 #include "platform/tests/PgTest.h"
 #include "platform/tests/QtPrinters.h"
 
@@ -144,7 +145,7 @@ TEST_F(Databases, temporaryAndMiscellaneousDatabases)
 {
     // The main application fills FabTMP.MDB in the folder it hands over.
     restart();
-    qputenv("GtCheminTmp", (root() + "Tmp").toLocal8Bit());
+    qputenv("GtCheminTmp", QFile::encodeName(platform::userTemporaryFolder(root())));
     ASSERT_TRUE(start());
     fab_OpenDB();
     div_OpenDB();

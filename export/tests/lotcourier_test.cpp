@@ -6,6 +6,8 @@
 // 1000, a component without kind, a labour post that does not exist, labour
 // of another project with the same item numbers, prices with Null and large
 // amounts, markup and control characters, and dates in free fields.
+#include "platform/ProgramInfo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -203,13 +205,12 @@ protected:
         ASSERT_TRUE(QDir().mkpath(out));
         sai = install + QStringLiteral("DATA/SaiNOX.MDB");
         par = install + QStringLiteral("DATA/PARnox.MDB");
-        fab = install + QStringLiteral("Tmp/FabTMP.MDB");
+        fab = platform::userTemporaryFolder(install) + QStringLiteral("FabTMP.MDB");
     }
 
     Sortie exporter(const QStringList &sets)
     {
-        QStringList args{QStringLiteral("--tmp"), install + QStringLiteral("Tmp/"), QStringLiteral("--section"),
-                         QStringLiteral("Interfaces")};
+        QStringList args{QStringLiteral("--section"), QStringLiteral("Interfaces")};
         for (const QString &s : sets)
             args << QStringLiteral("--set") << s;
         args << install + QStringLiteral("lotcourier");

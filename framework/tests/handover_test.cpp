@@ -259,6 +259,14 @@ TEST_F(HandoverTest, standInParentExitStatusTellsWhetherTheChildSignalled)
     EXPECT_TRUE(report().contains("Nom=Lot 1"));
     EXPECT_TRUE(report().contains("arg=-style"));
     EXPECT_EQ(platform::readIniValue(dir + "/ProcNOX.tmp", "Interfaces", "Nom"), QString("Lot 1"));
+
+    // A child that crashed at exit after signalling was reported a success.
+    qputenv("NOXCHILD_MODE", "crash");
+    QProcess parent;
+    parent.start(kParentProgram, {"--tmp", dir, "--section", "Interfaces", kChildProgram});
+    ASSERT_TRUE(parent.waitForFinished(10000));
+    EXPECT_EQ(parent.exitCode(), 1);
+    EXPECT_TRUE(parent.readAllStandardError().contains("killed by signal 11 (Segmentation fault)"));
 }
 
 TEST_F(HandoverTest, windowPositionRoundTripsThroughTheHandOverFile)

@@ -44,7 +44,7 @@ protected:
     // `withSection` false leaves the section out of the hand-over file.
     Outcome run(const QStringList &keys, bool withSection = true)
     {
-        QStringList args{QStringLiteral("--tmp"), root + QStringLiteral("Tmp/"), QStringLiteral("--section"),
+        QStringList args{QStringLiteral("--section"),
                          withSection ? QStringLiteral("Foliopress") : QStringLiteral("Autre")};
         for (const QString &key : keys)
             args << QStringLiteral("--set") << key;

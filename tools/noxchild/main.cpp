@@ -12,7 +12,9 @@
 //   NOXCHILD_MODE  done (default: ends through the usual unload path),
 //                  silent (ends without signalling), quick (sets the done
 //                  event and ends at once), persistent (sleeps after each job
-//                  until recalled, ends when its parent ends)
+//                  until recalled, ends when its parent ends), crash (ends
+//                  through the usual unload path, then dies by SIGSEGV as a
+//                  program whose statics crash at exit does)
 #include "framework/DataLayerLink.h"
 #include "framework/Handover.h"
 #include "platform/NamedEvent.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QWidget>
+#include <csignal>
 #include <ctime>
 #include <unistd.h>
 
@@ -103,5 +106,7 @@ int main(int argc, char **argv)
     }
     platform::processPendingEvents(101);
     framework::ph_ChildTerminate(&form);
+    if (mode == QLatin1String("crash"))
+        ::raise(SIGSEGV);
     return 0;
 }

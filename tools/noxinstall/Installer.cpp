@@ -6,6 +6,7 @@
 #include "datalayer/schema/DatabaseWriter.h"
 #include "datalayer/schema/Schema.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramInfo.h"
 #include "tools/noxinstall/CaptionRows.h"
 #include "tools/noxinstall/DemoData.h"
 #include "tools/noxinstall/SystemRows.h"
@@ -14,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace noxinstall {
 
@@ -73,6 +76,16 @@ bool writeSettings(const QString &path, const QString &section, bool station, co
 
 } // namespace
 
+QString databasePath(const QString &dir, schema::Kind kind)
+{
+    const schema::KindInfo &k = schema::info(kind);
+    // The temporary fabrication database lies where the main application
+    // fills it for its user, in that user's temporary folder.
+    if (kind == schema::Kind::FabTmp)
+        return platform::userTemporaryFolder(dir) + k.fileName;
+    return QDir(dir).absolutePath() + QLatin1Char('/') + k.folder + k.fileName;
+}
+
 bool install(const Options &options, QString *error)
 {
     const QDir root(options.dir);
@@ -87,17 +100,24 @@ bool install(const Options &options, QString *error)
             return false;
         }
     }
+    // The temporary folder of the user who lays the installation out, made
+    // as the programs make it: private to that user.
+    const QString userTmp = platform::userTemporaryFolder(dir);
+    if (::mkdir(QFile::encodeName(userTmp).constData(), 0700) != 0) {
+        *error = QStringLiteral("cannot create ") + userTmp + QStringLiteral(": ") +
+                 QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
 
     DemoData demo(options);
     for (const schema::KindInfo &kind : schema::kinds()) {
         if (kind.kind == schema::Kind::PrixImport && !options.demo)
             continue;
-        const QString path = dir + kind.folder + kind.fileName;
+        const QString path = databasePath(dir, kind.kind);
         // The desktop fabrication database holds the same rows as the
         // temporary one: a copy saves writing them twice.
         if (kind.kind == schema::Kind::Fab && options.demo) {
-            const QString source =
-                dir + schema::info(schema::Kind::FabTmp).folder + schema::info(schema::Kind::FabTmp).fileName;
+            const QString source = databasePath(dir, schema::Kind::FabTmp);
             if (QFile::copy(source, path))
                 continue;
             *error = QStringLiteral("cannot copy ") + source + QStringLiteral(" to ") + path;

@@ -6,10 +6,15 @@
 //                        drawing, tracking and fabrication databases; Config/
 //                        holds the company settings "SOCnox.dat"
 //   DIR/DataUser/        station settings "USERnox.dat"
+//   DIR/Tmp/<user>/      the per-user temporary folder (mode 0700) of the
+//                        user who runs the builder, with the temporary
+//                        fabrication database "FabTMP.MDB"
 //   DIR/Tmp/, DIR/Trf/, DIR/ARCHIVE/, DIR/PDF/
 // The same options always give the same content. Called by noxinstall's main
 // and by tests that need a whole installation.
 #pragma once
+
+#include "datalayer/schema/Schema.h"
 
 #include <QString>
 
@@ -26,6 +31,9 @@ struct Options {
 // Builds the installation. False with a message in `error` when the folder
 // cannot be used or a file cannot be written.
 bool install(const Options &options, QString *error);
+
+// The file of a database kind in the installation at `dir`.
+QString databasePath(const QString &dir, schema::Kind kind);
 
 // The names of the suite's four programs, copied when they exist.
 const QStringList &programNames();

@@ -6,16 +6,18 @@
 //   noxparent [--tmp DIR] --section NAME [--set KEY=VALUE]... PROGRAM [ARG...]
 //
 // DIR is the temporary folder that holds "ProcNOX.tmp" (default: the
-// GtCheminTmp variable, else this program's folder + "Tmp/<user>/", as the
-// suite's programs choose theirs); it is exported to the child as
-// GtCheminTmp. The section is replaced by the --set values, written as texts.
-// A PROGRAM without "/" is looked for in this program's folder. Exit status:
-// 0 when the child signalled its end, 1 when it ended without signalling or
-// could not be started, 2 for a wrong command line or an unusable folder.
+// GtCheminTmp variable, else the per-user temporary folder "Tmp/<user>/" of
+// the installation PROGRAM lies in, where the program itself would look);
+// it is exported to the child as GtCheminTmp. The section is replaced by the
+// --set values, written as texts. A PROGRAM without "/" is looked for in this
+// program's folder. Exit status: 0 when the child signalled its end and then
+// exited; 1 when it ended without signalling, could not be started, or was
+// killed by a signal (named on standard error, even after it signalled);
+// 2 for a wrong command line or an unusable folder.
 #include "framework/DataLayerLink.h"
 #include "framework/Handover.h"
 #include "framework/SettingsFile.h"
-#include "platform/FileNames.h"
+#include "platform/ChildProcess.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramInfo.h"
 
@@ -26,9 +28,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -40,18 +40,36 @@ int usage(const char *why)
     return 2;
 }
 
-QString userName()
-{
-    const passwd *pw = ::getpwuid(::geteuid());
-    return pw && pw->pw_name && *pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("Unknow");
-}
-
-QString defaultTemporaryFolder()
+// The folder the started program itself would take: the imposed one, else
+// its installation's per-user temporary folder.
+QString defaultTemporaryFolder(const QString &program)
 {
     const QString imposed = qEnvironmentVariable("GtCheminTmp");
     if (!imposed.isEmpty())
         return imposed;
-    return platform::programFolder() + QStringLiteral("Tmp/") + platform::safeComponent(userName()) + '/';
+    return platform::userTemporaryFolder(QFileInfo(framework::ph_ProgramPath(program)).absolutePath());
+}
+
+// How the child ended once it left: a signal is a failure even after it
+// signalled its end (its output may be incomplete); both are said on
+// standard error. False when it was killed or is still running.
+bool childEndedCleanly(const QString &program)
+{
+    bool allEnded = false;
+    const QList<platform::ChildEnd> ends = platform::waitForChildren(30000, &allEnded);
+    bool clean = allEnded;
+    if (!allEnded)
+        std::fprintf(stderr, "noxparent: %s is still running\n", qPrintable(program));
+    for (const platform::ChildEnd &end : ends) {
+        if (end.signal != 0) {
+            std::fprintf(stderr, "noxparent: %s was killed by signal %d (%s)\n", qPrintable(program), end.signal,
+                         strsignal(end.signal));
+            clean = false;
+        } else if (end.exitCode != 0) {
+            std::fprintf(stderr, "noxparent: %s ended with status %d\n", qPrintable(program), end.exitCode);
+        }
+    }
+    return clean;
 }
 
 // Creates the folder when missing; a private one (0700) as the programs do.
@@ -121,7 +139,7 @@ int main(int argc, char **argv)
     QApplication app(qtArgc, argv);
 
     if (tmp.isEmpty())
-        tmp = defaultTemporaryFolder();
+        tmp = defaultTemporaryFolder(program);
     if (!tmp.endsWith('/'))
         tmp += '/';
     if (!ensureFolder(tmp))
@@ -143,5 +161,6 @@ int main(int argc, char **argv)
     form.resize(400, 300);
     const bool done = framework::ph_RunChildProgram(program, 1, &form, false, false, joinArguments(childArgs));
     framework::ph_CloseChildHandles();
-    return done ? 0 : 1;
+    const bool clean = childEndedCleanly(program);
+    return done && clean ? 0 : 1;
 }

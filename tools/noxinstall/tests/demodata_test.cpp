@@ -32,12 +32,12 @@ protected:
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "demo");
         db.setDatabaseName(s_dir + "DATA/SaiNOX.MDB");
         ASSERT_TRUE(db.open());
-        for (const auto &[alias, file] : {std::pair{"par", "DATA/PARnox.MDB"},
-                                          {"des", "DATA/DESnox.mdb"},
-                                          {"fab", "Tmp/FabTMP.MDB"},
-                                          {"div", "DATA/DIVnox.MDB"}}) {
+        for (const auto &[alias, file] : {std::pair{"par", s_dir + "DATA/PARnox.MDB"},
+                                          {"des", s_dir + "DATA/DESnox.mdb"},
+                                          {"fab", databasePath(s_dir, schema::Kind::FabTmp)},
+                                          {"div", s_dir + "DATA/DIVnox.MDB"}}) {
             QSqlQuery attach(db);
-            ASSERT_TRUE(attach.exec(QString("ATTACH '%1' AS %2").arg(s_dir + file, alias)))
+            ASSERT_TRUE(attach.exec(QString("ATTACH '%1' AS %2").arg(file, alias)))
                 << qPrintable(attach.lastError().text());
         }
     }

@@ -79,7 +79,7 @@ TEST(Installer, LaysOutFoldersDatabasesAndSettingsFiles)
     for (const schema::KindInfo &kind : schema::kinds()) {
         if (kind.kind == schema::Kind::PrixImport)
             continue;
-        EXPECT_EQ(rowCount(dir + kind.folder + kind.fileName, "sys_KAV"), 1) << qPrintable(kind.fileName);
+        EXPECT_EQ(rowCount(databasePath(dir, kind.kind), "sys_KAV"), 1) << qPrintable(kind.fileName);
     }
     EXPECT_GT(rowCount(dir + "System/Mdb/System_NOX.mdb", "tbl_FlagDefinition"), 30);
     EXPECT_EQ(rowCount(dir + "DATA/SaiNOX.MDB", "tbl_Projet"), 0);

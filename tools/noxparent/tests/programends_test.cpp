@@ -1,0 +1,303 @@
+// How the suite's programs end, run as real processes on an installation laid
+// out by noxinstall and started by noxparent the simplest way (no --tmp: the
+// program's own per-user temporary folder): on success and on error paths
+// every program leaves with its exit status, never by a signal, and the
+// parent's wait ends. Also basemover's window closed by the session, and a
+// database held locked by another process for the whole run.
+#include "platform/ProgramInfo.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kBin = QStringLiteral(NOX_BIN_DIR "/");
+
+struct Outcome {
+    int exitCode = -1;
+    bool signalled = false; // noxparent itself died by a signal
+    QString messages;       // standard error: the programs' messages and noxparent's notes
+    qint64 ms = 0;
+};
+
+class ProgramEnds : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString install, userTmp;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        install = dir.filePath(QStringLiteral("inst")) + '/';
+        QProcess builder;
+        builder.start(kBin + QStringLiteral("noxinstall"), {install, QStringLiteral("--demo")});
+        ASSERT_TRUE(builder.waitForFinished(120000));
+        ASSERT_EQ(builder.exitCode(), 0) << builder.readAllStandardError().toStdString();
+        userTmp = platform::userTemporaryFolder(install);
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("NOX_MESSAGES"), QStringLiteral("stderr"));
+        env.insert(QStringLiteral("VISUAL"), QStringLiteral("true"));
+        env.remove(QStringLiteral("GtCheminTmp"));
+        return env;
+    }
+
+    // noxparent, from the test's folder, with a program named relative to it.
+    Outcome parent(const QString &section, const QStringList &sets, const QString &program,
+                   const QStringList &arguments = {})
+    {
+        QStringList args{QStringLiteral("--section"), section};
+        for (const QString &s : sets)
+            args << QStringLiteral("--set") << s;
+        args << QStringLiteral("inst/") + program << arguments;
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.setWorkingDirectory(dir.path());
+        QElapsedTimer timer;
+        timer.start();
+        p.start(kBin + QStringLiteral("noxparent"), args);
+        EXPECT_TRUE(p.waitForFinished(120000)) << program.toStdString();
+        Outcome r;
+        r.ms = timer.elapsed();
+        r.exitCode = p.exitCode();
+        r.signalled = p.exitStatus() != QProcess::NormalExit;
+        r.messages = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+};
+
+// The programs' global database handles were destroyed after Qt's connection
+// registry at exit (SIGSEGV on every run of foliopress and lotcourier, also
+// after a missing temporary fabrication database), and the parent reported
+// success all the same.
+TEST_F(ProgramEnds, everyProgramEndsWithItsStatusNeverASignal)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("out"))));
+    const struct {
+        const char *name;
+        const char *program;
+        const char *section;
+        QStringList sets;
+        QStringList arguments;
+        const char *removed; // file of the installation removed first
+        const char *output;  // written on success, relative to the test's folder
+        const char *message; // expected on standard error
+        int childStatus;     // the child's exit status
+    } cases[] = {
+        {"foliopress",
+         "foliopress",
+         "Foliopress",
+         {"IdDossier=1", "NomPDF_Force=dossier.pdf"},
+         {},
+         nullptr,
+         "dossier.pdf",
+         nullptr,
+         0},
+        {"foliopress, missing project",
+         "foliopress",
+         "Foliopress",
+         {"IdDossier=77", "NomPDF_Force=dossier.pdf"},
+         {},
+         nullptr,
+         nullptr,
+         nullptr,
+         0},
+        {"foliopress, missing FabTMP",
+         "foliopress",
+         "Foliopress",
+         {"IdDossier=1", "NomPDF_Force=dossier.pdf"},
+         {},
+         "FabTMP.MDB",
+         nullptr,
+         "FabTMP.MDB'.",
+         1},
+        {"lotcourier",
+         "lotcourier",
+         "Interfaces",
+         {"IdDossier=1", "Path=out/"},
+         {},
+         nullptr,
+         "out/DT_Villa Les Tilleuls.xml",
+         nullptr,
+         0},
+        {"lotcourier, missing project",
+         "lotcourier",
+         "Interfaces",
+         {"IdDossier=77", "Path=out/"},
+         {},
+         nullptr,
+         nullptr,
+         "Projet 77",
+         0},
+        {"lotcourier, missing FabTMP",
+         "lotcourier",
+         "Interfaces",
+         {"IdDossier=1", "Path=out/"},
+         {},
+         "FabTMP.MDB",
+         nullptr,
+         "FabTMP.MDB'.",
+         1},
+        {"tariffeed", "tariffeed", "Interfaces", {}, {"inst/Trf/ImportPrix.MDB"}, nullptr, nullptr, "terminé", 0},
+        {"tariffeed, missing source",
+         "tariffeed",
+         "Interfaces",
+         {},
+         {"inst/Trf/Absent.MDB"},
+         nullptr,
+         nullptr,
+         "Absent.MDB",
+         0},
+        {"tariffeed, missing PARnox",
+         "tariffeed",
+         "Interfaces",
+         {},
+         {"inst/Trf/ImportPrix.MDB"},
+         "DATA/PARnox.MDB",
+         nullptr,
+         "PARnox.MDB",
+         1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString removed = !c.removed ? QString()
+                                : QLatin1String(c.removed) == QLatin1String("FabTMP.MDB")
+                                    ? userTmp + QStringLiteral("FabTMP.MDB")
+                                    : install + QString::fromUtf8(c.removed);
+        if (!removed.isEmpty())
+            ASSERT_TRUE(QFile::rename(removed, removed + QStringLiteral(".away")));
+        const Outcome r = parent(QString::fromUtf8(c.section), c.sets, QString::fromUtf8(c.program), c.arguments);
+        EXPECT_FALSE(r.signalled);
+        // 0: the child signalled its end, then left by exit.
+        EXPECT_EQ(r.exitCode, 0) << r.messages.toStdString();
+        EXPECT_FALSE(r.messages.contains(QLatin1String("killed by signal"))) << r.messages.toStdString();
+        const QString status = QStringLiteral(" ended with status ");
+        if (c.childStatus == 0)
+            EXPECT_FALSE(r.messages.contains(status)) << r.messages.toStdString();
+        else
+            EXPECT_TRUE(r.messages.contains(status + QString::number(c.childStatus))) << r.messages.toStdString();
+        if (c.message)
+            EXPECT_TRUE(r.messages.contains(QString::fromUtf8(c.message))) << r.messages.toStdString();
+        if (c.output) {
+            EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8(c.output))));
+            QFile::remove(dir.filePath(QString::fromUtf8(c.output)));
+        }
+        if (!removed.isEmpty())
+            ASSERT_TRUE(QFile::rename(removed + QStringLiteral(".away"), removed));
+    }
+}
+
+// The installation builder puts the temporary fabrication database where the
+// programs look for it without a parent's folder: the builder's user's
+// private folder below "Tmp".
+TEST_F(ProgramEnds, builderLaysOutThePerUserTemporaryFolder)
+{
+    EXPECT_TRUE(QFile::exists(userTmp + QStringLiteral("FabTMP.MDB")));
+    EXPECT_FALSE(QFile::exists(install + QStringLiteral("Tmp/FabTMP.MDB")));
+    EXPECT_EQ(QFile(userTmp).permissions() & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther |
+                                              QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+}
+
+// Closing basemover's window (here by the session's SIGTERM, the one close an
+// offscreen window can get from outside) ends it with status 0.
+TEST_F(ProgramEnds, basemoverClosedByTheSessionEndsWithStatusZero)
+{
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(install + QStringLiteral("basemover"));
+    ASSERT_TRUE(p.waitForStarted(10000));
+    // The window is up once its start-up warning was written.
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray errors;
+    while (!errors.contains("sauvegardes") && timer.elapsed() < 30000) {
+        p.waitForReadyRead(200);
+        errors += p.readAllStandardError();
+    }
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
+// A database held by another process for the whole run: opening it said
+// "Unrecognized database format", and an unattended locked write retried for
+// ever with its parent waiting. The child now says the file is in use, or
+// gives up its locked write, and ends; the parent's wait ends.
+TEST_F(ProgramEnds, databaseLockedByAnotherProcessEndsTheUnattendedRun)
+{
+    const struct {
+        const char *name;
+        const char *lock; // statements the holder runs and keeps open
+        const char *program;
+        const char *section;
+        QStringList sets;
+        QStringList arguments;
+        const char *file;
+        const char *message;
+    } cases[] = {
+        {"exclusive, foliopress",
+         "BEGIN EXCLUSIVE;",
+         "foliopress",
+         "Foliopress",
+         {"IdDossier=1", "NomPDF_Force=dossier.pdf"},
+         {},
+         "DATA/SaiNOX.MDB",
+         "file already in use"},
+        {"exclusive, tariffeed",
+         "BEGIN EXCLUSIVE;",
+         "tariffeed",
+         "Interfaces",
+         {},
+         {"inst/Trf/ImportPrix.MDB"},
+         "DATA/PARnox.MDB",
+         "file already in use"},
+        {"writing, tariffeed",
+         "BEGIN IMMEDIATE; DELETE FROM tbl_ArtPrix WHERE 0;",
+         "tariffeed",
+         "Interfaces",
+         {},
+         {"inst/Trf/ImportPrix.MDB"},
+         "DATA/PARnox.MDB",
+         "locked"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = install + QString::fromUtf8(c.file);
+        QProcess holder;
+        holder.start(QStringLiteral("sqlite3"), {file});
+        ASSERT_TRUE(holder.waitForStarted(10000)) << "sqlite3 is needed";
+        holder.write(QByteArray(c.lock) + "\nSELECT 'held';\n");
+        QByteArray out;
+        while (!out.contains("held") && holder.waitForReadyRead(10000))
+            out += holder.readAllStandardOutput();
+        ASSERT_TRUE(out.contains("held")) << holder.readAllStandardError().toStdString();
+
+        const Outcome r = parent(QString::fromUtf8(c.section), c.sets, QString::fromUtf8(c.program), c.arguments);
+        EXPECT_FALSE(r.signalled);
+        EXPECT_EQ(r.exitCode, 0) << r.messages.toStdString();
+        EXPECT_TRUE(r.messages.contains(QString::fromUtf8(c.message))) << r.messages.toStdString();
+        EXPECT_TRUE(r.messages.contains(QLatin1String(" ended with status 1"))) << r.messages.toStdString();
+        // Six locked writes of a few seconds each at the most.
+        EXPECT_LT(r.ms, 60000);
+        if (QString::fromUtf8(c.message) == QLatin1String("file already in use"))
+            EXPECT_TRUE(r.messages.contains(file)) << r.messages.toStdString();
+        EXPECT_FALSE(r.messages.contains(QLatin1String("Unrecognized database format"))) << r.messages.toStdString();
+
+        holder.write("ROLLBACK;\n.quit\n");
+        holder.closeWriteChannel();
+        ASSERT_TRUE(holder.waitForFinished(10000));
+    }
+}
+
+} // namespace
