@@ -110,7 +110,7 @@ TEST_F(DossierSections, EveryItemShowsItsSectionsWithTheirValues)
         const QString &block = items[i];
         for (const char *title : {"Details Ensembles", "Details Tarifs", "Details Remarques", "Details Articles",
                                   "MainOeuvre", "Messages", "Dormant", "Profiles", "Renforts", "Joints", "Accessoires",
-                                  "Remplissages", "Synthese des prix", "TotalAvecMO"})
+                                  "Remplissages", "Synthese des prix", "Total avec MO"})
             EXPECT_TRUE(block.contains(QLatin1String(title))) << "item " << i + 1 << ": " << title;
         EXPECT_TRUE(block.contains(QStringLiteral("POIG-01 Poignée de fenêtre"))) << i + 1;
         EXPECT_TRUE(block.contains(QStringLiteral("Débit"))) << i + 1;
@@ -144,7 +144,7 @@ TEST_F(DossierSections, PriceSwitchTakesThePricesAwayAndThePagesFollow)
     views.removeAll(QStringLiteral("VueRemarques"));
     const QStringList without = dossier(views);
     const QString all = without.join(QLatin1Char('\n'));
-    for (const char *gone : {"Synthese des prix", "TotalAvecMO", "Prix Revient", "Details Tarifs", "Prix Achat"})
+    for (const char *gone : {"Synthese des prix", "Total avec MO", "Prix Revient", "Details Tarifs", "Prix Achat"})
         EXPECT_FALSE(all.contains(QLatin1String(gone))) << gone;
     EXPECT_LT(without.size(), with.size());
     const int n = int(without.size());
