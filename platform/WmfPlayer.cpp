@@ -1005,7 +1005,9 @@ private:
                 return;
             shown = destinationOf(part);
         }
-        QImage piece = image.copy(part).mirrored(flipX, flipY);
+        QImage piece = part == image.rect() ? image : image.copy(part);
+        if (flipX || flipY)
+            piece = piece.mirrored(flipX, flipY);
         const std::optional<QPainter::CompositionMode> mode = op.composition();
         if (rasterOps && mode) {
             painter->setCompositionMode(*mode);

@@ -6,16 +6,21 @@
 // its parameters, one that runs past the end of the data, a bitmap whose bits
 // do not fit its record or more objects than the header declares make the
 // whole file refused, with a reason; nothing is ever read outside the buffer.
-// Record kinds that carry no drawing (palettes, clipping, escapes) and those
-// of no use here are skipped by their length.
+// Record kinds that carry no drawing (palettes, escapes) and those of no use
+// here are skipped by their length. Playing costs at most what the file's
+// bytes and the target hold, whatever sizes the records announce.
 //
-// Drawn: pens, brushes (solid, hollow, hatched), fonts, object selection and
-// deletion, saved and restored states, window origin and extent, lines,
+// Drawn: pens (a styled pen wider than one unit solid, none thinner than a
+// device pixel), brushes (solid, hollow, hatched), fonts, object selection
+// and deletion, saved and restored states, window origin and extent, lines,
 // polylines, polygons (also several at once), rectangles (also rounded),
 // ellipses, arcs, pies and chords, single pixels, text (both text records,
-// with alignment, escapement and an opaque background), pattern fills, and
-// device-independent bitmaps (1, 4, 8, 16, 24 and 32 bits, uncompressed or
-// with bit fields; compressed ones are skipped).
+// in the font's character set, with alignment, escapement, an opaque
+// background and per-character spacing), clipping (intersected and excluded
+// rectangles, selected regions), raster operations (of bitmap and pattern
+// records, and SetROP2 for pens and brushes; see RasterOps.h), pattern fills,
+// and device-independent bitmaps (1, 4, 8, 16, 24 and 32 bits, uncompressed
+// or with bit fields; compressed ones are skipped).
 //
 // The metafile's window (or, for a placeable file without one, its bounding
 // box; else the extent of what it draws) is stretched over the target
