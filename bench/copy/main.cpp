@@ -102,7 +102,7 @@ int main(int argc, char **argv)
         const qint64 total = lignesFab(fab);
         dbconvert::frmMDB2SQL form;
         try {
-            dbconvert::ResultatCopie resultat;
+            dbconvert::Bilan resultat;
             QElapsedTimer t;
             t.start();
             dbconvert::CopierFab(form, true, form.cheminDonnees(), form.fichierUDL(), resultat);
