@@ -22,6 +22,9 @@
 #include "printing/PrintTables.h"
 #include "printing/RunControlParameters.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace printing {
 
 namespace {
@@ -49,7 +52,10 @@ struct Piece {
     qint32 idComposant = 0;
 };
 
-Piece lirePiece(const RecordsetPtr &rs)
+// The decor texts of the pieces read so far in this call, by decor pair.
+using TextesDecors = QHash<QPair<qint32, qint32>, QString>;
+
+Piece lirePiece(const RecordsetPtr &rs, TextesDecors &decors)
 {
     auto v = [&](const char *name) { return rs->value(QLatin1String(name)); };
     Piece p;
@@ -58,7 +64,11 @@ Piece lirePiece(const RecordsetPtr &rs)
     p.famille = v("oTypeRefSoc").toInt();
     p.refSoc = v("tRefSoc").toString();
     p.idRefSoc = v("PtrIdRefSoc");
-    p.decor = datalayer::par_DecorsDescription(v("PtrIdDecorInt").toInt(), v("PtrIdDecorExt").toInt());
+    const QPair<qint32, qint32> paire(v("PtrIdDecorInt").toInt(), v("PtrIdDecorExt").toInt());
+    auto decor = decors.find(paire);
+    if (decor == decors.end())
+        decor = decors.insert(paire, datalayer::par_DecorsDescription(paire.first, paire.second));
+    p.decor = *decor;
     p.longueur = v("sLongueurHT");
     p.angles[0] = v("sAngle1Ext1");
     p.angles[1] = v("sAngle2Ext1");
@@ -251,11 +261,23 @@ void ImprimerComposantsFamille(RecordsetPtr &rs, qint32 idProjet, qint32 idEleva
 {
     ControleImpression->setFontSize(8);
     const bool usinages = ParametresDossier.VueUsinage;
+    // The components that have machining lines, read once for the item.
+    QSet<qint32> avecUsinages;
+    if (usinages) {
+        RecordsetPtr infos = kavData().OpenRecordset(
+            datalayer::CnFabTmp, QStringLiteral("SELECT DISTINCT iPtrIdComposant FROM tbl_FabComposInfo "
+                                                "WHERE PtrIdProjet = %1 AND iPtrIdElevation = %2 AND oTypeInfo = 1")
+                                     .arg(QString::number(idProjet), QString::number(idElevation)));
+        for (; !infos->eof(); infos->moveNext())
+            avecUsinages.insert(infos->value(QStringLiteral("iPtrIdComposant")).toInt());
+        kavData().CloseRecordset(infos);
+    }
+    TextesDecors decors;
     int structure = 0;
     std::optional<int> famille;
     bool ouvert = false;
     while (!rs->eof()) {
-        const Piece premiere = lirePiece(rs);
+        const Piece premiere = lirePiece(rs, decors);
         rs->moveNext();
         if (premiere.structure != structure) {
             fermerTableau(ouvert);
@@ -275,14 +297,14 @@ void ImprimerComposantsFamille(RecordsetPtr &rs, qint32 idProjet, qint32 idEleva
 
         // A profile with machining shown stands alone, followed by its lines.
         const auto seul = [&](const Piece &p) {
-            return usinages && p.famille == Profils && ComposantAUsinages(idProjet, idElevation, p.idComposant);
+            return usinages && p.famille == Profils && avecUsinages.contains(p.idComposant);
         };
         qint32 pieces = premiere.nombre;
         framework::Montant longueur =
             framework::Montant::fromUnits(framework::Montant::of(premiere.longueur).units() * premiere.nombre);
         if (!seul(premiere)) {
             while (!rs->eof()) {
-                const Piece p = lirePiece(rs);
+                const Piece p = lirePiece(rs, decors);
                 if (!memeGroupe(premiere, p) || seul(p))
                     break;
                 pieces += p.nombre;

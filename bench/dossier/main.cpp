@@ -2,26 +2,77 @@
 // (noxinstall --demo --items N, 200 by default), then has foliopress write
 // the project's whole archive dossier to a PDF through noxparent, every
 // view switch on, and prints the seconds of that run and the peak resident
-// memory of the program.
+// memory of the program. Then the floor: the same number of pages with the
+// same text (as pdftotext reads it back, line by line, in 8-point Arial)
+// drawn straight through QPdfWriter, its seconds, and the ratio of the two.
 //
 //   bench_dossier [items]
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sys/resource.h>
 
+namespace {
+
+// The text of each page of a PDF, as lines.
+QList<QStringList> pageTexts(const QString &pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    text.waitForFinished(-1);
+    QList<QStringList> pages;
+    for (const QString &page : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f')))
+        pages << page.split(QLatin1Char('\n'));
+    if (!pages.isEmpty() && pages.last().join(QString()).trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// Seconds to write those pages with QPdfWriter at the print engine's
+// resolution, one text run per line.
+double floorSeconds(const QList<QStringList> &pages, const QString &pdf)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QPdfWriter writer(pdf);
+    writer.setResolution(1440);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8);
+    painter.setFont(font);
+    const double line = painter.fontMetrics().height();
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        if (p > 0)
+            writer.newPage();
+        double y = 1440;
+        for (const QString &text : pages[p]) {
+            painter.drawText(QPointF(850, y), text.trimmed());
+            y += line;
+        }
+    }
+    painter.end();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const int items = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;
     if (items < 1 || items > 9999) {
         std::fputs("usage: bench_dossier [items 1..9999]\n", stderr);
         return 2;
     }
-    const QString bin = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QString bin = QGuiApplication::applicationDirPath() + QLatin1Char('/');
     QTemporaryDir dir;
     const QString root = dir.path() + QStringLiteral("/inst/");
     const QString pdf = dir.path() + QStringLiteral("/dossier.pdf");
@@ -64,5 +115,9 @@ int main(int argc, char **argv)
     getrusage(RUSAGE_CHILDREN, &usage);
     std::printf("dossier of %d items: %.2f s, peak memory %.1f MB, PDF %.1f kB\n", items, seconds,
                 usage.ru_maxrss / 1024.0, QFileInfo(pdf).size() / 1024.0);
+    const QList<QStringList> pages = pageTexts(pdf);
+    const double floor = floorSeconds(pages, dir.path() + QStringLiteral("/floor.pdf"));
+    std::printf("QPdfWriter floor, %d pages of the same text: %.2f s; the dossier takes %.2fx the floor\n",
+                int(pages.size()), floor, seconds / floor);
     return 0;
 }
