@@ -220,6 +220,31 @@ TEST(StoredDrawing, onlyWholeRecordsLoad)
     EXPECT_FLOAT_EQ(BinTraits[3].Dx, -10);
 }
 
+// Every column cut in the middle of its last record, or emptied, loads one
+// record fewer, or none, and leaves the other columns as they were.
+TEST(StoredDrawing, everyColumnCutInARecordOrEmptiedLoadsItsWholeRecordsOnly)
+{
+    const StoredDrawingWriter w = everyKind();
+    const auto counts = [] {
+        return QList<qint32>{BinGroupes.count,     BinDessins.count,  BinPrimaires.count,     BinConges.count,
+                             BinTraits.count,      BinTextes.count,   BinMotifs.count,        BinCotes.count,
+                             BinPointsCotes.count, BinHachures.count, BinPointsHachures.count};
+    };
+    drawingtest::load(w);
+    const QList<qint32> whole = counts();
+    for (int k = 0; k < int(std::size(ColonnesDessin)); ++k) {
+        const QString column = QString::fromLatin1(ColonnesDessin[k]);
+        const QByteArray bytes = w.octets(column);
+        for (const qsizetype cut : {bytes.size() - 1, qsizetype(0)}) {
+            drawingtest::load(w);
+            chargeColonne(column, bytes.left(cut));
+            QList<qint32> expected = whole;
+            expected[k] = cut == 0 ? 0 : whole[k] - 1;
+            EXPECT_EQ(counts(), expected) << qPrintable(column) << " cut at " << cut;
+        }
+    }
+}
+
 TEST(StoredDrawing, tablesGrowByAHundredWhenARecordReachesTheirHighestIndex)
 {
     const struct {
