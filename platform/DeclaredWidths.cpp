@@ -77,7 +77,7 @@ QString trigger(const TableWidths &t, bool update)
 {
     QStringList tests, raises, columns;
     for (const Width &w : t.columns) {
-        const QString test = QStringLiteral("length(NEW.%1) > %2").arg(identifier(w.column)).arg(w.width);
+        const QString test = QStringLiteral("length(NEW.%1) > %2").arg(identifier(w.column), QString::number(w.width));
         tests << test;
         raises << QStringLiteral("SELECT RAISE(ABORT, %1) WHERE %2;")
                       .arg(literal(declaredWidthText(t.table, w.column, w.width)), test);
