@@ -494,20 +494,21 @@ private:
     // A region record: a header of 11 words with the bounding rectangle at
     // word 7, then scans (count of x coordinates, top, bottom, pairs of left
     // and right, count again). A region that does not fit its record is kept
-    // as an empty region object rather than refusing the file.
+    // as an object that is no region (selecting it clips nothing) rather
+    // than refusing the file.
     WObject region()
     {
         if (rec->size < 22)
-            return WRegion{};
+            return WOther{};
         const qint64 scans = u16(5);
         WRegion r;
         qint64 word = 11;
         for (qint64 i = 0; i < scans && r.rects.size() <= MaxClipRects; ++i) {
             if ((word + 3) * 2 > rec->size)
-                return WRegion{};
+                return WOther{};
             const qint64 xs = u16(word), top = s16(word + 1), bottom = s16(word + 2);
             if ((word + 4 + xs) * 2 > rec->size)
-                return WRegion{};
+                return WOther{};
             for (qint64 k = 0; k + 1 < xs; k += 2)
                 r.rects << QRect(QPoint(s16(word + 3 + k), top), QPoint(s16(word + 4 + k), bottom));
             word += 4 + xs;
