@@ -669,15 +669,15 @@ PrintDocument::RowLayout PrintDocument::measureRow(const TableSegment &segment, 
         const QString text = j < row.cells.size() ? row.cells[j] : QString();
         if (column.width > 0) {
             // No-wrap holds for body cells. A caption with a word wider than
-            // its column is set smaller (down to 6 points) and wraps, rather
+            // its column is set smaller (down to 5 points) and wraps, rather
             // than run over its neighbour's or break inside a word.
             const double room = column.width - 2 * CellPadding;
             if (rowNumber == 0) {
                 double widest = 0;
                 for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
                     widest = qMax(widest, fontMetrics(cell.font).horizontalAdvance(word));
-                while (widest > room && cell.font.size > 6) {
-                    const double smaller = qMax(6.0, cell.font.size - 0.5);
+                while (widest > room && cell.font.size > 5) {
+                    const double smaller = qMax(5.0, cell.font.size - 0.5);
                     widest *= smaller / cell.font.size;
                     cell.font.size = smaller;
                 }
