@@ -328,6 +328,15 @@ TEST_F(ItemSections, DetailTablesFollowTheirSwitches)
     EXPECT_EQ(count(l, "Prevoir un volet 0.00 350.00 Oui Non Non"), 2);
     EXPECT_EQ(count(l, "1400 0.0 0.0 180.00 247.00 Non Non Non"), 2) << all.toStdString();
     EXPECT_FALSE(TableDetailsOuverte);
+    // A caption wider than its narrow column is set smaller, whole, inside it.
+    bool vu = false;
+    for (const platform::TextOp &t : opsOf<platform::TextOp>(ControleImpression->pages().first()))
+        if (t.text == "Dimension") {
+            vu = true;
+            EXPECT_LT(t.font.size, 8);
+            EXPECT_LE(platform::fontMetrics(t.font).horizontalAdvance(t.text), 700);
+        }
+    EXPECT_TRUE(vu);
 }
 
 TEST_F(ItemSections, PriceSynthesisTotalsEqualTheDatabaseSums)
