@@ -164,10 +164,9 @@ const ChargeurColonne Couches[] = {
 
 void chargerCouche(const char *nom)
 {
-    QByteArray octets;
-    if (RsDessinsProfils && !RsDessinsProfils->eof() && !RsDessinsProfils->bof())
-        octets = lireColonneDessin(RsDessinsProfils->field(QString::fromLatin1(nom)), QStringLiteral("des_LoadProfil"));
-    chargeurNomme(Couches, QString::fromLatin1(nom))->charger(octets);
+    const QString colonne = QString::fromLatin1(nom);
+    chargeurNomme(Couches, colonne)
+        ->charger(lireColonneDessin(RsDessinsProfils, colonne, QStringLiteral("des_LoadProfil")));
 }
 
 // Two decimals, halves to the even hundredth.

@@ -66,7 +66,8 @@ bool des_DrawVignette(framework::PictureBox &picture, qint32 idProfil, const QSt
     if (field.actualSize() <= 0)
         return false;
     picture.clear();
-    const QByteArray lignes = lireColonneDessin(field, QStringLiteral("des_DrawVignette"));
+    const QByteArray lignes =
+        lireColonneDessin(RsDessinsProfils, QStringLiteral("binDessinIma"), QStringLiteral("des_DrawVignette"));
     if (lignes.isEmpty())
         return true;
     QPainter painter(&picture.canvas());

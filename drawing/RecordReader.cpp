@@ -7,11 +7,13 @@
 
 namespace drawing {
 
-QByteArray lireColonneDessin(const platform::Field &field, const QString &routine)
+QByteArray lireColonneDessin(const platform::RecordsetPtr &rs, const QString &colonne, const QString &routine)
 {
+    if (!rs || rs->eof() || rs->bof() || !rs->hasField(colonne))
+        return {};
     // Read as stored, then uncompressed here: a damaged drawing reports one
     // fault for all its columns, not one message per column.
-    const QByteArray stored = framework::cmp_LireChampBinaire(field, platform::Field(), false);
+    const QByteArray stored = framework::cmp_LireChampBinaire(rs->field(colonne), platform::Field(), false);
     if (stored.size() < 2)
         return {};
     int code = 0;

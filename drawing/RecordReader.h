@@ -91,10 +91,11 @@ template <size_t N> const ChargeurColonne *chargeurNomme(const ChargeurColonne (
     return nullptr;
 }
 
-// The bytes of one compressed column of the current row, uncompressed. An
-// empty or null column gives no bytes; one that does not uncompress gives no
-// bytes and reports "Erreur <routine> " with the component's error code
-// through the drawing's one-message trace (DrawingErrors.h).
-QByteArray lireColonneDessin(const platform::Field &field, const QString &routine);
+// The bytes of column `colonne` of the current row of `rs`, uncompressed. No
+// recordset, no current row, a missing, empty or null column give no bytes;
+// a column that does not uncompress gives no bytes and reports
+// "Erreur <routine> " with the component's error code through the drawing's
+// one-message trace (DrawingErrors.h).
+QByteArray lireColonneDessin(const platform::RecordsetPtr &rs, const QString &colonne, const QString &routine);
 
 } // namespace drawing

@@ -192,18 +192,11 @@ void charger(const ChargeurColonne &c, const QByteArray &octets)
     ++generation;
 }
 
-// Reads one column of the current drawing row, uncompressed.
-QByteArray lireColonne(const char *nom)
-{
-    const platform::RecordsetPtr &rs = datalayer::RsDessinAssocie;
-    if (!rs || rs->eof() || rs->bof())
-        return {};
-    return lireColonneDessin(rs->field(QString::fromLatin1(nom)), QStringLiteral("Charge") + QString::fromLatin1(nom));
-}
-
 void chargerDepuisLigne(const char *nom)
 {
-    charger(*chargeurNomme(Colonnes, QString::fromLatin1(nom)), lireColonne(nom));
+    const QString colonne = QString::fromLatin1(nom);
+    charger(*chargeurNomme(Colonnes, colonne),
+            lireColonneDessin(datalayer::RsDessinAssocie, colonne, QStringLiteral("Charge") + colonne));
 }
 
 } // namespace

@@ -195,6 +195,15 @@ TEST(StoredDrawing, theLoadersReadTheCurrentDrawingRowAndADamagedDrawingShowsOne
     ChargeBinTextes();
     EXPECT_EQ(BinTextes.count, 0);
     EXPECT_EQ(messages.texts.size(), 1);
+
+    // A row without some of the columns loads the others.
+    datalayer::RsDessinAssocie = platform::Recordset::fromRows({QStringLiteral("BinPrimaires")},
+                                                               {{w.colonneStockee(QStringLiteral("BinPrimaires"))}});
+    VideTablesBin();
+    for (auto loader : loaders)
+        loader();
+    EXPECT_EQ(BinPrimaires.count, 4);
+    EXPECT_EQ(BinTextes.count, 0);
     datalayer::RsDessinAssocie.reset();
 }
 
