@@ -1,15 +1,24 @@
 // Placeholders of the dossier's item-sheet sections (see
-// DossierArchiveSections.h): they print nothing.
+// DossierArchiveSections.h): they print nothing, but for the item drawing,
+// which goes to the elevation drawing's printer until the item sheet places it.
 #include "printing/DossierArchiveSections.h"
+
+#include "drawing/DrawingFit.h"
+#include "drawing/ImprimeElevation.h"
+#include "printing/PrintEngine.h"
 
 namespace printing {
 
-void ImprimeDessinElevation(int, int, qint32, int, float &tailleCm, qint32, float &largeurMm, float &hauteurMm, bool)
+// The item's drawing in its square box, on the print document.
+void ImprimeDessinElevation(int x, int y, qint32 idProjet, int idElevation, float &tailleCm, qint32 idConfigDessin,
+                            float &largeurMm, float &hauteurMm, bool mesureSeulement)
 {
     if (tailleCm == 0)
         tailleCm = 3;
-    largeurMm = 0;
-    hauteurMm = 0;
+    drawing::ControleSortie = ControleImpression;
+    float echelle = 0;
+    drawing::ImprimeElevation(idProjet, idElevation, idConfigDessin, x, y, tailleCm, tailleCm, echelle, largeurMm,
+                              hauteurMm, mesureSeulement);
 }
 
 void ImprimeCaracteristiquesElevation(qint32, int, bool, int, int, bool) {}

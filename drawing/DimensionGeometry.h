@@ -1,0 +1,37 @@
+// Where dimensions and section-cut marks plug into the fit and the renderer:
+// the geometry that one dimension element (Nature 21) or one cut mark (Nature
+// 55) builds, as point lists with one code per item, and its text.
+//
+// The extents (in a mode other than the fit's) and the renderer (both passes)
+// call TraceMemCote and TraceMemSybCoupeElev for each such element and draw
+// what they return; until the dimension builder is written they return no
+// item, so dimensions and cut marks add nothing and draw nothing.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+namespace drawing {
+
+// Items read at j = 1, 3, 5, ... (index 0 unused): code 1 a line from point j
+// to j + 1; code 3 an arc of centre j from j + 1 to j + 3; code 2 an end
+// symbol at j towards j + 1. The point after the last item places the text.
+struct GeometrieCote {
+    std::vector<float> xs{0}, ys{0}; // drawing mm
+    std::vector<qint32> codes{0};
+    qint32 nbItems = 0;
+    QString texte;    // the value text (dimensions)
+    double angle = 0; // of the text, radians
+};
+
+// The geometry of the dimension at element `element`; false when it gives none.
+bool TraceMemCote(qint32 element, GeometrieCote &geometrie);
+// The geometry of the section-cut mark at element `element`; false when none.
+bool TraceMemSybCoupeElev(qint32 element, GeometrieCote &geometrie);
+// Draws the end symbol `type` of `taille` page units at (x1, y1) towards
+// (x2, y2) (drawing mm).
+void ImprimeSymboleCote(qint32 couleur, float x1, float y1, float x2, float y2, float taille, qint32 type,
+                        float largeurPlume);
+
+} // namespace drawing

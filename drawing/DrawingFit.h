@@ -1,0 +1,73 @@
+// Fitting an item drawing into its box on the page: the fitting state that
+// every drawing primitive reads (scale, page origin, unit factors), the output
+// control drawing goes to, the fit itself with the bands of the chained
+// dimensions, and the conversion of a drawing point to a page position.
+//
+// Called by ImprimeElevation (ImprimeElevation.h) once per drawing, after the
+// model was built and the dimension levels collected; read by the renderer
+// (DrawingRenderer.h) and the profile placement. Units: drawing points are
+// millimetres of the item (y upwards), page positions are page units of the
+// output control (twips on the print document, y downwards), bands and used
+// sizes are millimetres on paper.
+#pragma once
+
+#include <QRectF>
+#include <QtGlobal>
+
+namespace platform {
+class PrintCanvas;
+}
+
+namespace drawing {
+
+// The control every drawing primitive draws on (the print document while a
+// dossier is composed); nothing is drawn while it is null.
+extern platform::PrintCanvas *ControleSortie;
+
+// Fitting state of the drawing being printed.
+extern float EchelleCourante; // mm on paper per mm of the item
+extern qint32 OrigineX;       // page position of the drawing point (0, 0)
+extern qint32 OrigineY;
+extern float MmParUnite; // mm on paper per page unit of the output control
+extern float MmParPoint; // mm per font point
+struct PairePixels {
+    float X = 1, Y = 1;
+};
+extern PairePixels TwipsParPixelSortie; // page units per device pixel of the output
+
+// The page rectangle the drawing was given (its place and used size): no
+// primitive draws outside it. Empty before a fit: nothing is drawn.
+extern QRectF CadreDessin;
+
+// Page position of a drawing point, rounded to whole page units; a point that
+// is not a finite number, or lies beyond the page units' range, gives false.
+bool PointVersPage(float x, float y, qint32 &X, qint32 &Y);
+
+// The unit factors of the output control (MmParUnite, MmParPoint,
+// TwipsParPixelSortie); the print document's 25.4 / 1440 mm per twip without one.
+void DefinitUnitesSortie();
+
+// Unit factors of the output control, then the fit (box in cm). A drawing
+// whose extents have no size in either direction, or are not finite, gets
+// scale 0, a used size of the box and false: the caller prints the picture
+// instead.
+bool VsPRT_calculratioimpr(qint32 x, qint32 y, float largeurCm, float hauteurCm, float echelleMax, float &largeurMm,
+                           float &hauteurMm);
+
+// The fit proper (box in mm): the largest scale up to `echelleMax` at which the
+// visible drawing and the bands of its visible dimension levels fit the box;
+// sets EchelleCourante, OrigineX, OrigineY and CadreDessin and returns the
+// used size in mm on paper. Extents of zero width fit by the height, and the
+// other way round. Returns false (nothing to draw) when the extents have no
+// size at all or are not finite numbers.
+bool CalculEchelleCadrage(qint32 x, qint32 y, float largeurMm, float hauteurMm, float echelleMax, float &largeurUtile,
+                          float &hauteurUtile);
+
+// The band on paper of one side with `niveaux` visible levels: n x sDistCote
+// + sPoliceTailleCote, 0.1 mm without levels.
+float BandeCotes(qint32 niveaux);
+
+// Back to the state before any drawing (tests).
+void ResetDrawingFit();
+
+} // namespace drawing

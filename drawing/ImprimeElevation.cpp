@@ -1,0 +1,124 @@
+// Printing one item's drawing; see ImprimeElevation.h.
+#include "drawing/ImprimeElevation.h"
+
+#include "datalayer/ProjectRecordsets.h"
+#include "drawing/DimensionLevels.h"
+#include "drawing/DrawingConfig.h"
+#include "drawing/DrawingFit.h"
+#include "drawing/DrawingModel.h"
+#include "drawing/DrawingRenderer.h"
+#include "drawing/ModelBuilder.h"
+#include "drawing/ProfileLibrary.h"
+#include "drawing/StoredDrawing.h"
+#include "platform/Picture.h"
+#include "platform/PrintCanvas.h"
+
+namespace drawing {
+
+namespace {
+
+// Page units per centimetre of the print control (twips).
+constexpr double UnitesParCm = 567;
+
+void chargeDessin()
+{
+    VideTablesBin();
+    InitTablesDessin();
+    ChargeBinGroupes();
+    ChargeBinDessins();
+    ChargeBinPrimaires();
+    ChargeBinConges();
+    ChargeBinTraits();
+    ChargeBinTextes();
+    ChargeBinMotifs();
+    ChargeBinCotes();
+    ChargeBinPointsCotes();
+    ChargeBinHachures();
+    ChargeBinPointsHachures();
+    des_OpenDB();
+    TransfertPrimairesElevation();
+}
+
+void videTables()
+{
+    VideTablesBin();
+    InitTablesDessin();
+}
+
+// A drawing counts when something lies on a layer other than 0.
+bool dessinPresent()
+{
+    for (qint32 i = 1; i <= TablePrimaires.count; ++i)
+        if (TablePrimaires[i].Calque != 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+float ImprimeImageElevation(qint32 idProjet, qint32 numeroRepere, qint32 x, qint32 y, float largeurCm)
+{
+    const float cote = largeurCm < 3 || largeurCm > 15 ? 9.0f : largeurCm;
+    platform::RecordsetPtr rs = datalayer::sai_OuvreElevationDessin(idProjet, numeroRepere, 0);
+    if (rs && !rs->eof()) {
+        const QByteArray octets = rs->value(QStringLiteral("binWMF")).toByteArray();
+        if (!octets.isEmpty() && ControleSortie) {
+            const platform::Picture image = platform::Picture::fromData(octets);
+            // Alignment 10: the picture keeps its proportions, centred in the square.
+            ControleSortie->drawPicture(image, x, y, cote * UnitesParCm, cote * UnitesParCm, 10);
+        }
+    }
+    if (rs)
+        rs->close();
+    return 10 * cote;
+}
+
+void ImprimeElevation(qint32 idProjet, qint32 numeroRepere, qint32 &idConfig, qint32 x, qint32 y, float largeurCm,
+                      float hauteurCm, float &echelle, float &largeurUtile, float &hauteurUtile, bool mesureSeulement)
+{
+    if (datalayer::sai_OuvreDessinAssocie(idProjet, numeroRepere, numeroRepere, 4)) {
+        if (mesureSeulement)
+            largeurUtile = hauteurUtile = 10 * largeurCm;
+        else
+            largeurUtile = hauteurUtile = ImprimeImageElevation(idProjet, numeroRepere, x, y, largeurCm);
+        return;
+    }
+    if (idConfig == 0)
+        idConfig = ConfigDessinParDefaut;
+    ChargeConfigDessin(idConfig);
+    if (largeurCm == 0 || hauteurCm == 0) {
+        largeurCm = ConfigDessin.sLargeur;
+        hauteurCm = ConfigDessin.sHauteur;
+    }
+    if (echelle == 0)
+        echelle = ConfigDessin.sEchelle != 0 ? 1 / ConfigDessin.sEchelle : 1;
+    // Placed texts are measured while the model is built, at scale 1.
+    EchelleCourante = 1;
+    DefinitUnitesSortie();
+
+    chargeDessin();
+    bool present = dessinPresent();
+    des_CloseDB();
+    CollecteNiveauxCotes();
+    // Extents without any size, or not finite, draw the picture instead.
+    if (!VsPRT_calculratioimpr(x, y, largeurCm, hauteurCm, echelle, largeurUtile, hauteurUtile))
+        present = false;
+
+    if (!mesureSeulement) {
+        if (present) {
+            AppliqueConfigDessin(idProjet, numeroRepere);
+            DessineElevation();
+        } else {
+            largeurUtile = hauteurUtile = ImprimeImageElevation(idProjet, numeroRepere, x, y, largeurCm);
+        }
+        videTables();
+        return;
+    }
+    videTables();
+    if (!present) {
+        echelle = -echelle;
+        largeurUtile = hauteurUtile = 10 * largeurCm;
+    }
+}
+
+} // namespace drawing

@@ -1,0 +1,40 @@
+// Printing one item's drawing: the entry through which the dossier's item
+// sheet draws an item at a place on the page, in a box, under a drawing
+// configuration.
+//
+// It loads the item's stored vector drawing (tbl_DessinAssocie, drawing type
+// 4), builds the model with its placed profile sections, fits it into the box
+// with the bands of its chained dimensions and renders it on ControleSortie
+// (DrawingFit.h), which the caller sets to the print document. An item without
+// a stored drawing, with nothing on a layer other than 0, or whose drawing has
+// no size at all, gets its stored picture (binWMF of tbl_Elevation) in a
+// square instead; without a picture nothing is drawn. The caller moves its
+// layout on by the used size.
+//
+// Units: x, y page units (twips); box in cm; used sizes mm on paper. Database
+// failures (configuration, mark values) pass to the caller as
+// platform::DbException.
+#pragma once
+
+#include <QtGlobal>
+
+namespace drawing {
+
+// The configuration used when the caller gives none.
+inline constexpr qint32 ConfigDessinParDefaut = 4;
+
+// Prints (or, with `mesureSeulement`, only measures) the drawing of item
+// `numeroRepere` of project `idProjet`. A configuration id of 0 becomes 4, a
+// zero box side takes the configuration's box, a zero scale its default scale
+// (1 / sEchelle, 1 when that is 0); the id and scale are written back. The
+// scale is a ceiling: a small drawing is not blown up past it. Measuring an
+// item without a drawing negates the scale, so the caller can tell.
+void ImprimeElevation(qint32 idProjet, qint32 numeroRepere, qint32 &idConfig, qint32 x, qint32 y, float largeurCm,
+                      float hauteurCm, float &echelle, float &largeurUtile, float &hauteurUtile, bool mesureSeulement);
+
+// The item's stored picture at (x, y) in a square of the box width (9 cm when
+// it is below 3 or above 15 cm); returns the square's side in mm, also when
+// the item has no picture.
+float ImprimeImageElevation(qint32 idProjet, qint32 numeroRepere, qint32 x, qint32 y, float largeurCm);
+
+} // namespace drawing

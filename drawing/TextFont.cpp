@@ -1,0 +1,93 @@
+// Font of a drawing text; see TextFont.h.
+#include "drawing/TextFont.h"
+
+#include <QFont>
+#include <QFontInfo>
+#include <QHash>
+#include <cmath>
+
+#include "drawing/DrawingFit.h"
+#include "drawing/DrawingModel.h"
+#include "drawing/PlaneGeometry.h"
+#include "platform/PrintCanvas.h"
+
+namespace drawing {
+
+namespace {
+
+FonctionMesure mesureTests;
+
+// The largest font size the print control takes; larger sizes become 10 mm.
+constexpr double TaillePoliceMax = 32000;
+
+QString familleResolue(const QString &nom)
+{
+    return QFontInfo(QFont(nom)).family();
+}
+
+} // namespace
+
+QString PoliceDisponible(const QString &nom)
+{
+    static QHash<QString, QString> cache;
+    const QString cle = nom.trimmed();
+    const auto it = cache.constFind(cle);
+    if (it != cache.constEnd())
+        return *it;
+    // What fontconfig gives for a name it knows nothing about: the default face.
+    static const QString parDefaut = familleResolue(QStringLiteral("NoxNoSuchFontFamily"));
+    const QString famille = cle.isEmpty() ? QString() : familleResolue(cle);
+    const bool inconnue =
+        famille.isEmpty() || (famille == parDefaut && cle.compare(parDefaut, Qt::CaseInsensitive) != 0);
+    const QString resultat = inconnue ? QStringLiteral("Liberation Sans") : cle;
+    cache.insert(cle, resultat);
+    return resultat;
+}
+
+bool AppliquePoliceTexte(double angle, qint32 texte)
+{
+    platform::PrintCanvas *c = ControleSortie;
+    if (!c || !TableTextes.contains(texte))
+        return false;
+    const TexteDessin &t = TableTextes[texte];
+    const double tailleMm = t.Taille < 0 ? double(std::abs(t.Taille)) * EchelleCourante : double(t.Taille);
+    double points = tailleMm / MmParPoint;
+    if (!std::isfinite(points))
+        return false;
+    if (points > TaillePoliceMax)
+        points = 10 / MmParPoint;
+    double a = angle;
+    const double dixiemes = std::nearbyint(10.0 * double(AngleEnDegres(a)));
+    const QString police = PoliceDisponible(t.Police);
+    if (c->fontName() != police)
+        c->setFontName(police);
+    if (c->fontSize() != points)
+        c->setFontSize(points);
+    if (c->fontBold() != (t.Gras != 0))
+        c->setFontBold(t.Gras != 0);
+    if (c->fontItalic() != (t.Italique != 0))
+        c->setFontItalic(t.Italique != 0);
+    if (c->fontUnderline() != (t.Souligne != 0))
+        c->setFontUnderline(t.Souligne != 0);
+    if (c->fontStrikethru() != (t.Barre != 0))
+        c->setFontStrikethru(t.Barre != 0);
+    if (c->textAngle() != int(dixiemes))
+        c->setTextAngle(int(dixiemes));
+    return true;
+}
+
+QSizeF MesureTexte(const QString &texte)
+{
+    if (!ControleSortie)
+        return {};
+    if (mesureTests)
+        return mesureTests(*ControleSortie, texte);
+    return {ControleSortie->textWidth(texte), ControleSortie->lineHeight()};
+}
+
+void DefinitMesureTexte(FonctionMesure mesure)
+{
+    mesureTests = std::move(mesure);
+}
+
+} // namespace drawing

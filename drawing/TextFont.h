@@ -1,0 +1,41 @@
+// The font of a drawing text on the output control, and the measurement of a
+// text in it.
+//
+// Font names come from the stored drawings and profiles, made on machines
+// with other fonts: a name this machine resolves only to the system's default
+// face is drawn in Liberation Sans (the metrics of Arial), never in a bitmap
+// or unrelated face; a name fontconfig maps to a metric twin ("Arial",
+// "Courier New") keeps that twin. Widths are measured in the font drawn.
+//
+// Called by the renderer (texts, dimension texts) and the profile placement
+// (keeping a placed text readable).
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+#include <functional>
+
+namespace platform {
+class PrintCanvas;
+}
+
+namespace drawing {
+
+// Sets the output control's font from row `texte` of TableTextes: its font,
+// its size (negative sizes are drawing mm, scaled by EchelleCourante), bold,
+// italic, underline, strikethrough, and the text angle of `angle` radians;
+// each property only when it differs. False (nothing set) for a row outside
+// the table or a size that is not a finite number.
+bool AppliquePoliceTexte(double angle, qint32 texte);
+
+// The family the machine draws for a stored font name (see above).
+QString PoliceDisponible(const QString &nom);
+
+// Width and height, in page units, of one line of text in the output
+// control's current font. Tests replace the measurement (an empty function
+// restores the control's own).
+QSizeF MesureTexte(const QString &texte);
+using FonctionMesure = std::function<QSizeF(const platform::PrintCanvas &, const QString &)>;
+void DefinitMesureTexte(FonctionMesure mesure);
+
+} // namespace drawing
