@@ -1,0 +1,325 @@
+// Rendering on a recording canvas: what each element kind sends to the
+// canvas (pens, dots and chords, true arcs, filled and open contours, texts on
+// white boxes by their anchor), the canvas settings put back, and bad drawings
+// that must stay inside the box.
+#include "drawing/DrawingRenderer.h"
+#include "drawing/PlaneGeometry.h"
+
+#include "support/RecordingCanvas.h"
+
+#include <QGuiApplication>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace drawing;
+using namespace platform;
+
+namespace {
+
+qint32 element(qint16 nature, float x1, float y1, float x2, float y2, float largeur = 0.1f, qint16 style = 0,
+               qint16 calque = 3, qint32 couleur = 0x0000FF)
+{
+    const qint32 n = AjoutePrimaire();
+    TablePrimaires[n] = Primaire{n, couleur, n, x1, y1, x2, y2, largeur, 1, nature, calque, style};
+    return n;
+}
+
+qint32 texte(float x, float y, const QString &t, float angle, qint16 alignement)
+{
+    const qint32 e = element(11, x, y, x, y, 3, alignement);
+    const qint32 r = AjouteTexte();
+    TableTextes[r] = TexteDessin{e, 0, 3, angle, 0, 0, 0, 0, alignement, QStringLiteral("Arial"), t};
+    TablePrimaires[e].Lien = r;
+    return e;
+}
+
+// A closed square chain of four Nature 32 segments filled by `motif`.
+void contour(const QString &motif, qint16 calque = 3, float x0 = 0)
+{
+    const qint32 lien = AjouteRefMotif();
+    const qint32 premier = TablePrimaires.count + 1;
+    TableRefMotifs[lien] = RefMotif{premier, motif};
+    const float pts[5][2] = {{x0, 0}, {x0 + 100, 0}, {x0 + 100, 100}, {x0, 100}, {x0, 0}};
+    for (int k = 0; k < 4; ++k) {
+        const qint32 n = element(32, pts[k][0], pts[k][1], pts[k + 1][0], pts[k + 1][1], 0.1f, 0, calque);
+        TablePrimaires[n].Lien = lien;
+        TablePrimaires[n].DebutChaine = premier;
+    }
+}
+
+struct Renderer : ::testing::Test {
+    drawingtest::DrawingOnCanvas d;
+    QList<DrawOp> &ops = d.canvas.ops;
+    // Fits a 1000 x 1000 drawing into a 110 mm box at scale 0.1 (1 mm of the
+    // item is 0.1 mm on paper) and draws it.
+    void dessine()
+    {
+        element(1, 0, 0, 1000, 1000, 0.1f, 0, 0);
+        float w = 0, h = 0;
+        ASSERT_TRUE(CalculEchelleCadrage(1440, 1440, 110, 110, 0.1f, w, h));
+        DessineElevation();
+    }
+    template <typename Op> QList<Op> tous() const
+    {
+        QList<Op> out;
+        for (const DrawOp &op : ops)
+            if (const Op *o = std::get_if<Op>(&op))
+                out.append(*o);
+        return out;
+    }
+    bool toutDansLeCadre() const
+    {
+        const QRectF cadre = CadreDessin.adjusted(-1, -1, 1, 1);
+        auto dans = [&](QPointF p) { return cadre.contains(p); };
+        for (const DrawOp &op : ops) {
+            if (auto *l = std::get_if<LineOp>(&op); l && !(dans(l->line.p1()) && dans(l->line.p2())))
+                return false;
+            if (auto *p = std::get_if<PolyOp>(&op))
+                for (const QPointF &q : p->points)
+                    if (!dans(q))
+                        return false;
+            if (auto *e = std::get_if<EllipseOp>(&op); e && !cadre.contains(e->rect))
+                return false;
+            if (auto *t = std::get_if<TextOp>(&op); t && !dans(t->origin))
+                return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(Renderer, penWidthsFollowTheElementsWidthOnPaperAndDashedLinesAreThin)
+{
+    struct Cas {
+        float largeur;
+        qint16 style;
+        double attendu;
+    };
+    for (const Cas &c : {Cas{0.05f, 0, 1}, Cas{0.5f, 0, 0.5 * 1440 / 25.4}, Cas{0.5f, 1, 1}, Cas{40000, 0, 1}}) {
+        InitTablesDessin();
+        ops.clear();
+        element(1, 100, 100, 200, 100, c.largeur, c.style);
+        dessine();
+        const auto lignes = tous<LineOp>();
+        ASSERT_EQ(lignes.size(), 2) << c.largeur;
+        EXPECT_NEAR(lignes.first().pen.width, c.attendu, 0.01) << c.largeur;
+        EXPECT_EQ(lignes.first().pen.style, c.style);
+        EXPECT_EQ(lignes.first().pen.color, 0x0000FF);
+    }
+}
+
+TEST_F(Renderer, withoutColourEveryLineIsBlackAndSolidFillsWhite)
+{
+    ConfigDessin.bDessinEnCouleur = false;
+    element(22, 100, 100, 200, 200);
+    contour(QStringLiteral("1"));
+    dessine();
+    for (const LineOp &l : tous<LineOp>())
+        EXPECT_EQ(l.pen.color, 0);
+    const auto polys = tous<PolyOp>();
+    ASSERT_EQ(polys.size(), 1);
+    EXPECT_EQ(polys.first().brush.color, 0xFFFFFF);
+    EXPECT_EQ(polys.first().brush.style, 0);
+    EXPECT_EQ(polys.first().pen.color, 0);
+}
+
+TEST_F(Renderer, circlesAndArcsBecomeDotsChordsOrTrueArcs)
+{
+    element(5, 500, 500, 500.5f, 500, 0.5f); // 0.05 mm on paper: under the pen
+    element(5, 500, 500, 600, 500);          // 10 mm on paper
+    // An arc of 10 page units radius: a chord.
+    const float r = 10 * (25.4f / 1440) / 0.1f;
+    element(7, 300, 300, 300 + r, 300);
+    element(10, 300, 300, 300, 300 + r);
+    element(7, 500, 500, 700, 500);
+    element(10, 500, 500, 500, 700);
+    dessine();
+    const auto lignes = tous<LineOp>();
+    ASSERT_EQ(lignes.size(), 3);
+    EXPECT_EQ(lignes[0].line.length(), 0); // the dot
+    EXPECT_GT(lignes[1].line.length(), 10);
+    const auto ellipses = tous<EllipseOp>();
+    ASSERT_EQ(ellipses.size(), 2);
+    EXPECT_FALSE(ellipses[0].arc);
+    EXPECT_NEAR(ellipses[0].rect.width(), 2 * 10 / (25.4 / 1440), 2);
+    EXPECT_TRUE(ellipses[1].arc);
+    EXPECT_NEAR(ellipses[1].start, 0, 1e-6);
+    EXPECT_NEAR(ellipses[1].end, DemiPi, 1e-6);
+}
+
+TEST_F(Renderer, contourMotifsChooseFillOutlineOrNothing)
+{
+    struct Cas {
+        const char *motif;
+        qint16 calque;
+        bool rempCouleur;
+        int polygones;
+        bool ferme;
+        int brosse;
+    };
+    const Cas cas[] = {
+        {"1", 3, false, 1, true, 0},  {"1 Cadre", 10, false, 1, true, 1}, {"1", 10, true, 1, true, 0},
+        {"2", 3, false, 1, false, 1}, {"5", 3, false, 1, true, 2},        {"REGION", 3, false, 0, true, 0},
+    };
+    for (const Cas &c : cas) {
+        InitTablesDessin();
+        ops.clear();
+        ConfigDessin.bRemEnCouleur = c.rempCouleur;
+        contour(QString::fromLatin1(c.motif), c.calque);
+        dessine();
+        const auto polys = tous<PolyOp>();
+        ASSERT_EQ(polys.size(), c.polygones) << c.motif;
+        if (c.polygones == 0)
+            continue;
+        EXPECT_EQ(polys.first().closed, c.ferme) << c.motif;
+        EXPECT_EQ(polys.first().brush.style, c.brosse) << c.motif;
+        EXPECT_EQ(polys.first().points.size(), 5) << c.motif;
+    }
+}
+
+TEST_F(Renderer, aRoundedContourWalksItsArcInTheOutlinesDirection)
+{
+    // A 100 x 100 square whose upper right corner is rounded (radius 20),
+    // the arc stored against the outline's direction.
+    const qint32 lien = AjouteRefMotif();
+    const qint32 premier = TablePrimaires.count + 1;
+    TableRefMotifs[lien] = RefMotif{premier, QStringLiteral("1")};
+    auto seg = [&](qint16 nature, float x1, float y1, float x2, float y2) {
+        const qint32 n = element(nature, x1, y1, x2, y2);
+        TablePrimaires[n].Lien = lien;
+        TablePrimaires[n].DebutChaine = premier;
+    };
+    seg(32, 0, 0, 100, 0);
+    seg(32, 100, 0, 100, 80);
+    seg(33, 80, 80, 100, 80); // centre, start (the outline's last point)
+    seg(34, 80, 80, 80, 100); // centre, end
+    seg(32, 80, 100, 0, 100);
+    seg(32, 0, 100, 0, 0);
+    dessine();
+    const auto polys = tous<PolyOp>();
+    ASSERT_EQ(polys.size(), 1);
+    const QPolygonF &p = polys.first().points;
+    ASSERT_GT(p.size(), 8);
+    // The outline's area is the square's less the rounded corner's: an arc
+    // walked the wrong way would fold the outline over itself.
+    double aire = 0;
+    for (qsizetype k = 0; k < p.size(); ++k) {
+        const QPointF a = p[k], b = p[(k + 1) % p.size()];
+        aire += a.x() * b.y() - b.x() * a.y();
+    }
+    const double unites = 0.1 / (25.4 / 1440);
+    EXPECT_NEAR(std::abs(aire) / 2, (10000 - (400 - PiDessin * 100)) * unites * unites, 0.01 * 10000 * unites * unites);
+}
+
+TEST_F(Renderer, textsSitOnAWhiteBoxPlacedByTheirAnchor)
+{
+    texte(500, 500, QStringLiteral("AB"), 0, 4);             // upper left corner at the point
+    texte(500, 300, QStringLiteral("AB"), float(DemiPi), 0); // lower left corner, turned upright
+    texte(500, 100, QStringLiteral("   "), 0, 0);            // blank: nothing, not even its box
+    dessine();
+    const auto textes = tous<TextOp>();
+    const auto boites = tous<PolyOp>();
+    ASSERT_EQ(textes.size(), 2);
+    ASSERT_EQ(boites.size(), 2);
+    qint32 X = 0, Y = 0;
+    ASSERT_TRUE(PointVersPage(500, 500, X, Y));
+    EXPECT_EQ(textes[0].origin, QPointF(X, Y));
+    EXPECT_EQ(textes[0].font.angle, 0);
+    EXPECT_EQ(boites[0].brush.color, 0xFFFFFF);
+    EXPECT_EQ(boites[0].brush.style, 0);
+    EXPECT_NEAR(boites[0].points[1].x() - boites[0].points[0].x(), 200, 1);
+    // At 90 degrees with the stored point at its lower left corner, the box
+    // lies to the left of the point, upright along the y axis.
+    ASSERT_TRUE(PointVersPage(500, 300, X, Y));
+    EXPECT_EQ(textes[1].font.angle, 900);
+    EXPECT_NEAR(textes[1].origin.x(), X - 200, 1);
+    EXPECT_NEAR(textes[1].origin.y(), Y, 1);
+    for (const QPointF &p : boites[1].points)
+        EXPECT_LE(p.x(), X + 0.5);
+    // Texts come after all geometry.
+    EXPECT_TRUE(std::holds_alternative<TextOp>(ops.last()));
+}
+
+TEST_F(Renderer, textSizesAreOnPaperOrScaleWithTheDrawing)
+{
+    const qint32 e = texte(500, 500, QStringLiteral("A"), 0, 4);
+    TableTextes[TablePrimaires[e].Lien].Taille = -50; // 50 mm of the item: 5 mm at scale 0.1
+    texte(500, 300, QStringLiteral("B"), 0, 4);       // 3 mm on paper
+    dessine();
+    const auto textes = tous<TextOp>();
+    ASSERT_EQ(textes.size(), 2);
+    EXPECT_NEAR(textes[0].font.size, 5 / (25.4 / 72), 1e-3);
+    EXPECT_NEAR(textes[1].font.size, 3 / (25.4 / 72), 1e-3);
+}
+
+TEST_F(Renderer, theCanvasSettingsComeBackAfterTheDrawing)
+{
+    d.canvas.setFontName(QStringLiteral("Courier New"));
+    d.canvas.setFontSize(11);
+    d.canvas.setPenWidth(7);
+    d.canvas.setPenColor(0x123456);
+    d.canvas.setBrushStyle(0);
+    d.canvas.setTextAlign(2);
+    d.canvas.setCurrentX(99);
+    d.canvas.setCurrentY(77);
+    const FontSpec police = d.canvas.font();
+    texte(500, 500, QStringLiteral("A"), 1, 4);
+    contour(QStringLiteral("6"));
+    dessine();
+    EXPECT_EQ(d.canvas.font(), police);
+    EXPECT_EQ(d.canvas.penWidth(), 7);
+    EXPECT_EQ(d.canvas.penColor(), 0x123456);
+    EXPECT_EQ(d.canvas.brushStyle(), 0);
+    EXPECT_EQ(d.canvas.textAlign(), 2);
+    EXPECT_EQ(d.canvas.currentX(), 99);
+    EXPECT_EQ(d.canvas.currentY(), 77);
+}
+
+TEST_F(Renderer, hiddenLayersAndLayersOutOfRangeDrawNothing)
+{
+    CalqueVisible[9] = false;
+    element(1, 100, 100, 200, 200, 0.1f, 0, 9);
+    element(1, 100, 100, 200, 200, 0.1f, 0, 23);
+    element(1, 100, 100, 200, 200, 0.1f, 0, -1);
+    dessine();
+    EXPECT_EQ(tous<LineOp>().size(), 1); // the fitting line alone
+}
+
+// Bad drawings: texts, hatches and circles beyond the extents, huge and
+// not-a-number coordinates, zero-length segments, an empty contour and a text
+// of 256 characters never draw outside the box, and thousands of elements
+// draw in bounded time.
+TEST_F(Renderer, badDrawingsStayInsideTheBox)
+{
+    const float nan = std::nanf("");
+    element(1, 0, 0, 0, 0);
+    element(1, nan, 0, 500, 500);
+    element(22, -5000, 500, 5000, 500);
+    element(1, 1e30f, 1e30f, -1e30f, -1e30f);
+    element(5, 1000, 1000, 1300, 1000);
+    element(7, 1000, 0, 1400, 0);
+    element(10, 1000, 0, 1000, 400);
+    texte(1000, 1000, QString(256, QLatin1Char('W')), 0, 4);
+    texte(900, 900, QStringLiteral("AB"), 0.7f, 0);
+    texte(nan, 0, QStringLiteral("AB"), 0, 0);
+    const qint32 vide = AjouteRefMotif();
+    TableRefMotifs[vide] = RefMotif{0, QStringLiteral("1")};
+    const qint32 n = element(32, 200, 200, 200, 200);
+    TablePrimaires[n].Lien = vide;
+    contour(QStringLiteral("1"), 3, 950);
+    for (int k = 0; k < 3000; ++k)
+        element(22, float(k % 1000), 0, float(k % 1000), 1000);
+    dessine();
+    EXPECT_GT(ops.size(), 3000);
+    EXPECT_TRUE(toutDansLeCadre());
+    // The 256-character text does not fit: left out whole; the short one fits.
+    EXPECT_EQ(tous<TextOp>().size(), 1);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv); // fonts
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
