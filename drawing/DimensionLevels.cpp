@@ -70,21 +70,35 @@ void CollecteNiveauxCotes()
         const qint32 type = TableCotes[e.DebutChaine].TypeCote;
         if (type != 11 && type != 12)
             continue;
-        // The dimension's points; a missing third or fourth point reads as zero.
-        float x[PointsLusParCote + 1] = {}, y[PointsLusParCote + 1] = {};
-        qint32 lus = 0;
-        for (qint32 p = IndexPointCoteDessin(e.DebutChaine);
-             p >= 1 && TablePointsCotes.contains(p) && TablePointsCotes[p].IdCote == e.DebutChaine &&
-             lus < PointsLusParCote;
-             ++p) {
-            ++lus;
-            x[lus] = TablePointsCotes[p].X;
-            y[lus] = TablePointsCotes[p].Y;
-        }
-        const qint32 niveau = lus == 0 ? 2 : niveauDe(x[3]);
-        const bool oppose = lus != 0 && y[4] < 0;
+        const PointsCote points = LitPointsCote(e.DebutChaine);
+        const qint32 niveau = points.count == 0 ? 2 : NiveauCote(points);
+        const bool oppose = points.count != 0 && CoteOpposee(type, points);
         ajoute(*NiveauxCotes.cote(oppose ? -type : type), niveau, EstCalqueVisible(e.Calque) ? -1 : 0);
     }
+}
+
+PointsCote LitPointsCote(qint32 idCote)
+{
+    PointsCote points;
+    for (qint32 p = IndexPointCoteDessin(idCote);
+         p >= 1 && TablePointsCotes.contains(p) && TablePointsCotes[p].IdCote == idCote &&
+         points.count < PointsLusParCote;
+         ++p) {
+        ++points.count;
+        points.dx[size_t(points.count)] = TablePointsCotes[p].X;
+        points.dy[size_t(points.count)] = TablePointsCotes[p].Y;
+    }
+    return points;
+}
+
+bool CoteOpposee(qint32 typeCote, const PointsCote &points)
+{
+    return (typeCote == 12 ? points.dx[1] : points.dy[1]) <= 0;
+}
+
+qint32 NiveauCote(const PointsCote &points)
+{
+    return niveauDe(points.dx[3]);
 }
 
 void DetecteTraitsCoupe(bool &horizontal, bool &autre)

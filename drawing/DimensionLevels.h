@@ -9,13 +9,17 @@
 // level of room on the sides they reach.
 //
 // Side keys: +11 bottom, -11 top (kind 11), +12 left, -12 right (kind 12); a
-// dimension is on the - side when its fourth point's Y is below 0. Its level
-// is its third point's X rounded to a whole number (halves to even). Called in
+// dimension is on the - side when its first point's offset across its line
+// (dy for kind 11, dx for kind 12) is not positive, the reading the dimension
+// builder places its line by, so a dimension always gets its own side's rank.
+// Its level is its third point's X rounded to a whole number (halves to
+// even). Called in
 // this order per drawing: CollecteNiveauxCotes after the model is built and
 // the configuration loaded, then the counts and ranks.
 #pragma once
 
 #include <QtGlobal>
+#include <array>
 #include <vector>
 
 namespace drawing {
@@ -38,6 +42,21 @@ struct NiveauxCotesDessin {
 };
 
 extern NiveauxCotesDessin NiveauxCotes;
+
+// The points of one dimension: the offsets from its anchor of the
+// TablePointsCotes rows from its first onward while they belong to it, at
+// most six, at 1 to count; the places after count hold zero.
+struct PointsCote {
+    qint32 count = 0;
+    std::array<float, 7> dx{}, dy{};
+};
+PointsCote LitPointsCote(qint32 idCote);
+
+// Whether a chained dimension of `typeCote` stands on the - side of its kind.
+bool CoteOpposee(qint32 typeCote, const PointsCote &points);
+
+// The level of a chained dimension; a value that is not a number is level 0.
+qint32 NiveauCote(const PointsCote &points);
 
 // Rebuilds NiveauxCotes from the loaded model and the current layer switches.
 void CollecteNiveauxCotes();

@@ -11,11 +11,18 @@ int faults = 0;
 
 void ErreurDessin(const QString &message, int number, int line)
 {
+    ErreurDessin(message, number, line, {});
+}
+
+void ErreurDessin(const QString &message, int number, int line, const QString &objet)
+{
     ++faults;
     if (faults > 1)
         return;
-    platform::showMessage(platform::programTitle(),
-                          message + QString::number(number) + QStringLiteral(" Ligne ") + QString::number(line));
+    QString texte = message + QString::number(number) + QStringLiteral(" Ligne ") + QString::number(line);
+    if (!objet.isEmpty())
+        texte += QStringLiteral(", ") + objet;
+    platform::showMessage(platform::programTitle(), texte);
 }
 
 int NbErreursDessin()

@@ -18,6 +18,8 @@ inline constexpr int ErrDivisionParZero = 11; // division by zero
 
 // Shows `message` + number + " Ligne " + line, the first time only.
 void ErreurDessin(const QString &message, int number, int line);
+// The same, naming what failed after the line ("..., cote 12").
+void ErreurDessin(const QString &message, int number, int line, const QString &objet);
 
 // Faults reported since the last reset, shown or not.
 int NbErreursDessin();

@@ -28,9 +28,11 @@ protected:
     }
 };
 
-// A chained dimension of `kind` on `layer` with points (0, 0), (0, 0),
-// (level, 0), (0, y4); pointCount 0 gives none.
-void chaine(qint16 kind, float level, float y4 = 1, qint16 layer = 1, int pointCount = 4)
+// A chained dimension of `kind` on `layer` whose first point is `ecart` from
+// its anchor across its line (dy for kind 11, dx for kind 12), its third point
+// at (level, 0) and its fourth at (0, -ecart), which must not decide the side;
+// pointCount 0 gives none.
+void chaine(qint16 kind, float level, float ecart = 1, qint16 layer = 1, int pointCount = 4)
 {
     const qint32 i = AjoutePrimaire();
     Primaire &e = TablePrimaires[i];
@@ -39,7 +41,8 @@ void chaine(qint16 kind, float level, float y4 = 1, qint16 layer = 1, int pointC
     e.DebutChaine = AjouteCote();
     TableCotes[e.DebutChaine].TypeCote = kind;
     TableCotes[e.DebutChaine].IdElement = i;
-    const float xs[] = {0, 0, level, 0, 0, 0, 0}, ys[] = {0, 0, 0, y4, 0, 0, 0};
+    const float dx = kind == 12 ? ecart : 0, dy = kind == 12 ? 0 : ecart;
+    const float xs[] = {dx, dx, level, 0, 0, 0, 0}, ys[] = {dy, dy, 0, -ecart, 0, 0, 0};
     for (int p = 0; p < pointCount; ++p) {
         const qint32 k = AjoutePointCote();
         TablePointsCotes[k] = {xs[p], ys[p], e.DebutChaine};
@@ -96,28 +99,30 @@ TEST_F(DimensionLevelsTest, levelsAreListedPerSideSortedOnceAndRankedOutward)
     EXPECT_EQ(comptes(), (Comptes{0, 2, 0, 0}));
 }
 
-TEST_F(DimensionLevelsTest, sideComesFromTheKindAndTheFourthPoint)
+TEST_F(DimensionLevelsTest, sideComesFromTheKindAndTheFirstPointsOffset)
 {
     struct Case {
         const char *name;
         qint16 kind;
-        float level, y4;
+        float level, ecart;
         int points;
         ListeNiveaux NiveauxCotesDessin::*side;
         qint32 niveau;
     } cases[] = {
-        {"kind 11 near", 11, 4, 0, 4, &NiveauxCotesDessin::bas, 4},
+        {"kind 11 near", 11, 4, 0.5f, 4, &NiveauxCotesDessin::bas, 4},
         {"kind 11 far", 11, 4, -0.5f, 4, &NiveauxCotesDessin::haut, 4},
+        {"kind 11 on its anchor", 11, 4, 0, 4, &NiveauxCotesDessin::haut, 4},
         {"kind 12 near", 12, 2.5f, 3, 4, &NiveauxCotesDessin::gauche, 2}, // halves to even
         {"kind 12 far", 12, 3.5f, -3, 4, &NiveauxCotesDessin::droite, 4},
         {"no points", 12, 7, -3, 0, &NiveauxCotesDessin::gauche, 2},
-        {"three points", 11, 6, -3, 3, &NiveauxCotesDessin::bas, 6},
+        {"three points", 11, 6, -3, 3, &NiveauxCotesDessin::haut, 6},
+        {"one point", 12, 6, 2, 1, &NiveauxCotesDessin::gauche, 0},
         {"not a number", 11, std::numeric_limits<float>::quiet_NaN(), 1, 4, &NiveauxCotesDessin::bas, 0},
         {"huge", 11, 1e30f, 1, 4, &NiveauxCotesDessin::bas, 32767},
     };
     for (const Case &c : cases) {
         InitTablesDessin();
-        chaine(c.kind, c.level, c.y4, 1, c.points);
+        chaine(c.kind, c.level, c.ecart, 1, c.points);
         chaine(5, 9); // another kind is no chained dimension
         CollecteNiveauxCotes();
         const ListeNiveaux &l = NiveauxCotes.*c.side;
