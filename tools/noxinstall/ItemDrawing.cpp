@@ -124,9 +124,10 @@ StoredDrawing itemDrawing(const ItemShape &shape)
     leafEdges.append(w);
     d.plume = {kBlack, kPen, 0};
     d.texte(kOutline, {0, h + 60}, QStringLiteral("%1 x %2").arg(shape.width).arg(shape.height), -50.0f);
-    // Overall dimensions, below and left of the elevation.
+    // Overall dimensions, below and left of the elevation; the left one close
+    // enough that its upright value stays within the left band.
     d.cote(1, kFrameDimensions, {0, -120}, {{0, 120}, {w, 120}});
-    d.cote(2, kFrameDimensions, {-120, 0}, {{120, 0}, {120, h}});
+    d.cote(2, kFrameDimensions, {-60, 0}, {{60, 0}, {60, h}});
     // Chained dimensions on level 1: the frame members and leaves at the
     // bottom, the sill, opening and head at the right.
     for (qsizetype k = 1; k < leafEdges.size(); ++k)
@@ -138,7 +139,8 @@ StoredDrawing itemDrawing(const ItemShape &shape)
             d.cote(12, kLeafDimensions, {w, rows.at(k - 1)},
                    {{-1, 0}, {-1, rows.at(k) - rows.at(k - 1)}, {1, 0}, {-1, -1}});
     d.plume = {kRed, 0.35f, 0};
-    d.coupe(kSectionCut, {-40, h / 2}, {w + 80, 0}, {0, -30}, QStringLiteral("A"));
+    // The cut passes above the middle, where the height's value stands.
+    d.coupe(kSectionCut, {-40, h * 0.7}, {w + 80, 0}, {0, -30}, QStringLiteral("A"));
     d.polyligne(1, kThermal, {{frame / 2, frame / 2}, {w - frame / 2, frame / 2}});
     d.plume = {kBlack, kPen, 0};
     d.texte(kFabrication, {w, h + 60}, QStringLiteral("Fab OK"), 2.5f, 0, 1);
