@@ -505,7 +505,8 @@ bool EstArcPlat(qint32 element)
     const double m = a1 + (a2 - a1) / 2;
     const double fleche = std::hypot((double(e.X2) + f.X2) / 2 - (e.X1 + r * std::cos(m)),
                                      (double(e.Y2) + f.Y2) / 2 - (e.Y1 + r * std::sin(m)));
-    return 3.0 * MmParUnite * TwipsParPixelSortie.X >= fleche;
+    // Three device pixels against the sagitta on paper.
+    return 3.0 * MmParUnite * TwipsParPixelSortie.X >= fleche * EchelleCourante;
 }
 
 void ArcVersPolygone(qint32 element, std::vector<float> &xs, std::vector<float> &ys, qint32 &count)
@@ -519,8 +520,12 @@ void ArcVersPolygone(qint32 element, std::vector<float> &xs, std::vector<float> 
         return;
     if (a1 > a2)
         a1 -= DeuxPi;
-    // Chords of about four device pixels, and never more than PointsArcMax.
-    const double d = std::max(2 * std::atan(4.0 * MmParUnite * TwipsParPixelSortie.Y / r), (a2 - a1) / PointsArcMax);
+    // Chords of about four device pixels on paper (the radius taken on paper
+    // too, so a small scale does not cut arcs finer than the device can
+    // show), and never more than PointsArcMax.
+    const double rPapier = r * (EchelleCourante > 0 ? EchelleCourante : 1);
+    const double d =
+        std::max(2 * std::atan(4.0 * MmParUnite * TwipsParPixelSortie.Y / rPapier), (a2 - a1) / PointsArcMax);
     std::vector<std::pair<float, float>> pts;
     double a = a1;
     for (; a <= a2; a += d)
