@@ -17,6 +17,14 @@
 
 namespace memoryprobe {
 
+// How much slower and bigger instrumented code is (shadow memory, freed
+// blocks held in quarantine): bounds in time and memory are multiplied by it.
+#ifdef NOX_TEST_ASAN
+constexpr int SanitizerFactor = 10;
+#else
+constexpr int SanitizerFactor = 1;
+#endif
+
 // One "Vm...:" line of /proc/self/status, in bytes; -1 when unreadable.
 inline qint64 statusBytes(const char *key)
 {

@@ -406,24 +406,23 @@ TEST(WmfPlayer, noRecordCostsMoreThanWhatExists)
         pdf.open(QIODevice::WriteOnly);
         QPdfWriter writer(&pdf);
         writer.setResolution(1440);
-        const qint64 before = memoryprobe::statusBytes("VmRSS:");
-        memoryprobe::resetPeakResident();
-        QElapsedTimer timer;
-        timer.start();
+        qint64 imageTime = 0, pdfTime = 0, before = 0;
         {
-            QPainter painter(&image);
-            player.play(painter, QRectF(0, 0, 100, 100));
+            // Painters begun first: what is measured is the playing alone.
+            QPainter onImage(&image), intoPdf(&writer);
+            before = memoryprobe::statusBytes("VmRSS:");
+            memoryprobe::resetPeakResident();
+            QElapsedTimer timer;
+            timer.start();
+            player.play(onImage, QRectF(0, 0, 100, 100));
+            imageTime = timer.restart();
+            player.play(intoPdf, QRectF(1440, 1440, 1440, 1440));
+            pdfTime = timer.elapsed();
         }
-        const qint64 imageTime = timer.restart();
-        {
-            QPainter painter(&writer);
-            player.play(painter, QRectF(1440, 1440, 1440, 1440));
-        }
-        const qint64 pdfTime = timer.elapsed();
-        EXPECT_LT(imageTime, 100) << c.name;
-        EXPECT_LT(pdfTime, 100) << c.name;
+        EXPECT_LT(imageTime, 100 * memoryprobe::SanitizerFactor) << c.name;
+        EXPECT_LT(pdfTime, 100 * memoryprobe::SanitizerFactor) << c.name;
         if (before > 0)
-            EXPECT_LT(memoryprobe::peakResident() - before, 8 * 1024 * 1024) << c.name;
+            EXPECT_LT(memoryprobe::peakResident() - before, 8 * 1024 * 1024 * memoryprobe::SanitizerFactor) << c.name;
         EXPECT_LT(pdf.size(), 64 * 1024) << c.name;
         if (QByteArray(c.name).endsWith("all red")) // the one pixel that exists, stretched
             EXPECT_EQ(at(image, 50, 50), Red) << c.name;
