@@ -4,10 +4,14 @@
 // that must stay inside the box.
 #include "drawing/DrawingRenderer.h"
 #include "drawing/PlaneGeometry.h"
+#include "platform/PrintDocument.h"
+#include "platform/PrintOutput.h"
 
 #include "support/RecordingCanvas.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -313,6 +317,48 @@ TEST_F(Renderer, badDrawingsStayInsideTheBox)
     EXPECT_TRUE(toutDansLeCadre());
     // The 256-character text does not fit: left out whole; the short one fits.
     EXPECT_EQ(tous<TextOp>().size(), 1);
+}
+
+TEST(DrawingFonts, aFontTheMachineLacksIsDrawnInLiberationSansAndMetricTwinsStay)
+{
+    EXPECT_EQ(PoliceDisponible(QStringLiteral("Frutiger 55")), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(PoliceDisponible(QString()), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(PoliceDisponible(QStringLiteral("Arial")), QStringLiteral("Arial"));
+    EXPECT_EQ(PoliceDisponible(QStringLiteral("Courier New ")), QStringLiteral("Courier New"));
+}
+
+// The PDF keeps the drawing as vectors and text: no picture in the file.
+TEST(DrawingPdf, theDrawingStaysVectorsAndTextInThePdf)
+{
+    drawingtest::DrawingOnCanvas d;
+    DefinitMesureTexte({});
+    PrintDocument doc;
+    doc.startDoc();
+    ControleSortie = &doc;
+    DefinitUnitesSortie();
+    const qint32 e = AjoutePrimaire();
+    TablePrimaires[e] = Primaire{e, 0, e, 0, 0, 1000, 500, 0.3f, 1, 1, 3, 0};
+    const qint32 a = AjoutePrimaire();
+    TablePrimaires[a] = Primaire{a, 0, a, 500, 0, 900, 0, 0.3f, 1, 7, 3, 0};
+    const qint32 b = AjoutePrimaire();
+    TablePrimaires[b] = Primaire{a, 0, a, 500, 0, 500, 400, 0.3f, 1, 10, 3, 0};
+    const qint32 t = AjoutePrimaire();
+    TablePrimaires[t] = Primaire{1, 0, t, 100, 400, 100, 400, 3, 1, 11, 3, 4};
+    const qint32 r = AjouteTexte();
+    TableTextes[r] = TexteDessin{t, 0, 4, 0.3f, 0, 0, 0, 0, 4, QStringLiteral("Arial"), QStringLiteral("Imposte")};
+    TablePrimaires[t].Lien = r;
+    float w = 0, h = 0;
+    ASSERT_TRUE(CalculEchelleCadrage(1440, 1440, 90, 90, 1, w, h));
+    DessineElevation();
+    doc.endDoc();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dessin.pdf"));
+    ASSERT_TRUE(writePdf(doc, path, {}));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_FALSE(pdf.contains("/Subtype /Image"));
+    EXPECT_TRUE(pdf.contains("/FontFile2") || pdf.contains("/FontFile"));
 }
 
 } // namespace
