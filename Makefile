@@ -22,9 +22,10 @@ clean:
 	rm -rf $(BUILD)
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# in a build folder of its own; any report fails its test.
+# in a build folder of its own (unoptimised: it builds much faster and the
+# sanitizers report the same); any report fails its test.
 sanitize: deps
-	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOX_SANITIZE=ON >/dev/null
+	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DNOX_SANITIZE=ON >/dev/null
 	cmake --build $(BUILD)-sanitize -j$(JOBS)
 	./scripts/testenv
 	cd $(BUILD)-sanitize && NOX_PGTEST=1 ctest --output-on-failure -j$(JOBS)
