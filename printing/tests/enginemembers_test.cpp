@@ -1,0 +1,198 @@
+// The print engine's further members: amount formats fitted to their column,
+// printer, bin and orientation lists, document settings, paper widths and
+// paragraphs kept on one page.
+#include "datalayer/SettingsFlags.h"
+#include "printing/AmountFormats.h"
+#include "printing/Paragraphs.h"
+#include "printing/PrinterLists.h"
+#include "support/PrintFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <cmath>
+
+using namespace printing;
+using framework::Montant;
+
+namespace {
+
+class EngineMembers : public PrintFixture
+{
+protected:
+    void SetUp() override
+    {
+        PrintFixture::SetUp();
+        resetAmountFormats();
+        resetPrinterLists();
+    }
+    void TearDown() override
+    {
+        resetAmountFormats();
+        resetPrinterLists();
+        PrintFixture::TearDown();
+    }
+    static double width(const QString &text) { return frmImprimer::instance()->document.textWidth(text); }
+};
+
+Montant units(qint64 u)
+{
+    return Montant::fromUnits(u);
+}
+
+TEST_F(EngineMembers, precisionFlagsGiveTheFormats)
+{
+    flags.insert({{"E_Imp_CP_PrecisionDetail", 2},
+                  {"E_Imp_CP_PrecisionTotaux", 0},
+                  {"E_Imp_CV_PrecisionDetail", 4},
+                  {"E_Imp_CV_PrecisionTotaux", -1},
+                  {"E_Imp_Cdes_PrecisionDetail", 1},
+                  {"E_Imp_Cdes_PrecisionTotaux", 3},
+                  {"E_Imp_CM_PrecisionDetail", QVariant()},
+                  {"E_Imp_CM_PrecisionTotaux", 6}});
+    ChargerFormatsMontants();
+    EXPECT_EQ(FormatsMontants.CP.Detail, "#,#0.00");
+    EXPECT_EQ(FormatsMontants.CP.Totaux, "#,#0");
+    EXPECT_EQ(FormatsMontants.CV.Detail, "#,#0.0000");
+    EXPECT_EQ(FormatsMontants.CV.Totaux, "#,#0");
+    EXPECT_EQ(FormatsMontants.CD.Detail, "#,#0.0");
+    EXPECT_EQ(FormatsMontants.CD.Totaux, "#,#0.000");
+    EXPECT_EQ(FormatsMontants.BM.Detail, "#,#0");
+    EXPECT_EQ(FormatsMontants.BM.Totaux, "#,#0.000000");
+    EXPECT_EQ(FormaterMontant(units(12345678), FormatsMontants.BM.Totaux),
+              Montant::fromUnits(12345678).format(4, true) + "00");
+}
+
+TEST_F(EngineMembers, amountFittedToItsColumn)
+{
+    FormatsMontants.CV = {"#,#0.0000", "#,#0.00"};
+    MargeCelluleTableau = 100;
+    const Montant fraction = units(12345678); // 1 234.5678
+    const Montant whole = units(12340000000); // 1 234 000
+    struct Case {
+        const char *what;
+        Montant amount;
+        double columnWidth;
+        bool detail;
+        const char *kind;
+        QString expected;
+    } cases[] = {
+        {"fits", fraction, width(fraction.format(4, true)) + 100, true, "CV", fraction.format(4, true)},
+        {"total format", fraction, 5000, false, "CV", fraction.format(2, true)},
+        {"unknown kind: no format", fraction, 5000, true, "XX", fraction.format(4, false)},
+        {"fewer decimals and +", fraction, width(fraction.format(2, true)) + 100 + 1, true, "CV",
+         fraction.format(1, true) + "+"},
+        {"whole amount: run of #", whole, width("###") + 100 + 1, true, "CV", "###"},
+        {"fraction too wide even at one decimal", fraction, width("##") + 100 + 1, true, "CV", "##"},
+        {"no room for two #", whole, width("#") + 100, true, "CV", "#"},
+        {"column below twice the margin", whole, 150, true, "CV", whole.format(4, true)},
+    };
+    for (const Case &c : cases) {
+        ColonnesTableau.Colonnes[3].Largeur = int(std::ceil(c.columnWidth));
+        FormaterMontantColonne(c.amount, 3, c.detail, c.kind);
+        EXPECT_EQ(ColonnesTableau.Colonnes[3].Texte, c.expected) << c.what;
+    }
+}
+
+TEST_F(EngineMembers, printerListSortedAndBuiltOncePerRun)
+{
+    printers = {"Zeta", "Atelier"};
+    EXPECT_EQ(ListeImprimantes(), " |Atelier|Zeta|");
+    printers = {"Autre"};
+    EXPECT_EQ(ListeImprimantes(), " |Atelier|Zeta|");
+    EXPECT_FALSE(frmImprimer::isLoaded());
+
+    QComboBox combo;
+    combo.addItem("old");
+    EXPECT_EQ(ListeImprimantes(&combo), " |Atelier|Zeta|");
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.itemText(0), "");
+    EXPECT_EQ(combo.itemText(1), "Autre");
+}
+
+TEST_F(EngineMembers, binAndOrientationLists)
+{
+    EXPECT_EQ(ListeBacsPapier(), " |Upper|Middle|Lower");
+    EXPECT_EQ(NomBacPapier(0), "Automatique");
+    EXPECT_EQ(NomBacPapier(4), "");
+    EXPECT_EQ(ListeOrientations(), " |Portrait|Paysage");
+    QComboBox combo;
+    EXPECT_EQ(ListeOrientations(&combo), "");
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.itemText(2), "Paysage");
+}
+
+TEST_F(EngineMembers, usablePaperWidths)
+{
+    const struct {
+        int paper, orientation;
+        float width;
+    } cases[] = {{8, 1, 28},  {8, 2, 40},  {9, 1, 20},  {10, 2, 28}, {11, 2, 20}, {13, 1, 17},
+                 {27, 2, 21}, {29, 1, 31}, {30, 2, 31}, {1, 1, 20},  {1, 2, 20}};
+    for (const auto &c : cases) {
+        float w = -1;
+        LargeurUtilePapier(w, c.paper, c.orientation);
+        EXPECT_EQ(w, c.width) << c.paper << "/" << c.orientation;
+    }
+}
+
+TEST_F(EngineMembers, documentSettingsAppliedToTheJob)
+{
+    FichierProfilImprimante = fx.dir() + "Imprimantes.dat";
+    datalayer::FichierSoc = fx.dir() + "SOCnox.dat";
+    datalayer::z_IniWrite(8, "DEVIS", "Imprimante", "Bureau", FichierProfilImprimante);
+    datalayer::z_IniWrite(255, "DEVIS", "Copies", 3, FichierProfilImprimante);
+    datalayer::z_IniWrite(255, "DEVIS", "Orientation", 2, FichierProfilImprimante);
+    datalayer::z_SocIniWrite(11, "ArchivePDF", "DEVIS", true);
+    ImprimanteDocument = "Avant";
+    CopiesDocument = 1;
+    OrientationPortrait = true;
+    AppliquerReglagesDocument("DEVIS");
+    EXPECT_EQ(ImprimanteDocument, "Bureau");
+    EXPECT_EQ(CopiesDocument, 3);
+    EXPECT_TRUE(OrientationPaysage && !OrientationPortrait);
+    EXPECT_TRUE(ArchivePDFActive);
+
+    // A document without a profile keeps what the job had.
+    AppliquerReglagesDocument("AUTRE");
+    EXPECT_EQ(ImprimanteDocument, "Bureau");
+    EXPECT_EQ(CopiesDocument, 3);
+    EXPECT_TRUE(OrientationPaysage);
+    EXPECT_FALSE(ArchivePDFActive);
+}
+
+TEST_F(EngineMembers, controlledParagraphStartsOnTheNextPageWhole)
+{
+    jobState();
+    DebuterDocument();
+    platform::PrintDocument &doc = *ControleImpression;
+    const QString text = "Ligne un\nLigne deux\nLigne trois";
+    const double bottom = doc.pageHeight() - doc.marginBottom();
+
+    doc.setCurrentY(bottom - doc.paragraphHeight(text) / 2);
+    EcrireParagraphe(text); // split over two pages
+    EXPECT_EQ(doc.pageCount(), 2);
+
+    doc.setCurrentY(bottom - doc.paragraphHeight(text) / 2);
+    EcrireParagrapheControle(text, true);
+    ASSERT_EQ(doc.pageCount(), 3);
+    QStringList last;
+    for (const platform::TextOp &t : opsOf<platform::TextOp>(doc.pages()[2]))
+        last << t.text;
+    EXPECT_TRUE(last.contains("Ligne un") && last.contains("Ligne trois")) << last.join("/").toStdString();
+
+    // A paragraph that fits stays on its page.
+    EcrireParagrapheControle("Court", false);
+    EXPECT_EQ(doc.pageCount(), 3);
+
+    AppelDocumentSuivant();
+    EXPECT_EQ(doc.pageCount(), 0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
