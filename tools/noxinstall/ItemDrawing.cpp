@@ -59,6 +59,9 @@ void dimensionNotes(drawing::StoredDrawingWriter &d, QRectF glass, double radius
     // Radius of the handle with a leader, single and with both symbols.
     d.cote(5, kOutline, handle, {{handleRadius, 0}, {60, 60}, {120, 60}});
     d.cote(8, kOutline, handle, {{0, -handleRadius}, {-60, -60}, {-120, -60}});
+    // Vertical: the glazing's height, inside its right edge (y upwards: top()
+    // is the glazing's lowest edge).
+    d.cote(2, kOutline, {glass.right() - 90, glass.top()}, {{90, 0}, {90, glass.height()}});
     // Leader note pointing at the glazing.
     d.cote(7, kOutline, glass.center() + QPointF(0, glass.height() / 4),
            {{glass.width() / 2 + 80, 80}, {glass.width() / 2 + 200, 80}}, QStringLiteral("Vitrage 4/16/4"));
@@ -124,10 +127,10 @@ StoredDrawing itemDrawing(const ItemShape &shape)
     leafEdges.append(w);
     d.plume = {kBlack, kPen, 0};
     d.texte(kOutline, {0, h + 60}, QStringLiteral("%1 x %2").arg(shape.width).arg(shape.height), -50.0f);
-    // Overall dimensions, below and left of the elevation; the left one close
-    // enough that its upright value stays within the left band.
+    // Overall dimensions: the width below the elevation, the height on the
+    // first level at the left, where the fit leaves it room at any scale.
     d.cote(1, kFrameDimensions, {0, -120}, {{0, 120}, {w, 120}});
-    d.cote(2, kFrameDimensions, {-60, 0}, {{60, 0}, {60, h}});
+    d.cote(12, kFrameDimensions, {0, 0}, {{1, 0}, {1, h}, {1, 0}, {1, 1}});
     // Chained dimensions on level 1: the frame members and leaves at the
     // bottom, the sill, opening and head at the right.
     for (qsizetype k = 1; k < leafEdges.size(); ++k)
