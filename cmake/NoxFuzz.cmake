@@ -17,10 +17,15 @@
 option(NOX_FUZZ "Build libFuzzer targets (clang) with ASan and UBSan" OFF)
 option(NOX_SANITIZE "Build everything with ASan and UBSan" OFF)
 
-set(NOX_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+# Every report ends the process, except null arguments, which stay recoverable
+# only so that cmake/ubsan.supp can silence the one Qt's own headers make
+# (comparing two empty lists calls memcmp with a null pointer and size 0).
+set(NOX_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fsanitize-recover=nonnull-attribute
+    -fno-omit-frame-pointer)
 # What every test of a sanitized build runs with (programs the tests start
-# inherit it): stop at the first report, with its stack; leaks in the system's
-# own libraries, which we cannot mend, are listed in cmake/lsan.supp.
+# inherit it): stop at the first report, with its stack; reports in the
+# system's own libraries, which we cannot mend, are listed in cmake/lsan.supp
+# and cmake/ubsan.supp.
 set(NOX_TEST_SANITIZER_ENV "")
 
 if(NOX_FUZZ)
@@ -36,7 +41,9 @@ elseif(NOX_SANITIZE)
 endif()
 if(NOX_FUZZ OR NOX_SANITIZE)
   # Starts with ";" so that it appends to an environment list.
-  set(NOX_TEST_SANITIZER_ENV ";ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  set(NOX_TEST_SANITIZER_ENV ";ASAN_OPTIONS=detect_leaks=1")
+  string(APPEND NOX_TEST_SANITIZER_ENV
+    ";UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${CMAKE_SOURCE_DIR}/cmake/ubsan.supp")
   string(APPEND NOX_TEST_SANITIZER_ENV
     ";LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
 endif()
