@@ -55,13 +55,13 @@ void readSiteIdentity()
     SiteIdMax = SiteIdMin + 999999;
 }
 
+} // namespace
+
 platform::DatabasePtr openDesktop(const QString &folder, const QString &fileName)
 {
     return framework::kavData().OpenConnection(platform::resolveNoCase(folder + fileName), JetProvider40, QString(),
                                                ModeReadWrite, ServerCursors);
 }
-
-} // namespace
 
 void sai_OpenDB()
 {

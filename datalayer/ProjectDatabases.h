@@ -35,6 +35,11 @@ extern QString DescriptionSite; // "E_Divers_DescriptionSite"
 extern qint32 SiteIdMin;
 extern qint32 SiteIdMax;
 
+// A desktop file of the folder opened through kav_DATA (Jet 4.0, read and
+// write, server-side cursors), the name found without regard to case; the
+// program ends after its message when it cannot be opened.
+platform::DatabasePtr openDesktop(const QString &folder, const QString &fileName);
+
 void sai_OpenDB();
 void fab_OpenDB();
 void div_OpenDB();
