@@ -131,6 +131,14 @@ void PrintDocument::setFooter(const QStringList &parts)
     footer_ = parts;
 }
 
+double PrintDocument::footerExtent() const
+{
+    qsizetype lines = 0;
+    for (qsizetype k = 0; k < qMin<qsizetype>(3, footer_.size()); ++k)
+        lines = qMax(lines, wrapText(footer_[k], headerFont_, 0).size());
+    return lines == 0 ? 0 : FooterGap + lines * fontMetrics(headerFont_).height();
+}
+
 void PrintDocument::setHeaderFontName(const QString &name)
 {
     touch();

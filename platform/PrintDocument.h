@@ -100,6 +100,10 @@ public:
     QStringList footer() const { return footer_; }
     void setHeader(const QStringList &parts);
     void setFooter(const QStringList &parts);
+    // How far below the page body the footer's last line ends, in twips
+    // (0 without a footer): a bottom margin at least this large, plus the
+    // printer's unprintable border, keeps the footer on the printed sheet.
+    double footerExtent() const;
     QString headerFontName() const { return headerFont_.name; }
     double headerFontSize() const { return headerFont_.size; }
     void setHeaderFontName(const QString &name);

@@ -1,8 +1,11 @@
 // PDF writing, printing and page rendering of composed documents.
 #include "platform/PrintOutput.h"
 
+#include "platform/PrintQueues.h"
+
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -10,6 +13,7 @@
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace platform {
 namespace {
@@ -75,6 +79,41 @@ QPageLayout pageLayoutOf(const PrintPage &page)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
+namespace {
+
+// Writes pages `from` to `to` (1-based) to a PDF on `device`; `beforePage`,
+// when given, is asked before each page and stops the writing on false.
+bool renderPdf(const PrintDocument &document, QIODevice *device, const PdfProperties &properties, int from, int to,
+               const std::function<bool(int)> &beforePage, QString *error)
+{
+    QPdfWriter writer(device);
+    writer.setResolution(int(TwipsPerInch));
+    writer.setTitle(properties.title);
+    writer.setCreator(properties.creator);
+    writer.setDocumentXmpMetadata(xmpPacket(properties));
+    writer.setPageLayout(pageLayoutOf(document.pages()[from - 1]));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        setError(error, QStringLiteral("the PDF writer could not start"));
+        return false;
+    }
+    for (int p = from; p <= to; ++p) {
+        if (beforePage && !beforePage(p)) {
+            painter.end();
+            return false;
+        }
+        if (p > from) {
+            writer.setPageLayout(pageLayoutOf(document.pages()[p - 1]));
+            writer.newPage();
+        }
+        renderOps(painter, document.pages()[p - 1].ops);
+    }
+    painter.end();
+    return true;
+}
+
+} // namespace
+
 bool writePdf(const PrintDocument &document, const QString &path, const PdfProperties &properties, QString *error)
 {
     if (document.pageCount() == 0) {
@@ -86,27 +125,9 @@ bool writePdf(const PrintDocument &document, const QString &path, const PdfPrope
         setError(error, file.errorString());
         return false;
     }
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(int(TwipsPerInch));
-        writer.setTitle(properties.title);
-        writer.setCreator(properties.creator);
-        writer.setDocumentXmpMetadata(xmpPacket(properties));
-        writer.setPageLayout(pageLayoutOf(document.pages().first()));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            setError(error, QStringLiteral("the PDF writer could not start"));
-            return false;
-        }
-        for (int i = 0; i < document.pageCount(); ++i) {
-            if (i > 0) {
-                writer.setPageLayout(pageLayoutOf(document.pages()[i]));
-                writer.newPage();
-            }
-            renderOps(painter, document.pages()[i].ops);
-        }
-        painter.end();
+    if (!renderPdf(document, &file, properties, 1, document.pageCount(), {}, error)) {
+        file.cancelWriting();
+        return false;
     }
     if (!file.commit()) {
         setError(error, file.errorString());
@@ -119,7 +140,7 @@ QStringList printerNames()
 {
     if (hooks().printerNames)
         return hooks().printerNames();
-    return QPrinterInfo::availablePrinterNames();
+    return printQueueNames();
 }
 
 void setPrinterHooks(const PrinterHooks &h)
@@ -140,6 +161,20 @@ void renderToPrinter(const PrintDocument &document, QPrinter &printer, QPainter 
     }
 }
 
+QString defaultPrinter(QString *missing)
+{
+    if (hooks().defaultPrinter)
+        return hooks().defaultPrinter(missing);
+    return defaultPrintQueue(missing);
+}
+
+double printerBottomBorder(const QString &printer, const QSizeF &paper)
+{
+    if (hooks().bottomBorder)
+        return hooks().bottomBorder(printer);
+    return printQueueBottomBorder(printer, paper);
+}
+
 bool printDocument(const PrintDocument &document, const PrintRequest &request, QString *error)
 {
     if (hooks().print)
@@ -148,21 +183,17 @@ bool printDocument(const PrintDocument &document, const PrintRequest &request, Q
         setError(error, QStringLiteral("the document has no page"));
         return false;
     }
-    const QPrinterInfo info =
-        request.printer.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(request.printer);
-    if (info.isNull()) {
-        setError(error, QStringLiteral("no printer"));
-        return false;
-    }
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(request.docName);
-    printer.setCopyCount(qMax(1, request.copies));
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayoutOf(document.pages().first()));
+    QString name = request.printer.isEmpty() ? defaultPrinter() : request.printer;
+    int copies = qMax(1, request.copies);
     const int count = document.pageCount();
     int from = request.fromPage > 0 ? qMin(request.fromPage, count) : 1;
     int to = request.toPage > 0 ? qBound(from, request.toPage, count) : count;
     if (request.showDialog) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+        QPrinter printer(info, QPrinter::HighResolution);
+        printer.setDocName(request.docName);
+        printer.setCopyCount(copies);
+        printer.setPageLayout(pageLayoutOf(document.pages().first()));
         QPrintDialog dialog(&printer);
         dialog.setMinMax(1, count);
         if (request.fromPage > 0)
@@ -175,36 +206,67 @@ bool printDocument(const PrintDocument &document, const PrintRequest &request, Q
             from = qBound(1, printer.fromPage(), count);
             to = qBound(from, printer.toPage(), count);
         }
+        copies = qMax(1, printer.copyCount());
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+            QSaveFile file(printer.outputFileName());
+            if (!file.open(QIODevice::WriteOnly)) {
+                setError(error, file.errorString());
+                return false;
+            }
+            if (!renderPdf(document, &file, {request.docName, {}, {}, {}, {}}, from, to, {}, error))
+                return false;
+            if (!file.commit()) {
+                setError(error, file.errorString());
+                return false;
+            }
+            return true;
+        }
+        name = printer.printerName();
     }
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        setError(error, QStringLiteral("the printer %1 refused the job").arg(info.printerName()));
+    if (name.isEmpty()) {
+        setError(error, QStringLiteral("no printer"));
         return false;
     }
+    // A queue that refuses jobs would take nothing and say nothing.
+    QString reason;
+    if (!printQueueAccepts(name, &reason)) {
+        setError(error, reason);
+        return false;
+    }
+
     std::unique_ptr<QProgressDialog> progress;
     if (request.showProgress && qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        progress = std::make_unique<QProgressDialog>(withArgument(request.texts.printerLine, info.printerName()),
+        progress = std::make_unique<QProgressDialog>(withArgument(request.texts.printerLine, name),
                                                      request.texts.cancel, from, to + 1);
         progress->setWindowTitle(request.texts.caption);
         progress->setMinimumDuration(0);
     }
-    for (int p = from; p <= to; ++p) {
-        if (progress) {
-            progress->setLabelText(withArgument(request.texts.pageLine, QString::number(p)) + QLatin1Char(' ') +
-                                   request.docName);
-            progress->setValue(p);
-            if (progress->wasCanceled()) {
-                printer.abort();
-                setError(error, QStringLiteral("printing cancelled"));
-                return false;
-            }
-        }
-        renderToPrinter(document, printer, painter, p, p);
-        if (p < to)
-            printer.newPage();
+    bool cancelled = false;
+    auto beforePage = [&](int p) {
+        if (!progress)
+            return true;
+        progress->setLabelText(withArgument(request.texts.pageLine, QString::number(p)) + QLatin1Char(' ') +
+                               request.docName);
+        progress->setValue(p);
+        cancelled = progress->wasCanceled();
+        return !cancelled;
+    };
+    // The job goes to the print system as one PDF file, so that the server's
+    // answer (a job id, or why there is none) is known.
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/nox-print-XXXXXX.pdf"));
+    if (!file.open()) {
+        setError(error, file.errorString());
+        return false;
     }
-    painter.end();
-    return true;
+    if (!renderPdf(document, &file, {request.docName, {}, {}, {}, {}}, from, to, beforePage, error)) {
+        if (cancelled)
+            setError(error, QStringLiteral("printing cancelled"));
+        return false;
+    }
+    file.close();
+    const QPageLayout layout = pageLayoutOf(document.pages()[from - 1]);
+    const QSizeF paper = layout.pageSize().size(QPageSize::Point) * TwipsPerPoint;
+    return submitPdfJob(name, file.fileName(), request.docName, copies, paper, error) != 0;
 }
 
 } // namespace platform

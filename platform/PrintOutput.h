@@ -1,6 +1,7 @@
 // Output of a composed print document: to a PDF file (QPdfWriter at 1440 dots
-// per inch, so one device unit is one twip), to a printer through the
-// system's print service (QPrinter), or onto any painter (preview, tests).
+// per inch, so one device unit is one twip), to a printer (the same PDF
+// handed to the system's print queue, PrintQueues.h), or onto any painter
+// (preview, tests).
 //
 // The system's printers are reached only here, and only when printing: a
 // machine without printers writes PDF files all the same. Tests replace the
@@ -46,13 +47,25 @@ struct PrintRequest {
 // The system's printer names (empty on a machine without printers).
 QStringList printerNames();
 
-// Prints the document as asked; false when there is no printer, the dialog
-// was cancelled or the printer refused the job (`error` says which).
+// The system's default printer, "" when none is set or the one set does not
+// exist (its name then goes to `missing`).
+QString defaultPrinter(QString *missing = nullptr);
+
+// How far from the bottom edge of a sheet of `paper` (twips) the printer
+// cannot print, in twips; 0 when it does not say.
+double printerBottomBorder(const QString &printer, const QSizeF &paper);
+
+// Prints the document as asked ("" the default printer); true only once the
+// print system has created the job. False when there is no printer, the
+// dialog or the progress window was cancelled, the queue does not accept
+// jobs or the server created no job (`error` says which).
 bool printDocument(const PrintDocument &document, const PrintRequest &request, QString *error = nullptr);
 
 struct PrinterHooks {
     std::function<QStringList()> printerNames;
     std::function<bool(const PrintDocument &, const PrintRequest &)> print;
+    std::function<QString(QString *missing)> defaultPrinter;
+    std::function<double(const QString &printer)> bottomBorder;
 };
 // Replaces the system's printers (tests); empty hooks restore them.
 void setPrinterHooks(const PrinterHooks &hooks);

@@ -82,12 +82,53 @@ float flagCm(const char *nom)
     return float(framework::sys_FlagGet(QLatin1String(nom)).toDouble());
 }
 
-// Writes the document to a PDF file; a file that cannot be written is said.
-void ecrirePdf(const platform::PrintDocument &doc, const QString &chemin)
+// Writes the document to a PDF file; a file that cannot be written is said
+// (false).
+bool ecrirePdf(const platform::PrintDocument &doc, const QString &chemin)
 {
     QString erreur;
-    if (!platform::writePdf(doc, chemin, ProprietesPDF(doc, true), &erreur))
-        framework::frm_Message(chemin + QStringLiteral(" : ") + erreur, QString(), platform::MsgCritical);
+    if (platform::writePdf(doc, chemin, ProprietesPDF(doc, true), &erreur))
+        return true;
+    framework::frm_Message(chemin + QStringLiteral(" : ") + erreur, QString(), platform::MsgCritical);
+    return false;
+}
+
+// The printer of a job that names none: the system's default, else the
+// only printer there is; "" when there is no choice to make. `dire`: say
+// a default that is not there and a missing choice.
+QString imprimanteParDefaut(bool dire)
+{
+    QString absente;
+    QString nom = platform::defaultPrinter(&absente);
+    if (dire && !absente.isEmpty())
+        framework::frm_Message(traduire("Imprimante # indisponible!"), absente, platform::MsgInformation);
+    if (nom.isEmpty()) {
+        const QStringList noms = platform::printerNames();
+        if (noms.size() == 1)
+            nom = noms.first();
+    }
+    if (dire && nom.isEmpty())
+        framework::frm_Message(traduire("AucuneImprimanteDefinie!"), QString(), platform::MsgExclamation);
+    return nom;
+}
+
+// The least room kept below the footer in a PDF, in twips (5 mm): what most
+// printers cannot print on, should the file be printed later.
+constexpr double BordureMinimale = 567.0 / 2;
+
+// The room below the footer: at least 5 mm, and when the job will print,
+// the unprintable border of the printer it goes to.
+double bordureImprimable(const platform::PrintDocument &doc)
+{
+    double bordure = BordureMinimale;
+    if (CheminPDFForce.isEmpty() && !platform::printerNames().isEmpty()) {
+        const QString imprimante = doc.device().isEmpty() ? imprimanteParDefaut(false) : doc.device();
+        if (!imprimante.isEmpty()) {
+            const QSizeF papier(qMin(doc.pageWidth(), doc.pageHeight()), qMax(doc.pageWidth(), doc.pageHeight()));
+            bordure = qMax(bordure, platform::printerBottomBorder(imprimante, papier));
+        }
+    }
+    return bordure;
 }
 
 // The archive copy's path: below the PDF folder, in the project's folder
@@ -241,6 +282,12 @@ void PreparerPage()
                            maintenant.toString(QStringLiteral("hh:mm:ss")),
                        QStringLiteral(" "),
                        doc.docName() + QStringLiteral("\r\n   (") + datalayer::VersionTexte + QLatin1Char(')')});
+        // The footer stands in the bottom margin: a margin too small for it
+        // and the sheet's unprintable border grows, so that no footer line
+        // falls off the sheet (the page numbers follow the margin).
+        const double basMinimal = std::ceil(bordureImprimable(doc) + doc.footerExtent());
+        if (doc.marginBottom() < basMinimal)
+            doc.setMarginBottom(basMinimal);
         doc.setPageBorder(3);
     }
 
@@ -272,8 +319,9 @@ platform::PdfProperties ProprietesPDF(const platform::PrintDocument &doc, bool a
     return p;
 }
 
-void TerminerDocument()
+bool TerminerDocument()
 {
+    bool reussi = true;
     frmImprimer *fenetre = frmImprimer::instance();
     platform::PrintDocument &doc = fenetre->document;
     ControleImpression = &doc;
@@ -282,10 +330,10 @@ void TerminerDocument()
         doc.endDoc(); // its end event numbers the pages
 
     if (!datalayer::CheminPDF.isEmpty() && !NomArchivePDF.isEmpty())
-        ecrirePdf(doc, cheminArchive());
+        reussi = ecrirePdf(doc, cheminArchive()) && reussi;
     const bool pdfForce = !CheminPDFForce.isEmpty();
     if (pdfForce) {
-        ecrirePdf(doc, QString(CheminPDFForce).remove(QLatin1Char('*')));
+        reussi = ecrirePdf(doc, QString(CheminPDFForce).remove(QLatin1Char('*'))) && reussi;
         fenetre->hide();
     }
 
@@ -327,12 +375,21 @@ void TerminerDocument()
             framework::frm_Message(traduire("AucuneImprimanteDefinie!"), QString(), platform::MsgExclamation);
             platform::endProgram(1);
         }
-        fenetre->vspImpression->hide();
-        QString erreur;
-        if (!doc.print(false, 0, 0, &erreur))
-            framework::frm_Message(erreur, QString(), platform::MsgCritical);
-        fenetre->vspImpression->show();
-        doc.setDevice(ImprimantePrecedente);
+        const QString imprimante = doc.device().isEmpty() ? imprimanteParDefaut(true) : doc.device();
+        if (imprimante.isEmpty()) {
+            reussi = false;
+        } else {
+            fenetre->vspImpression->hide();
+            doc.setDevice(imprimante);
+            // Printed only once the print system took the job: a queue that
+            // refuses jobs or a job the server did not create is a failure.
+            if (!doc.print(false, 0, 0)) {
+                framework::frm_Message(traduire("Imprimante # indisponible!"), imprimante, platform::MsgExclamation);
+                reussi = false;
+            }
+            fenetre->vspImpression->show();
+            doc.setDevice(ImprimantePrecedente);
+        }
         frmImprimer::unload();
     }
 
@@ -342,6 +399,7 @@ void TerminerDocument()
     ViderColonnes();
     frmImprimer::unload();
     ControleImpression = nullptr;
+    return reussi;
 }
 
 void NouvellePage()

@@ -87,7 +87,10 @@ extern bool ModeDessinFichier;
 
 void DebuterDocument();
 void PreparerPage();
-void TerminerDocument();
+// Ends the job and produces its output; false when an output failed (a PDF
+// not written, no printer to print on, a queue that refused the job): the
+// failure was shown, and the caller ends its run as failed.
+bool TerminerDocument();
 void NouvellePage();
 void SautLigne();
 // A text box at the current position, `largeur` wide and `hauteur` high

@@ -9,6 +9,7 @@
 #include "framework/StartupState.h"
 #include "framework/Translation.h"
 #include "platform/MessageSink.h"
+#include "platform/ProgramEnd.h"
 #include "printing/DossierArchive.h"
 #include "printing/PrintEngine.h"
 #include "printing/RunControlParameters.h"
@@ -59,8 +60,10 @@ void TraiterImpression()
     DocumentDebute = false;
     try {
         ImprimerDossierArchive(0, ParametresDossier.IdDossier, ParametresDossier.IdRepere, false);
-        if (DocumentDebute)
-            TerminerDocument();
+        // An output that failed (shown by the engine) ends the run as failed,
+        // through the unload path, so the parent's wait ends and it learns it.
+        if (DocumentDebute && !TerminerDocument())
+            platform::endProgram(1);
     } catch (const std::exception &error) {
         // A half-composed dossier is not written: the job is dropped and the
         // run goes on to its unload path, so the parent's wait ends.

@@ -361,6 +361,110 @@ TEST_F(PrintEngine, failuresAreSaid)
     EXPECT_EQ(messages[1].style & 0x70, platform::MsgCritical);
 }
 
+// A job without a printer of its own used to print nothing on a system
+// without a default and to take a refused job for printed; each way now
+// chooses the printer or says why not, and tells the caller.
+TEST_F(PrintEngine, printingChoosesThePrinterOrSaysWhyNot)
+{
+    const struct {
+        const char *name;
+        QStringList printers;
+        QString defaultPrinter, missingDefault;
+        bool takesJobs;
+        QString printedOn; // "" : nothing printed
+        QStringList said;
+    } cases[] = {
+        {"the default printer", {"Atelier", "Bureau"}, "Bureau", "", true, "Bureau", {}},
+        {"no default: the only printer", {"Atelier"}, "", "", true, "Atelier", {}},
+        {"no default among several", {"Atelier", "Bureau"}, "", "", true, "", {"Aucune imprimante définie !"}},
+        {"a default that is not there, then the server's",
+         {"Atelier", "Bureau"},
+         "Bureau",
+         "Absente",
+         true,
+         "Bureau",
+         {"Imprimante Absente indisponible !"}},
+        {"a default that is not there, no other",
+         {"Atelier", "Bureau"},
+         "",
+         "Absente",
+         true,
+         "",
+         {"Imprimante Absente indisponible !", "Aucune imprimante définie !"}},
+        {"a queue that takes no job",
+         {"Atelier"},
+         "Atelier",
+         "",
+         false,
+         "Atelier",
+         {"Imprimante Atelier indisponible !"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetPrintEngine();
+        printed.clear();
+        messages.clear();
+        printers = c.printers;
+        defaultPrinter = c.defaultPrinter;
+        missingDefault = c.missingDefault;
+        printerTakesJobs = c.takesJobs;
+        jobState();
+        DebuterDocument();
+        ControleImpression->paragraph("Contenu");
+        const bool ok = TerminerDocument();
+        EXPECT_EQ(ok, c.takesJobs && !c.printedOn.isEmpty());
+        EXPECT_EQ(printed.size(), c.printedOn.isEmpty() ? 0 : 1);
+        if (!printed.isEmpty()) {
+            EXPECT_EQ(printed[0].printer, c.printedOn);
+        }
+        EXPECT_EQ(messageTexts(), c.said);
+        EXPECT_FALSE(frmImprimer::isLoaded());
+    }
+}
+
+// The footer's second line used to end below the sheet with a 1 cm bottom
+// margin; the margin now grows so the footer ends above the printer's
+// unprintable border (5 mm at least, and in a PDF).
+TEST_F(PrintEngine, footerEndsAboveTheUnprintableBorder)
+{
+    const struct {
+        const char *name;
+        bool pdf;
+        double printerBorder, kept;
+    } cases[] = {
+        {"PDF", true, 900, 283.5},
+        {"printer with a small border", false, 100, 283.5},
+        {"printer with a wide border", false, 900, 900},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetPrintEngine();
+        printerBorder = c.printerBorder;
+        jobState();
+        if (c.pdf)
+            CheminPDFForce = fx.dir() + "footer.pdf";
+        DebuterDocument();
+        platform::PrintDocument &doc = *ControleImpression;
+        for (int i = 0; i < 120; ++i)
+            doc.paragraph(QString("Ligne %1").arg(i));
+        doc.endDoc();
+        ASSERT_GE(doc.pageCount(), 2);
+        const double bottom = doc.pageHeight() - c.kept;
+        for (int p = 1; p <= doc.pageCount(); ++p) {
+            double lowest = 0;
+            for (const platform::TextOp &t : textOps(page(p)))
+                lowest = qMax(lowest, t.origin.y() + platform::fontMetrics(t.font).height());
+            EXPECT_LE(lowest, bottom) << "page " << p;
+            EXPECT_GT(lowest, bottom - 300) << "page " << p << ": the footer stays at the bottom";
+            const QList<platform::TextOp> texts = textOps(page(p));
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                    [](const platform::TextOp &t) { return t.text.contains(datalayer::VersionTexte); }))
+                << "page " << p;
+        }
+        TerminerDocument();
+    }
+}
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);

@@ -41,6 +41,10 @@ protected:
     QVariantMap flags;
     QList<platform::Message> messages;
     QStringList printers{QStringLiteral("Atelier")};
+    QString defaultPrinter;       // the system's default ("" none)
+    QString missingDefault;       // a default named but not there
+    bool printerTakesJobs = true; // false: the print system creates no job
+    double printerBorder = 0;     // the printer's unprintable bottom border, twips
     QList<platform::PrintRequest> printed;
     int ends = 0;
 
@@ -89,8 +93,14 @@ protected:
         platform::setPrinterHooks({[this] { return printers; },
                                    [this](const platform::PrintDocument &, const platform::PrintRequest &r) {
                                        printed << r;
-                                       return true;
-                                   }});
+                                       return printerTakesJobs;
+                                   },
+                                   [this](QString *missing) {
+                                       if (missing)
+                                           *missing = missingDefault;
+                                       return defaultPrinter;
+                                   },
+                                   [this](const QString &) { return printerBorder; }});
     }
 
     void TearDown() override
