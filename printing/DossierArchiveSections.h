@@ -1,10 +1,7 @@
-// The item-sheet sections that the archive dossier calls but another module
-// prints: the item drawing, characteristics and description.
-//
-// Until that module is in, its members here print nothing, so the dossier's
-// order and page flow can already be exercised. The module that brings the
-// real member removes its placeholder from DossierArchiveSections.cpp; the
-// signatures stay.
+// The item sheet that the archive dossier prints at the top of every item:
+// the drawing (ItemDrawingBox.cpp), the characteristics and remarks
+// (ItemCharacteristics.cpp), the description lines (ItemDescription.cpp) and
+// their columns (ItemDescriptionList.cpp). Positions in twips.
 #pragma once
 
 #include <QList>
@@ -17,12 +14,20 @@ namespace printing {
 // in millimetres.
 void ImprimeDessinElevation(int x, int y, qint32 idProjet, int idElevation, float &tailleCm, qint32 idConfigDessin,
                             float &largeurMm, float &hauteurMm, bool mesureSeulement);
-// The characteristics of the current row of RsElevation.
+// The characteristics of the current row of RsElevation, beside the drawing
+// (`largeurDessin` x `hauteurDessin` twips at the left margin) when there is
+// room, else below it; the item's remarks framed under them.
 void ImprimeCaracteristiquesElevation(qint32 idProjet, int idElevation, bool avecDessin, int largeurDessin,
                                       int hauteurDessin, bool complet);
+// Appends the item's description lines (environment variables and component
+// information first, unless `genre` is -1; kind "D" lines too when `genre` is
+// not 0) to `lignes`/`gras` from position `nbLignes`, which it advances.
 void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCompteur, bool entetes, bool composants,
                                    bool refSociete, bool dimensionsEntete, bool variablesEnv, bool infosComposants,
                                    QStringList &lignes, QList<bool> &gras, int &nbLignes, int genre);
+// Prints the first `nbLignes` lines in columns beside the drawing (right
+// edge `droiteDessin`, bottom `basDessin`) or below it; when a page began
+// meanwhile, `basDessin` becomes the top margin.
 void ImprimeListeDescription(const QStringList &lignes, const QList<bool> &gras, int nbLignes, bool avecDessin,
                              int droiteDessin, int largeurDessin, float &basDessin);
 

@@ -1,6 +1,6 @@
-// Placeholders of the dossier's item-sheet sections (see
-// DossierArchiveSections.h): they print nothing, but for the item drawing,
-// which goes to the elevation drawing's printer until the item sheet places it.
+// The item's drawing on its sheet: a square box at a page position, drawn by
+// the drawing subsystem on the print document. Called by the dossier driver,
+// which places the characteristics and description around the size given back.
 #include "printing/DossierArchiveSections.h"
 
 #include "drawing/DrawingFit.h"
@@ -9,7 +9,6 @@
 
 namespace printing {
 
-// The item's drawing in its square box, on the print document.
 void ImprimeDessinElevation(int x, int y, qint32 idProjet, int idElevation, float &tailleCm, qint32 idConfigDessin,
                             float &largeurMm, float &hauteurMm, bool mesureSeulement)
 {
@@ -20,13 +19,5 @@ void ImprimeDessinElevation(int x, int y, qint32 idProjet, int idElevation, floa
     drawing::ImprimeElevation(idProjet, idElevation, idConfigDessin, x, y, tailleCm, tailleCm, echelle, largeurMm,
                               hauteurMm, mesureSeulement);
 }
-
-void ImprimeCaracteristiquesElevation(qint32, int, bool, int, int, bool) {}
-
-void ConstruitDescriptionElevation(qint32, int, qint32, bool, bool, bool, bool, bool, bool, QStringList &,
-                                   QList<bool> &, int &, int)
-{}
-
-void ImprimeListeDescription(const QStringList &, const QList<bool> &, int, bool, int, int, float &) {}
 
 } // namespace printing
