@@ -1,0 +1,193 @@
+// Foliopress printing on a real print queue: a private CUPS server with
+// cups-pdf queues (support/CupsServer.h), the demo installation laid out by
+// noxinstall, the job handed over by noxparent, and what reached the queue
+// read back with the poppler tools.
+#include "platform/tests/QtPrinters.h"
+#include "support/CupsServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kInstaller = QStringLiteral(NOX_BIN_DIR "/noxinstall");
+const QString kParent = QStringLiteral(NOX_BIN_DIR "/noxparent");
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Each page's words, without the footer's date and time (two runs differ there).
+QStringList pageWords(const QString &pdf)
+{
+    QStringList pages = run("pdftotext", {pdf, "-"}).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    static const QRegularExpression stamp(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (QString &page : pages)
+        page = page.remove(stamp).split(blanks, Qt::SkipEmptyParts).join(' ');
+    return pages;
+}
+
+// The lowest bottom of any word on each page, and the page heights (points).
+QList<QPair<double, double>> lowestWords(const QString &pdf)
+{
+    const QString html = run("pdftotext", {"-bbox", pdf, "-"});
+    QList<QPair<double, double>> pages;
+    static const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+    static const QRegularExpression word(QStringLiteral("<word [^>]*yMax=\"([\\d.]+)\""));
+    for (const QString &chunk : html.split(QStringLiteral("</page>"))) {
+        const QRegularExpressionMatch m = page.match(chunk);
+        if (!m.hasMatch())
+            continue;
+        double lowest = 0;
+        for (auto it = word.globalMatch(chunk); it.hasNext();)
+            lowest = qMax(lowest, it.next().captured(1).toDouble());
+        pages.append({m.captured(2).toDouble(), lowest});
+    }
+    return pages;
+}
+
+struct Outcome {
+    int exitCode = -1;
+    QString messages;
+};
+
+class FoliopressPrinting : public ::testing::Test
+{
+protected:
+    CupsServer cups;
+    QTemporaryDir dir;
+    QString root;
+
+    void SetUp() override
+    {
+        QString why;
+        if (!cups.start(&why))
+            GTEST_SKIP() << "no private CUPS server: " << why.toStdString();
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path() + "/inst/";
+        QProcess install;
+        install.start(kInstaller, {root, "--demo"});
+        ASSERT_TRUE(install.waitForFinished(60000));
+        ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    }
+
+    Outcome foliopress(const QStringList &keys, const QString &printerVariable = QString())
+    {
+        QStringList args{"--section", "Foliopress", "--set", "IdDossier=1"};
+        for (const QString &key : keys)
+            args << "--set" << key;
+        args << root + "foliopress";
+        QProcess parent;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("NOX_MESSAGES", "stderr");
+        env.insert("CUPS_SERVER", cups.socket());
+        env.remove("GtCheminTmp");
+        env.remove("LPDEST");
+        env.remove("PRINTER");
+        if (!printerVariable.isEmpty())
+            env.insert("PRINTER", printerVariable);
+        parent.setProcessEnvironment(env);
+        parent.start(kParent, args);
+        Outcome result;
+        if (!parent.waitForFinished(120000)) {
+            parent.kill();
+            parent.waitForFinished();
+            ADD_FAILURE() << "foliopress did not end";
+            return result;
+        }
+        result.exitCode = parent.exitCode();
+        result.messages = QString::fromUtf8(parent.readAllStandardError());
+        return result;
+    }
+
+    // The file the queue wrote, once it is complete ("" after a minute).
+    QString printedFile()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000) {
+            const QStringList files = QDir(cups.outFolder()).entryList({"*.pdf"}, QDir::Files);
+            if (!files.isEmpty() && cups.tool("lpstat", {"-o"}).trimmed().isEmpty())
+                return cups.outFolder() + '/' + files.first();
+            QThread::msleep(200);
+        }
+        return QString();
+    }
+};
+
+TEST_F(FoliopressPrinting, DefaultQueuePrintsTheDirectPdfsPagesWithTheFooterOnEverySheet)
+{
+    cups.addQueue("Atelier");
+    cups.setDefault("Atelier");
+    const QString direct = dir.path() + "/direct.pdf";
+    const Outcome pdfRun = foliopress({"NomPDF_Force=" + direct});
+    ASSERT_EQ(pdfRun.exitCode, 0) << pdfRun.messages.toStdString();
+    const Outcome printRun = foliopress({});
+    EXPECT_EQ(printRun.exitCode, 0);
+    EXPECT_FALSE(printRun.messages.contains("ended with status")) << printRun.messages.toStdString();
+    const QString printed = printedFile();
+    ASSERT_FALSE(printed.isEmpty()) << "nothing reached the queue: " << printRun.messages.toStdString();
+
+    // The job the server received is the dossier; the sheets the queue
+    // made of it are as many (cups-pdf's fonts carry no text to compare).
+    const QStringList expected = pageWords(direct);
+    ASSERT_GE(expected.size(), 2);
+    EXPECT_EQ(pageWords(cups.jobFile(1)), expected);
+    EXPECT_EQ(lowestWords(printed).size(), expected.size());
+
+    // The footer's last line used to end below the sheet: it now ends above
+    // a 5 mm border in the PDF, and on the sheet in print.
+    for (const auto &[file, border] : {std::pair{direct, 72 / 25.4 * 5}, std::pair{printed, 0.0}}) {
+        const auto pages = lowestWords(file);
+        ASSERT_EQ(pages.size(), expected.size()) << file.toStdString();
+        for (qsizetype p = 0; p < pages.size(); ++p)
+            EXPECT_LE(pages[p].second, pages[p].first - border + 0.5) << file.toStdString() << " page " << p + 1;
+    }
+}
+
+// A refused job and a printer that is not there were taken for success.
+TEST_F(FoliopressPrinting, RefusedOrMissingPrinterSaysSoAndEndsAsFailed)
+{
+    cups.addQueue("Atelier", false);
+    cups.addQueue("Bureau");
+    cups.addQueue("Cave");
+    const struct {
+        const char *name;
+        QString defaultQueue, printerVariable;
+        QStringList said;
+    } cases[] = {
+        {"queue refusing jobs", "Atelier", "", {"Imprimante Atelier indisponible"}},
+        {"PRINTER names no queue, no default",
+         "",
+         "Absente",
+         {"Imprimante Absente indisponible", "Aucune imprimante d"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.defaultQueue.isEmpty())
+            cups.setDefault(c.defaultQueue);
+        else
+            cups.tool("lpadmin", {"-x", "Atelier"}); // no server default left
+        const Outcome result = foliopress({}, c.printerVariable);
+        for (const QString &text : c.said)
+            EXPECT_TRUE(result.messages.contains(text)) << result.messages.toStdString();
+        EXPECT_TRUE(result.messages.contains("ended with status 1")) << result.messages.toStdString();
+        EXPECT_FALSE(result.messages.contains("no printer"));
+        EXPECT_TRUE(QDir(cups.outFolder()).entryList({"*.pdf"}, QDir::Files).isEmpty());
+    }
+}
+
+} // namespace
