@@ -1,0 +1,115 @@
+// Barcodes through zint's vector output (see Barcode.h): zint lays the
+// symbol out in modules; each bar becomes a filled rectangle on the print
+// document, so the bars stay sharp at any printer resolution.
+#include "printing/Barcode.h"
+
+#include "framework/MessageBox.h"
+#include "printing/PrintEngine.h"
+
+#include <zint.h>
+
+#include <memory>
+
+namespace printing {
+
+namespace {
+
+bool messageMontre = false;
+
+// Width of the narrowest bar and height of the bars, twips.
+constexpr double LargeurModule = 0.03 * 567;
+constexpr double HauteurBarres = 0.75 * 567;
+
+struct Symbologie {
+    int numero;
+    int zint;
+    int option2; // check-digit option of zint for the symbology (0: its default)
+};
+
+// Code 39 and Codabar take their check characters from option 2 (0 none);
+// Code 11 and MSI likewise (Code 11: 0 two digits, MSI: 0 none).
+constexpr Symbologie Symbologies[] = {
+    {0, BARCODE_CODE39, 0},   {1, BARCODE_EXCODE39, 0},    {2, BARCODE_C25INTER, 0}, {3, BARCODE_CODE11, 0},
+    {4, BARCODE_CODABAR, 0},  {5, BARCODE_MSI_PLESSEY, 0}, {6, BARCODE_UPCA, 0},     {8, BARCODE_EANX, 0},
+    {9, BARCODE_UPCE, 0},     {10, BARCODE_EANX, 0},       {11, BARCODE_CODE93, 0},  {13, BARCODE_CODE128, 0},
+    {16, BARCODE_GS1_128, 0},
+};
+
+const Symbologie *symbologie(int numero)
+{
+    for (const Symbologie &s : Symbologies)
+        if (s.numero == numero)
+            return &s;
+    return nullptr;
+}
+
+void refus(int erreur)
+{
+    if (messageMontre)
+        return;
+    messageMontre = true;
+    framework::frm_Message(
+        QStringLiteral("Problème avec IDAuto.BarCode (IDAutomationLinear5.dll). Contacter KAV ! (%1)").arg(erreur));
+}
+
+struct LibererSymbole {
+    void operator()(zint_symbol *s) const { ZBarcode_Delete(s); }
+};
+
+} // namespace
+
+void ImprimerCodeBarre(const QString &data, int symbology, float x, float y, float &hauteur)
+{
+    hauteur = 0;
+    Q_ASSERT(ControleImpression);
+    const Symbologie *s = symbologie(symbology);
+    if (!s) {
+        refus(ZINT_ERROR_INVALID_OPTION);
+        return;
+    }
+    std::unique_ptr<zint_symbol, LibererSymbole> symbole(ZBarcode_Create());
+    if (!symbole || !ControleImpression) {
+        refus(ZINT_ERROR_MEMORY);
+        return;
+    }
+    symbole->symbology = s->zint;
+    symbole->option_2 = s->option2;
+    symbole->show_hrt = 0;
+    symbole->whitespace_width = 0;
+    symbole->output_options |= BARCODE_NO_QUIET_ZONES;
+    symbole->height = float(HauteurBarres / LargeurModule);
+    const QByteArray octets = data.toUtf8();
+    int erreur =
+        ZBarcode_Encode(symbole.get(), reinterpret_cast<const unsigned char *>(octets.constData()), int(octets.size()));
+    if (erreur < ZINT_ERROR)
+        erreur = ZBarcode_Buffer_Vector(symbole.get(), 0);
+    if (erreur >= ZINT_ERROR || !symbole->vector || symbole->width <= 0 || symbole->vector->width <= 0) {
+        refus(erreur);
+        return;
+    }
+    // Vector units to twips: the symbol is `width` modules wide.
+    const double echelle = LargeurModule * symbole->width / symbole->vector->width;
+    platform::PrintDocument &doc = *ControleImpression;
+    const int pen = doc.penStyle();
+    const int brush = doc.brushStyle();
+    const qint32 couleur = doc.brushColor();
+    doc.setPenStyle(5);
+    doc.setBrushStyle(0);
+    doc.setBrushColor(platform::ColorBlack);
+    for (const zint_vector_rect *r = symbole->vector->rectangles; r; r = r->next) {
+        const double gauche = x + r->x * echelle;
+        const double haut = y + r->y * echelle;
+        doc.drawRectangle(gauche, haut, gauche + r->width * echelle, haut + r->height * echelle);
+    }
+    doc.setPenStyle(pen);
+    doc.setBrushStyle(brush);
+    doc.setBrushColor(couleur);
+    hauteur = float(symbole->vector->height * echelle);
+}
+
+void resetBarcode()
+{
+    messageMontre = false;
+}
+
+} // namespace printing

@@ -1,0 +1,38 @@
+// Linear barcodes drawn on the print document as vector bars, encoded by the
+// zint library.
+//
+// Symbology numbers (the numbering the suite's documents store) and what
+// each prints, check digits included:
+//   0  Code 39, without the optional modulo-43 check character
+//   1  Extended Code 39 (full ASCII), without a check character
+//   2  Interleaved 2 of 5, without a check digit
+//   3  Code 11, its two check digits
+//   4  Codabar, without a check character
+//   5  MSI Plessey, without a check digit
+//   6  UPC-A (11 digits, the check digit added)
+//   8  EAN-13 (12 digits, the check digit added)
+//   9  UPC-E (the check digit added)
+//   10 EAN-8 (7 digits, the check digit added)
+//   11 Code 93, its two check characters
+//   13 Code 128 (code sets chosen automatically), its modulo-103 check
+//   16 GS1-128 (application identifiers in brackets)
+// Any other number encodes nothing.
+//
+// Callers: documents of the suite's other programs, during a job
+// (ControleImpression set).
+#pragma once
+
+#include <QString>
+
+namespace printing {
+
+// Draws the barcode of `data` with its top left corner at (x, y) in twips,
+// bars 0.75 cm high, no human-readable text, and gives the height drawn in
+// `hauteur` (twips). Data the symbology refuses (or an unknown symbology)
+// draws nothing, gives a height of 0 and is said once per run.
+void ImprimerCodeBarre(const QString &data, int symbology, float x, float y, float &hauteur);
+
+// The run starts again: the refusal will be said again (tests).
+void resetBarcode();
+
+} // namespace printing
