@@ -1,0 +1,263 @@
+// Station and module locks on open file description locks; see StationLocks.h.
+#include "datalayer/StationLocks.h"
+
+#include "datalayer/Folders.h"
+#include "datalayer/Startup.h"
+
+#include "framework/MessageBox.h"
+#include "framework/Translation.h"
+
+#include "platform/MessageSink.h"
+#include "platform/ProgramInfo.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace datalayer {
+
+int CanalLockStation = 0;
+int CanalLockModule = 0;
+QString FichierLockModule;
+
+namespace {
+
+// Longest first line a lock file may hold for its holder to be named.
+constexpr int LigneMax = 256;
+
+enum class Resultat { Pris, Detenu, Erreur };
+
+struct Verrou {
+    Resultat resultat = Resultat::Erreur;
+    int fd = -1;
+    int erreur = 0; // errno of an Erreur
+};
+
+bool verrouiller(int fd, short type)
+{
+    struct flock fl {
+    };
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// The descriptor kept in a global where 0 means "none": never 0 itself.
+int horsZero(int fd)
+{
+    if (fd != 0)
+        return fd;
+    const int autre = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    ::close(fd);
+    return autre;
+}
+
+// Opens the path and locks it exclusively. The lock is taken on the file
+// the path names once it is held: a file unlinked meanwhile by the process
+// that held it is left for the new one.
+Verrou verrouillerFichier(const QString &path, bool creer)
+{
+    const QByteArray nom = QFile::encodeName(path);
+    for (int essai = 0; essai < 10; ++essai) {
+        Verrou v;
+        v.fd = ::open(nom.constData(), O_RDWR | O_CLOEXEC | (creer ? O_CREAT : 0), 0644);
+        if (v.fd < 0) {
+            v.erreur = errno;
+            return v;
+        }
+        v.fd = horsZero(v.fd);
+        if (!verrouiller(v.fd, F_WRLCK)) {
+            v.erreur = errno;
+            v.resultat = (v.erreur == EAGAIN || v.erreur == EACCES) ? Resultat::Detenu : Resultat::Erreur;
+            if (v.resultat == Resultat::Erreur) {
+                ::close(v.fd);
+                v.fd = -1;
+            }
+            return v; // Detenu: the caller reads the holder through fd, then closes it
+        }
+        struct stat ouvert {
+        };
+        struct stat nomme {
+        };
+        if (fstat(v.fd, &ouvert) == 0 && ::stat(nom.constData(), &nomme) == 0 && ouvert.st_ino == nomme.st_ino &&
+            ouvert.st_dev == nomme.st_dev) {
+            v.resultat = Resultat::Pris;
+            return v;
+        }
+        ::close(v.fd);
+        if (!creer) {
+            Verrou absent;
+            absent.erreur = ENOENT;
+            return absent;
+        }
+    }
+    Verrou v;
+    v.erreur = EAGAIN;
+    v.resultat = Resultat::Detenu;
+    return v;
+}
+
+bool ecrire(int fd, const QByteArray &texte)
+{
+    if (ftruncate(fd, 0) != 0)
+        return false;
+    qsizetype fait = 0;
+    while (fait < texte.size()) {
+        const ssize_t n = ::pwrite(fd, texte.constData() + fait, size_t(texte.size() - fait), off_t(fait));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        fait += n;
+    }
+    return true;
+}
+
+void fermerCanal(int &canal)
+{
+    if (canal > 0)
+        ::close(canal);
+    canal = 0;
+}
+
+QString fichierModule(const QString &module)
+{
+    static const struct {
+        const char *lettre;
+        const char *fichier;
+    } Modules[] = {{"T", "LOCK.TARIFS"}, {"D", "LOCK.DEVIS"}, {"S", "LOCK.STOCK"}};
+    for (const auto &m : Modules)
+        if (module == QLatin1String(m.lettre))
+            return CheminData + QStringLiteral("Locks/") + QLatin1String(m.fichier);
+    return QString();
+}
+
+QString messageModule(const QString &module)
+{
+    if (module == QLatin1String("T"))
+        return QStringLiteral("Parametrage tarifs monoposte : utilisateur '#' !");
+    if (module == QLatin1String("D"))
+        return QStringLiteral("Texte Devis monoposte : utilisateur '#' !");
+    return QStringLiteral("Gestion de stock monoposte : utilisateur '#' !");
+}
+
+void erreurSysteme(int erreur)
+{
+    platform::showMessage(platform::programTitle(), QString::fromLocal8Bit(std::strerror(erreur)) +
+                                                        QStringLiteral(" (") + QString::number(erreur) +
+                                                        QLatin1Char(')'));
+}
+
+} // namespace
+
+QString nomDetenteurLock(const QByteArray &debut)
+{
+    qsizetype fin = 0;
+    while (fin < debut.size() && debut[fin] != '\n' && debut[fin] != '\r')
+        ++fin;
+    if (fin > LigneMax)
+        return QString();
+    const QByteArray ligne = debut.left(fin);
+    for (char c : ligne)
+        if ((unsigned char)c < 0x20 && c != '\t')
+            return QString();
+    QString texte = QString::fromUtf8(ligne);
+    if (texte.contains(QChar::ReplacementCharacter))
+        return QString();
+    const qsizetype pointVirgule = texte.indexOf(QLatin1Char(';'));
+    return (pointVirgule < 0 ? texte : texte.left(pointVirgule)).trimmed();
+}
+
+bool z_LockStationAcquire()
+{
+    fermerCanal(CanalLockStation);
+    Verrou v = verrouillerFichier(FichierLockStation, true);
+    if (v.resultat == Resultat::Detenu) {
+        if (v.fd >= 0)
+            ::close(v.fd);
+        return false;
+    }
+    if (v.resultat == Resultat::Pris && !ecrire(v.fd, QDate::currentDate().toString(Qt::ISODate).toUtf8() + '\n')) {
+        v.erreur = errno;
+        v.resultat = Resultat::Erreur;
+        ::close(v.fd);
+    }
+    if (v.resultat == Resultat::Erreur) {
+        erreurSysteme(v.erreur);
+        return false;
+    }
+    CanalLockStation = v.fd;
+    return true;
+}
+
+void z_LockStationRelease()
+{
+    // Unlinked while still locked, so no other process can lock the old file
+    // after it is gone.
+    if (CanalLockStation > 0)
+        QFile::remove(FichierLockStation);
+    fermerCanal(CanalLockStation);
+}
+
+bool z_LockModuleAcquire(const QString &module)
+{
+    const QString fichier = fichierModule(module);
+    if (fichier.isEmpty())
+        return false;
+    z_LockModuleRelease();
+    FichierLockModule = fichier;
+    QDir().mkpath(CheminData + QStringLiteral("Locks"));
+
+    Verrou v = verrouillerFichier(fichier, true);
+    if (v.resultat == Resultat::Detenu) {
+        QByteArray debut(LigneMax + 1, '\0');
+        const ssize_t lu = v.fd >= 0 ? ::pread(v.fd, debut.data(), size_t(debut.size()), 0) : 0;
+        debut.truncate(lu > 0 ? lu : 0);
+        if (v.fd >= 0)
+            ::close(v.fd);
+        FichierLockModule.clear();
+        framework::frm_MessageBox(framework::trd_Traduire(messageModule(module)), nomDetenteurLock(debut),
+                                  platform::MsgCritical);
+        return false;
+    }
+    if (v.resultat == Resultat::Pris) {
+        const QByteArray ligne = (z_GetUserName() + QLatin1Char(';') +
+                                  QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                     .toUtf8() +
+                                 '\n';
+        // Written under the exclusive lock, then held shared as the other
+        // stations' sign that the module is in use.
+        if (ecrire(v.fd, ligne) && verrouiller(v.fd, F_RDLCK)) {
+            CanalLockModule = v.fd;
+            return true;
+        }
+        v.erreur = errno;
+        ::close(v.fd);
+    }
+    FichierLockModule.clear();
+    erreurSysteme(v.erreur);
+    return false;
+}
+
+void z_LockModuleRelease()
+{
+    if (CanalLockModule == 0)
+        return;
+    QFile::remove(FichierLockModule);
+    fermerCanal(CanalLockModule);
+    FichierLockModule.clear();
+}
+
+void resetStationLocks()
+{
+    z_LockStationRelease();
+    z_LockModuleRelease();
+}
+
+} // namespace datalayer

@@ -1,0 +1,46 @@
+// Locks of the work station: the station lock (one running instance per
+// temporary folder) and the single-user locks of three modules of the suite.
+//
+// Both are real file locks that every process sees: open file description
+// locks (fcntl F_OFD_SETLK) on the lock file, held as long as the file stays
+// open. The station lock is an exclusive lock on "_LOCK.LCK"; a module lock
+// file holds "<user>;<date and time>" and is kept open under a shared lock,
+// so another station finds it held when it cannot lock it exclusively. A
+// lock file left by a process that ended is not locked by anyone and is
+// taken over. Services of the shared library; none of the four programs
+// calls them.
+#pragma once
+
+#include <QString>
+
+namespace datalayer {
+
+extern int CanalLockStation;      // descriptor of the station lock, 0 when none
+extern int CanalLockModule;       // descriptor of the module lock, 0 when none
+extern QString FichierLockModule; // the module lock's file, empty when none
+
+// Takes the station lock on FichierLockStation and writes today's date into
+// it: true. False without a message when another process holds it; false
+// after a message with the error's description and number on any other
+// failure.
+bool z_LockStationAcquire();
+// Deletes the lock file and closes it.
+void z_LockStationRelease();
+
+// Takes the lock of module "T" (tariff setup, LOCK.TARIFS), "D" (quotation
+// texts, LOCK.DEVIS) or "S" (stock, LOCK.STOCK) in CheminData + "Locks/".
+// A module held by another process shows its message naming the holder
+// (critical) and gives false; any other letter gives false and touches
+// nothing. A module lock already held by this process is released first.
+bool z_LockModuleAcquire(const QString &module);
+// Releases the module lock held, every error ignored.
+void z_LockModuleRelease();
+
+// The holder's name in the first line of a lock file's bytes, before the
+// first ";": empty when the bytes are empty, binary or the line too long.
+QString nomDetenteurLock(const QByteArray &debut);
+
+// Releases both locks and forgets them (tests).
+void resetStationLocks();
+
+} // namespace datalayer

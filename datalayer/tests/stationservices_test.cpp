@@ -1,0 +1,307 @@
+// Station services: the station and module locks seen from a second process,
+// the log, the help, the update hand-over, the small routines and the local
+// data copy.
+#include "support/DataLayerTest.h"
+
+#include "datalayer/Folders.h"
+#include "datalayer/HelpFile.h"
+#include "datalayer/LocalCopy.h"
+#include "datalayer/SettingsFlags.h"
+#include "datalayer/Startup.h"
+#include "datalayer/StationLocks.h"
+#include "datalayer/StationLog.h"
+#include "datalayer/StationRoutines.h"
+#include "datalayer/UpdateHandover.h"
+#include "platform/DesktopOpener.h"
+#include "platform/tests/QtPrinters.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace datalayer;
+using datalayertest::writeFile;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class StationTest : public datalayertest::MessageTest
+{
+protected:
+    void SetUp() override
+    {
+        MessageTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path() + "/";
+        CheminTmp = root + "Tmp/";
+        CheminData = root + "DATA/";
+        CheminProgramme = root;
+        QDir().mkpath(CheminTmp);
+        QDir().mkpath(CheminData);
+        FichierLockStation = CheminTmp + "_LOCK.LCK";
+    }
+    void TearDown() override
+    {
+        resetStationLocks();
+        resetUpdateHandover();
+        platform::setDesktopOpener({});
+        MessageTest::TearDown();
+    }
+
+    // Runs this test program again as another process, taking the lock that
+    // `what` names ("station" or a module letter) in this test's folders;
+    // its output: "<result> <number of messages>" and each message.
+    QString otherProcess(const QString &what)
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("NOX_LOCK_CHILD", what);
+        env.insert("NOX_LOCK_ROOT", root);
+        child.setProcessEnvironment(env);
+        child.start("/proc/self/exe", {"--gtest_filter=LockChild.*"});
+        if (!child.waitForFinished(30000))
+            return "timeout";
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        const qsizetype at = out.indexOf("LOCK ");
+        return at < 0 ? out : out.mid(at + 5).section('\n', 0, 0);
+    }
+
+    QTemporaryDir dir;
+    QString root;
+};
+
+// The second process of the lock tests: does nothing unless started by otherProcess.
+class LockChild : public datalayertest::MessageTest
+{
+};
+
+TEST_F(LockChild, takes_the_lock_it_is_asked_for)
+{
+    const QString what = qEnvironmentVariable("NOX_LOCK_CHILD");
+    if (what.isEmpty())
+        GTEST_SKIP() << "started by the lock tests only";
+    const QString root = qEnvironmentVariable("NOX_LOCK_ROOT");
+    CheminTmp = root + "Tmp/";
+    CheminData = root + "DATA/";
+    FichierLockStation = CheminTmp + "_LOCK.LCK";
+    const bool taken = what == "station" ? z_LockStationAcquire() : z_LockModuleAcquire(what);
+    printf("LOCK %d %d %s\n", int(taken), int(messages.size()), qPrintable(messages.join(" / ").replace('\n', ' ')));
+    fflush(stdout);
+    resetStationLocks();
+}
+
+TEST_F(StationTest, a_second_station_lock_is_refused_silently_in_another_process)
+{
+    ASSERT_TRUE(z_LockStationAcquire());
+    EXPECT_EQ(readAll(FichierLockStation), QDate::currentDate().toString(Qt::ISODate).toUtf8() + "\n");
+    EXPECT_EQ(otherProcess("station"), "0 0 ");
+    z_LockStationRelease();
+    EXPECT_FALSE(QFile::exists(FichierLockStation));
+    EXPECT_EQ(CanalLockStation, 0);
+    EXPECT_EQ(otherProcess("station"), "1 0 ");
+
+    // A lock file left behind by a process that ended is free.
+    writeFile(FichierLockStation, "2020-01-01\n");
+    EXPECT_TRUE(z_LockStationAcquire());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(StationTest, a_station_lock_that_cannot_be_created_is_reported)
+{
+    FichierLockStation = root + "missing/_LOCK.LCK";
+    EXPECT_FALSE(z_LockStationAcquire());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(shown(QString(" (%1)").arg(ENOENT)));
+}
+
+TEST_F(StationTest, a_held_module_lock_names_its_holder_and_a_stale_one_is_taken_over)
+{
+    // Stale: written by a station that stopped, open nowhere.
+    QDir().mkpath(CheminData + "Locks");
+    writeFile(CheminData + "Locks/LOCK.TARIFS", "ghost;2020-01-01 10:00:00\n");
+    ASSERT_TRUE(z_LockModuleAcquire("T"));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(readAll(FichierLockModule).startsWith((z_GetUserName() + ";").toUtf8()));
+
+    const QString held = otherProcess("T");
+    EXPECT_TRUE(held.startsWith("0 ")) << held.toStdString();
+    EXPECT_TRUE(held.contains("Parametrage tarifs monoposte : utilisateur '" + z_GetUserName() + "' !"))
+        << held.toStdString();
+    EXPECT_TRUE(otherProcess("D").startsWith("1 0")); // another module is free
+
+    z_LockModuleRelease();
+    EXPECT_FALSE(QFile::exists(CheminData + "Locks/LOCK.TARIFS"));
+    EXPECT_EQ(CanalLockModule, 0);
+    EXPECT_TRUE(otherProcess("T").startsWith("1 0"));
+}
+
+TEST_F(StationTest, other_module_letters_are_refused_without_touching_a_file)
+{
+    for (const char *letter : {"X", "t", "", "TD"}) {
+        EXPECT_FALSE(z_LockModuleAcquire(letter)) << letter;
+        EXPECT_EQ(CanalLockModule, 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(CheminData + "Locks"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST(LockHolder, names_read_safely_from_the_first_line)
+{
+    const struct {
+        QByteArray bytes;
+        const char *name;
+    } cases[] = {
+        {"bob;2024-01-31 10:00:00\r\nmore", "bob"},
+        {"Jean Dupont", "Jean Dupont"},
+        {"", ""},
+        {QByteArray("bo\0b;x", 6), ""},
+        {QByteArray(5000, 'a'), ""},
+        {"\xff\xfe;", ""},
+        {"élise;1", "élise"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(nomDetenteurLock(c.bytes), QString::fromUtf8(c.name)) << c.bytes.left(20).toStdString();
+}
+
+TEST_F(StationTest, log_lines_are_appended)
+{
+    EXPECT_TRUE(z_WriteLog("first"));
+    EXPECT_TRUE(z_WriteLog("second"));
+    EXPECT_EQ(readAll(CheminTmp + "Vivorad.LOG"), "first\r\nsecond\r\n");
+    CheminTmp = root + "missing/";
+    EXPECT_FALSE(z_WriteLog("lost"));
+}
+
+TEST_F(StationTest, help_opens_the_first_file_found_and_nested_calls_return_0)
+{
+    QStringList opened;
+    long nested = -1;
+    platform::setDesktopOpener([&](const QString &program, const QStringList &arguments, bool wait) {
+        opened << program + " " + arguments.join(",") + (wait ? " wait" : "");
+        nested = z_ShowHelp(false);
+        return platform::DesktopLaunch{true, 4242, -1};
+    });
+    EXPECT_EQ(z_ShowHelp(false), 0);
+    EXPECT_TRUE(shown("Aide pas installee!\nVous pouvez obtenir aide KAV!"));
+    EXPECT_TRUE(opened.isEmpty());
+
+    writeFile(root + "FerlinNox.chm", "help");
+    writeFile(root + "Dessin.CHM", "help");
+    EXPECT_EQ(z_ShowHelp(false), 4242);
+    EXPECT_EQ(nested, 0);
+    EXPECT_FALSE(AideOuverte);
+    EXPECT_EQ(z_ShowHelp(true), 4242);
+    writeFile(root + "User.CHM", "help");
+    EXPECT_EQ(z_ShowHelp(true), 4242);
+    EXPECT_EQ(opened, QStringList({"xdg-open " + root + "FerlinNox.chm", "xdg-open " + root + "Dessin.CHM",
+                                   "xdg-open " + root + "User.CHM"}));
+
+    // No viewer could be started: said like a missing help.
+    messages.clear();
+    platform::setDesktopOpener([](const QString &, const QStringList &, bool) { return platform::DesktopLaunch{}; });
+    EXPECT_EQ(z_ShowHelp(false), 0);
+    EXPECT_TRUE(shown("Aide pas installee!"));
+}
+
+TEST_F(StationTest, the_update_replaces_the_copy_program_unless_it_cannot_be_deleted)
+{
+    PauseEssaiMiseAJour = 0;
+    z_CheckProgramUpdates(); // nothing to hand over
+    writeFile(root + "CopyUpd.exe", "old");
+    z_CheckProgramUpdates();
+    EXPECT_EQ(readAll(root + "CopyUpd.exe"), "old");
+
+    writeFile(root + "TMP_CopyUpd.exe", "new");
+    QFile::setPermissions(root + "CopyUpd.exe", QFileDevice::ReadOwner);
+    z_CheckProgramUpdates();
+    EXPECT_EQ(readAll(root + "CopyUpd.exe"), "new");
+    EXPECT_FALSE(QFile::exists(root + "TMP_CopyUpd.exe"));
+
+    // A folder in the way cannot be deleted as a file: the update stays for next time.
+    QFile::remove(root + "CopyUpd.exe");
+    QDir().mkpath(root + "CopyUpd.exe/in use");
+    writeFile(root + "TMP_CopyUpd.exe", "newer");
+    z_CheckProgramUpdates();
+    EXPECT_EQ(readAll(root + "TMP_CopyUpd.exe"), "newer");
+    EXPECT_TRUE(QFileInfo(root + "CopyUpd.exe").isDir());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(StationTest, small_routines)
+{
+    EXPECT_EQ(z_SansQuotes("l'\"atelier\" d'Anne"), "l__atelier_ d_Anne");
+    EXPECT_EQ(z_SansQuotes("sans guillemets"), "sans guillemets");
+
+    FichierUser = root + "USERnox.dat";
+    EXPECT_FALSE(z_DatePassageAujourdhui());
+    for (const auto &[value, today] : std::initializer_list<std::pair<QString, bool>>{
+             {QDate::currentDate().toString(Qt::ISODate), true},
+             {QDate::currentDate().addDays(-1).toString(Qt::ISODate), false},
+             {QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat), true},
+             {"not a date", false}}) {
+        z_UserIniWrite(8, "Explorateur", "DatePassage", value);
+        EXPECT_EQ(z_DatePassageAujourdhui(), today) << value.toStdString();
+    }
+
+    CheminCoupesWMF = root + "Coupes/";
+    z_DeleteCoupesWMF(7, 3); // no project folder
+    QDir().mkpath(CheminCoupesWMF + "7");
+    QDir().mkpath(CheminCoupesWMF + "8");
+    for (const char *name : {"7/3_H.WMF", "7/3_V.WMF", "7/13_H.WMF", "8/3_H.WMF"})
+        writeFile(CheminCoupesWMF + name, "wmf");
+    z_DeleteCoupesWMF(7, 3);
+    EXPECT_EQ(QDir(CheminCoupesWMF + "7").entryList(QDir::Files), QStringList({"13_H.WMF"}));
+    EXPECT_TRUE(QFile::exists(CheminCoupesWMF + "8/3_H.WMF"));
+}
+
+TEST(LocalCopyKinds, network_file_systems_by_type)
+{
+    EXPECT_TRUE(estSystemeReseau(0x6969, ""));     // NFS
+    EXPECT_TRUE(estSystemeReseau(0xFF534D42, "")); // CIFS
+    EXPECT_TRUE(estSystemeReseau(0xFE534D42, "")); // SMB2
+    EXPECT_TRUE(estSystemeReseau(0x65735546, "fuse.sshfs"));
+    EXPECT_FALSE(estSystemeReseau(0x65735546, "fuseblk")); // a local disk through FUSE
+    EXPECT_FALSE(estSystemeReseau(0xEF53, "ext4"));
+    EXPECT_FALSE(estSystemeReseau(0x01021994, "tmpfs"));
+}
+
+TEST_F(StationTest, local_folders_are_not_network_drives_and_synchronisation_copies_missing_and_newer_files)
+{
+    EXPECT_FALSE(loc_EstLecteurReseau(root));
+    EXPECT_FALSE(loc_EstLecteurReseau(root + "not/yet/there.mdb"));
+    EXPECT_FALSE(loc_BaseEnLocalActive()); // not in local-database mode
+
+    const QString source = root + "network/";
+    CheminImages = root + "Images/";
+    QDir().mkpath(CheminImages);
+    const QDateTime hour = QDateTime::currentDateTime().addSecs(-3600);
+    QDir().mkpath(source);
+    auto file = [](const QString &path, const QByteArray &bytes, const QDateTime &time) {
+        writeFile(path, bytes);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    file(source + "new.wmf", "new", hour);
+    file(source + "changed.wmf", "changed", hour);
+    file(CheminImages + "changed.wmf", "old", hour.addSecs(-60));
+    file(source + "same.wmf", "network", hour);
+    file(CheminImages + "same.wmf", "local", hour.addSecs(60));
+    EXPECT_TRUE(loc_SynchroniseDossier(source));
+    EXPECT_EQ(readAll(CheminImages + "new.wmf"), "new");
+    EXPECT_EQ(readAll(CheminImages + "changed.wmf"), "changed");
+    EXPECT_EQ(readAll(CheminImages + "same.wmf"), "local");
+    EXPECT_EQ(QFileInfo(CheminImages + "new.wmf").lastModified(), QFileInfo(source + "new.wmf").lastModified());
+    EXPECT_TRUE(loc_SynchroniseDossier(root + "no such folder/"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+} // namespace
