@@ -14,6 +14,8 @@ DesktopLaunch startHelper(const QString &program, const QStringList &arguments, 
     DesktopLaunch launch;
     if (!wait) {
         launch.started = QProcess::startDetached(program, arguments, QString(), &launch.pid);
+        if (!launch.started)
+            launch.pid = 0;
         return launch;
     }
     QProcess process;
