@@ -112,6 +112,7 @@ const QList<Caption> &captions()
         {"Hauteur Allege", "Breast height", "Brüstungshöhe", "Hoogte borstwering"},
         {"Gamme", "Range", "Sortiment", "Gamma"},
         {"Serie", "Series", "Serie", "Reeks"},
+        {"@Methode de saisie", "Entry method", "Erfassungsmethode", "Invoermethode"},
         {"Modele de dormant", "Frame model", "Rahmenmodell", "Kadermodel"},
         {"Systeme de parcloses", "Glazing-bead system", "Glasleistensystem", "Glaslatsysteem"},
         {"Renforcement", "Reinforcement", "Verstärkung", "Versterking"},
@@ -454,6 +455,7 @@ QString frenchWording(const QString &key)
         {"Angle2 TXT", "Angle 2"},
         {"Unites", "Unités"},
         {"Donnees", "Données"},
+        {"@Methode de saisie", "Méthode de saisie"},
     };
     for (const auto &[word, wording] : words)
         if (key == QLatin1String(word))
