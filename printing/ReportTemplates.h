@@ -1,0 +1,30 @@
+// Report templates: a report named by NomRapport is found in the XML files
+// of the reports folder (CheminReports), its rows are read by its SQL query
+// from the desktop database SourceRapport, and it is printed as one table
+// through the print engine, from AvantDebutDocument to TerminerDocument.
+//
+// Template format (README, "Report templates"): a file holds <report>
+// elements, each with a name, a <query> and up to 20 <field> elements
+// (caption, column, calculated, optional width in twips).
+//
+// Callers: documents of the suite's other programs.
+#pragma once
+
+#include <QString>
+
+namespace printing {
+
+extern QString NomRapport;    // the report to print; emptied by ImprimerRapport
+extern bool SansModeleDefaut; // skip "KAV.xml" and the translation of captions
+extern QString SourceRapport; // the desktop database the report's query reads
+
+// Prints the report NomRapport. No name: "Report = ''!"; no template holding
+// it: "Report not found ! " + the name. A source that cannot be opened or a
+// query that fails is said, and the document is still ended. NomRapport is
+// emptied in every case.
+void ImprimerRapport();
+
+// Back to the state at the start of a run (tests).
+void resetReportTemplates();
+
+} // namespace printing
