@@ -4,8 +4,11 @@
 //
 // The extents (in a mode other than the fit's) and the renderer (both passes)
 // call TraceMemCote and TraceMemSybCoupeElev for each such element and draw
-// what they return; until the dimension builder is written they return no
-// item, so dimensions and cut marks add nothing and draw nothing.
+// what they return. TraceMemCote is in DimensionGeometry.cpp with one
+// function per kind in DimensionKinds.cpp and the value text in
+// DimensionValue.h; the end symbols are in EndSymbols.cpp, the cut marks in
+// SectionCutMarks.cpp. Both builders measure their text in the output
+// control's font (none without a control) and read the fit's scale.
 #pragma once
 
 #include <QString>
