@@ -133,6 +133,39 @@ TEST_F(DossierSections, EveryItemShowsItsSectionsWithTheirValues)
         EXPECT_TRUE(pages[p - 1].contains(QStringLiteral("Page %1 de %2").arg(p).arg(n))) << p;
 }
 
+TEST_F(DossierSections, ItemSheetShowsCharacteristicsRemarksAndDescription)
+{
+    const QStringList pages = dossier({"VueDessin", "VueDescription", "VueVE", "VueInfos"});
+    const QList<QString> items = blocks(pages);
+    ASSERT_EQ(items.size(), 8) << pages.join("\n----\n").toStdString();
+    // Sizes and remarks as the project database holds them.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("itemsheet"));
+        db.setDatabaseName(s_root + QStringLiteral("DATA/SaiNOX.MDB"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(QStringLiteral("SELECT iIdElevation, sLargeur, sHauteur, mRemarques FROM tbl_Elevation "
+                                   "WHERE iIdElevation < 10000 ORDER BY iOrdre"),
+                    db);
+        for (int i = 0; q.next(); ++i) {
+            ASSERT_LT(i, items.size());
+            const QString &block = items[i];
+            EXPECT_TRUE(block.contains(QStringLiteral("Largeur ") + QString::number(q.value(1).toInt()))) << i + 1;
+            EXPECT_TRUE(block.contains(QStringLiteral("Hauteur ") + QString::number(q.value(2).toInt()))) << i + 1;
+            if (!q.value(3).toString().isEmpty())
+                EXPECT_TRUE(block.contains(q.value(3).toString())) << i + 1;
+            for (const char *label : {"Service", "Gamme PVC 70", "Version Tarif Tarif 2024", "Poignée sécurisée"})
+                EXPECT_TRUE(block.contains(QString::fromUtf8(label))) << i + 1 << ": " << label;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("itemsheet"));
+    // F1 Séjour's two identical tilt-and-turn elements are condensed.
+    EXPECT_TRUE(items[0].contains(QStringLiteral("3 - 4. Ouv:OB1"))) << items[0].toStdString();
+    EXPECT_TRUE(items[0].contains(QStringLiteral("Allège vitrée feuilletée.")));
+    // F2 Cuisine's inside sash decor is a negative id: its short text alone.
+    EXPECT_TRUE(items[1].contains(QStringLiteral("Decor Ouvrant Int Chêne do"))) << items[1].toStdString();
+    EXPECT_FALSE(items[1].contains(QStringLiteral("Decor Ouvrant Int Chêne do [")));
+}
+
 TEST_F(DossierSections, PriceSwitchTakesThePricesAwayAndThePagesFollow)
 {
     QStringList views;

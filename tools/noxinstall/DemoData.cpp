@@ -47,7 +47,8 @@ QHash<QString, QString> DemoData::companyFlags() const
     return {{QStringLiteral("E_Divers_NomSociete"), QStringLiteral("Menuiserie Martin & Fils")},
             {QStringLiteral("E_Divers_IdSite"), QStringLiteral("1")},
             {QStringLiteral("E_Divers_NomSite"), QStringLiteral("LYON")},
-            {QStringLiteral("E_Divers_DescriptionSite"), QStringLiteral("Atelier de Lyon")}};
+            {QStringLiteral("E_Divers_DescriptionSite"), QStringLiteral("Atelier de Lyon")},
+            {QStringLiteral("E_Imp_FA_CondenserDescription"), QStringLiteral("-1")}};
 }
 
 QByteArray DemoData::logo() const

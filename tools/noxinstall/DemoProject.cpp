@@ -133,6 +133,13 @@ void writeDetails(RowSink &rows, int item, const ItemShape &shape)
                    .mark = QStringLiteral("V%1-%2").arg(item).arg(leaf + 1)});
     addDetail(rows, item, ++index, {.type = "F", .desc = 10, .quantity = qMax(shape.leaves, 1)});
     addDetail(rows, item, ++index, {.type = "D", .desc = kNomenclatureText, .line = 2, .angle1 = 1050.0});
+    // Two-leaf items end with two identical tilt-and-turn elements, which the
+    // item sheet's description condenses into one entry ("3 - 4.").
+    if (shape.leaves == 2)
+        for (int element : {3, 4}) {
+            addDetail(rows, item, ++index, {.type = "O", .desc = 3, .line = 201, .element = element});
+            addDetail(rows, item, ++index, {.type = "F", .desc = kNomenclatureText, .line = 1, .element = element});
+        }
     addDetail(
         rows, item, ++index,
         {.type = "E", .desc = 1, .quantity = 1, .width = -10000.0, .height = -10001.0, .angle1 = 10.0, .angle2 = 5.0});
