@@ -307,9 +307,15 @@ void texteApres(const GeometrieCote &g, const QString &texte, double theta, qint
     if (!page(g.xs[size_t(point)], g.ys[size_t(point)], p))
         return;
     p = QPointF(std::nearbyint(p.x() - h * std::sin(theta)), std::nearbyint(p.y() - h * std::cos(theta)));
+    // The text turns about its corner: every corner of the turned box must
+    // stay in the drawing's box (an upright value near the right edge fits
+    // although its unturned box would not).
     const QSizeF t = MesureTexte(texte);
-    if (!DansCadre(CadreDessin, p) || !DansCadre(CadreDessin, p + QPointF(t.width(), t.height())))
-        return;
+    const QPointF le(t.width() * std::cos(theta), -t.width() * std::sin(theta));
+    const QPointF haut(t.height() * std::sin(theta), t.height() * std::cos(theta));
+    for (const QPointF &coin : {p, p + le, p + haut, p + le + haut})
+        if (!DansCadre(CadreDessin, coin))
+            return;
     c()->setCurrentX(p.x());
     c()->setCurrentY(p.y());
     c()->writeText(texte);
