@@ -12,6 +12,7 @@
 #include "platform/Recordset.h"
 
 #include <QHash>
+#include <QSqlQuery>
 
 namespace datalayer {
 
@@ -60,17 +61,18 @@ double defaultValue(qint32 idVar, const Definition &d)
     return d.defaut;
 }
 
-// The value of one level's row, when the level holds one.
+// The value of one level's row, when the level holds one. An item's
+// variables are read by the hundred per export: the statement is prepared
+// once for the connection and run again with new values.
 bool levelValue(const QString &origine, qint32 owner, qint32 idVar, double &value)
 {
-    bool found = false;
-    const QVariant stored = premiereValeur(CnProjet,
-                                           QStringLiteral("SELECT dValue FROM tbl_VariablesENV WHERE tOrigine = %1 "
-                                                          "AND PtrId = %2 AND PtrIdVariableEnv = %3")
-                                               .arg(sqlTexte(origine), QString::number(owner), QString::number(idVar)),
-                                           QStringLiteral("dValue"), &found);
+    static const QString sql = QStringLiteral("SELECT dValue FROM tbl_VariablesENV WHERE tOrigine = ? AND PtrId = ? "
+                                              "AND PtrIdVariableEnv = ?");
+    QSqlQuery &q = CnProjet->runCached(CnProjet->nativeSql(sql), {origine, owner, idVar});
+    const bool found = q.next();
     if (found)
-        value = nombreDe(stored);
+        value = nombreDe(q.value(0));
+    q.finish();
     return found;
 }
 

@@ -11,6 +11,7 @@
 #include "framework/MessageBox.h"
 #include "framework/Translation.h"
 
+#include "platform/DeferredSync.h"
 #include "platform/PendingEvents.h"
 
 #include <QFile>
@@ -18,7 +19,7 @@
 
 namespace datalayer {
 
-qint64 sai_EcritChampBinaireFichier(const platform::Field &field, const QString &path)
+qint64 sai_EcritChampBinaireFichier(const platform::Field &field, const QString &path, bool syncNow)
 {
     if (QFile::exists(path))
         QFile::remove(path);
@@ -29,13 +30,22 @@ qint64 sai_EcritChampBinaireFichier(const platform::Field &field, const QString 
         return 0;
 
     // Written whole or not at all, so a reader never finds half a picture.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString error;
+    bool written = false;
+    if (syncNow) {
+        QSaveFile file(path);
+        written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        if (!written)
+            error = file.errorString();
+    } else {
+        written = platform::writeFileReplacing(path, bytes, error);
+    }
+    if (!written) {
         framework::frm_MessageBox(framework::trd_Traduire(QStringLiteral("Impossible d'écrire le fichier #")),
-                                  path + QLatin1Char('\n') + file.errorString(), platform::MsgExclamation);
+                                  path + QLatin1Char('\n') + error, platform::MsgExclamation);
         return -1;
     }
-    return QFile(path).size();
+    return bytes.size();
 }
 
 void sai_ExporteDessinElevation(qint32 idProjet, int idElevation, qint32 compteur, const QString &path)

@@ -14,8 +14,10 @@ namespace datalayer {
 // already at the path is deleted first, whatever the field holds. Returns the
 // file's length; 0 for an empty or Null field (no file is written). A file
 // that cannot be written is reported in a message with its path and the
-// reason, and gives -1 (no partial file stays).
-qint64 sai_EcritChampBinaireFichier(const platform::Field &field, const QString &path);
+// reason, and gives -1 (no partial file stays). Without `syncNow` the file
+// is still replaced whole but left for the caller to sync with its folder
+// (platform::syncFolder) once it has written them all.
+qint64 sai_EcritChampBinaireFichier(const platform::Field &field, const QString &path, bool syncNow = true);
 
 // Writes the item's picture (by the counter when it is not 0, else by
 // project and item number) to `path`, replacing a file there. Without a path

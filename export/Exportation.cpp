@@ -15,6 +15,7 @@
 #include "framework/Files.h"
 #include "framework/Handover.h"
 #include "framework/SettingsFile.h"
+#include "platform/DeferredSync.h"
 #include "platform/FileNames.h"
 #include "platform/MessageSink.h"
 #include "platform/ProgramInfo.h"
@@ -47,6 +48,42 @@ void avertir(const QString &text)
 {
     platform::showMessage(platform::programTitle(), text, platform::MsgOkOnly);
 }
+
+// Holds one read transaction on each desktop database the export reads for
+// as long as it reads: SQLite then takes its file lock once instead of once
+// per statement, and every row comes from one state of the files. Servers
+// keep their statement-by-statement reads. The export writes nothing there,
+// so the end of the transaction only releases the lock.
+class LectureUnique
+{
+public:
+    explicit LectureUnique(std::initializer_list<platform::DatabasePtr> bases)
+    {
+        for (const platform::DatabasePtr &db : bases) {
+            if (db && db->isOpen() && db->driver() == platform::DriverKind::Sqlite && !db->inTransaction()) {
+                db->beginTransaction();
+                m_bases << db;
+            }
+        }
+    }
+    ~LectureUnique()
+    {
+        for (const platform::DatabasePtr &db : m_bases) {
+            if (db->isOpen() && db->inTransaction()) {
+                try {
+                    db->commit();
+                } catch (const platform::DbException &e) {
+                    avertir(e.error().description);
+                }
+            }
+        }
+    }
+    LectureUnique(const LectureUnique &) = delete;
+    LectureUnique &operator=(const LectureUnique &) = delete;
+
+private:
+    QList<platform::DatabasePtr> m_bases;
+};
 
 } // namespace
 
@@ -89,6 +126,7 @@ void TraiterExportation()
     }
 
     OuvrirBasesExport();
+    const LectureUnique lecture({datalayer::CnProjet, datalayer::DbParametres, datalayer::CnDivers});
     if (datalayer::sai_OuvreProjet(IdDossier)) {
         // The main application only starts an export for an existing project:
         // say so rather than end without a file and without a word.
@@ -110,6 +148,12 @@ void TraiterExportation()
 
     XmlDocument composants = ex_DocumentComposantsCharges(IdDossier, NomProjetExport);
     xmlSaveFile(composants, ex_CheminFichier(QStringLiteral("DT_"), NomProjetExport, QStringLiteral(".xml")));
+
+    // The drawing files were replaced whole without a sync each: one sync
+    // of the folder makes them all durable.
+    QString error;
+    if (!platform::syncFolder(CheminExport, error))
+        avertir(QStringLiteral("Impossible d'écrire le fichier ") + CheminExport + QStringLiteral(" : ") + error);
 }
 
 void resetExportation()

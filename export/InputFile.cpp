@@ -272,7 +272,8 @@ void ecrireRepere(const XmlDocument &document, const XmlNode &reperes, const Rec
     repere("IdRepere", champ(item, "iIdElevation"));
     repere("NomBibliotheque", ex_NomBibliotheque(entier(champ(item, "PtrIdBibliotheque"))));
     datalayer::sai_EcritChampBinaireFichier(item->field(QStringLiteral("binWMF")),
-                                            CheminExport + QStringLiteral("DES_") + compteur + QStringLiteral(".wmf"));
+                                            CheminExport + QStringLiteral("DES_") + compteur + QStringLiteral(".wmf"),
+                                            false);
     repere("NomDessin", QStringLiteral("CHA_") + compteur + QStringLiteral(".wmf"));
     if (!datalayer::sai_OuvreElevationPrix(idProjet, idElevation))
         ecrirePrix(repere);

@@ -7,6 +7,7 @@
 
 #include <QSaveFile>
 #include <sstream>
+#include <string_view>
 
 namespace projectexport {
 
@@ -50,17 +51,45 @@ XmlNode xmlCreerElement(const XmlDocument &document, const XmlNode &parent, cons
     return framework::xmlAjouterElement(document, parent, name, text.isEmpty() ? QVariant() : QVariant(text));
 }
 
+namespace {
+
+// Gives every text node the form a parser reads back from the raw output:
+// line ends become "\n" and texts of white space alone are dropped. Saving
+// then writes in one pass exactly what a reader of the file will see.
+void normaliserTextes(pugi::xml_node node)
+{
+    for (pugi::xml_node child = node.first_child(); child;) {
+        const pugi::xml_node next = child.next_sibling();
+        if (child.type() == pugi::node_pcdata) {
+            const std::string_view text = child.value();
+            if (text.find_first_not_of(" \t\n\r") == std::string_view::npos) {
+                node.remove_child(child);
+            } else if (text.find('\r') != std::string_view::npos) {
+                std::string lines;
+                lines.reserve(text.size());
+                for (size_t i = 0; i < text.size(); ++i) {
+                    if (text[i] != '\r')
+                        lines += text[i];
+                    else if (i + 1 >= text.size() || text[i + 1] != '\n')
+                        lines += '\n';
+                }
+                child.set_value(lines.c_str());
+            }
+        } else {
+            normaliserTextes(child);
+        }
+        child = next;
+    }
+}
+
+} // namespace
+
 bool xmlSaveFile(const XmlDocument &document, const QString &path)
 {
-    // The document is written as its serialised text reads back: what is
-    // saved is exactly what a reader of the file will see.
+    normaliserTextes(*document);
     std::ostringstream text;
     document->save(text, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    const std::string serialised = text.str();
-    document->load_buffer(serialised.data(), serialised.size());
-    std::ostringstream reparsed;
-    document->save(reparsed, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    const std::string bytes = reparsed.str();
+    const std::string bytes = text.str();
 
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) &&

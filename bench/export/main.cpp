@@ -1,9 +1,11 @@
-// bench_export: exports the demo project scaled to 1,000 items (noxinstall
-// --demo --items 1000) with the real Lotcourier started by the stand-in
+// bench_export: exports the demo project scaled to a number of items
+// (noxinstall --items N) with the real Lotcourier started by the stand-in
 // parent, and prints the seconds of the run and the peak memory of the
-// program. The files land in a temporary folder removed at the end.
+// program itself, at each size asked (1,000, 3,000 and 10,000 items by
+// default, so growth shows). The export has no floor program to set beside
+// it. The files land in a temporary folder removed at the end.
 //
-//   bench_export [items]
+//   bench_export [items...]
 // noxinstall, noxparent and lotcourier are taken from this program's folder.
 #include <QCoreApplication>
 #include <QDir>
@@ -37,14 +39,9 @@ qint64 peakOfChild(qint64 parent, const QByteArray &name)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// One export of a project of `items` items; false when it failed.
+bool runOnce(const QString &bin, const QString &items)
 {
-    QCoreApplication app(argc, argv);
-    const QString bin = QCoreApplication::applicationDirPath() + '/';
-    const QString items = app.arguments().size() > 1 ? app.arguments().at(1) : QStringLiteral("1000");
-
     QTemporaryDir dir;
     const QString install = dir.filePath(QStringLiteral("install")) + '/';
     const QString out = dir.filePath(QStringLiteral("out")) + '/';
@@ -53,7 +50,7 @@ int main(int argc, char **argv)
     installer.start(bin + QStringLiteral("noxinstall"), {install, QStringLiteral("--items"), items});
     if (!installer.waitForFinished(600000) || installer.exitCode() != 0) {
         std::fprintf(stderr, "bench_export: noxinstall failed: %s\n", installer.readAllStandardError().constData());
-        return 1;
+        return false;
     }
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -75,7 +72,7 @@ int main(int argc, char **argv)
         peak = qMax(peak, peakOfChild(parent.processId(), "lotcourier"));
     if (parent.exitCode() != 0) {
         std::fprintf(stderr, "bench_export: the export did not end normally\n");
-        return 1;
+        return false;
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
     const QStringList files = QDir(out).entryList(QDir::Files);
@@ -84,5 +81,22 @@ int main(int argc, char **argv)
         bytes += QFileInfo(out + f).size();
     std::printf("bench_export: %s items, %lld files (%.1f MB) in %.2f s, peak memory %.0f MB\n", qPrintable(items),
                 static_cast<long long>(files.size()), bytes / 1e6, seconds, peak / 1024.0);
+    std::fflush(stdout);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString bin = QCoreApplication::applicationDirPath() + '/';
+    QStringList sizes = app.arguments().mid(1);
+    if (sizes.isEmpty())
+        sizes = {QStringLiteral("1000"), QStringLiteral("3000"), QStringLiteral("10000")};
+    for (const QString &items : sizes) {
+        if (!runOnce(bin, items))
+            return 1;
+    }
     return 0;
 }

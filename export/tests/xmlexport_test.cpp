@@ -87,3 +87,26 @@ TEST(XmlExport, validTextKeepsEveryCharacterXmlCanHold)
     EXPECT_EQ(xmlTexteValide(QStringLiteral("\x0b\x0c\x1f") + QChar(0xFFFE) + QChar(0xDC00) + QChar(0xD800)),
               QString());
 }
+
+TEST(XmlExport, savedTextsAreWhatAParserReadsBack)
+{
+    // Line ends written as "\r" would read back as "\n", and a text of white
+    // space alone would not read back at all: the file holds the read form.
+    const struct {
+        QString value;
+        QByteArray saved;
+    } cases[] = {
+        {QStringLiteral("a\r\nb"), "<R><T>a\nb</T></R>"},
+        {QStringLiteral("a\rb\r\r\nc"), "<R><T>a\nb\n\nc</T></R>"},
+        {QStringLiteral("  \t\r\n"), "<R><T/></R>"},
+        {QStringLiteral(" x "), "<R><T> x </T></R>"},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        XmlDocument doc = xmlNouveauDocument();
+        xmlCreerElement(doc, xmlCreerElement(doc, XmlNode(), QStringLiteral("R")), QStringLiteral("T"), c.value);
+        const QString path = dir.filePath(QStringLiteral("t.xml"));
+        ASSERT_TRUE(xmlSaveFile(doc, path));
+        EXPECT_EQ(readAll(path), c.saved) << c.value.toStdString();
+    }
+}
