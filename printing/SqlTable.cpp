@@ -1,6 +1,8 @@
 // The query table; see SqlTable.h.
 #include "printing/SqlTable.h"
 
+#include "framework/FrameworkMessages.h"
+#include "platform/DbErrors.h"
 #include "printing/DossierArchive.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintTables.h"
@@ -75,6 +77,16 @@ void PrepareColonnesTableau()
 
 void ImprimeTableauSQL(const platform::DatabasePtr &connexion, const QString &sql, const QString &titre)
 {
+    // Every row is read when the query opens: opening it first means a query
+    // the engine refuses leaves no half-started document behind.
+    platform::RecordsetPtr rs;
+    try {
+        rs = platform::Recordset::open(connexion, sql, true, platform::CursorType::ForwardOnly,
+                                       platform::LockType::ReadOnly);
+    } catch (const platform::DbException &e) {
+        framework::frm_MsgErreurExecution(e.error().number, e.error().description);
+        return;
+    }
     MargeCelluleTableau = 0;
     NomDocument = titre;
     ModeApercu = true;
@@ -83,8 +95,6 @@ void ImprimeTableauSQL(const platform::DatabasePtr &connexion, const QString &sq
     ControleImpression->setFontSize(TaillePoliceSQL);
     DebuterTableau();
     PrepareColonnesTableau();
-    platform::RecordsetPtr rs = platform::Recordset::open(connexion, sql, true, platform::CursorType::ForwardOnly,
-                                                          platform::LockType::ReadOnly);
     for (; !rs->eof(); rs->moveNext()) {
         for (int i = 1; i <= ColonnesTableau.NbColonnes; ++i)
             ColonnesTableau.Colonnes[i].Texte = TexteFormate(rs->value(ColonnesSQL[i].NomChamp), ColonnesSQL[i].Format);
