@@ -1,9 +1,9 @@
 // bench_export: exports the demo project scaled to a number of items
 // (noxinstall --items N) with the real Lotcourier started by the stand-in
 // parent, and prints the seconds of the run and the peak memory of the
-// program itself, at each size asked (1,000, 3,000 and 10,000 items by
-// default, so growth shows). The export has no floor program to set beside
-// it. The files land in a temporary folder removed at the end.
+// program itself, at each size asked (1,000, 3,000 and 9,999 items, the most
+// noxinstall lays out, by default, so growth shows). The export has no floor
+// program to set beside it. The files land in a temporary folder removed at the end.
 //
 //   bench_export [items...]
 // noxinstall, noxparent and lotcourier are taken from this program's folder.
@@ -93,7 +93,7 @@ int main(int argc, char **argv)
     const QString bin = QCoreApplication::applicationDirPath() + '/';
     QStringList sizes = app.arguments().mid(1);
     if (sizes.isEmpty())
-        sizes = {QStringLiteral("1000"), QStringLiteral("3000"), QStringLiteral("10000")};
+        sizes = {QStringLiteral("1000"), QStringLiteral("3000"), QStringLiteral("9999")};
     for (const QString &items : sizes) {
         if (!runOnce(bin, items))
             return 1;
