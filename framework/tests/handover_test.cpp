@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "platform/MessageSink.h"
 #include "platform/NamedEvent.h"
+#include "platform/tests/MemoryProbe.h"
 #include "platform/tests/QtPrinters.h"
 
 #include <QApplication>
@@ -254,7 +255,7 @@ TEST_F(HandoverTest, standInParentExitStatusTellsWhetherTheChildSignalled)
         parent.start(kParentProgram, c.args);
         ASSERT_TRUE(parent.waitForFinished(10000));
         EXPECT_EQ(parent.exitCode(), c.exitCode) << c.args.join(' ').toStdString();
-        EXPECT_LT(timer.elapsed(), 2000) << c.args.join(' ').toStdString();
+        EXPECT_LT(timer.elapsed(), 2000 * memoryprobe::SanitizerFactor) << c.args.join(' ').toStdString();
     }
     EXPECT_TRUE(report().contains("Nom=Lot 1"));
     EXPECT_TRUE(report().contains("arg=-style"));
@@ -262,6 +263,10 @@ TEST_F(HandoverTest, standInParentExitStatusTellsWhetherTheChildSignalled)
 
     // A child that crashed at exit after signalling was reported a success.
     qputenv("NOXCHILD_MODE", "crash");
+#ifdef NOX_TEST_ASAN
+    // The sanitizer would catch the child's fault and exit instead of letting the signal kill it.
+    qputenv("ASAN_OPTIONS", qgetenv("ASAN_OPTIONS") + ":handle_segv=0");
+#endif
     QProcess parent;
     parent.start(kParentProgram, {"--tmp", dir, "--section", "Interfaces", kChildProgram});
     ASSERT_TRUE(parent.waitForFinished(10000));
