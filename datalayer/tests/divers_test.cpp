@@ -87,10 +87,8 @@ TEST_F(DiversTest, configuration_lists_and_fields)
 
 TEST_F(DiversTest, list_controls_get_the_configurations_with_their_ids)
 {
-    static int argc = 1;
-    static char name[] = "datalayer_test";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // The fixture's application object serves the widgets: a second one here
+    // replaced it and leaked what the first had set up.
     lignes(Kind::Divers, "tbl_ConfigDessin", {config(7, "Atelier")});
     ouvrirDivers();
 

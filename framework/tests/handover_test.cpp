@@ -158,7 +158,7 @@ TEST_F(HandoverTest, childThatEndsWithoutSignallingFailsWithinASecondOfItsExit)
     EXPECT_EQ(ProcessusEnfants[1], 0);
     const QStringList lines = report();
     ASSERT_TRUE(!lines.isEmpty() && lines.last().startsWith("exit="));
-    EXPECT_LT(returned - lines.last().mid(5).toLongLong(), 1000);
+    EXPECT_LT(returned - lines.last().mid(5).toLongLong(), 1000 * memoryprobe::SanitizerFactor);
 }
 
 // The child's exit may be seen before its event: the event still counts.
