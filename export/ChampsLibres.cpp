@@ -91,7 +91,7 @@ QString ex_ValeurChampLibre(const ChampLibreDef &definition, float nombre, const
     return texte;
 }
 
-void TraiterDivers(int niveau, qint32 id, const XmlDocument &document, const XmlNode &parent)
+void TraiterDivers(int niveau, qint32 id, const Balise &parent)
 {
     if (niveau != NiveauCharge)
         ChargerChampsLibres(niveau);
@@ -100,16 +100,16 @@ void TraiterDivers(int niveau, qint32 id, const XmlDocument &document, const Xml
     const qint32 client = niveau == NiveauClient ? id : 0;
     const qint32 projet = niveau == NiveauDossier ? id : niveau == NiveauRepere ? IdDossier : 0;
     const int repere = niveau == NiveauRepere ? int(id) : 0;
-    XmlNode champs = xmlCreerElement(document, parent, QStringLiteral("ChampsLibres"));
+    const Balise champs = parent.enfant("ChampsLibres");
     for (const ChampLibreDef &d : std::as_const(TableChampsLibres)) {
         float nombre = 0;
         QString texte;
         qint32 choix = 0;
         datalayer::sai_LitAnnexe(client, projet, repere, d.Cle, d.Type, nombre, texte, choix);
-        XmlNode champ = xmlCreerElement(document, champs, QStringLiteral("ChampLibre"));
-        xmlCreerElement(document, champ, QStringLiteral("Numero"), ex_NumeroChampLibre(d.Cle));
-        xmlCreerElement(document, champ, QStringLiteral("Nom"), d.Nom);
-        xmlCreerElement(document, champ, QStringLiteral("Valeur"), ex_ValeurChampLibre(d, nombre, texte, choix));
+        const Balise champ = champs.enfant("ChampLibre");
+        champ("Numero", ex_NumeroChampLibre(d.Cle));
+        champ("Nom", d.Nom);
+        champ("Valeur", ex_ValeurChampLibre(d, nombre, texte, choix));
     }
 }
 

@@ -27,7 +27,7 @@ void ChargerChampsLibres(int niveau);
 // field: one ChampLibre (Numero, Nom, Valeur) per definition. `id` is the
 // client id (level 0), the project id (level 1) or the item number of the
 // project being exported (level 2).
-void TraiterDivers(int niveau, qint32 id, const XmlDocument &document, const XmlNode &parent);
+void TraiterDivers(int niveau, qint32 id, const Balise &parent);
 
 // The text written for one field's annex value: a number field's number, a
 // chosen list entry's text, or the stored text (a date field's text only

@@ -8,12 +8,12 @@
 #include "export/ExportRows.h"
 #include "export/ExportValues.h"
 #include "export/Exportation.h"
-#include "export/LignesParRepere.h"
 #include "framework/Numbers.h"
 #include "framework/kav_DATA.h"
 #include "platform/PendingEvents.h"
 
 #include <QHash>
+#include <QVector>
 #include <optional>
 
 namespace projectexport {
@@ -25,47 +25,52 @@ using platform::RecordsetPtr;
 std::optional<float> FacteurUniteMO; // seconds of one labour unit, read once per run
 QHash<qint32, QVariant> CodesPostes; // tCode by labour post; Null for a post not found
 
-// The project's fillings, labour rows and components, read once.
-qint32 ProjetCharge = -1;
-LignesParRepere Remplissages;
-LignesParRepere Charges;
-LignesParRepere Composants;
+// A project's fillings and components are read one item at a time.
+const QString SqlRemplissages =
+    QStringLiteral("SELECT iPtrIdElevation, PtrIdRefsoc, tRefSoc, tRefFournisseur, PtrIdFournisseur, sLargeur, "
+                   "sHauteur, sSurface, oContour, curPrixChute, bForfait From tbl_FabRemplissage Where PtrIdProjet=? "
+                   "AND iPtrIdElevation=? ORDER BY tRefSoc, sLargeur, sHauteur");
+const QString SqlComposants = QStringLiteral(
+    "SELECT tbl_FabComposant.*, tbl_FabProfil.sRayon FROM tbl_FabComposant LEFT JOIN tbl_FabProfil ON "
+    "(tbl_FabComposant.iIdComposant = tbl_FabProfil.iPtrIdComposant) AND (tbl_FabProfil.PtrIdProjet = "
+    "tbl_FabComposant.PtrIdProjet) AND (tbl_FabProfil.iPtrIdElevation = tbl_FabComposant.iPtrIdElevation) Where "
+    "tbl_FabComposant.PtrIdProjet=? AND tbl_FabComposant.iPtrIdElevation=? ORDER BY tRefSoc");
 
-void chargerLignes(qint32 idProjet)
+// One labour row, as the charges use it.
+struct LigneCharge {
+    qint32 poste = 0;
+    qint32 quantite = 0; // items of the lot row
+    float unite = 0;
+    float prix = 0;
+};
+
+// The project's labour rows, read once (the labour table has no index to
+// find one item's rows) and kept in their few numbers.
+qint32 ProjetCharge = -1;
+QHash<int, QVector<LigneCharge>> Charges;
+
+void chargerCharges(qint32 idProjet)
 {
     if (ProjetCharge == idProjet)
         return;
-    Remplissages.charger(datalayer::CnFabTmp,
-                         QStringLiteral("SELECT iPtrIdElevation, PtrIdRefsoc, tRefSoc, tRefFournisseur, "
-                                        "PtrIdFournisseur, sLargeur, sHauteur, sSurface, oContour, curPrixChute, "
-                                        "bForfait From tbl_FabRemplissage Where PtrIdProjet=%1 ORDER BY "
-                                        "iPtrIdElevation, tRefSoc, sLargeur, sHauteur")
-                             .arg(idProjet),
-                         QStringLiteral("iPtrIdElevation"));
+    Charges.clear();
     // Only this project's labour: the temporary database may hold several
     // projects whose items share numbers. The rows come lot row by lot row,
     // each with its labour rows in the order they were written, as a query
     // for one item gives them; consecutive rows of one post form one charge.
-    // CROSS JOIN keeps the lot rows outside: the labour table's index then
-    // finds each item's rows at once.
-    Charges.charger(
+    // CROSS JOIN keeps the lot rows outside.
+    RecordsetPtr rs = ouvrir(
         datalayer::CnFabTmp,
-        QStringLiteral("SELECT tbl_FabMo.PtrIdProjet, tbl_FabMo.iPtrIdElevation, tbl_FabLotsEnCours.iQuantiteReperes, "
+        QStringLiteral("SELECT tbl_FabMo.iPtrIdElevation, tbl_FabLotsEnCours.iQuantiteReperes, "
                        "tbl_FabMo.PtrIdPosteMo, tbl_FabMo.sUniteMo, tbl_FabMo.sPrixUnite FROM tbl_FabLotsEnCours "
                        "CROSS JOIN tbl_FabMo ON (tbl_FabLotsEnCours.PtrIdElevation = tbl_FabMo.iPtrIdElevation) AND "
                        "(tbl_FabLotsEnCours.PtrIdProjet = tbl_FabMo.PtrIdProjet) WHERE tbl_FabMo.PtrIdProjet=%1 AND "
                        "oTypeRecord=0 ORDER BY tbl_FabMo.iPtrIdElevation, tbl_FabLotsEnCours.rowid, tbl_FabMo.rowid")
-            .arg(idProjet),
-        QStringLiteral("iPtrIdElevation"));
-    Composants.charger(
-        datalayer::CnFabTmp,
-        QStringLiteral("SELECT tbl_FabComposant.*, tbl_FabProfil.sRayon FROM tbl_FabComposant LEFT JOIN tbl_FabProfil "
-                       "ON (tbl_FabComposant.iIdComposant = tbl_FabProfil.iPtrIdComposant) AND "
-                       "(tbl_FabProfil.PtrIdProjet = tbl_FabComposant.PtrIdProjet) AND (tbl_FabProfil.iPtrIdElevation "
-                       "= tbl_FabComposant.iPtrIdElevation) Where tbl_FabComposant.PtrIdProjet=%1 ORDER BY "
-                       "tbl_FabComposant.iPtrIdElevation, tRefSoc")
-            .arg(idProjet),
-        QStringLiteral("iPtrIdElevation"));
+            .arg(idProjet));
+    for (; !rs->eof(); rs->moveNext())
+        Charges[rs->value(0).toInt()].append(
+            {rs->value(2).toInt(), rs->value(1).toInt(), rs->value(3).toFloat(), rs->value(4).toFloat()});
+    framework::kavData().CloseRecordset(rs);
     ProjetCharge = idProjet;
 }
 
@@ -76,12 +81,12 @@ float facteurUniteMO()
     return *FacteurUniteMO;
 }
 
-void ecrireRemplissages(const Ecrivain &repere, int idElevation)
+void ecrireRemplissages(const Balise &repere, int idElevation)
 {
-    const Ecrivain liste = repere.enfant("Remplissages");
-    const RecordsetPtr rs = Remplissages.lignes(idElevation);
+    const Balise liste = repere.enfant("Remplissages");
+    const RecordsetPtr rs = lignesRepere(datalayer::CnFabTmp, SqlRemplissages, IdDossier, idElevation);
     for (; !rs->eof(); rs->moveNext()) {
-        const Ecrivain r = liste.enfant("Remplissage");
+        const Balise r = liste.enfant("Remplissage");
         const qint32 idRefSoc = champ(rs, "PtrIdRefSoc").toInt();
         const float largeur = champ(rs, "sLargeur").toFloat(), hauteur = champ(rs, "sHauteur").toFloat();
         r("ReferenceSociete", champ(rs, "tRefSoc"));
@@ -110,10 +115,10 @@ void ecrireRemplissages(const Ecrivain &repere, int idElevation)
 struct Groupe {
     qint32 poste = 0;
     float somme = 0;
-    QVariant unite, cout;
+    float unite = 0, cout = 0;
 };
 
-void ecrireCharge(const Ecrivain &liste, const Groupe &g)
+void ecrireCharge(const Balise &liste, const Groupe &g)
 {
     if (g.poste == 0)
         return;
@@ -125,41 +130,39 @@ void ecrireCharge(const Ecrivain &liste, const Groupe &g)
     const QVariant code = CodesPostes.value(g.poste);
     if (code.isNull())
         return; // a post missing from the parameters has no code to send
-    const Ecrivain charge = liste.enfant("Charge");
+    const Balise charge = liste.enfant("Charge");
     charge("code", code);
     charge("Poste", ex_Description(QStringLiteral("MO"), g.poste));
     charge("Heures", hm.heures);
     charge("Minutes", hm.minutes);
-    charge("Unite", ex_TexteSingle(g.unite.toFloat()));
-    charge("Cout", ex_FormatSingle(g.cout.toFloat(), 3));
+    charge("Unite", ex_TexteSingle(g.unite));
+    charge("Cout", ex_FormatSingle(g.cout, 3));
 }
 
-void ecrireCharges(const Ecrivain &repere, int idElevation)
+void ecrireCharges(const Balise &repere, int idElevation)
 {
-    const Ecrivain liste = repere.enfant("Charges");
-    const RecordsetPtr rs = Charges.lignes(idElevation);
+    chargerCharges(IdDossier);
+    const Balise liste = repere.enfant("Charges");
     std::optional<Groupe> groupe;
-    for (; !rs->eof(); rs->moveNext()) {
-        const qint32 poste = champ(rs, "PtrIdPosteMo").toInt();
-        if (groupe && groupe->poste != poste) {
+    for (const LigneCharge &ligne : Charges.value(idElevation)) {
+        if (groupe && groupe->poste != ligne.poste) {
             ecrireCharge(liste, *groupe);
             groupe.reset();
         }
-        if (!groupe) {
-            groupe = Groupe{poste, 0.0f, champ(rs, "sUniteMo"), champ(rs, "sPrixUnite")};
-        }
-        groupe->somme += float(champ(rs, "iQuantiteReperes").toInt()) * champ(rs, "sUniteMo").toFloat();
+        if (!groupe)
+            groupe = Groupe{ligne.poste, 0.0f, ligne.unite, ligne.prix};
+        groupe->somme += float(ligne.quantite) * ligne.unite;
     }
     if (groupe)
         ecrireCharge(liste, *groupe);
 }
 
-void ecrireComposants(const Ecrivain &repere, int idElevation)
+void ecrireComposants(const Balise &repere, int idElevation)
 {
-    const Ecrivain liste = repere.enfant("Composants");
-    const RecordsetPtr rs = Composants.lignes(idElevation);
+    const Balise liste = repere.enfant("Composants");
+    const RecordsetPtr rs = lignesRepere(datalayer::CnFabTmp, SqlComposants, IdDossier, idElevation);
     for (; !rs->eof(); rs->moveNext()) {
-        const Ecrivain c = liste.enfant("Composant");
+        const Balise c = liste.enfant("Composant");
         c("ReferenceSociete", champ(rs, "tRefSoc"));
         c("PtrReferenceSociete", champ(rs, "PtrIdRefSoc"));
         c("DecorExterieur", champ(rs, "tDecorExt"));
@@ -177,40 +180,39 @@ void ecrireComposants(const Ecrivain &repere, int idElevation)
 
 } // namespace
 
-void TraiterComposants(int idElevation, const XmlDocument &document, const XmlNode &parent)
+void TraiterComposants(int idElevation, const Balise &repere)
 {
-    chargerLignes(IdDossier);
-    const Ecrivain repere{document, parent};
     ecrireRemplissages(repere, idElevation);
     ecrireCharges(repere, idElevation);
     ecrireComposants(repere, idElevation);
 }
 
-XmlDocument ex_DocumentComposantsCharges(qint32 idProjet, const QString &nomProjet)
+bool ex_EcrireComposantsCharges(qint32 idProjet, const QString &nomProjet, const QString &chemin)
 {
-    XmlDocument document = xmlNouveauDocument();
-    const XmlNode racine =
-        xmlCreerElement(document, XmlNode(), QStringLiteral("ExportationComposantsChargesFerlinNOX"));
-    const XmlNode reperes = xmlCreerElement(document, racine, QStringLiteral("Reperes"));
-    RecordsetPtr items =
-        ouvrir(datalayer::CnProjet, QStringLiteral("SELECT PtrIdProjet, iIdElevation, iOrdre, tNomElevation, "
+    XmlFlux flux(chemin);
+    {
+        const Balise racine(flux, "ExportationComposantsChargesFerlinNOX");
+        const Balise reperes = racine.enfant("Reperes");
+        RecordsetPtr items = ouvrir(datalayer::CnProjet,
+                                    QStringLiteral("SELECT PtrIdProjet, iIdElevation, iOrdre, tNomElevation, "
                                                    "PtrIdBibliotheque FROM tbl_Elevation WHERE iIdElevation<1000 AND "
                                                    "PtrIdProjet=%1 ORDER BY iOrdre, iIdElevation")
                                         .arg(idProjet));
-    for (; !items->eof(); items->moveNext()) {
-        const Ecrivain repere{document, xmlCreerElement(document, reperes, QStringLiteral("Repere"))};
-        repere("NomDossier", nomProjet);
-        repere("IdDossier", idProjet);
-        repere("NomRepere", champ(items, "tNomElevation"));
-        repere("IdRepere", champ(items, "iIdElevation"));
-        repere("Ordre", champ(items, "iOrdre"));
-        repere("NomBibliotheque", ex_NomBibliotheque(champ(items, "PtrIdBibliotheque").toInt()));
-        IdElevationCourante = champ(items, "iIdElevation").toInt();
-        TraiterComposants(IdElevationCourante, document, repere.parent);
-        platform::processPendingEvents(1);
+        for (; !items->eof(); items->moveNext()) {
+            const Balise repere = reperes.enfant("Repere");
+            repere("NomDossier", nomProjet);
+            repere("IdDossier", idProjet);
+            repere("NomRepere", champ(items, "tNomElevation"));
+            repere("IdRepere", champ(items, "iIdElevation"));
+            repere("Ordre", champ(items, "iOrdre"));
+            repere("NomBibliotheque", ex_NomBibliotheque(champ(items, "PtrIdBibliotheque").toInt()));
+            IdElevationCourante = champ(items, "iIdElevation").toInt();
+            TraiterComposants(IdElevationCourante, repere);
+            platform::processPendingEvents(1);
+        }
+        framework::kavData().CloseRecordset(items);
     }
-    framework::kavData().CloseRecordset(items);
-    return document;
+    return flux.terminer();
 }
 
 void resetComponentsFile()
@@ -218,9 +220,7 @@ void resetComponentsFile()
     FacteurUniteMO.reset();
     CodesPostes.clear();
     ProjetCharge = -1;
-    Remplissages.vider();
-    Charges.vider();
-    Composants.vider();
+    Charges.clear();
 }
 
 } // namespace projectexport

@@ -14,11 +14,14 @@
 
 namespace projectexport {
 
-// The whole document of a project; `nomProjet` is the name used in the file names.
-XmlDocument ex_DocumentComposantsCharges(qint32 idProjet, const QString &nomProjet);
+// Writes the whole file of a project to `chemin` (see XmlFlux); `nomProjet`
+// is the name used in the file names. False, after its message, when the
+// file cannot be written.
+bool ex_EcrireComposantsCharges(qint32 idProjet, const QString &nomProjet, const QString &chemin);
 
-// Appends Remplissages, Charges and Composants to one item's Repere.
-void TraiterComposants(int idElevation, const XmlDocument &document, const XmlNode &parent);
+// Appends Remplissages, Charges and Composants to one item's Repere of the
+// project being exported.
+void TraiterComposants(int idElevation, const Balise &repere);
 
 // Forgets what the run cached (the labour unit setting).
 void resetComponentsFile();

@@ -1,7 +1,6 @@
 // Small helpers shared by the writers of the two export files: reading a
 // field of the current row (Null when there is none, so a missing client
-// still gives its elements, empty), and appending an element with a value
-// under one parent.
+// still gives its elements, empty) and reading rows.
 #pragma once
 
 #include "export/XmlExport.h"
@@ -24,16 +23,13 @@ inline platform::RecordsetPtr ouvrir(const platform::DatabasePtr &db, const QStr
     return framework::kavData().OpenRecordset(db, sql, cursor);
 }
 
-// Appends elements under one parent: ecrire("Nom", value).
-struct Ecrivain {
-    const XmlDocument &document;
-    XmlNode parent;
-    XmlNode operator()(const char *name, const QVariant &value = QVariant()) const
-    {
-        return xmlCreerElement(document, parent, QLatin1String(name), value);
-    }
-    // A writer for a new child element.
-    Ecrivain enfant(const char *name) const { return Ecrivain{document, (*this)(name)}; }
-};
+// The rows of one item: `sql` names the project and the item with its two
+// "?" and runs through the connection's prepared statements, so a large
+// project's rows are read one item at a time, never held all at once.
+inline platform::RecordsetPtr lignesRepere(const platform::DatabasePtr &db, const QString &sql, qint32 idProjet,
+                                           int idElevation)
+{
+    return platform::Recordset::openPrepared(db, sql, {idProjet, idElevation});
+}
 
 } // namespace projectexport

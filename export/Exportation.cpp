@@ -135,19 +135,23 @@ void TraiterExportation()
     }
     NomProjetExport = datalayer::sai_ProjetNom(IdDossier);
 
-    XmlDocument saisie = xmlNouveauDocument();
-    XmlNode racine = xmlCreerElement(saisie, XmlNode(), QStringLiteral("ExportationSaisieFerlinNOX"));
-    XmlNode clients = xmlCreerElement(saisie, racine, QStringLiteral("Clients"));
-    XmlNode client = xmlCreerElement(saisie, clients, QStringLiteral("Client"));
-    TraiterClient(datalayer::sai_ProjetClient(IdDossier), saisie, client);
-    XmlNode dossiers = xmlCreerElement(saisie, racine, QStringLiteral("Dossiers"));
-    XmlNode dossier = xmlCreerElement(saisie, dossiers, QStringLiteral("Dossier"));
-    TraiterDossier(IdDossier, saisie, dossier);
-    xmlSaveFile(saisie, ex_CheminFichier(QStringLiteral("LGN_"), NomProjetExport, QStringLiteral(".xml")));
-    saisie.reset();
-
-    XmlDocument composants = ex_DocumentComposantsCharges(IdDossier, NomProjetExport);
-    xmlSaveFile(composants, ex_CheminFichier(QStringLiteral("DT_"), NomProjetExport, QStringLiteral(".xml")));
+    {
+        XmlFlux saisie(ex_CheminFichier(QStringLiteral("LGN_"), NomProjetExport, QStringLiteral(".xml")));
+        {
+            const Balise racine(saisie, "ExportationSaisieFerlinNOX");
+            {
+                const Balise clients = racine.enfant("Clients");
+                const Balise client = clients.enfant("Client");
+                TraiterClient(datalayer::sai_ProjetClient(IdDossier), client);
+            }
+            const Balise dossiers = racine.enfant("Dossiers");
+            const Balise dossier = dossiers.enfant("Dossier");
+            TraiterDossier(IdDossier, dossier);
+        }
+        saisie.terminer();
+    }
+    ex_EcrireComposantsCharges(IdDossier, NomProjetExport,
+                               ex_CheminFichier(QStringLiteral("DT_"), NomProjetExport, QStringLiteral(".xml")));
 
     // The drawing files were replaced whole without a sync each: one sync
     // of the folder makes them all durable.

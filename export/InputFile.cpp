@@ -14,7 +14,6 @@
 #include "export/ExportRows.h"
 #include "export/ExportValues.h"
 #include "export/Exportation.h"
-#include "export/LignesParRepere.h"
 #include "framework/StartupState.h"
 #include "framework/kav_DATA.h"
 #include "platform/MessageSink.h"
@@ -52,31 +51,19 @@ struct VariableDef {
 QList<VariableDef> Variables;
 bool VariablesChargees = false;
 
-// The project's informations (numbers and list choices) and item texts.
-LignesParRepere Informations;
-LignesParRepere Dialogues;
-
-void chargerLignes(qint32 idProjet)
-{
-    Informations.charger(
-        datalayer::CnFabTmp,
-        QStringLiteral("SELECT PtrIdProjet, iPtrIdElevation, oTypeInfo, PtrId, sPosition, PtrIdNclCalc "
-                       "FROM tbl_FabComposInfo WHERE PtrIdProjet=%1 AND (oTypeInfo=3 OR oTypeInfo=4) "
-                       "ORDER BY iPtrIdElevation, PtrId")
-            .arg(idProjet),
-        QStringLiteral("iPtrIdElevation"));
-    Dialogues.charger(
-        datalayer::CnProjet,
-        QStringLiteral(
-            "SELECT tbl_SaiNclTxt.iPtrIdElevation, tbl_SaiNclTxt.PtrIdNclTxt, tbl_SaiNclTxtLigne.lLigne, "
-            "tbl_SaiNclTxt.bATraiter, tbl_SaiNclTxt.bSurFA, tbl_SaiNclTxt.bSurDevis FROM tbl_SaiNclTxt INNER JOIN "
-            "tbl_SaiNclTxtLigne ON (tbl_SaiNclTxt.iPointeur = tbl_SaiNclTxtLigne.iPointeur) AND "
-            "(tbl_SaiNclTxt.PtrIdProjet = tbl_SaiNclTxtLigne.PtrIdProjet) AND (tbl_SaiNclTxt.iPtrIdElevation = "
-            "tbl_SaiNclTxtLigne.iPtrIdElevation) WHERE tbl_SaiNclTxt.PtrIdProjet=%1 ORDER BY "
-            "tbl_SaiNclTxt.iPtrIdElevation, tbl_SaiNclTxt.PtrIdNclTxt, tbl_SaiNclTxtLigne.lLigne")
-            .arg(idProjet),
-        QStringLiteral("iPtrIdElevation"));
-}
+// An item's informations (numbers and list choices) and texts, read one
+// item at a time.
+const QString SqlInformations =
+    QStringLiteral("SELECT PtrIdProjet, iPtrIdElevation, oTypeInfo, PtrId, sPosition, PtrIdNclCalc FROM "
+                   "tbl_FabComposInfo WHERE PtrIdProjet=? AND iPtrIdElevation=? AND (oTypeInfo=3 OR oTypeInfo=4) "
+                   "ORDER BY PtrId");
+const QString SqlDialogues = QStringLiteral(
+    "SELECT tbl_SaiNclTxt.iPtrIdElevation, tbl_SaiNclTxt.PtrIdNclTxt, tbl_SaiNclTxtLigne.lLigne, "
+    "tbl_SaiNclTxt.bATraiter, tbl_SaiNclTxt.bSurFA, tbl_SaiNclTxt.bSurDevis FROM tbl_SaiNclTxt INNER JOIN "
+    "tbl_SaiNclTxtLigne ON (tbl_SaiNclTxt.iPointeur = tbl_SaiNclTxtLigne.iPointeur) AND (tbl_SaiNclTxt.PtrIdProjet = "
+    "tbl_SaiNclTxtLigne.PtrIdProjet) AND (tbl_SaiNclTxt.iPtrIdElevation = tbl_SaiNclTxtLigne.iPtrIdElevation) WHERE "
+    "tbl_SaiNclTxt.PtrIdProjet=? AND tbl_SaiNclTxt.iPtrIdElevation=? ORDER BY tbl_SaiNclTxt.PtrIdNclTxt, "
+    "tbl_SaiNclTxtLigne.lLigne");
 
 const QList<VariableDef> &variables()
 {
@@ -98,9 +85,9 @@ const QList<VariableDef> &variables()
     return Variables;
 }
 
-void ecrireVariables(const Ecrivain &repere, qint32 idClient, qint32 idProjet, qint32 compteur)
+void ecrireVariables(const Balise &repere, qint32 idClient, qint32 idProjet, qint32 compteur)
 {
-    const Ecrivain liste = repere.enfant("VariablesEnvironnement");
+    const Balise liste = repere.enfant("VariablesEnvironnement");
     for (const VariableDef &v : variables()) {
         int type = 0;
         const float valeur = float(datalayer::VarENV_GetValeur(v.id, idClient, idProjet, compteur, type));
@@ -122,35 +109,37 @@ void ecrireVariables(const Ecrivain &repere, qint32 idClient, qint32 idProjet, q
         }
         if (v.nomSaisi.isEmpty())
             continue;
-        const Ecrivain variable = liste.enfant("VariableEnvironnement");
+        const Balise variable = liste.enfant("VariableEnvironnement");
         variable("NomEnv", v.nom);
         variable("NomSaisi", v.nomSaisi);
         variable("Valeur", texte);
     }
 }
 
-void ecrireInformations(const Ecrivain &repere, int idElevation)
+void ecrireInformations(const Balise &repere, qint32 idProjet, int idElevation)
 {
-    const Ecrivain liste = repere.enfant("Informations");
     QString code = ex_CodePFVide();
-    const RecordsetPtr rs = Informations.lignes(idElevation);
-    for (; !rs->eof(); rs->moveNext()) {
-        const QString nom = description("IF", champ(rs, "PtrId")).trimmed();
-        const QString valeur = champ(rs, "oTypeInfo").toInt() == 3
-                                   ? ex_FormatSingle(champ(rs, "sPosition").toFloat(), 1)
-                                   : description("IF", champ(rs, "PtrIdNclCalc"));
-        if (ex_PlacerCodePF(code, nom, valeur))
-            continue;
-        const Ecrivain information = liste.enfant("Information");
-        information("Nom", nom);
-        information("Valeur", valeur);
+    {
+        const Balise liste = repere.enfant("Informations");
+        const RecordsetPtr rs = lignesRepere(datalayer::CnFabTmp, SqlInformations, idProjet, idElevation);
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString nom = description("IF", champ(rs, "PtrId")).trimmed();
+            const QString valeur = champ(rs, "oTypeInfo").toInt() == 3
+                                       ? ex_FormatSingle(champ(rs, "sPosition").toFloat(), 1)
+                                       : description("IF", champ(rs, "PtrIdNclCalc"));
+            if (ex_PlacerCodePF(code, nom, valeur))
+                continue;
+            const Balise information = liste.enfant("Information");
+            information("Nom", nom);
+            information("Valeur", valeur);
+        }
     }
     while (code.endsWith(' '))
         code.chop(1);
     repere("CodePF", code);
 }
 
-void ecrirePrix(const Ecrivain &repere)
+void ecrirePrix(const Balise &repere)
 {
     const RecordsetPtr &p = datalayer::RsElevationPrix;
     auto somme = [&p](std::initializer_list<const char *> fields) {
@@ -172,16 +161,16 @@ void ecrirePrix(const Ecrivain &repere)
     repere("PrixTarif", Montant::of(champ(p, "curPrixTarif")).format());
 }
 
-void ecrireArticles(const Ecrivain &repere, qint32 idProjet)
+void ecrireArticles(const Balise &repere, qint32 idProjet)
 {
-    const Ecrivain liste = repere.enfant("ArticlesSupplementaires");
+    const Balise liste = repere.enfant("ArticlesSupplementaires");
     RecordsetPtr rs = ouvrir(datalayer::CnProjet,
                              QStringLiteral("SELECT * FROM tbl_Elevation_Details WHERE tType='A' AND PtrIdProjet=%1 "
                                             "AND iPtrIdElevation=%2")
                                  .arg(idProjet)
                                  .arg(kElevationProjet));
     for (; !rs->eof(); rs->moveNext()) {
-        const Ecrivain article = liste.enfant("ArticleSupplementaire");
+        const Balise article = liste.enfant("ArticleSupplementaire");
         const QVariant hauteur = champ(rs, "sHauteur"), largeur = champ(rs, "sLargeur");
         article("ReferenceSociete", datalayer::par_RefSocTexte(entier(champ(rs, "PtrIdDesc"))));
         article("PtrReferenceSociete", champ(rs, "PtrIdDesc"));
@@ -201,20 +190,20 @@ void ecrireArticles(const Ecrivain &repere, qint32 idProjet)
     framework::kavData().CloseRecordset(rs);
 }
 
-void ecrireDialogues(const Ecrivain &repere, int idElevation)
+void ecrireDialogues(const Balise &repere, qint32 idProjet, int idElevation)
 {
-    const Ecrivain liste = repere.enfant("Dialogues");
-    const RecordsetPtr rs = Dialogues.lignes(idElevation);
+    const Balise liste = repere.enfant("Dialogues");
+    const RecordsetPtr rs = lignesRepere(datalayer::CnProjet, SqlDialogues, idProjet, idElevation);
     for (; !rs->eof(); rs->moveNext()) {
-        const Ecrivain dialogue = liste.enfant("Dialogue");
+        const Balise dialogue = liste.enfant("Dialogue");
         dialogue("Nom", description("@T", champ(rs, "PtrIdNclTxt")));
         dialogue("Valeur", description("@L", champ(rs, "PtrIdNclTxt"), entier(champ(rs, "lLigne"))));
     }
 }
 
-void ecrireProprietes(const Ecrivain &repere, const RecordsetPtr &item)
+void ecrireProprietes(const Balise &repere, const RecordsetPtr &item)
 {
-    const Ecrivain p = repere.enfant("ProprietesGenerales");
+    const Balise p = repere.enfant("ProprietesGenerales");
     p("Hauteur", champ(item, "sHauteur"));
     p("Largeur", champ(item, "sLargeur"));
     p("Quantite", champ(item, "iQuantite"));
@@ -257,13 +246,12 @@ void ecrireProprietes(const Ecrivain &repere, const RecordsetPtr &item)
         p(c.texte, description(c.origine, champ(item, c.champ)));
         p(c.id, champ(item, c.champ));
     }
-    TraiterDivers(NiveauRepere, entier(champ(item, "iIdElevation")), repere.document, p.parent);
+    TraiterDivers(NiveauRepere, entier(champ(item, "iIdElevation")), p);
 }
 
-void ecrireRepere(const XmlDocument &document, const XmlNode &reperes, const RecordsetPtr &item, qint32 idProjet,
-                  qint32 idClient)
+void ecrireRepere(const Balise &reperes, const RecordsetPtr &item, qint32 idProjet, qint32 idClient)
 {
-    const Ecrivain repere{document, xmlCreerElement(document, reperes, QStringLiteral("Repere"))};
+    const Balise repere = reperes.enfant("Repere");
     const int idElevation = entier(champ(item, "iIdElevation"));
     const QString compteur = QString::number(entier(champ(item, "lIdCompteur")));
     IdElevationCourante = idElevation;
@@ -278,11 +266,11 @@ void ecrireRepere(const XmlDocument &document, const XmlNode &reperes, const Rec
     if (!datalayer::sai_OuvreElevationPrix(idProjet, idElevation))
         ecrirePrix(repere);
     ecrireVariables(repere, idClient, idProjet, entier(champ(item, "lIdCompteur")));
-    ecrireInformations(repere, idElevation);
+    ecrireInformations(repere, idProjet, idElevation);
     if (idElevation == kElevationProjet) {
         ecrireArticles(repere, idProjet);
     } else {
-        ecrireDialogues(repere, idElevation);
+        ecrireDialogues(repere, idProjet, idElevation);
         ecrireProprietes(repere, item);
     }
 }
@@ -303,9 +291,8 @@ QString s_AbregeClassement(qint32 idClassement)
     return abrege;
 }
 
-void TraiterClient(qint32 idClient, const XmlDocument &document, const XmlNode &parent)
+void TraiterClient(qint32 idClient, const Balise &client)
 {
-    const Ecrivain client{document, parent};
     datalayer::sai_OuvreClient(idClient);
     const RecordsetPtr &c = datalayer::RsClient;
     client("Code", champ(c, "tNom"));
@@ -325,12 +312,11 @@ void TraiterClient(qint32 idClient, const XmlDocument &document, const XmlNode &
     client("Conditions", datalayer::div_GetTexteDesc(QStringLiteral("COV"), entier(champ(c, "PtrIdConditions")),
                                                      framework::LangueEcran));
     client("PtrConditions", champ(c, "PtrIdConditions"));
-    TraiterDivers(NiveauClient, idClient, document, parent);
+    TraiterDivers(NiveauClient, idClient, client);
 }
 
-void TraiterDossier(qint32 idProjet, const XmlDocument &document, const XmlNode &parent)
+void TraiterDossier(qint32 idProjet, const Balise &dossier)
 {
-    const Ecrivain dossier{document, parent};
     RecordsetPtr p = ouvrir(datalayer::CnProjet,
                             QStringLiteral("SELECT * FROM tbl_Projet WHERE IdProjet=") + QString::number(idProjet));
     const qint32 idClient = entier(champ(p, "PtrIdClient"));
@@ -369,15 +355,14 @@ void TraiterDossier(qint32 idProjet, const XmlDocument &document, const XmlNode 
     for (const auto &c : champs)
         dossier(c.element, champ(p, c.champ));
     framework::kavData().CloseRecordset(p);
-    TraiterDivers(NiveauDossier, idProjet, document, parent);
+    TraiterDivers(NiveauDossier, idProjet, dossier);
 
-    const XmlNode reperes = dossier("Reperes");
-    chargerLignes(idProjet);
+    const Balise reperes = dossier.enfant("Reperes");
     RecordsetPtr items =
         ouvrir(datalayer::CnProjet, QStringLiteral("SELECT * FROM tbl_Elevation WHERE PtrIdProjet=") +
                                         QString::number(idProjet) + QStringLiteral(" ORDER BY iOrdre ASC;"));
     for (; !items->eof(); items->moveNext()) {
-        ecrireRepere(document, reperes, items, idProjet, idClient);
+        ecrireRepere(reperes, items, idProjet, idClient);
         platform::processPendingEvents(1);
     }
     framework::kavData().CloseRecordset(items);
@@ -410,8 +395,6 @@ void resetInputFile()
 {
     Variables.clear();
     VariablesChargees = false;
-    Informations.vider();
-    Dialogues.vider();
 }
 
 } // namespace projectexport

@@ -16,10 +16,10 @@
 namespace projectexport {
 
 // The children of one Client element.
-void TraiterClient(qint32 idClient, const XmlDocument &document, const XmlNode &parent);
+void TraiterClient(qint32 idClient, const Balise &client);
 
 // The children of one Dossier element, its items included.
-void TraiterDossier(qint32 idProjet, const XmlDocument &document, const XmlNode &parent);
+void TraiterDossier(qint32 idProjet, const Balise &dossier);
 
 // The short text of a project class; a message "Bad Classement ! <id>" and
 // the empty text when the class does not exist.

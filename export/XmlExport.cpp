@@ -1,17 +1,20 @@
-// The XML routines of the export files; see XmlExport.h.
+// The streamed XML of the export files; see XmlExport.h.
 #include "export/XmlExport.h"
 
 #include "export/ExportValues.h"
 #include "platform/MessageSink.h"
 #include "platform/ProgramInfo.h"
 
-#include <QSaveFile>
-#include <sstream>
+#include <cstring>
 #include <string_view>
 
 namespace projectexport {
 
 namespace {
+
+// Bytes gathered before they go to the file: large enough that writes are
+// few, small enough that memory stays flat.
+constexpr size_t kTampon = 256 * 1024;
 
 bool isXmlChar(char32_t c)
 {
@@ -20,11 +23,6 @@ bool isXmlChar(char32_t c)
 }
 
 } // namespace
-
-XmlDocument xmlNouveauDocument()
-{
-    return std::make_shared<pugi::xml_document>();
-}
 
 QString xmlTexteValide(const QString &text)
 {
@@ -43,63 +41,148 @@ QString xmlTexteValide(const QString &text)
     return out;
 }
 
-XmlNode xmlCreerElement(const XmlDocument &document, const XmlNode &parent, const QString &name, const QVariant &value)
+std::string xmlTexteEcrit(const QString &valid)
 {
-    if (!parent)
-        return framework::xmlAjouterElement(document, parent, name, QVariant());
-    const QString text = xmlTexteValide(ex_TexteValeur(value));
-    return framework::xmlAjouterElement(document, parent, name, text.isEmpty() ? QVariant() : QVariant(text));
+    const QByteArray utf8 = valid.toUtf8();
+    const std::string_view text(utf8.constData(), size_t(utf8.size()));
+    if (text.find_first_not_of(" \t\n\r") == std::string_view::npos)
+        return std::string();
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        switch (const char c = text[i]) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '\r':
+            // "\r\n" and a lone "\r" both read back as one "\n".
+            if (i + 1 >= text.size() || text[i + 1] != '\n')
+                out += '\n';
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
 }
 
-namespace {
-
-// Gives every text node the form a parser reads back from the raw output:
-// line ends become "\n" and texts of white space alone are dropped. Saving
-// then writes in one pass exactly what a reader of the file will see.
-void normaliserTextes(pugi::xml_node node)
+XmlFlux::XmlFlux(const QString &path) : m_chemin(path), m_fichier(path)
 {
-    for (pugi::xml_node child = node.first_child(); child;) {
-        const pugi::xml_node next = child.next_sibling();
-        if (child.type() == pugi::node_pcdata) {
-            const std::string_view text = child.value();
-            if (text.find_first_not_of(" \t\n\r") == std::string_view::npos) {
-                node.remove_child(child);
-            } else if (text.find('\r') != std::string_view::npos) {
-                std::string lines;
-                lines.reserve(text.size());
-                for (size_t i = 0; i < text.size(); ++i) {
-                    if (text[i] != '\r')
-                        lines += text[i];
-                    else if (i + 1 >= text.size() || text[i + 1] != '\n')
-                        lines += '\n';
-                }
-                child.set_value(lines.c_str());
-            }
-        } else {
-            normaliserTextes(child);
-        }
-        child = next;
+    m_ouvert = m_fichier.open(QIODevice::WriteOnly);
+    m_tampon.reserve(kTampon + 4096);
+}
+
+XmlFlux::~XmlFlux()
+{
+    if (m_ouvert && !m_termine)
+        m_fichier.cancelWriting();
+}
+
+void XmlFlux::vider(bool tout)
+{
+    if (m_tampon.empty() || (!tout && m_tampon.size() < kTampon))
+        return;
+    // QSaveFile keeps the first write error for commit to report.
+    if (m_ouvert)
+        m_fichier.write(m_tampon.data(), qint64(m_tampon.size()));
+    m_tampon.clear();
+}
+
+void XmlFlux::finirDebut()
+{
+    if (m_debutOuvert) {
+        m_tampon += '>';
+        m_debutOuvert = false;
     }
 }
 
-} // namespace
-
-bool xmlSaveFile(const XmlDocument &document, const QString &path)
+void XmlFlux::ouvrir(const char *name)
 {
-    normaliserTextes(*document);
-    std::ostringstream text;
-    document->save(text, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    const std::string bytes = text.str();
+    finirDebut();
+    m_tampon += '<';
+    m_tampon += name;
+    m_debutOuvert = true;
+    m_ouverts.push_back(name);
+}
 
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) &&
-        file.commit())
+void XmlFlux::fermerJusqua(int profondeur)
+{
+    while (this->profondeur() > profondeur) {
+        if (m_debutOuvert) {
+            m_tampon += "/>";
+            m_debutOuvert = false;
+        } else {
+            m_tampon += "</";
+            m_tampon += m_ouverts.back();
+            m_tampon += '>';
+        }
+        m_ouverts.pop_back();
+    }
+    vider(false);
+}
+
+void XmlFlux::feuille(const char *name, const QVariant &value)
+{
+    finirDebut();
+    const std::string text = xmlTexteEcrit(xmlTexteValide(ex_TexteValeur(value)));
+    m_tampon += '<';
+    m_tampon += name;
+    if (text.empty()) {
+        m_tampon += "/>";
+    } else {
+        m_tampon += '>';
+        m_tampon += text;
+        m_tampon += "</";
+        m_tampon += name;
+        m_tampon += '>';
+    }
+}
+
+bool XmlFlux::terminer()
+{
+    fermerJusqua(0);
+    vider(true);
+    m_termine = true;
+    if (m_ouvert && m_fichier.commit())
         return true;
     platform::showMessage(platform::programTitle(),
-                          QStringLiteral("Impossible d'écrire le fichier ") + path + QStringLiteral(" : ") +
-                              file.errorString(),
+                          QStringLiteral("Impossible d'écrire le fichier ") + m_chemin + QStringLiteral(" : ") +
+                              m_fichier.errorString(),
                           platform::MsgOkOnly | platform::MsgCritical);
     return false;
+}
+
+Balise::Balise(XmlFlux &flux, const char *name) : m_flux(flux)
+{
+    Q_ASSERT(flux.profondeur() == 0);
+    m_flux.ouvrir(name);
+    m_niveau = m_flux.profondeur();
+}
+
+Balise::Balise(const Balise &parent, const char *name) : m_flux(parent.m_flux)
+{
+    Q_ASSERT(m_flux.profondeur() >= parent.m_niveau);
+    m_flux.fermerJusqua(parent.m_niveau);
+    m_flux.ouvrir(name);
+    m_niveau = m_flux.profondeur();
+}
+
+Balise::~Balise()
+{
+    m_flux.fermerJusqua(m_niveau - 1);
+}
+
+void Balise::operator()(const char *name, const QVariant &value) const
+{
+    Q_ASSERT(m_flux.profondeur() >= m_niveau);
+    m_flux.fermerJusqua(m_niveau);
+    m_flux.feuille(name, value);
 }
 
 } // namespace projectexport

@@ -1,41 +1,93 @@
-// The two XML routines of the export files: every datum is an element with
-// text (no attributes), and a document is saved as the receiving system
-// reads it: no XML declaration, UTF-8 without byte-order mark, no indentation
-// or line breaks between elements.
+// The XML of the export files, written to the file as it is produced: a
+// large project's document is never held whole in memory. Every datum is an
+// element with text (no attributes), and a file is written as the receiving
+// system reads it: no XML declaration, UTF-8 without byte-order mark, no
+// indentation or line breaks between elements.
 //
 // Texts come from the databases and may hold anything a user typed: markup
-// characters are escaped by the serialiser, and characters that XML cannot
-// hold at all (control characters other than tab, line feed and carriage
-// return, unpaired surrogates, U+FFFE and U+FFFF) are left out, so a saved
-// file is always well-formed.
+// characters are escaped, and characters that XML cannot hold at all (control
+// characters other than tab, line feed and carriage return, unpaired
+// surrogates, U+FFFE and U+FFFF) are left out, so a file is always
+// well-formed. A text is written in the form a parser reads back: line ends
+// as "\n", and a text of white space alone not at all (the element is empty).
+//
+// The file is written under a temporary name beside its own and takes its
+// name, replacing a file there, only when XmlFlux::terminer succeeds: a
+// reader finds the old file, the complete new one, or none.
 #pragma once
 
-#include "framework/XmlRoutines.h"
-
+#include <QSaveFile>
 #include <QString>
 #include <QVariant>
+#include <string>
+#include <vector>
 
 namespace projectexport {
 
-using framework::XmlDocument;
-using framework::XmlNode;
+class Balise;
 
-// A new, empty document.
-XmlDocument xmlNouveauDocument();
+// One export file being written.
+class XmlFlux
+{
+public:
+    explicit XmlFlux(const QString &path);
+    // A file not finished by terminer is discarded.
+    ~XmlFlux();
+    XmlFlux(const XmlFlux &) = delete;
+    XmlFlux &operator=(const XmlFlux &) = delete;
 
-// Creates the element `name`. Without a parent (a null node) it becomes the
-// document's own child and the value is not used. With a parent it is
-// appended as the parent's last child, with the value's text
-// (ex_TexteValeur) unless that text is empty (Null included): the element
-// then stays empty. Returns the new element.
-XmlNode xmlCreerElement(const XmlDocument &document, const XmlNode &parent, const QString &name,
-                        const QVariant &value = QVariant());
+    // Ends the elements still open and gives the file its name. A file that
+    // cannot be written is reported with its path; false then.
+    bool terminer();
 
-// Saves the document to `path`, replacing a file there. A file that cannot be
-// written is reported with its path; false then.
-bool xmlSaveFile(const XmlDocument &document, const QString &path);
+private:
+    friend class Balise;
+    int profondeur() const { return int(m_ouverts.size()); }
+    void ouvrir(const char *name);
+    // Ends the open elements deeper than `profondeur`.
+    void fermerJusqua(int profondeur);
+    void feuille(const char *name, const QVariant &value);
+    void finirDebut();
+    void vider(bool tout);
+
+    QString m_chemin;
+    QSaveFile m_fichier;
+    bool m_ouvert = false;
+    bool m_termine = false;
+    std::string m_tampon;
+    std::vector<const char *> m_ouverts; // names of the open elements, outermost first
+    bool m_debutOuvert = false;          // the innermost start tag still lacks its ">"
+};
+
+// An open element of an XmlFlux, ended when the Balise goes out of scope (or
+// when its parent writes again). Names are ASCII literals.
+class Balise
+{
+public:
+    // The document's root element.
+    Balise(XmlFlux &flux, const char *name);
+    // A new last child of `parent`.
+    Balise(const Balise &parent, const char *name);
+    ~Balise();
+    Balise(const Balise &) = delete;
+    Balise &operator=(const Balise &) = delete;
+
+    // Appends the child `name` with the value's text (ex_TexteValeur); an
+    // empty text (Null included) leaves the element empty.
+    void operator()(const char *name, const QVariant &value = QVariant()) const;
+    // A new child element, open until the returned Balise ends.
+    Balise enfant(const char *name) const { return Balise(*this, name); }
+
+private:
+    XmlFlux &m_flux;
+    int m_niveau; // the flux's depth with this element open
+};
 
 // The text without the characters that XML 1.0 cannot hold.
 QString xmlTexteValide(const QString &text);
+
+// The bytes of an element's text as the file holds them: UTF-8, markup
+// characters escaped, line ends as "\n"; empty for a text of white space alone.
+std::string xmlTexteEcrit(const QString &valid);
 
 } // namespace projectexport

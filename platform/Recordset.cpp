@@ -104,6 +104,24 @@ RecordsetPtr Recordset::open(const DatabasePtr &db, const QString &source, bool 
     return rs;
 }
 
+RecordsetPtr Recordset::openPrepared(const DatabasePtr &db, const QString &sql, const QVariantList &values)
+{
+    if (!db || !db->isOpen())
+        throwClosed();
+    auto s = std::make_shared<Store>();
+    s->db = db;
+    s->source = sql;
+    s->cursor = CursorType::ForwardOnly;
+    s->selectSql = db->nativeSql(sql);
+    s->selectValues = values;
+    s->selectCached = true;
+    s->rows = s->readRows(s->selectSql, values, true, true);
+    RecordsetPtr rs(new Recordset);
+    rs->d->s = s;
+    rs->d->setPos(rs->d->nextVisible(0));
+    return rs;
+}
+
 RecordsetPtr Recordset::openTable(const DatabasePtr &db, const QString &table, bool readOnly)
 {
     if (!db || !db->isOpen())
@@ -379,7 +397,7 @@ void Recordset::requery()
     }
     if (!s.db)
         return d->setPos(d->nextVisible(0));
-    s.rows = s.readRows(s.selectSql, {}, false);
+    s.rows = s.readRows(s.selectSql, s.selectValues, false, s.selectCached);
     s.findIndexes.clear();
     ++s.version;
     d->setPos(d->nextVisible(0));

@@ -87,6 +87,10 @@ public:
                              CursorType cursor = CursorType::Keyset, LockType lock = LockType::ReadOnly);
     // DAO table-type recordset on one table, positioned on its first record.
     static RecordsetPtr openTable(const DatabasePtr &db, const QString &table, bool readOnly = false);
+    // A read-only, forward-only query recordset of a statement whose "?" take
+    // `values`, run through the connection's prepared statements: for one
+    // text read again and again with new values (one item's rows at a time).
+    static RecordsetPtr openPrepared(const DatabasePtr &db, const QString &sql, const QVariantList &values);
     // Read-only rows built in memory (schema lists).
     static RecordsetPtr fromRows(const QStringList &fieldNames, const QList<QVariantList> &rows);
 

@@ -40,6 +40,8 @@ struct Recordset::Store {
     QStringList keyColumns; // PrimaryKey: the key's columns
     int hidden = 0;         // leading key columns of each read, not fields
     QString selectSql;      // the native statement that fills `rows`
+    QVariantList selectValues; // its "?" values (openPrepared)
+    bool selectCached = false; // run through the prepared statements
 
     QList<FieldInfo> fields;
     QHash<QString, int> byName; // lower-case name -> field

@@ -1,5 +1,6 @@
-// Export documents: elements with text only, saved without declaration or
-// line breaks in UTF-8, always well-formed whatever the databases hold.
+// Export files: elements with text only, written without declaration or
+// line breaks in UTF-8, always well-formed whatever the databases hold, and
+// complete or absent.
 #include "export/XmlExport.h"
 
 #include "framework/StartupState.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 #include "platform/tests/QtPrinters.h"
 
@@ -27,23 +29,25 @@ QByteArray readAll(const QString &path)
 TEST(XmlExport, elementsCarryTheValueTextAndNullStaysEmpty)
 {
     framework::SeparateurDecimal = ',';
-    XmlDocument doc = xmlNouveauDocument();
-    XmlNode root = xmlCreerElement(doc, XmlNode(), QStringLiteral("Racine"), QStringLiteral("ignored"));
-    xmlCreerElement(doc, root, QStringLiteral("Texte"), QStringLiteral("Villa \"Les\" <Tilleuls> & Cie"));
-    xmlCreerElement(doc, root, QStringLiteral("Vide"), QVariant());
-    xmlCreerElement(doc, root, QStringLiteral("TexteVide"), QString());
-    xmlCreerElement(doc, root, QStringLiteral("Nombre"), 0.21f);
-    XmlNode child = xmlCreerElement(doc, root, QStringLiteral("Groupe"));
-    xmlCreerElement(doc, child, QStringLiteral("Drapeau"), true);
-    // Control characters a user pasted cannot stand in XML; tab and line
-    // breaks can.
-    xmlCreerElement(doc, root, QStringLiteral("Controle"),
-                    QStringLiteral("a\x01") + QChar(0xD800) + QStringLiteral("b\tc\nd") + QChar(0xFFFF) +
-                        QString::fromUcs4(U"\U0001F600"));
-
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.xml"));
-    ASSERT_TRUE(xmlSaveFile(doc, path));
+    XmlFlux flux(path);
+    {
+        const Balise root(flux, "Racine");
+        root("Texte", QStringLiteral("Villa \"Les\" <Tilleuls> & Cie"));
+        root("Vide", QVariant());
+        root("TexteVide", QString());
+        root("Nombre", 0.21f);
+        {
+            const Balise child = root.enfant("Groupe");
+            child("Drapeau", true);
+        }
+        // Control characters a user pasted cannot stand in XML; tab and line
+        // breaks can.
+        root("Controle", QStringLiteral("a\x01") + QChar(0xD800) + QStringLiteral("b\tc\nd") + QChar(0xFFFF) +
+                             QString::fromUcs4(U"\U0001F600"));
+    }
+    ASSERT_TRUE(flux.terminer());
     const QByteArray expected = QStringLiteral("<Racine><Texte>Villa \"Les\" &lt;Tilleuls&gt; &amp; Cie</Texte><Vide/>"
                                                "<TexteVide/><Nombre>0,21</Nombre><Groupe><Drapeau>1</Drapeau>"
                                                "</Groupe><Controle>ab\tc\nd")
@@ -53,7 +57,31 @@ TEST(XmlExport, elementsCarryTheValueTextAndNullStaysEmpty)
     framework::resetStartupState();
 }
 
-TEST(XmlExport, saveReplacesAFileAndReportsAnUnwritablePath)
+TEST(XmlExport, elementsNestAsTheWritersOpenThem)
+{
+    // A parent written to again ends its open child first (a code after a
+    // list); empty elements close themselves; terminer ends what is open.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("n.xml"));
+    XmlFlux flux(path);
+    const Balise root(flux, "R");
+    {
+        const Balise repere = root.enfant("Repere");
+        const Balise liste = repere.enfant("Informations");
+        liste.enfant("Information")("Nom", QStringLiteral("a"));
+        const Balise vide = liste.enfant("Information");
+        repere("CodePF", QStringLiteral("x"));
+        const Balise charges = repere.enfant("Charges");
+    }
+    const Balise ouvert = root.enfant("Reperes");
+    ouvert.enfant("Repere");
+    ASSERT_TRUE(flux.terminer());
+    EXPECT_EQ(readAll(path), QByteArray("<R><Repere><Informations><Information><Nom>a</Nom></Information>"
+                                        "<Information/></Informations><CodePF>x</CodePF><Charges/></Repere>"
+                                        "<Reperes><Repere/></Reperes></R>"));
+}
+
+TEST(XmlExport, aFileIsReplacedWhenCompleteAndOtherwiseLeftAlone)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("LGN_x.xml"));
@@ -62,18 +90,43 @@ TEST(XmlExport, saveReplacesAFileAndReportsAnUnwritablePath)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(4096, 'x'));
     }
-    XmlDocument doc = xmlNouveauDocument();
-    xmlCreerElement(doc, XmlNode(), QStringLiteral("R"));
-    ASSERT_TRUE(xmlSaveFile(doc, path));
-    EXPECT_EQ(readAll(path), QByteArray("<R/>"));
+    // A run that ends before the file is finished (a database error) leaves
+    // the old file and nothing else, however much it had written.
+    try {
+        XmlFlux flux(path);
+        const Balise root(flux, "R");
+        for (int i = 0; i < 100000; ++i)
+            root("Texte", QStringLiteral("une ligne de texte"));
+        throw std::runtime_error("interrupted");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(readAll(path), QByteArray(4096, 'x'));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("LGN_x.xml")});
 
+    {
+        XmlFlux flux(path);
+        const Balise root(flux, "R");
+        ASSERT_TRUE(flux.terminer());
+    }
+    EXPECT_EQ(readAll(path), QByteArray("<R/>"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("LGN_x.xml")});
+}
+
+TEST(XmlExport, anUnwritablePathIsReportedOnceWithItsPath)
+{
+    QTemporaryDir dir;
     QList<platform::Message> shown;
     platform::setMessageSink([&](const platform::Message &m) {
         shown << m;
         return platform::AnswerOk;
     });
     const QString missing = dir.filePath(QStringLiteral("no/such/folder/DT_x.xml"));
-    EXPECT_FALSE(xmlSaveFile(doc, missing));
+    XmlFlux flux(missing);
+    {
+        const Balise root(flux, "R");
+        root("T", 1);
+    }
+    EXPECT_FALSE(flux.terminer());
     platform::setMessageSink({});
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first().text.contains(missing)) << shown.first().text.toStdString();
@@ -100,13 +153,14 @@ TEST(XmlExport, savedTextsAreWhatAParserReadsBack)
         {QStringLiteral("a\rb\r\r\nc"), "<R><T>a\nb\n\nc</T></R>"},
         {QStringLiteral("  \t\r\n"), "<R><T/></R>"},
         {QStringLiteral(" x "), "<R><T> x </T></R>"},
+        {QStringLiteral("x\r"), "<R><T>x\n</T></R>"},
     };
     QTemporaryDir dir;
     for (const auto &c : cases) {
-        XmlDocument doc = xmlNouveauDocument();
-        xmlCreerElement(doc, xmlCreerElement(doc, XmlNode(), QStringLiteral("R")), QStringLiteral("T"), c.value);
         const QString path = dir.filePath(QStringLiteral("t.xml"));
-        ASSERT_TRUE(xmlSaveFile(doc, path));
+        XmlFlux flux(path);
+        Balise(flux, "R")("T", c.value);
+        ASSERT_TRUE(flux.terminer());
         EXPECT_EQ(readAll(path), c.saved) << c.value.toStdString();
     }
 }
