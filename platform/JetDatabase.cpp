@@ -215,6 +215,11 @@ void JetDatabase::close()
     m_transactionDepth = 0;
 }
 
+sqlite3 *JetDatabase::nativeHandle() const
+{
+    return isOpen() && isDesktop() ? sqliteHandle(m_db) : nullptr;
+}
+
 bool JetDatabase::isOpen() const
 {
     return !m_connectionName.isEmpty() && m_db.isOpen();

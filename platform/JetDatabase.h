@@ -31,6 +31,8 @@
 
 #include "platform/DbErrors.h"
 
+struct sqlite3;
+
 namespace platform {
 
 class JetDatabase;
@@ -105,6 +107,9 @@ public:
     QString redacted(const QString &text) const;
 
     QSqlDatabase sqlDatabase() const { return m_db; }
+    // The engine's own handle of an open desktop file (nullptr otherwise),
+    // for the few callers that run their statements without Qt's SQL layer.
+    sqlite3 *nativeHandle() const;
 
 private:
     JetDatabase() = default;
