@@ -30,6 +30,24 @@ qint32 numeroReference(const QString &texte)
     return entierDe(platform::leadingNumber(QStringView(texte).mid(Reference.size())));
 }
 
+// The annex row that sai_SqlAnnexe selects, read through a statement
+// prepared once per level: an export reads every free field of every item.
+platform::RecordsetPtr lireAnnexe(qint32 idClient, qint32 idProjet, int idElevation, int typeAnnexe)
+{
+    if (idProjet == 0 && idElevation == 0)
+        return platform::Recordset::openPrepared(
+            CnProjet, QStringLiteral("SELECT * FROM tbl_Clients_Annexes WHERE PtrIdClient=? AND iTypeAnnexe=?"),
+            {idClient, typeAnnexe});
+    if (idElevation != 0)
+        return platform::Recordset::openPrepared(CnProjet,
+                                                 QStringLiteral("SELECT * FROM tbl_Elevation_Annexes WHERE "
+                                                                "PtrIdProjet=? AND iPtrIdElevation=? AND iTypeAnnexe=?"),
+                                                 {idProjet, idElevation, typeAnnexe});
+    return platform::Recordset::openPrepared(
+        CnProjet, QStringLiteral("SELECT * FROM tbl_Projet_Annexes WHERE PtrIdProjet=? AND iTypeAnnexe=?"),
+        {idProjet, typeAnnexe});
+}
+
 } // namespace
 
 QString sai_SqlAnnexe(qint32 idClient, qint32 idProjet, int idElevation, int typeAnnexe)
@@ -53,7 +71,7 @@ void sai_LitAnnexe(qint32 idClient, qint32 idProjet, int idElevation, int typeAn
     valeur = 0;
     texte.clear();
     reference = 0;
-    platform::RecordsetPtr rs = ouvrirLecture(CnProjet, sai_SqlAnnexe(idClient, idProjet, idElevation, typeAnnexe));
+    platform::RecordsetPtr rs = lireAnnexe(idClient, idProjet, idElevation, typeAnnexe);
     if (!rs->eof()) {
         const float sValeur = float(nombreDe(rs->value(QStringLiteral("sValeur"))));
         const QString mAnnexe = framework::dv_NzTexte(rs->value(QStringLiteral("mAnnexe")));

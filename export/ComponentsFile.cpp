@@ -25,13 +25,17 @@ using platform::RecordsetPtr;
 std::optional<float> FacteurUniteMO; // seconds of one labour unit, read once per run
 QHash<qint32, QVariant> CodesPostes; // tCode by labour post; Null for a post not found
 
-// A project's fillings and components are read one item at a time.
+// A project's fillings and components are read one item at a time, in the
+// columns the file gives.
 const QString SqlRemplissages =
     QStringLiteral("SELECT iPtrIdElevation, PtrIdRefsoc, tRefSoc, tRefFournisseur, PtrIdFournisseur, sLargeur, "
                    "sHauteur, sSurface, oContour, curPrixChute, bForfait From tbl_FabRemplissage Where PtrIdProjet=? "
                    "AND iPtrIdElevation=? ORDER BY tRefSoc, sLargeur, sHauteur");
 const QString SqlComposants = QStringLiteral(
-    "SELECT tbl_FabComposant.*, tbl_FabProfil.sRayon FROM tbl_FabComposant LEFT JOIN tbl_FabProfil ON "
+    "SELECT tbl_FabComposant.tRefSoc, tbl_FabComposant.PtrIdRefSoc, tbl_FabComposant.tDecorExt, "
+    "tbl_FabComposant.PtrIdDecorExt, tbl_FabComposant.tDecorInt, tbl_FabComposant.PtrIdDecorInt, "
+    "tbl_FabComposant.iNombre, tbl_FabComposant.sLongueurHT, tbl_FabComposant.oTypeStructure, tbl_FabProfil.sRayon "
+    "FROM tbl_FabComposant LEFT JOIN tbl_FabProfil ON "
     "(tbl_FabComposant.iIdComposant = tbl_FabProfil.iPtrIdComposant) AND (tbl_FabProfil.PtrIdProjet = "
     "tbl_FabComposant.PtrIdProjet) AND (tbl_FabProfil.iPtrIdElevation = tbl_FabComposant.iPtrIdElevation) Where "
     "tbl_FabComposant.PtrIdProjet=? AND tbl_FabComposant.iPtrIdElevation=? ORDER BY tRefSoc");

@@ -65,6 +65,14 @@ const QString SqlDialogues = QStringLiteral(
     "tbl_SaiNclTxt.PtrIdProjet=? AND tbl_SaiNclTxt.iPtrIdElevation=? ORDER BY tbl_SaiNclTxt.PtrIdNclTxt, "
     "tbl_SaiNclTxtLigne.lLigne");
 
+// An item's prices (at most one row), the columns the file gives.
+const QString SqlPrix = QStringLiteral(
+    "SELECT CurPrixBrut, curPrixBrutVolet, curPrixBrutDetails, CurPrixVente, curPrixVenteVolet, curPrixVenteDetails, "
+    "CurPrixCalcule, curPrixCalculeVolet, curPrixCalculeDetails, CurPrixImpose, curPrixImposeMatiere, "
+    "curPrixImposeRemplissages, curPrixImposeVolet, curPrixImposeMOPose, curPrixImposeMOPoseVolet, "
+    "curPrixImposeMOPoseRemp, curPrixDevis, curPrixTarif FROM tbl_Elevation_Prix WHERE PtrIdProjet=? AND "
+    "iPtrIdElevation=?");
+
 const QList<VariableDef> &variables()
 {
     if (VariablesChargees)
@@ -139,9 +147,8 @@ void ecrireInformations(const Balise &repere, qint32 idProjet, int idElevation)
     repere("CodePF", code);
 }
 
-void ecrirePrix(const Balise &repere)
+void ecrirePrix(const Balise &repere, const RecordsetPtr &p)
 {
-    const RecordsetPtr &p = datalayer::RsElevationPrix;
     auto somme = [&p](std::initializer_list<const char *> fields) {
         Montant total;
         for (const char *f : fields)
@@ -263,8 +270,9 @@ void ecrireRepere(const Balise &reperes, const RecordsetPtr &item, qint32 idProj
                                             CheminExport + QStringLiteral("DES_") + compteur + QStringLiteral(".wmf"),
                                             false);
     repere("NomDessin", QStringLiteral("CHA_") + compteur + QStringLiteral(".wmf"));
-    if (!datalayer::sai_OuvreElevationPrix(idProjet, idElevation))
-        ecrirePrix(repere);
+    const RecordsetPtr prix = lignesRepere(datalayer::CnProjet, SqlPrix, idProjet, idElevation);
+    if (!prix->eof())
+        ecrirePrix(repere, prix);
     ecrireVariables(repere, idClient, idProjet, entier(champ(item, "lIdCompteur")));
     ecrireInformations(repere, idProjet, idElevation);
     if (idElevation == kElevationProjet) {

@@ -1,18 +1,33 @@
 // bench_export: exports the demo project scaled to a number of items
 // (noxinstall --items N) with the real Lotcourier started by the stand-in
-// parent, and prints the seconds of the run and the peak memory of the
-// program itself, at each size asked (1,000, 3,000 and 9,999 items, the most
-// noxinstall lays out, by default, so growth shows). The export has no floor
-// program to set beside it. The files land in a temporary folder removed at the end.
+// parent, at each size asked (1,000, 3,000 and 9,999 items, the most
+// noxinstall lays out, by default, so growth shows), and prints for each: the
+// seconds of the job, the seconds of its floor, their ratio, and the peak
+// memory of Lotcourier itself.
 //
-//   bench_export [items...]
+// The floor is what no export can avoid: writing the bytes of the job's own
+// output files (read from its output folder beforehand, not timed) to a new
+// folder with the same syncs the job makes: each XML file through a
+// temporary name, synced and renamed (QSaveFile), each drawing file through
+// a temporary name and renamed without a sync, then one sync of the folder.
+// It starts no process and reads no database, so the ratio also carries the
+// two program starts of the job.
+//
+// Each size runs `--runs` times (3 by default); the medians are printed.
+// The files land in temporary folders removed at the end.
+//
+//   bench_export [--runs N] [items...]
 // noxinstall, noxparent and lotcourier are taken from this program's folder.
+#include "platform/DeferredSync.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -39,8 +54,46 @@ qint64 peakOfChild(qint64 parent, const QByteArray &name)
     return 0;
 }
 
-// One export of a project of `items` items; false when it failed.
-bool runOnce(const QString &bin, const QString &items)
+struct Mesure {
+    double job = 0, floor = 0; // seconds
+    qint64 peakKb = 0;
+    qint64 files = 0, bytes = 0;
+};
+
+// The floor: the output files' bytes written again to `to` with the job's syncs.
+bool floorOnce(const QString &from, const QString &to, Mesure &m)
+{
+    QDir().mkpath(to);
+    QList<QPair<QString, QByteArray>> files;
+    for (const QString &f : QDir(from).entryList(QDir::Files)) {
+        QFile in(from + f);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        files.append({f, in.readAll()});
+        m.bytes += files.last().second.size();
+    }
+    m.files = files.size();
+
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    for (const auto &[name, bytes] : std::as_const(files)) {
+        if (name.endsWith(QLatin1String(".xml"))) {
+            QSaveFile out(to + name);
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+                return false;
+        } else if (!platform::writeFileReplacing(to + name, bytes, error)) {
+            return false;
+        }
+    }
+    if (!platform::syncFolder(to, error))
+        return false;
+    m.floor = timer.nsecsElapsed() / 1e9;
+    return true;
+}
+
+// One export of a project of `items` items and its floor; false when it failed.
+bool runOnce(const QString &bin, const QString &items, Mesure &m)
 {
     QTemporaryDir dir;
     const QString install = dir.filePath(QStringLiteral("install")) + '/';
@@ -68,21 +121,25 @@ bool runOnce(const QString &bin, const QString &items)
     // Lotcourier's peak memory is read from the system while it runs: the
     // stand-in parent does not always reap it before ending itself.
     qint64 peak = 0;
-    while (!parent.waitForFinished(20))
+    while (!parent.waitForFinished(10))
         peak = qMax(peak, peakOfChild(parent.processId(), "lotcourier"));
     if (parent.exitCode() != 0) {
         std::fprintf(stderr, "bench_export: the export did not end normally\n");
         return false;
     }
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    const QStringList files = QDir(out).entryList(QDir::Files);
-    qint64 bytes = 0;
-    for (const QString &f : files)
-        bytes += QFileInfo(out + f).size();
-    std::printf("bench_export: %s items, %lld files (%.1f MB) in %.2f s, peak memory %.0f MB\n", qPrintable(items),
-                static_cast<long long>(files.size()), bytes / 1e6, seconds, peak / 1024.0);
-    std::fflush(stdout);
+    m.job = timer.nsecsElapsed() / 1e9;
+    m.peakKb = peak;
+    if (!floorOnce(out, dir.filePath(QStringLiteral("floor")) + '/', m)) {
+        std::fprintf(stderr, "bench_export: the floor could not write its files\n");
+        return false;
+    }
     return true;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
 }
 
 } // namespace
@@ -92,11 +149,31 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QString bin = QCoreApplication::applicationDirPath() + '/';
     QStringList sizes = app.arguments().mid(1);
+    int runs = 3;
+    if (sizes.size() >= 2 && sizes.first() == QLatin1String("--runs")) {
+        runs = qMax(1, sizes.at(1).toInt());
+        sizes = sizes.mid(2);
+    }
     if (sizes.isEmpty())
         sizes = {QStringLiteral("1000"), QStringLiteral("3000"), QStringLiteral("9999")};
     for (const QString &items : sizes) {
-        if (!runOnce(bin, items))
-            return 1;
+        QList<double> jobs, floors;
+        qint64 peak = 0;
+        Mesure m;
+        for (int i = 0; i < runs; ++i) {
+            m = Mesure();
+            if (!runOnce(bin, items, m))
+                return 1;
+            jobs << m.job;
+            floors << m.floor;
+            peak = qMax(peak, m.peakKb);
+        }
+        const double job = median(jobs), floor = median(floors);
+        std::printf("bench_export: %s items, %lld files (%.1f MB): job %.2f s, floor %.2f s, ratio %.1f, "
+                    "lotcourier peak memory %.0f MB (median of %d)\n",
+                    qPrintable(items), static_cast<long long>(m.files), m.bytes / 1e6, job, floor, job / floor,
+                    peak / 1024.0, runs);
+        std::fflush(stdout);
     }
     return 0;
 }
