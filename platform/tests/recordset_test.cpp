@@ -106,6 +106,28 @@ TEST_P(RecordsetTest, readsRowsWithPositionAndFieldsWithoutCase)
     EXPECT_EQ(none->recordCount(), 0);
 }
 
+TEST_P(RecordsetTest, preparedStatementRunsAgainWithNewValues)
+{
+    // One text, read item after item: each run gives its own rows, in the
+    // declared types, and a requery runs with the values it was opened with.
+    const QString sql = QStringLiteral("SELECT tRef, sPrix FROM tbl_Prix WHERE PtrIdFournisseur=? AND PtrIdArticle>=? "
+                                       "ORDER BY tRef");
+    const struct {
+        int fournisseur, article;
+        QStringList refs;
+    } cases[] = {{1, 0, {"a7", "a9"}}, {2, 5, {"b7"}}, {1, 8, {"a9"}}, {3, 0, {}}};
+    for (const auto &c : cases) {
+        RecordsetPtr rs = Recordset::openPrepared(db, sql, {c.fournisseur, c.article});
+        EXPECT_EQ(column(*rs, QStringLiteral("TREF")), c.refs) << c.fournisseur << ' ' << c.article;
+        EXPECT_FALSE(rs->isUpdatable());
+    }
+    RecordsetPtr rs = Recordset::openPrepared(db, sql, {2, 0});
+    EXPECT_EQ(rs->value(QStringLiteral("sPrix")).toDouble(), 4.5);
+    ASSERT_EQ(db->execute(QStringLiteral("INSERT INTO tbl_Prix VALUES (2, 3, 'b3', 5.5), (1, 3, 'a3', 6.5)")), 2);
+    rs->requery();
+    EXPECT_EQ(column(*rs, QStringLiteral("tRef")), QStringList({"b1", "b3", "b7"}));
+}
+
 TEST_P(RecordsetTest, addEditDeleteAndCancelWriteBackToTheTable)
 {
     RecordsetPtr rs = articles();
