@@ -16,6 +16,7 @@
 #include "platform/FileNames.h"
 #include "platform/MessageSink.h"
 #include "platform/ProgramEnd.h"
+#include "printing/BenchRecording.h"
 #include "printing/PrintTables.h"
 #include "printing/frmImprimer.h"
 
@@ -334,6 +335,7 @@ bool TerminerDocument()
     const bool pdfForce = !CheminPDFForce.isEmpty();
     if (pdfForce) {
         reussi = ecrirePdf(doc, QString(CheminPDFForce).remove(QLatin1Char('*'))) && reussi;
+        EnregistrerPagesBanc(doc);
         fenetre->hide();
     }
 

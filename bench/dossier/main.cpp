@@ -1,88 +1,85 @@
-// bench_dossier: lays out an installation whose demo project has many items
-// (noxinstall --demo --items N, 200 by default), then has foliopress write
-// the project's whole archive dossier to a PDF through noxparent, every
-// view switch on, and prints the seconds of that run and the peak resident
-// memory of the program. Then the floor: the same number of pages with the
-// same text (as pdftotext reads it back, line by line, in 8-point Arial)
-// drawn straight through QPdfWriter, its seconds, and the ratio of the two.
+// bench_dossier: lays out an installation whose demo project has N items
+// (noxinstall --items N), has foliopress write the project's whole archive
+// dossier to a PDF through noxparent, every view switch on, and prints, at
+// each size: foliopress's seconds, the floor's seconds, their ratio, and
+// foliopress's own peak resident memory. Sizes 20, 200 and 1,000 items by
+// default.
 //
-//   bench_dossier [items]
+// The floor is a raw QPdfWriter drawing the same operations per page. The
+// run sets the print engine's benchmark switch, NOX_BENCH_RECORD=<prefix>
+// (printing/BenchRecording.h): once the dossier's PDF is written, foliopress
+// records each page's drawing operations as they are (texts, lines,
+// rectangles, fills...; a picture as the QPicture of what its player drew)
+// into "<prefix>.pages", and at exit writes its own peak resident set
+// (getrusage of itself, not of noxparent or noxinstall) and the seconds the
+// recording took into "<prefix>.stats". Foliopress's time is the wall time
+// of the noxparent run (start-up, hand-over, composition, PDF) less that
+// recording time. The floor, in this process, loads the recorded pages
+// first, then times only their drawing into a plain QPdfWriter (no document
+// properties, no metadata) at the print engine's 1440 dots per inch with the
+// same page layouts, to the end of the file: the PDF engine's own cost for
+// the same drawing (text shaping, font embedding, page stream compression).
+//
+//   bench_dossier [items...]
+// noxinstall, noxparent and foliopress are taken from this program's folder.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
+
+#include "platform/PrintOutput.h"
+#include "printing/BenchRecording.h"
 
 namespace {
 
-// The text of each page of a PDF, as lines.
-QList<QStringList> pageTexts(const QString &pdf)
+struct JobResult {
+    double seconds = 0;
+    double peakMb = 0;
+    qint64 pdfBytes = 0;
+    QList<printing::PageBanc> pages;
+};
+
+// The paper layout of a page of the given size in twips, as the print
+// engine gives it.
+QPageLayout layoutOf(const printing::PageBanc &page)
 {
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    text.waitForFinished(-1);
-    QList<QStringList> pages;
-    for (const QString &page : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f')))
-        pages << page.split(QLatin1Char('\n'));
-    if (!pages.isEmpty() && pages.last().join(QString()).trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
+    return platform::pageLayoutOf(platform::PrintPage{page.largeur, page.hauteur, {}});
 }
 
-// Seconds to write those pages with QPdfWriter at the print engine's
-// resolution, one text run per line.
-double floorSeconds(const QList<QStringList> &pages, const QString &pdf)
+// "peak_kb <n> record_s <seconds>"
+bool readStats(const QString &path, double &peakMb, double &recordSeconds)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QPdfWriter writer(pdf);
-    writer.setResolution(1440);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    QPainter painter(&writer);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8);
-    painter.setFont(font);
-    const double line = painter.fontMetrics().height();
-    for (qsizetype p = 0; p < pages.size(); ++p) {
-        if (p > 0)
-            writer.newPage();
-        double y = 1440;
-        for (const QString &text : pages[p]) {
-            painter.drawText(QPointF(850, y), text.trimmed());
-            y += line;
-        }
-    }
-    painter.end();
-    return timer.nsecsElapsed() / 1e9;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> words = file.readAll().simplified().split(' ');
+    if (words.size() != 4 || words[0] != "peak_kb" || words[2] != "record_s")
+        return false;
+    peakMb = words[1].toLongLong() / 1024.0;
+    recordSeconds = words[3].toDouble();
+    return true;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Lays out the installation and runs foliopress on it; false (said) on any
+// failure.
+bool runDossier(const QString &bin, const QString &dir, int items, JobResult &result)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const int items = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;
-    if (items < 1 || items > 9999) {
-        std::fputs("usage: bench_dossier [items 1..9999]\n", stderr);
-        return 2;
-    }
-    const QString bin = QGuiApplication::applicationDirPath() + QLatin1Char('/');
-    QTemporaryDir dir;
-    const QString root = dir.path() + QStringLiteral("/inst/");
-    const QString pdf = dir.path() + QStringLiteral("/dossier.pdf");
+    const QString root = dir + QStringLiteral("/inst/");
+    const QString pdf = dir + QStringLiteral("/dossier.pdf");
+    const QString record = dir + QStringLiteral("/record");
 
     QProcess install;
     install.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     install.start(bin + QStringLiteral("noxinstall"), {root, QStringLiteral("--items"), QString::number(items)});
     if (!install.waitForFinished(-1) || install.exitCode() != 0) {
         std::fputs("bench_dossier: the installation could not be laid out\n", stderr);
-        return 1;
+        return false;
     }
 
     QStringList args{QStringLiteral("--section"), QStringLiteral("Foliopress"),
@@ -98,26 +95,80 @@ int main(int argc, char **argv)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("NOX_MESSAGES"), QStringLiteral("stderr"));
+    env.insert(QStringLiteral("NOX_BENCH_RECORD"), record);
     parent.setProcessEnvironment(env);
     parent.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
     parent.start(bin + QStringLiteral("noxparent"), args);
     const bool ended = parent.waitForFinished(-1);
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    const double wall = timer.nsecsElapsed() / 1e9;
     if (!ended || parent.exitCode() != 0 || !QFileInfo::exists(pdf)) {
         std::fputs("bench_dossier: foliopress did not write the dossier\n", stderr);
-        return 1;
+        return false;
     }
-    // The largest resident set among the waited-for descendants: foliopress
-    // (noxparent and noxinstall are far smaller).
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    std::printf("dossier of %d items: %.2f s, peak memory %.1f MB, PDF %.1f kB\n", items, seconds,
-                usage.ru_maxrss / 1024.0, QFileInfo(pdf).size() / 1024.0);
-    const QList<QStringList> pages = pageTexts(pdf);
-    const double floor = floorSeconds(pages, dir.path() + QStringLiteral("/floor.pdf"));
-    std::printf("QPdfWriter floor, %d pages of the same text: %.2f s; the dossier takes %.2fx the floor\n",
-                int(pages.size()), floor, seconds / floor);
+    double recordSeconds = 0;
+    if (!readStats(record + QStringLiteral(".stats"), result.peakMb, recordSeconds) ||
+        !printing::LirePagesBanc(record + QStringLiteral(".pages"), result.pages)) {
+        std::fputs("bench_dossier: foliopress recorded no pages (NOX_BENCH_RECORD)\n", stderr);
+        return false;
+    }
+    result.seconds = wall - recordSeconds;
+    result.pdfBytes = QFileInfo(pdf).size();
+    return true;
+}
+
+// Seconds to write the recorded pages through a plain QPdfWriter.
+double floorSeconds(const QList<printing::PageBanc> &pages, const QString &pdf)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QPdfWriter writer(pdf);
+    writer.setResolution(1440);
+    writer.setPageLayout(layoutOf(pages.first()));
+    QPainter painter(&writer);
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        if (p > 0) {
+            writer.setPageLayout(layoutOf(pages[p]));
+            writer.newPage();
+        }
+        printing::RejouerPageBanc(painter, pages[p]);
+    }
+    painter.end();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    if (sizes.isEmpty())
+        sizes = {20, 200, 1000};
+    for (const int items : std::as_const(sizes)) {
+        if (items < 1 || items > 9999) {
+            std::fputs("usage: bench_dossier [items 1..9999]...\n", stderr);
+            return 2;
+        }
+    }
+    const QString bin = QGuiApplication::applicationDirPath() + QLatin1Char('/');
+    for (const int items : std::as_const(sizes)) {
+        QTemporaryDir dir;
+        dir.setAutoRemove(qEnvironmentVariableIsEmpty("BENCH_KEEP"));
+        JobResult job;
+        if (!runDossier(bin, dir.path(), items, job))
+            return 1;
+        const double floor = floorSeconds(job.pages, dir.path() + QStringLiteral("/floor.pdf"));
+        std::printf("dossier of %4d items, %4d pages: foliopress %6.2f s, floor %6.2f s, ratio %.2fx, "
+                    "foliopress peak memory %6.1f MB, PDF %.0f kB\n",
+                    items, int(job.pages.size()), job.seconds, floor, job.seconds / floor, job.peakMb,
+                    job.pdfBytes / 1024.0);
+        std::fflush(stdout);
+    }
     return 0;
 }
