@@ -31,6 +31,9 @@ float ProfilEchelle = 1;
 qint16 ProfilMiroir = 0;
 qint16 ProfilPointAccroche = 0;
 bool BaseProfilsOuverte = false;
+namespace {
+int GardesBibliotheque = 0; // GardeBibliothequeProfils alive
+}
 
 platform::DatabasePtr g_DbDes;
 platform::RecordsetPtr RsDessinsProfils;
@@ -215,12 +218,29 @@ void des_CloseDB()
 {
     if (!BaseProfilsOuverte)
         return;
+    if (GardesBibliotheque > 0) {
+        // Kept open: the next drawing starts as on a library just opened.
+        ProfilEchelle = 1;
+        ProfilPointAccroche = 0;
+        return;
+    }
     for (platform::RecordsetPtr *rs : {&RsDescId, &RsRubriques, &RsFamilles, &RsFamillesProfils, &RsDessinsProfils})
         rs->reset();
     g_DbDes->close();
     BaseProfilsOuverte = false;
     g_DbDes.reset();
     platform::processPendingEvents(1);
+}
+
+GardeBibliothequeProfils::GardeBibliothequeProfils()
+{
+    ++GardesBibliotheque;
+}
+
+GardeBibliothequeProfils::~GardeBibliothequeProfils()
+{
+    if (--GardesBibliotheque == 0)
+        des_CloseDB();
 }
 
 bool des_SeekProfil(qint32 idProfil, const QString &nom)

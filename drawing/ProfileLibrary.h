@@ -133,8 +133,20 @@ extern platform::RecordsetPtr RsDessinsProfils; // Tbl_Dessins_Profils, index "P
 // library that cannot be opened shows the database-open error with its path
 // and ends the program.
 void des_OpenDB();
-// Closes the library when open.
+// Closes the library when open, unless a GardeBibliothequeProfils holds it.
 void des_CloseDB();
+
+// While one lives, the library stays open from the first drawing that opens
+// it to the end of the scope, instead of being opened and closed, its tables
+// read again, for every drawing (a program printing many items' drawings).
+class GardeBibliothequeProfils
+{
+public:
+    GardeBibliothequeProfils();
+    ~GardeBibliothequeProfils(); // closes the library when the last one ends
+    GardeBibliothequeProfils(const GardeBibliothequeProfils &) = delete;
+    GardeBibliothequeProfils &operator=(const GardeBibliothequeProfils &) = delete;
+};
 
 // Empties the ten layers; the hook point row 0 is (0, 0).
 void des_ResetProfil();

@@ -53,8 +53,14 @@ QList<DrawOp> placeLines(const QStringList &lines, double x, double y, double wi
         const double top = y + i * lineHeight;
         if (line.isEmpty())
             continue;
+        // A left-aligned line needs no measuring (most lines of a dossier).
+        if (align == AlignLeft) {
+            ops << TextOp{QPointF(x, top), line, font, color, QRectF()};
+            continue;
+        }
         const double w = fm.horizontalAdvance(line);
-        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList words =
+            align == AlignJustify ? line.split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList();
         if (align == AlignJustify && (justifyLast || i + 1 < lines.size()) && words.size() > 1 && w < width) {
             double used = 0;
             for (const QString &word : words)

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -34,18 +35,31 @@ QFont qFont(const FontSpec &spec)
 
 const QFontMetricsF &fontMetrics(const FontSpec &spec)
 {
-    static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
-    const QString key = QStringLiteral("%1|%2|%3%4%5%6")
-                            .arg(spec.name, QString::number(spec.size), QString::number(int(spec.bold)),
-                                 QString::number(int(spec.italic)), QString::number(int(spec.underline)),
-                                 QString::number(int(spec.strikethru)));
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        if (cache.size() > 512)
-            cache.clear();
-        it = cache.insert(key, std::make_shared<QFontMetricsF>(qFont(spec)));
+    // Layout asks for a handful of fonts over and over: a short list compared
+    // field by field answers without building a key each time.
+    struct Entry {
+        FontSpec spec;
+        std::unique_ptr<QFontMetricsF> metrics;
+    };
+    static std::vector<Entry> cache;
+    static std::size_t last = 0;
+    const auto same = [&spec](const FontSpec &f) {
+        return f.size == spec.size && f.bold == spec.bold && f.italic == spec.italic &&
+               f.underline == spec.underline && f.strikethru == spec.strikethru && f.name == spec.name;
+    };
+    if (last < cache.size() && same(cache[last].spec))
+        return *cache[last].metrics;
+    for (std::size_t i = 0; i < cache.size(); ++i) {
+        if (same(cache[i].spec)) {
+            last = i;
+            return *cache[i].metrics;
+        }
     }
-    return *it.value();
+    if (cache.size() >= 64)
+        cache.clear();
+    cache.push_back(Entry{spec, std::make_unique<QFontMetricsF>(qFont(spec))});
+    last = cache.size() - 1;
+    return *cache.back().metrics;
 }
 
 Qt::PenStyle qPenStyle(int style)

@@ -4,8 +4,10 @@
 #include "datalayer/ParameterDatabase.h"
 #include "datalayer/ProgramVariant.h"
 #include "datalayer/ProjectDatabases.h"
+#include "datalayer/ReadTransaction.h"
 #include "datalayer/Startup.h"
 #include "datalayer/SystemDatabase.h"
+#include "drawing/ProfileLibrary.h"
 #include "framework/StartupState.h"
 #include "framework/Translation.h"
 #include "platform/MessageSink.h"
@@ -55,6 +57,11 @@ void FermerBasesDonnees()
 void TraiterImpression()
 {
     OuvrirBasesDonnees();
+    // The dossier only reads the desktop databases, and reads them often.
+    const datalayer::LectureUnique lecture(
+        {datalayer::CnProjet, datalayer::CnFabTmp, datalayer::CnDivers, datalayer::DbParametres});
+    // Every item's drawing reads the same profile library.
+    const drawing::GardeBibliothequeProfils bibliotheque;
     LireParametresDossier();
     CheminPDFForce = ParametresDossier.NomPDF_Force;
     DocumentDebute = false;
