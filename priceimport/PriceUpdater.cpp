@@ -4,32 +4,25 @@
 #include "platform/MessageSink.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ProgramInfo.h"
+#include "priceimport/FonctionsSql.h"
 
-#include <QSqlError>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <algorithm>
 #include <charconv>
+#include <sqlite3.h>
 
 namespace priceimport {
 namespace {
-
-qint32 entier(const QVariant &v)
-{
-    return qint32(v.toLongLong());
-}
 
 // A write the engine refused: the record is undone and listed.
 struct RefusMoteur {
     QString texte;
 };
 
-bool vrai(const QVariant &v)
-{
-    return !v.isNull() && v.toDouble() != 0;
-}
-
 // A single-precision value stored as the double of its shortest decimal
 // form, so that 13.1 reads back as 13.1 in any query, not 13.1000003814697.
-QVariant simple(float value)
+double simple(float value)
 {
     char text[32];
     const auto written = std::to_chars(text, text + sizeof text, value);
@@ -38,12 +31,86 @@ QVariant simple(float value)
     return stored;
 }
 
-} // namespace
+// Spellings looked up at once before a key's prefix is scanned instead.
+constexpr int kEcrituresMax = 64;
 
-QString cleTexte(const QString &text)
-{
-    return text.toCaseFolded();
-}
+// Company references: the first row of a text, in the order of the texts
+// (the index) then of the rows.
+const char kRefSocTexte[] = "SELECT IdRefSoc, tRefSoc, PtrIdArticle, PtrIdFournDefaut FROM tbl_RefSociete "
+                            "WHERE tRefSoc = ?1 ORDER BY tRefSoc, rowid LIMIT 1";
+const char kRefSocTextes[] = "SELECT IdRefSoc, tRefSoc, PtrIdArticle, PtrIdFournDefaut FROM tbl_RefSociete "
+                             "WHERE tRefSoc IN (SELECT value FROM json_each(?1)) ORDER BY tRefSoc, rowid LIMIT 1";
+const char kRefSocPrefixe[] = "SELECT tRefSoc FROM tbl_RefSociete WHERE tRefSoc >= ?1 AND tRefSoc < ?2 "
+                              "ORDER BY tRefSoc, rowid";
+
+// Supplier references in the order the run found them: by text, rows added
+// by the run last; a row keeps its place when its text changes.
+const char kRefFournCreer[] =
+    "DROP TABLE IF EXISTS temp.nox_prix_reffourn;"
+    "CREATE TEMP TABLE nox_prix_reffourn (pos INTEGER PRIMARY KEY, rid INTEGER, cle TEXT, fourn INTEGER, "
+    "article INTEGER, ptrid INTEGER, parclasse INTEGER);"
+    "INSERT INTO temp.nox_prix_reffourn (rid, cle, fourn, article, ptrid, parclasse) "
+    "SELECT rowid, nox_prix_cle(tRefFournisseur), nox_prix_entier(PtrIdFournisseur), nox_prix_entier(PtrIdArticle), "
+    "nox_prix_entier(PtrId), nox_prix_vrai(bTypeIdClsPrix) FROM main.tbl_ArtRefFourn ORDER BY tRefFournisseur;"
+    "CREATE INDEX temp.nox_prix_reffourn_cle ON nox_prix_reffourn (cle, pos);"
+    "CREATE INDEX temp.nox_prix_reffourn_ids ON nox_prix_reffourn (fourn, article, ptrid, parclasse, pos);";
+const char kRefFournTexte[] =
+    "SELECT article, ptrid, parclasse FROM temp.nox_prix_reffourn WHERE cle = ?1 ORDER BY pos LIMIT 1";
+const char kRefFournIds[] = "SELECT pos, rid FROM temp.nox_prix_reffourn WHERE fourn = ?1 AND article = ?2 "
+                            "AND ptrid = ?3 AND parclasse = ?4 ORDER BY pos LIMIT 1";
+const char kRefFournChanger[] = "UPDATE tbl_ArtRefFourn SET tRefFournisseur = ?1 WHERE rowid = ?2";
+const char kRefFournSuivre[] = "UPDATE temp.nox_prix_reffourn SET cle = nox_prix_cle(?1) WHERE pos = ?2";
+const char kRefFournAjouter[] = "INSERT INTO tbl_ArtRefFourn (PtrIdFournisseur, PtrIdArticle, PtrId, bTypeIdClsPrix, "
+                                "tRefFournisseur) VALUES (?1, ?2, ?3, ?4, ?5)";
+const char kRefFournAjouterSuivi[] = "INSERT INTO temp.nox_prix_reffourn (rid, cle, fourn, article, ptrid, parclasse) "
+                                     "VALUES (?1, nox_prix_cle(?2), ?3, ?4, ?5, ?6)";
+
+// The default supplier of an article: that of its first company reference.
+const char kFournArticleCreer[] =
+    "DROP TABLE IF EXISTS temp.nox_prix_fournarticle;"
+    "CREATE TEMP TABLE nox_prix_fournarticle (article INTEGER PRIMARY KEY, fourn INTEGER);"
+    "INSERT OR IGNORE INTO temp.nox_prix_fournarticle (article, fourn) "
+    "SELECT nox_prix_entier(PtrIdArticle), nox_prix_entier(PtrIdFournDefaut) FROM main.tbl_RefSociete "
+    "ORDER BY tRefSoc;";
+const char kFournArticle[] = "SELECT fourn FROM temp.nox_prix_fournarticle WHERE article = ?1";
+
+const char kTemporairesOublier[] =
+    "DROP TABLE IF EXISTS temp.nox_prix_reffourn; DROP TABLE IF EXISTS temp.nox_prix_fournarticle;";
+
+const char kTypeTrtRef[] = "SELECT oTypeTrtRef FROM tbl_Fournisseur WHERE IdFournisseur = ?1";
+const char kClasseDecor[] = "SELECT PtrIdClsPrix FROM tbl_Decor WHERE IdDecor = ?1";
+const char kDecorImpose[] = "SELECT PtrIdDecorImpose FROM tbl_Article WHERE IdArticle = ?1";
+// The descriptions of a company reference, every language (a handful).
+const char kDescriptions[] = "SELECT rowid, oLangue, oLangueCreation FROM tbl_DescId WHERE tOrigine = 'RS' AND Id = ?1";
+const char kNoms[] = "SELECT Id, tDescription FROM tbl_DescId WHERE (tOrigine = ?1 AND oLangue <> 0) "
+                     "ORDER BY tDescription";
+
+// Article prices. The price index leads with the supplier, so an article's
+// rows are sought under each supplier that holds prices.
+const char kFournisseurPrixPremier[] = "SELECT min(PtrIdFournisseur) FROM tbl_ArtPrix";
+const char kFournisseurPrixSuivant[] = "SELECT PtrIdFournisseur FROM tbl_ArtPrix WHERE PtrIdFournisseur > ?1 "
+                                       "ORDER BY PtrIdFournisseur LIMIT 1";
+const char kPrixArticle[] = "SELECT rowid, PtrIdFournisseur FROM tbl_ArtPrix WHERE PtrIdFournisseur = ?1 "
+                            "AND PtrIdArticle = ?2";
+const char kPrixFournisseur[] = "SELECT rowid, sConditionnement, iVenduPar FROM tbl_ArtPrix WHERE PtrIdFournisseur = ?1 "
+                                "AND PtrIdArticle = ?2 AND oTypePrix = 1 AND PtrIdClsPrix = ?3 ORDER BY rowid";
+const char kPrixSupprimer[] = "DELETE FROM tbl_ArtPrix WHERE rowid = ?1";
+const char kPrixChanger[] = "UPDATE tbl_ArtPrix SET sPrix = ?1 WHERE rowid = ?2";
+const char kPrixAjouter[] = "INSERT INTO tbl_ArtPrix (PtrIdFournisseur, PtrIdArticle, oTypePrix, PtrIdClsPrix, "
+                            "sConditionnement, iVenduPar, sPrix) VALUES (?1, ?2, 1, ?3, 0, 0, ?4)";
+
+const char kVitrageLire[] = "SELECT rowid, sPrix1, sPrixForfait1, sSurfForfait1, sSurfForfait2, sPrixForfait2 "
+                            "FROM tbl_RempPrix WHERE PtrIdFournisseur = ?1 AND PtrIdRefSoc = ?2 ORDER BY rowid LIMIT 1";
+const char kVitrageAjouter[] = "INSERT INTO tbl_RempPrix (PtrIdFournisseur, PtrIdRefSoc) VALUES (?1, ?2)";
+const char kVitrageChanger[] = "UPDATE tbl_RempPrix SET sPrix1 = ?1, sPrixForfait1 = ?2, sPrixForfait2 = ?3 "
+                               "WHERE rowid = ?4";
+const char kDescription[] = "UPDATE tbl_DescId SET tDescription = ?1 WHERE rowid = ?2";
+
+const char kPointOuvrir[] = "SAVEPOINT enregistrement";
+const char kPointLiberer[] = "RELEASE enregistrement";
+const char kPointAnnuler[] = "ROLLBACK TO enregistrement";
+
+} // namespace
 
 QString texteNombre(float value)
 {
@@ -57,81 +124,38 @@ MiseAJourPrix::MiseAJourPrix() = default;
 
 MiseAJourPrix::~MiseAJourPrix()
 {
+    oublierRequetes();
+}
+
+void MiseAJourPrix::oublierRequetes()
+{
+    // Before the connection can close: a statement left prepared keeps it.
     m_requetes.clear();
 }
 
 void MiseAJourPrix::OuvrirTables(const platform::DatabasePtr &parametres)
 {
+    oublierRequetes();
     m_db = parametres;
+    m_handle = m_db ? m_db->nativeHandle() : nullptr;
+    if (!m_handle)
+        throw platform::DbException(platform::EngineFailure,
+                                    QStringLiteral("The price import needs the parameter database's own file."));
+    if (!enregistrerFonctionsPrix(m_handle))
+        throw platform::DbException(erreurSqlite(m_handle, 0));
+    char *message = nullptr;
+    if (sqlite3_exec(m_handle, kTemporairesOublier, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message);
+        sqlite3_free(message);
+        throw platform::DbException(platform::EngineFailure, text);
+    }
+    m_nomsDecor.clear();
+    m_nomsClasse.clear();
+    m_nomsLus = m_refFournOuvertes = m_fournisseursArticlesLus = false;
     m_dernierArticleVide = 0;
     m_traites.clear();
     m_refuses = 0;
-
-    QSqlQuery q = m_db->run(QStringLiteral(
-        "SELECT IdRefSoc, tRefSoc, PtrIdArticle, PtrIdFournDefaut FROM tbl_RefSociete ORDER BY tRefSoc"));
-    while (q.next()) {
-        const RefSociete row{entier(q.value(0)), entier(q.value(2)), entier(q.value(3))};
-        const QString text = q.value(1).toString();
-        const QString key = cleTexte(text);
-        if (!referenceVide(text) && !m_refSoc.contains(key))
-            m_refSoc.insert(key, row);
-        if (!m_fournisseurArticle.contains(row.article))
-            m_fournisseurArticle.insert(row.article, row.fournisseur);
-    }
-    q = m_db->run(QStringLiteral("SELECT IdFournisseur, oTypeTrtRef FROM tbl_Fournisseur ORDER BY IdFournisseur"));
-    while (q.next())
-        m_typeTrtRef.insert(entier(q.value(0)), entier(q.value(1)));
-    q = m_db->run(QStringLiteral("SELECT IdDecor, PtrIdClsPrix FROM tbl_Decor ORDER BY IdDecor"));
-    while (q.next())
-        m_classeDecor.insert(entier(q.value(0)), entier(q.value(1)));
-    q = m_db->run(QStringLiteral("SELECT IdArticle, PtrIdDecorImpose FROM tbl_Article ORDER BY IdArticle"));
-    while (q.next())
-        m_articles.insert(entier(q.value(0)), Article{entier(q.value(1))});
-    q = m_db->run(QStringLiteral("SELECT rowid, PtrIdFournisseur, PtrIdArticle, oTypePrix, PtrIdClsPrix, "
-                                 "sConditionnement, iVenduPar FROM tbl_ArtPrix "
-                                 "ORDER BY PtrIdFournisseur, PtrIdArticle, oTypePrix, PtrIdClsPrix"));
-    while (q.next()) {
-        ArtPrix row;
-        row.rowid = q.value(0).toLongLong();
-        row.fournisseur = entier(q.value(1));
-        row.type = entier(q.value(3));
-        row.classe = entier(q.value(4));
-        row.conditionnement = q.value(5).toDouble();
-        row.venduPar = entier(q.value(6));
-        m_prix[entier(q.value(2))].push_back(row);
-    }
-    q = m_db->run(QStringLiteral("SELECT rowid, PtrIdFournisseur, PtrIdArticle, PtrId, bTypeIdClsPrix, "
-                                 "tRefFournisseur FROM tbl_ArtRefFourn ORDER BY tRefFournisseur"));
-    while (q.next()) {
-        RefFourn row;
-        row.rowid = q.value(0).toLongLong();
-        row.fournisseur = entier(q.value(1));
-        row.article = entier(q.value(2));
-        row.ptrId = entier(q.value(3));
-        row.parClasse = vrai(q.value(4));
-        row.texte = q.value(5).toString();
-        m_refFourn.push_back(row);
-        const int index = int(m_refFourn.size()) - 1;
-        if (!referenceVide(row.texte))
-            m_refFournTexte[cleTexte(row.texte)].push_back(index);
-        m_refFournCle.emplace(CleRefFourn{row.fournisseur, row.article, row.ptrId, row.parClasse}, index);
-    }
-    // The language each company reference's description was created in.
-    q = m_db->run(QStringLiteral("SELECT Id, oLangueCreation FROM tbl_DescId WHERE tOrigine = 'RS' AND oLangue = 0 "
-                                 "ORDER BY rowid"));
-    while (q.next())
-        if (!m_langueCreation.contains(entier(q.value(0))))
-            m_langueCreation.insert(entier(q.value(0)), entier(q.value(1)));
-    for (auto [origin, names] : {std::pair{"DC", &m_nomsDecor}, std::pair{"CP", &m_nomsClasse}}) {
-        q = m_db->run(QStringLiteral("SELECT tOrigine, Id, oLangue, tDescription FROM tbl_DescId "
-                                     "WHERE (tOrigine = ? AND oLangue <> 0) ORDER BY tDescription"),
-                      {QString::fromLatin1(origin)});
-        while (q.next()) {
-            const QString key = cleTexte(q.value(3).toString());
-            if (!names->contains(key))
-                names->insert(key, entier(q.value(1)));
-        }
-    }
+    lireFournisseursPrix();
 }
 
 void MiseAJourPrix::valider()
@@ -143,50 +167,66 @@ void MiseAJourPrix::valider()
 void MiseAJourPrix::fermer()
 {
     valider();
-    m_requetes.clear();
+    oublierRequetes();
     m_db.reset();
+    m_handle = nullptr;
 }
 
-QSqlQuery &MiseAJourPrix::requete(const QString &sql)
+RequeteSqlite &MiseAJourPrix::requete(const char *sql)
 {
     auto &slot = m_requetes[sql];
-    if (!slot) {
-        slot = std::make_unique<QSqlQuery>(m_db->sqlDatabase());
-        if (!slot->prepare(sql))
-            throw platform::DbException(m_db->errorOf(*slot));
-    }
+    if (!slot)
+        slot = std::make_unique<RequeteSqlite>(m_handle, sql);
     return *slot;
 }
 
-void MiseAJourPrix::executer(QSqlQuery &query)
+bool MiseAJourPrix::executer(RequeteSqlite &query)
 {
     if (!m_db->inTransaction())
         m_db->beginTransaction();
     if (!m_pointOuvert) {
-        executerRequete(requete(QStringLiteral("SAVEPOINT enregistrement")));
+        executerRequete(requete(kPointOuvrir));
         m_pointOuvert = true;
     }
-    executerRequete(query);
+    return executerRequete(query);
 }
 
-void MiseAJourPrix::executerRequete(QSqlQuery &query)
+bool MiseAJourPrix::executerRequete(RequeteSqlite &query)
 {
     for (;;) {
-        if (query.exec())
-            return;
-        const platform::DbError error = m_db->errorOf(query);
-        if (error.number == platform::FieldTooSmall)
-            throw RefusMoteur{error.description};
-        if (error.isLocked()) {
-            if (platform::showMessage(platform::programTitle(), error.description, platform::MsgRetryCancel) ==
-                platform::AnswerRetry)
-                continue;
-        } else {
-            platform::showMessage(platform::programTitle(), QStringLiteral("Erreur ") + error.hexNumber() +
-                                                                QLatin1Char('\n') + error.description);
-        }
-        platform::endProgram(1);
+        bool echec = false;
+        const bool row = query.suivant(&echec);
+        if (!echec)
+            return row;
+        reessayer(query.erreur());
     }
+}
+
+void MiseAJourPrix::executerScript(const char *sql)
+{
+    for (;;) {
+        const int rc = sqlite3_exec(m_handle, sql, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            return;
+        reessayer(erreurSqlite(m_handle, rc));
+    }
+}
+
+void MiseAJourPrix::reessayer(const platform::DbError &error)
+{
+    if (error.number == platform::FieldTooSmall)
+        throw RefusMoteur{error.description};
+    if (error.isLocked()) {
+        if (platform::showMessage(platform::programTitle(), error.description, platform::MsgRetryCancel) ==
+            platform::AnswerRetry)
+            return;
+    } else {
+        platform::showMessage(platform::programTitle(), QStringLiteral("Erreur ") + error.hexNumber() +
+                                                            QLatin1Char('\n') + error.description);
+    }
+    // The connection then closes, rolling back what was not committed.
+    oublierRequetes();
+    platform::endProgram(1);
 }
 
 bool MiseAJourPrix::TraiterReference(const EnregistrementPrix &r)
@@ -235,37 +275,175 @@ void MiseAJourPrix::terminerEnregistrement()
     if (!m_pointOuvert)
         return;
     m_pointOuvert = false;
-    executerRequete(requete(QStringLiteral("RELEASE enregistrement")));
+    executerRequete(requete(kPointLiberer));
 }
 
 void MiseAJourPrix::annulerEnregistrement()
 {
     if (m_pointOuvert) {
         m_pointOuvert = false;
-        executerRequete(requete(QStringLiteral("ROLLBACK TO enregistrement")));
-        executerRequete(requete(QStringLiteral("RELEASE enregistrement")));
+        executerRequete(requete(kPointAnnuler));
+        executerRequete(requete(kPointLiberer));
     }
     for (auto it = m_annulations.rbegin(); it != m_annulations.rend(); ++it)
         (*it)();
     m_annulations.clear();
 }
 
+bool MiseAJourPrix::trouverRefSociete(const QString &reference, RefSociete &found)
+{
+    if (referenceVide(reference))
+        return false;
+    bool entier = true;
+    QStringList spellings = ecrituresSansCasse(reference, kEcrituresMax, &entier);
+    if (!entier) {
+        // Too many spellings: scan the range of each spelling of a prefix
+        // and keep the texts whose key is the reference's; their rows are
+        // then looked up at once like the spellings of a shorter key.
+        const QString key = cleTexte(reference);
+        RequeteSqlite &scan = requete(kRefSocPrefixe);
+        QSet<QString> texts;
+        for (const QString &prefix : std::as_const(spellings)) {
+            // Past every text that starts with the prefix: no UTF-8 byte is 0xFF.
+            const QByteArray low = prefix.toUtf8();
+            scan.lierUtf8(1, low);
+            scan.lierUtf8(2, low + char('\xff'));
+            while (executerRequete(scan)) {
+                const QString text = scan.texte(0);
+                if (cleTexte(text) == key)
+                    texts.insert(text);
+            }
+        }
+        spellings = QStringList(texts.cbegin(), texts.cend());
+        if (spellings.isEmpty())
+            return false;
+    }
+    RequeteSqlite *query;
+    if (spellings.size() == 1) {
+        query = &requete(kRefSocTexte);
+        query->lier(1, spellings.first());
+    } else {
+        QJsonArray list;
+        for (const QString &s : std::as_const(spellings))
+            list.append(s);
+        query = &requete(kRefSocTextes);
+        query->lierUtf8(1, QJsonDocument(list).toJson(QJsonDocument::Compact));
+    }
+    const bool row = executerRequete(*query);
+    if (row) {
+        found.id = query->entier(0);
+        found.article = query->entier(2);
+        found.fournisseur = query->entier(3);
+    }
+    query->terminer();
+    return row;
+}
+
+bool MiseAJourPrix::trouverRefFournisseur(const QString &text, qint32 &article, qint32 &ptrId, bool &parClasse)
+{
+    if (referenceVide(text))
+        return false;
+    ouvrirRefFournisseurs();
+    RequeteSqlite &query = requete(kRefFournTexte);
+    query.lier(1, cleTexte(text));
+    const bool row = executerRequete(query);
+    if (row) {
+        article = query.entier(0);
+        ptrId = query.entier(1);
+        parClasse = query.entier(2) != 0;
+    }
+    query.terminer();
+    return row;
+}
+
+void MiseAJourPrix::ouvrirRefFournisseurs()
+{
+    // Filled before the record's savepoint opens, so that undoing a record
+    // never undoes the table itself.
+    if (!m_refFournOuvertes)
+        executerScript(kRefFournCreer);
+    m_refFournOuvertes = true;
+}
+
+qint32 MiseAJourPrix::fournisseurArticle(qint32 article)
+{
+    if (!m_fournisseursArticlesLus)
+        executerScript(kFournArticleCreer);
+    m_fournisseursArticlesLus = true;
+    qint32 fournisseur = 0;
+    valeurParId(kFournArticle, article, fournisseur);
+    return fournisseur;
+}
+
+bool MiseAJourPrix::valeurParId(const char *sql, qint32 id, qint32 &value)
+{
+    RequeteSqlite &query = requete(sql);
+    query.lier(1, qint64(id));
+    const bool row = executerRequete(query);
+    if (row)
+        value = query.entier(0);
+    query.terminer();
+    return row;
+}
+
+const qint32 *MiseAJourPrix::idParNom(const QHash<QString, qint32> &noms, const QString &text)
+{
+    if (!m_nomsLus) {
+        m_nomsLus = true;
+        for (auto [origin, names] : {std::pair{"DC", &m_nomsDecor}, std::pair{"CP", &m_nomsClasse}}) {
+            RequeteSqlite &query = requete(kNoms);
+            query.lier(1, QString::fromLatin1(origin));
+            while (executerRequete(query)) {
+                const QString key = cleTexte(query.texte(1));
+                if (!names->contains(key))
+                    names->insert(key, query.entier(0));
+            }
+        }
+    }
+    const auto it = noms.constFind(cleTexte(text));
+    return it == noms.cend() ? nullptr : &*it;
+}
+
+void MiseAJourPrix::lireFournisseursPrix()
+{
+    // Every distinct supplier of the price index, one seek each.
+    m_fournisseursPrix.clear();
+    RequeteSqlite &first = requete(kFournisseurPrixPremier);
+    QVariant value = executerRequete(first) ? first.valeur(0) : QVariant();
+    first.terminer();
+    RequeteSqlite &next = requete(kFournisseurPrixSuivant);
+    while (value.isValid() && !value.isNull()) {
+        if (value.typeId() == QMetaType::LongLong)
+            m_fournisseursPrix.push_back(entier(value));
+        next.lier(1, value);
+        value = executerRequete(next) ? next.valeur(0) : QVariant();
+        next.terminer();
+    }
+}
+
+void MiseAJourPrix::ajouterFournisseurPrix(qint32 fournisseur)
+{
+    if (std::find(m_fournisseursPrix.begin(), m_fournisseursPrix.end(), fournisseur) != m_fournisseursPrix.end())
+        return;
+    m_fournisseursPrix.push_back(fournisseur);
+}
+
 void MiseAJourPrix::traiterArticle(const EnregistrementPrix &r, float prix)
 {
     qint32 idRefSoc = 0, article = 0, fournisseur = 0, decor = 0, classe = 0;
-    bool parRefSoc = false;
-    if (auto it = m_refSoc.constFind(cleTexte(r.reference)); it != m_refSoc.cend()) {
-        idRefSoc = it->id;
-        article = it->article;
-        fournisseur = it->fournisseur;
-        parRefSoc = true;
+    RefSociete refSoc;
+    const bool parRefSoc = trouverRefSociete(r.reference, refSoc);
+    if (parRefSoc) {
+        idRefSoc = refSoc.id;
+        article = refSoc.article;
+        fournisseur = refSoc.fournisseur;
     } else {
         const QString text = referenceVide(r.referenceFournisseur) ? r.reference : r.referenceFournisseur;
-        if (auto rows = m_refFournTexte.constFind(cleTexte(text)); rows != m_refFournTexte.cend() && !rows->empty()) {
-            const RefFourn &row = m_refFourn[rows->front()];
-            article = row.article;
-            (row.parClasse ? classe : decor) = row.ptrId;
-            fournisseur = m_fournisseurArticle.value(article, 0);
+        qint32 ptrId = 0;
+        bool parClasse = false;
+        if (trouverRefFournisseur(text, article, ptrId, parClasse)) {
+            (parClasse ? classe : decor) = ptrId;
+            fournisseur = fournisseurArticle(article);
         }
     }
     if (article == 0) {
@@ -274,28 +452,33 @@ void MiseAJourPrix::traiterArticle(const EnregistrementPrix &r, float prix)
     }
 
     if (!r.decor.isEmpty() && decor == 0 && r.decor.toUpper() != QLatin1String("NEUTRE")) {
-        if (auto it = m_nomsDecor.constFind(cleTexte(r.decor)); it != m_nomsDecor.cend())
-            decor = *it;
+        if (const qint32 *id = idParNom(m_nomsDecor, r.decor))
+            decor = *id;
         else
             listerManque(r.decor, QStringLiteral("Décor non trouvé"), ErreurDecor);
     }
     if (decor != 0)
-        if (auto it = m_classeDecor.constFind(decor); it != m_classeDecor.cend())
-            classe = *it;
+        valeurParId(kClasseDecor, decor, classe);
     if (!r.classe.isEmpty() && classe == 0) {
-        if (auto it = m_nomsClasse.constFind(cleTexte(r.classe)); it != m_nomsClasse.cend())
-            classe = *it;
+        if (const qint32 *id = idParNom(m_nomsClasse, r.classe))
+            classe = *id;
         else
             listerManque(r.classe, QStringLiteral("Classe de Prix non trouvée"), ErreurClasse);
     }
 
-    const auto fiche = m_articles.constFind(article);
-    if (fiche == m_articles.cend()) {
+    qint32 decorImpose = 0;
+    if (!valeurParId(kDecorImpose, article, decorImpose)) {
         listerNonTrouve(r, prix);
         return;
     }
-    if (fiche->decorImpose != 0)
+    if (decorImpose != 0)
         classe = 0;
+
+    // The supplier reference's table is ready before anything is written.
+    const bool ecrireRef =
+        parRefSoc && !referenceVide(r.referenceFournisseur) && r.referenceFournisseur != r.reference;
+    if (ecrireRef)
+        ouvrirRefFournisseurs();
 
     // Other suppliers' prices give way only to a price that is then written.
     if (prix != 0 && fournisseur != 0 && article != m_dernierArticleVide) {
@@ -306,9 +489,12 @@ void MiseAJourPrix::traiterArticle(const EnregistrementPrix &r, float prix)
     if (prix != 0)
         ecrirePrix(article, fournisseur, classe, prix);
 
-    if (parRefSoc && !referenceVide(r.referenceFournisseur) && r.referenceFournisseur != r.reference) {
+    if (ecrireRef) {
         // A supplier missing from its table keys its references by decor.
-        const bool parClasse = fournisseur != 0 && m_typeTrtRef.value(fournisseur, 0) == 2;
+        qint32 typeTrtRef = 0;
+        if (fournisseur != 0)
+            valeurParId(kTypeTrtRef, fournisseur, typeTrtRef);
+        const bool parClasse = fournisseur != 0 && typeTrtRef == 2;
         ecrireRefFournisseur(fournisseur, article, parClasse ? classe : decor, parClasse, r.referenceFournisseur);
     }
     if (!r.description.isEmpty())
@@ -318,38 +504,34 @@ void MiseAJourPrix::traiterArticle(const EnregistrementPrix &r, float prix)
 
 void MiseAJourPrix::traiterVitrage(const EnregistrementPrix &r, float prix)
 {
-    const auto it = m_refSoc.constFind(cleTexte(r.reference));
-    if (it == m_refSoc.cend())
+    RefSociete refSoc;
+    if (!trouverRefSociete(r.reference, refSoc))
         return; // an unknown glazing reference is skipped without a word
-    if (it->id == 0) {
+    if (refSoc.id == 0) {
         listerNonTrouve(r, prix);
         return;
     }
     if (prix != 0) {
-        QSqlQuery &find = requete(QStringLiteral(
-            "SELECT rowid, sPrix1, sPrixForfait1, sSurfForfait1, sSurfForfait2, sPrixForfait2 FROM tbl_RempPrix "
-            "WHERE PtrIdFournisseur = ? AND PtrIdRefSoc = ? ORDER BY rowid LIMIT 1"));
-        find.bindValue(0, it->fournisseur);
-        find.bindValue(1, it->id);
-        executer(find);
+        RequeteSqlite &find = requete(kVitrageLire);
+        find.lier(1, qint64(refSoc.fournisseur));
+        find.lier(2, qint64(refSoc.id));
         qint64 rowid = 0;
         float prix1 = 0, forfait1 = 0, surface1 = 0, surface2 = 0, forfait2 = 0;
-        if (find.next()) {
-            rowid = find.value(0).toLongLong();
-            prix1 = find.value(1).toFloat();
-            forfait1 = find.value(2).toFloat();
-            surface1 = find.value(3).toFloat();
-            surface2 = find.value(4).toFloat();
-            forfait2 = find.value(5).toFloat();
+        if (executer(find)) {
+            rowid = find.valeur(0).toLongLong();
+            prix1 = find.valeur(1).toFloat();
+            forfait1 = find.valeur(2).toFloat();
+            surface1 = find.valeur(3).toFloat();
+            surface2 = find.valeur(4).toFloat();
+            forfait2 = find.valeur(5).toFloat();
         }
-        find.finish();
+        find.terminer();
         if (rowid == 0) {
-            QSqlQuery &add = requete(QStringLiteral("INSERT INTO tbl_RempPrix (PtrIdFournisseur, PtrIdRefSoc) "
-                                                    "VALUES (?, ?)"));
-            add.bindValue(0, it->fournisseur);
-            add.bindValue(1, it->id);
+            RequeteSqlite &add = requete(kVitrageAjouter);
+            add.lier(1, qint64(refSoc.fournisseur));
+            add.lier(2, qint64(refSoc.id));
             executer(add);
-            rowid = add.lastInsertId().toLongLong();
+            rowid = add.dernierRowid();
         }
         const QString decor = r.decor.toUpper();
         if (decor == QLatin1String("M2")) {
@@ -363,16 +545,15 @@ void MiseAJourPrix::traiterVitrage(const EnregistrementPrix &r, float prix)
         } else if (decor == QLatin1String("F")) {
             forfait1 = prix;
         }
-        QSqlQuery &save = requete(QStringLiteral("UPDATE tbl_RempPrix SET sPrix1 = ?, sPrixForfait1 = ?, "
-                                                 "sPrixForfait2 = ? WHERE rowid = ?"));
-        save.bindValue(0, simple(prix1));
-        save.bindValue(1, simple(forfait1));
-        save.bindValue(2, simple(forfait2));
-        save.bindValue(3, rowid);
+        RequeteSqlite &save = requete(kVitrageChanger);
+        save.lier(1, simple(prix1));
+        save.lier(2, simple(forfait1));
+        save.lier(3, simple(forfait2));
+        save.lier(4, rowid);
         executer(save);
     }
     if (!r.description.isEmpty())
-        ecrireDescription(it->id, r.description);
+        ecrireDescription(refSoc.id, r.description);
 }
 
 void MiseAJourPrix::listerNonTrouve(const EnregistrementPrix &r, float prix)
@@ -393,121 +574,127 @@ void MiseAJourPrix::listerManque(const QString &text, const QString &message, in
 
 void MiseAJourPrix::viderAutresFournisseurs(qint32 article, qint32 fournisseur)
 {
-    auto it = m_prix.find(article);
-    if (it == m_prix.end())
-        return;
-    std::vector<ArtPrix> &rows = *it;
-    m_annulations.push_back([this, article, before = rows] { m_prix[article] = before; });
-    QSqlQuery &remove = requete(QStringLiteral("DELETE FROM tbl_ArtPrix WHERE rowid = ?"));
-    for (const ArtPrix &row : rows) {
-        if (row.fournisseur == fournisseur)
-            continue;
-        remove.bindValue(0, row.rowid);
+    // Read whole first: the rows go while no read of their table is running.
+    std::vector<qint64> others;
+    RequeteSqlite &find = requete(kPrixArticle);
+    for (qint32 other : m_fournisseursPrix) {
+        find.lier(1, qint64(other));
+        find.lier(2, qint64(article));
+        while (executerRequete(find))
+            if (find.entier(1) != fournisseur)
+                others.push_back(find.valeur(0).toLongLong());
+    }
+    RequeteSqlite &remove = requete(kPrixSupprimer);
+    for (qint64 rowid : others) {
+        remove.lier(1, rowid);
         executer(remove);
     }
-    rows.erase(
-        std::remove_if(rows.begin(), rows.end(), [&](const ArtPrix &row) { return row.fournisseur != fournisseur; }),
-        rows.end());
 }
 
 void MiseAJourPrix::ecrirePrix(qint32 article, qint32 fournisseur, qint32 classe, float prix)
 {
-    std::vector<ArtPrix> &rows = m_prix[article];
-    const auto found = std::find_if(rows.begin(), rows.end(), [&](const ArtPrix &row) {
-        return row.fournisseur == fournisseur && row.type == 1 && row.classe == classe && row.conditionnement == 0 &&
-               row.venduPar == 0;
-    });
-    if (found != rows.end()) {
-        QSqlQuery &edit = requete(QStringLiteral("UPDATE tbl_ArtPrix SET sPrix = ? WHERE rowid = ?"));
-        edit.bindValue(0, simple(prix));
-        edit.bindValue(1, found->rowid);
+    // The first of the supplier's unit prices of that class, packaging and
+    // sale unit 0, in the order of the rows.
+    RequeteSqlite &find = requete(kPrixFournisseur);
+    find.lier(1, qint64(fournisseur));
+    find.lier(2, qint64(article));
+    find.lier(3, qint64(classe));
+    bool found = false;
+    qint64 rowid = 0;
+    while (!found && executerRequete(find))
+        if (find.reel(1) == 0 && find.entier(2) == 0) {
+            found = true;
+            rowid = find.valeur(0).toLongLong();
+        }
+    find.terminer();
+    if (found) {
+        RequeteSqlite &edit = requete(kPrixChanger);
+        edit.lier(1, simple(prix));
+        edit.lier(2, rowid);
         executer(edit);
         return;
     }
-    QSqlQuery &add = requete(QStringLiteral("INSERT INTO tbl_ArtPrix (PtrIdFournisseur, PtrIdArticle, oTypePrix, "
-                                            "PtrIdClsPrix, sConditionnement, iVenduPar, sPrix) "
-                                            "VALUES (?, ?, 1, ?, 0, 0, ?)"));
-    add.bindValue(0, fournisseur);
-    add.bindValue(1, article);
-    add.bindValue(2, classe);
-    add.bindValue(3, simple(prix));
+    RequeteSqlite &add = requete(kPrixAjouter);
+    add.lier(1, qint64(fournisseur));
+    add.lier(2, qint64(article));
+    add.lier(3, qint64(classe));
+    add.lier(4, simple(prix));
     executer(add);
-    ArtPrix row;
-    row.rowid = add.lastInsertId().toLongLong();
-    row.fournisseur = fournisseur;
-    row.type = 1;
-    row.classe = classe;
-    rows.push_back(row);
-    m_annulations.push_back([this, article] { m_prix[article].pop_back(); });
-}
-
-void MiseAJourPrix::indexerTexte(int index)
-{
-    const QString &text = m_refFourn[index].texte;
-    if (referenceVide(text))
-        return;
-    std::vector<int> &rows = m_refFournTexte[cleTexte(text)];
-    rows.insert(std::lower_bound(rows.begin(), rows.end(), index), index);
-}
-
-void MiseAJourPrix::changerTexte(int index, const QString &text)
-{
-    // The row keeps its place; only the text it is found by changes.
-    RefFourn &row = m_refFourn[index];
-    if (auto old = m_refFournTexte.find(cleTexte(row.texte)); old != m_refFournTexte.end())
-        old->erase(std::remove(old->begin(), old->end(), index), old->end());
-    row.texte = text;
-    indexerTexte(index);
+    ajouterFournisseurPrix(fournisseur);
 }
 
 void MiseAJourPrix::ecrireRefFournisseur(qint32 fournisseur, qint32 article, qint32 ptrId, bool parClasse,
                                          const QString &text)
 {
-    const CleRefFourn key{fournisseur, article, ptrId, parClasse};
-    if (auto it = m_refFournCle.find(key); it != m_refFournCle.end()) {
-        RefFourn &row = m_refFourn[it->second];
-        QSqlQuery &edit = requete(QStringLiteral("UPDATE tbl_ArtRefFourn SET tRefFournisseur = ? WHERE rowid = ?"));
-        edit.bindValue(0, text);
-        edit.bindValue(1, row.rowid);
+    RequeteSqlite &find = requete(kRefFournIds);
+    find.lier(1, qint64(fournisseur));
+    find.lier(2, qint64(article));
+    find.lier(3, qint64(ptrId));
+    find.lier(4, qint64(parClasse ? 1 : 0));
+    qint64 pos = 0, rowid = 0;
+    const bool found = executerRequete(find);
+    if (found) {
+        pos = find.valeur(0).toLongLong();
+        rowid = find.valeur(1).toLongLong();
+    }
+    find.terminer();
+    if (found) {
+        RequeteSqlite &edit = requete(kRefFournChanger);
+        edit.lier(1, text);
+        edit.lier(2, rowid);
         executer(edit);
-        const int index = it->second;
-        m_annulations.push_back([this, index, before = row.texte] { changerTexte(index, before); });
-        changerTexte(index, text);
+        RequeteSqlite &follow = requete(kRefFournSuivre);
+        follow.lier(1, text);
+        follow.lier(2, pos);
+        executer(follow);
         return;
     }
-    QSqlQuery &add = requete(QStringLiteral("INSERT INTO tbl_ArtRefFourn (PtrIdFournisseur, PtrIdArticle, PtrId, "
-                                            "bTypeIdClsPrix, tRefFournisseur) VALUES (?, ?, ?, ?, ?)"));
-    add.bindValue(0, fournisseur);
-    add.bindValue(1, article);
-    add.bindValue(2, ptrId);
-    add.bindValue(3, parClasse ? -1 : 0);
-    add.bindValue(4, text);
+    RequeteSqlite &add = requete(kRefFournAjouter);
+    add.lier(1, qint64(fournisseur));
+    add.lier(2, qint64(article));
+    add.lier(3, qint64(ptrId));
+    add.lier(4, qint64(parClasse ? -1 : 0));
+    add.lier(5, text);
     executer(add);
-    RefFourn row{add.lastInsertId().toLongLong(), fournisseur, article, ptrId, parClasse, text};
-    m_refFourn.push_back(row);
-    const int index = int(m_refFourn.size()) - 1;
-    m_refFournCle.emplace(key, index);
-    indexerTexte(index);
-    m_annulations.push_back([this, key, index] {
-        changerTexte(index, QString());
-        m_refFournCle.erase(key);
-        m_refFourn.pop_back();
-    });
+    RequeteSqlite &follow = requete(kRefFournAjouterSuivi);
+    follow.lier(1, add.dernierRowid());
+    follow.lier(2, text);
+    follow.lier(3, qint64(fournisseur));
+    follow.lier(4, qint64(article));
+    follow.lier(5, qint64(ptrId));
+    follow.lier(6, qint64(parClasse ? 1 : 0));
+    executer(follow);
 }
 
 void MiseAJourPrix::ecrireDescription(qint32 idRefSoc, const QString &description)
 {
     // A record found through its supplier's reference has no company
     // reference whose description could change; no row is ever created.
-    const int langue = m_langueCreation.value(idRefSoc, 0);
-    if (idRefSoc == 0 || langue == 0)
+    if (idRefSoc == 0)
         return;
-    QSqlQuery &edit = requete(QStringLiteral(
-        "UPDATE tbl_DescId SET tDescription = ? WHERE rowid = "
-        "(SELECT rowid FROM tbl_DescId WHERE tOrigine = 'RS' AND oLangue = ? AND Id = ? ORDER BY rowid LIMIT 1)"));
-    edit.bindValue(0, description);
-    edit.bindValue(1, langue);
-    edit.bindValue(2, idRefSoc);
+    // The first creation row (language 0) gives the language whose first
+    // row changes; the rows are few, so the first is picked here rather than
+    // sorted by the engine.
+    struct Row {
+        qint64 rowid = 0;
+        qint32 langue = 0, creation = 0;
+    };
+    std::vector<Row> rows;
+    RequeteSqlite &find = requete(kDescriptions);
+    find.lier(1, qint64(idRefSoc));
+    while (executerRequete(find))
+        rows.push_back({find.valeur(0).toLongLong(), find.entier(1), find.entier(2)});
+    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.rowid < b.rowid; });
+    const auto creation = std::find_if(rows.begin(), rows.end(), [](const Row &row) { return row.langue == 0; });
+    if (creation == rows.end() || creation->creation == 0)
+        return;
+    const qint32 langue = creation->creation;
+    const auto target = std::find_if(rows.begin(), rows.end(), [&](const Row &row) { return row.langue == langue; });
+    if (target == rows.end())
+        return;
+    RequeteSqlite &edit = requete(kDescription);
+    edit.lier(1, description);
+    edit.lier(2, target->rowid);
     executer(edit);
 }
 

@@ -7,38 +7,45 @@
 // Called by the import driver: OuvrirTables once, TraiterReference per
 // record, valider() at the driver's commit points, fermer() at the end.
 //
-// The lookup tables are read once into memory (as the original snapshot and
-// dynaset recordsets read whole tables) and indexed, so a price list of
-// 100,000 records is one hash lookup per value, not one table scan. Texts
-// compare whole and without case, a quote being an ordinary character. The
-// tables this run writes (article prices, supplier references) are kept in
-// step with every write.
+// Each record looks up what it needs in the file itself, through the tables'
+// indexes and statements prepared once on the connection's SQLite handle, so
+// the time and memory of a run follow its records, not the size of the
+// tables. Where the file has no index for a lookup (supplier reference
+// texts, the default supplier of an article) a temporary table of the
+// connection serves as one, filled when a record first needs it and kept in
+// step with this run's writes; the few decor and price-class names are read
+// once when a record first names one.
 //
-// An empty or blank reference never matches: null texts of the tables read
-// as "", and "" must not find whichever row has no text.
+// Texts compare whole and without case (CleTexte.h), a quote being an
+// ordinary character; of several rows with the same text, the first in the
+// order of the texts (then of the rows) is the one found, as when the tables
+// were read whole in that order. An empty or blank reference never matches:
+// null texts read as "", and "" must not find whichever row has no text.
 //
-// Writes happen inside a transaction that the driver commits every few
-// thousand records: an interrupted run keeps what was committed. Each
-// record's writes stand inside a savepoint of their own, so that a record
-// the engine refuses (a text longer than its field's declared width) is
-// undone whole, tables in memory included, and listed with the engine's text
-// instead of being half written. A write that another program's lock holds
-// up asks Retry or Cancel; any other database error shows "Erreur " with its
-// number and ends the program (the pending transaction is then rolled back).
+// Writes happen inside a transaction that the driver commits at its commit
+// points: an interrupted run keeps what was committed. Each record's writes
+// stand inside a savepoint of their own, so that a record the engine refuses
+// (a text longer than its field's declared width) is undone whole, the
+// temporary tables included, and listed with the engine's text instead of
+// being half written. A write that another program's lock holds up asks
+// Retry or Cancel; any other database error shows "Erreur " with its number
+// and ends the program (the pending transaction is then rolled back).
 #pragma once
 
 #include "platform/JetDatabase.h"
+#include "priceimport/CleTexte.h"
 #include "priceimport/PriceLists.h"
 #include "priceimport/PriceRecord.h"
+#include "priceimport/RequeteSqlite.h"
 
 #include <QHash>
 #include <QSet>
-#include <QSqlQuery>
 #include <functional>
 #include <map>
 #include <memory>
-#include <tuple>
 #include <vector>
+
+struct sqlite3;
 
 namespace priceimport {
 
@@ -58,7 +65,7 @@ public:
     MiseAJourPrix();
     ~MiseAJourPrix();
 
-    // Reads the lookup tables of the open parameter database.
+    // Prepares the lookups on the open parameter database (a desktop file).
     void OuvrirTables(const platform::DatabasePtr &parametres);
 
     // Processes one record. False when the record was not processed because
@@ -79,7 +86,7 @@ public:
 
     // Commits the writes made so far.
     void valider();
-    // Commits and forgets the tables.
+    // Commits and lets the database go.
     void fermer();
 
     const QSet<qint32> &articlesTraites() const { return m_traites; }
@@ -88,22 +95,6 @@ private:
     struct RefSociete {
         qint32 id = 0, article = 0, fournisseur = 0;
     };
-    struct Article {
-        qint32 decorImpose = 0;
-    };
-    struct ArtPrix {
-        qint64 rowid = 0;
-        qint32 fournisseur = 0, classe = 0;
-        int type = 0, venduPar = 0;
-        double conditionnement = 0;
-    };
-    struct RefFourn {
-        qint64 rowid = 0;
-        qint32 fournisseur = 0, article = 0, ptrId = 0;
-        bool parClasse = false;
-        QString texte;
-    };
-    using CleRefFourn = std::tuple<qint32, qint32, qint32, bool>;
 
     void traiterArticle(const EnregistrementPrix &r, float prix);
     void traiterVitrage(const EnregistrementPrix &r, float prix);
@@ -113,40 +104,55 @@ private:
     void ecrirePrix(qint32 article, qint32 fournisseur, qint32 classe, float prix);
     void ecrireRefFournisseur(qint32 fournisseur, qint32 article, qint32 ptrId, bool parClasse, const QString &text);
     void ecrireDescription(qint32 idRefSoc, const QString &description);
-    void indexerTexte(int row);
-    void changerTexte(int row, const QString &text);
-    QSqlQuery &requete(const QString &sql);
-    void executer(QSqlQuery &query);
-    void executerRequete(QSqlQuery &query);
+
+    // Lookups; false (or 0) when nothing matches.
+    bool trouverRefSociete(const QString &reference, RefSociete &found);
+    bool trouverRefFournisseur(const QString &text, qint32 &article, qint32 &ptrId, bool &parClasse);
+    qint32 fournisseurArticle(qint32 article);
+    const qint32 *idParNom(const QHash<QString, qint32> &noms, const QString &text);
+    bool valeurParId(const char *sql, qint32 id, qint32 &value);
+    void ouvrirRefFournisseurs();
+    void lireFournisseursPrix();
+    void ajouterFournisseurPrix(qint32 fournisseur);
+
+    RequeteSqlite &requete(const char *sql);
+    // Writes (and reads among a record's writes): inside the transaction
+    // and the record's savepoint. True while the statement gives a row.
+    bool executer(RequeteSqlite &query);
+    // Any statement, as it stands; then scripts of several statements.
+    bool executerRequete(RequeteSqlite &query);
+    void executerScript(const char *sql);
+    // After a failure: a refused value undoes the record, a lock asks Retry
+    // (returns) or Cancel; anything else is said and ends the program.
+    void reessayer(const platform::DbError &error);
     void terminerEnregistrement();
     void annulerEnregistrement();
+    void oublierRequetes();
 
     platform::DatabasePtr m_db;
-    QHash<QString, RefSociete> m_refSoc;        // text of the reference -> first row
-    QHash<qint32, qint32> m_fournisseurArticle; // article -> default supplier of its first reference
-    QHash<qint32, int> m_typeTrtRef;            // supplier -> how it keys its references
-    QHash<qint32, qint32> m_classeDecor;        // decor -> its price class
-    QHash<qint32, Article> m_articles;
-    QHash<QString, qint32> m_nomsDecor, m_nomsClasse; // description -> first id
-    QHash<qint32, int> m_langueCreation;              // company reference -> language of its description
-    QHash<qint32, std::vector<ArtPrix>> m_prix;       // article -> its price rows
-    std::vector<RefFourn> m_refFourn;                 // in the order of their texts, new rows last
-    QHash<QString, std::vector<int>> m_refFournTexte; // text -> rows, in that order
-    std::map<CleRefFourn, int> m_refFournCle;
-    std::map<QString, std::unique_ptr<QSqlQuery>> m_requetes;
+    sqlite3 *m_handle = nullptr;
+    std::map<const char *, std::unique_ptr<RequeteSqlite>> m_requetes;
+
+    // Decor and price-class names (description -> first id), read when a
+    // record first names one.
+    QHash<QString, qint32> m_nomsDecor, m_nomsClasse;
+    bool m_nomsLus = false;
+    // The temporary tables of supplier references and of articles' default
+    // suppliers are filled.
+    bool m_refFournOuvertes = false, m_fournisseursArticlesLus = false;
+    // The suppliers of article prices (a superset: every supplier id that
+    // tbl_ArtPrix holds), under each of which an article's prices are sought.
+    std::vector<qint32> m_fournisseursPrix;
 
     qint32 m_dernierArticleVide = 0; // the article whose other suppliers' prices went last
     QSet<qint32> m_traites;
     int m_refuses = 0;
 
     // The record being written: its savepoint is open, and these undo its
-    // changes to the tables in memory, last first, when the engine refuses it.
+    // changes to the state kept here, last first, when the engine refuses it.
     bool m_pointOuvert = false;
     std::vector<std::function<void()>> m_annulations;
 };
-
-// The text a lookup compares: the whole value without case.
-QString cleTexte(const QString &text);
 
 // A number as the lists show it: at most 7 significant digits, the locale's
 // decimal separator.

@@ -1,15 +1,20 @@
-// bench_prices: times Tariffeed importing a delimited price list and prints
-// the seconds and the peak memory of the run. The program is started with the
-// list as its argument (as the main application may start it), so that its
-// own resource usage can be read when it ends.
+// bench_prices: times Tariffeed importing a delimited price list against the
+// floor (Floor.h: the same lookups and writes with SQLite alone, on a copy of
+// the same installation's parameter file) and prints, per size, both times,
+// their ratio and Tariffeed's own peak memory. The program is started with
+// the list as its argument (as the main application may start it), so that
+// its own resource usage can be read from the child itself when it ends.
 //
-//   bench_prices [records]       N records (100,000 by default), one per article
+//   bench_prices                 10,000, 100,000 and 1,000,000 records
+//   bench_prices N               N records, one per article
 //   bench_prices --megabytes M   a list of at least M megabytes whose records
 //                                cycle over 1,000 articles, with descriptions
 //                                of 200 characters: the peak memory shows that
 //                                the list is read line by line, not whole
 // The installation comes from noxinstall (built beside this program) with
 // --demo --prices N, which creates the articles ART-00001... the list names.
+#include "Floor.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,37 +26,29 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-int main(int argc, char **argv)
+namespace {
+
+struct Size {
+    qint64 articles = 0;
+    qint64 megabytes = 0; // 0: one record per article
+};
+
+// Writes the list a block at a time, so that a list of any size is never
+// held here either. Records and bytes written, or -1.
+qint64 writeList(const QString &path, const Size &size, qint64 *bytes)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const bool bySize = args.size() > 2 && args[1] == QLatin1String("--megabytes");
-    const qint64 megabytes = bySize ? args[2].toLongLong() : 0;
-    const int articles = bySize ? 1000 : args.size() > 1 ? args[1].toInt() : 100000;
-    const QString bin = QCoreApplication::applicationDirPath() + "/";
-
-    QTemporaryDir dir;
-    const QString install = dir.path() + "/";
-    QProcess builder;
-    builder.start(bin + "noxinstall", {install, "--demo", "--prices", QString::number(articles)});
-    if (!builder.waitForFinished(-1) || builder.exitCode() != 0) {
-        std::fprintf(stderr, "bench_prices: noxinstall failed: %s\n", builder.readAllStandardError().constData());
-        return 1;
-    }
-
-    // Each line a new price and a description of an article, written a block
-    // at a time so that the list of any size is never held here either.
-    const QString list = install + "Trf/bench.csv";
-    QFile file(list);
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return 1;
+        return -1;
+    const bool bySize = size.megabytes > 0;
     const QString padding = bySize ? QStringLiteral(" - ") + QString(180, QLatin1Char('x')) : QString();
-    qint64 records = 0, fileBytes = 0;
+    qint64 records = 0;
+    *bytes = 0;
     QByteArray block;
     for (;;) {
-        if (bySize ? fileBytes >= megabytes * 1024 * 1024 : records == articles)
+        if (bySize ? *bytes >= size.megabytes * 1024 * 1024 : records == size.articles)
             break;
-        const qint64 k = records % articles + 1;
+        const qint64 k = records % size.articles + 1;
         ++records;
         const QByteArray line = QStringLiteral("ART-%1;;Article %2 (tarif)%3;;;%4\n")
                                     .arg(k, 5, 10, QLatin1Char('0'))
@@ -60,7 +57,7 @@ int main(int argc, char **argv)
                                     .arg(2.0 + (records % 700) * 0.35, 0, 'f', 2)
                                     .toUtf8();
         block += line;
-        fileBytes += line.size();
+        *bytes += line.size();
         if (block.size() >= 1 << 20) {
             file.write(block);
             block.clear();
@@ -70,7 +67,32 @@ int main(int argc, char **argv)
     file.close();
     if (file.error() != QFileDevice::NoError) {
         std::fprintf(stderr, "bench_prices: %s\n", qPrintable(file.errorString()));
-        return 1;
+        return -1;
+    }
+    return records;
+}
+
+bool runSize(const QString &bin, const Size &size)
+{
+    QTemporaryDir dir;
+    const QString install = dir.path() + "/";
+    QProcess builder;
+    builder.start(bin + "noxinstall", {install, "--demo", "--prices", QString::number(size.articles)});
+    if (!builder.waitForFinished(-1) || builder.exitCode() != 0) {
+        std::fprintf(stderr, "bench_prices: noxinstall failed: %s\n", builder.readAllStandardError().constData());
+        return false;
+    }
+    const QString list = install + "Trf/bench.csv";
+    qint64 bytes = 0;
+    const qint64 records = writeList(list, size, &bytes);
+    if (records < 0)
+        return false;
+    // The floor works on a copy of the parameter file as it is before the run.
+    const QString parameters = install + "DATA/PARnox.MDB";
+    const QString floorCopy = install + "floor.db";
+    if (!QFile::copy(parameters, floorCopy)) {
+        std::fprintf(stderr, "bench_prices: cannot copy %s\n", qPrintable(parameters));
+        return false;
     }
 
     const QString tmp = install + "Tmp/bench/";
@@ -87,19 +109,45 @@ int main(int argc, char **argv)
     pid_t pid = 0;
     if (posix_spawn(&pid, program.constData(), nullptr, nullptr, childArgv, environ) != 0) {
         std::fprintf(stderr, "bench_prices: tariffeed cannot be started\n");
-        return 1;
+        return false;
     }
     int status = 0;
     rusage usage{};
+    // The child's own usage, not that of this process or its other children.
     wait4(pid, &status, 0, &usage);
     const double seconds = clock.elapsed() / 1000.0;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "bench_prices: the run failed\n");
-        return 1;
+        return false;
     }
-    std::printf("prices: %lld records (%.0f MB list) imported in %.2f s (%.2f s of processor), peak memory %.0f MB\n",
-                static_cast<long long>(records), fileBytes / 1048576.0, seconds,
+    const double floor = runFloor(floorCopy, list);
+    if (floor < 0)
+        return false;
+    std::printf("prices: %9lld records (%4.0f MB list): tariffeed %7.2f s (%.2f s of processor), floor %7.2f s, "
+                "ratio %5.2f, tariffeed peak memory %4.0f MB\n",
+                static_cast<long long>(records), bytes / 1048576.0, seconds,
                 usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6,
-                usage.ru_maxrss / 1024.0);
+                floor, seconds / floor, usage.ru_maxrss / 1024.0);
+    std::fflush(stdout);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QList<Size> sizes;
+    if (args.size() > 2 && args[1] == QLatin1String("--megabytes"))
+        sizes << Size{1000, args[2].toLongLong()};
+    else if (args.size() > 1)
+        sizes << Size{args[1].toLongLong(), 0};
+    else
+        sizes << Size{10000, 0} << Size{100000, 0} << Size{1000000, 0};
+    const QString bin = QCoreApplication::applicationDirPath() + "/";
+    for (const Size &size : sizes)
+        if (!runSize(bin, size))
+            return 1;
     return 0;
 }
