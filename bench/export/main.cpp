@@ -32,26 +32,33 @@
 
 namespace {
 
-// The peak resident set (VmHWM, kB) of the running child of `parent` named
-// `name`; 0 while there is none.
-qint64 peakOfChild(qint64 parent, const QByteArray &name)
+// The pid of the running child of `parent` named `name`; 0 while there is none.
+qint64 childNamed(qint64 parent, const QByteArray &name)
 {
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool numeric = false;
-        entry.toLongLong(&numeric);
+        const qint64 pid = entry.toLongLong(&numeric);
         if (!numeric)
             continue;
         QFile status(QStringLiteral("/proc/") + entry + QStringLiteral("/status"));
         if (!status.open(QIODevice::ReadOnly))
             continue;
         const QByteArray text = status.readAll();
-        if (!text.contains("Name:\t" + name + '\n') || !text.contains("PPid:\t" + QByteArray::number(parent) + '\n'))
-            continue;
-        const qsizetype at = text.indexOf("VmHWM:");
-        if (at >= 0)
-            return text.mid(at + 6, text.indexOf('\n', at) - at - 6).trimmed().split(' ').first().toLongLong();
+        if (text.contains("Name:\t" + name + '\n') && text.contains("PPid:\t" + QByteArray::number(parent) + '\n'))
+            return pid;
     }
     return 0;
+}
+
+// The peak resident set (VmHWM, kB) of a running process; 0 once it is gone.
+qint64 peakOf(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = status.readAll();
+    const qsizetype at = text.indexOf("VmHWM:");
+    return at < 0 ? 0 : text.mid(at + 6, text.indexOf('\n', at) - at - 6).trimmed().split(' ').first().toLongLong();
 }
 
 struct Mesure {
@@ -106,6 +113,14 @@ bool runOnce(const QString &bin, const QString &items, Mesure &m)
         return false;
     }
 
+    // The installer's files (the databases, the programs) go to disk now:
+    // the job's one sync is for its own files, as in use.
+    QString error;
+    if (!platform::syncFolder(install, error)) {
+        std::fprintf(stderr, "bench_export: %s\n", qPrintable(error));
+        return false;
+    }
+
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("NOX_MESSAGES"), QStringLiteral("stderr"));
@@ -120,9 +135,14 @@ bool runOnce(const QString &bin, const QString &items, Mesure &m)
                   install + QStringLiteral("lotcourier")});
     // Lotcourier's peak memory is read from the system while it runs: the
     // stand-in parent does not always reap it before ending itself.
-    qint64 peak = 0;
-    while (!parent.waitForFinished(10))
-        peak = qMax(peak, peakOfChild(parent.processId(), "lotcourier"));
+    // The child is found once; then only its own status is read.
+    qint64 peak = 0, child = 0;
+    while (!parent.waitForFinished(10)) {
+        if (!child)
+            child = childNamed(parent.processId(), "lotcourier");
+        if (child)
+            peak = qMax(peak, peakOf(child));
+    }
     if (parent.exitCode() != 0) {
         std::fprintf(stderr, "bench_export: the export did not end normally\n");
         return false;
