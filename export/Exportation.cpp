@@ -126,7 +126,8 @@ void TraiterExportation()
     }
 
     OuvrirBasesExport();
-    const LectureUnique lecture({datalayer::CnProjet, datalayer::DbParametres, datalayer::CnDivers});
+    const LectureUnique lecture(
+        {datalayer::CnProjet, datalayer::DbParametres, datalayer::CnDivers, datalayer::CnFabTmp});
     if (datalayer::sai_OuvreProjet(IdDossier)) {
         // The main application only starts an export for an existing project:
         // say so rather than end without a file and without a word.
