@@ -1,11 +1,11 @@
-// Data copy and purge. Rows go through prepared INSERTs, one per set of
-// columns a row fills (a Null is left out so the target's default applies),
-// several rows per statement, inside one transaction per table. Database
-// errors travel as platform::DbException up to the table being done, which
-// turns them into the operation's stop, naming the table.
+// Data copy and purge. Rows go from the source's reader to the target's
+// writer (Lignes.h), inside one transaction per table. Database errors travel
+// as platform::DbException up to the table being done, which turns them into
+// the operation's stop, naming the table.
 #include "dbconvert/DataCopy.h"
 
 #include "dbconvert/Connexions.h"
+#include "dbconvert/Lignes.h"
 #include "dbconvert/ServerNames.h"
 #include "platform/ConnectionState.h"
 #include "platform/JetSqlRewrite.h"
@@ -24,11 +24,6 @@ namespace dbconvert {
 namespace {
 
 const QString VersionBureau = QStringLiteral("sys_KAV");
-
-QString cite(const QString &nom)
-{
-    return '"' + QString(nom).replace('"', QLatin1String("\"\"")) + '"';
-}
 
 // The row trace changes at most this often: each change lets window events run.
 constexpr qint64 IntervalleTraceMs = 100;
@@ -96,9 +91,9 @@ void surTable(Bilan &bilan, const QString &table, std::initializer_list<const pl
     }
 }
 
-// A value as the target column takes it: dates travel as the desktop's ISO
-// text on one side and as date values on the server.
-QVariant pourCible(const QVariant &valeur, const QSqlField &champ, bool cibleBureau)
+// A value as the target column (of type `typeCible`) takes it: dates travel
+// as the desktop's ISO text on one side and as date values on the server.
+QVariant pourCible(const QVariant &valeur, int typeCible, bool cibleBureau)
 {
     const int type = valeur.metaType().id();
     if (cibleBureau) {
@@ -108,101 +103,13 @@ QVariant pourCible(const QVariant &valeur, const QSqlField &champ, bool cibleBur
             return platform::jetDateText(valeur.toDate().startOfDay());
         return valeur;
     }
-    const int cible = champ.metaType().id();
-    if (type == QMetaType::QString && (cible == QMetaType::QDateTime || cible == QMetaType::QDate)) {
+    if (type == QMetaType::QString && (typeCible == QMetaType::QDateTime || typeCible == QMetaType::QDate)) {
         const QDateTime date = platform::parseJetDateText(valeur.toString());
         if (date.isValid())
             return date;
     }
     return valeur;
 }
-
-// Rows of one target table. Consecutive rows that fill the same columns go
-// together in multi-row INSERTs (one round trip to the server for many rows);
-// Oracle, which has no multi-row VALUES, gets them one by one.
-class Insertion
-{
-public:
-    Insertion(platform::JetDatabase &db, const QString &table, const QSqlRecord &colonnes)
-        : db_(db), table_(table), colonnes_(colonnes),
-          parPaquet_(db.provider().contains(QLatin1String("ORACLE"), Qt::CaseInsensitive)
-                         ? 1
-                         : std::clamp(1000 / std::max<int>(1, int(colonnes.count())), 1, 50))
-    {}
-
-    // One row: a value per column, `fournis` telling which columns it fills
-    // (the others are left to the target's default).
-    void ajouter(const QList<QVariant> &valeurs, const QList<bool> &fournis)
-    {
-        QByteArray masque(valeurs.size(), '0');
-        for (qsizetype i = 0; i < valeurs.size(); ++i)
-            masque[i] = fournis[i] ? '1' : '0';
-        if (masque != masque_)
-            vider();
-        masque_ = masque;
-        for (qsizetype i = 0; i < valeurs.size(); ++i) {
-            if (fournis[i])
-                enAttente_ << valeurs[i];
-        }
-        // A row that fills no column is written alone, with DEFAULT VALUES.
-        if (++lignes_ == parPaquet_ || !masque.contains('1'))
-            vider();
-    }
-
-    // Writes the rows still waiting.
-    void vider()
-    {
-        if (lignes_ == 0)
-            return;
-        QSqlQuery &q = requete(masque_, lignes_);
-        for (qsizetype i = 0; i < enAttente_.size(); ++i)
-            q.bindValue(int(i), enAttente_[i]);
-        avantInstruction(db_, q.lastQuery());
-        if (!q.exec())
-            echec(db_, q);
-        enAttente_.clear();
-        lignes_ = 0;
-    }
-
-private:
-    QSqlQuery &requete(const QByteArray &masque, int lignes)
-    {
-        const QByteArray cle = masque + '/' + QByteArray::number(lignes);
-        auto it = requetes_.find(cle);
-        if (it != requetes_.end())
-            return it.value();
-        QStringList noms, marques;
-        for (qsizetype i = 0; i < masque.size(); ++i) {
-            if (masque[i] == '1') {
-                noms << cite(colonnes_.fieldName(int(i)));
-                marques << QStringLiteral("?");
-            }
-        }
-        QString sql;
-        if (noms.isEmpty()) {
-            sql = "INSERT INTO " + cite(table_) + " DEFAULT VALUES";
-        } else {
-            const QString ligne = "(" + marques.join(", ") + ")";
-            QStringList toutes;
-            for (int i = 0; i < lignes; ++i)
-                toutes << ligne;
-            sql = "INSERT INTO " + cite(table_) + " (" + noms.join(", ") + ") VALUES " + toutes.join(", ");
-        }
-        QSqlQuery q(db_.sqlDatabase());
-        if (!q.prepare(sql))
-            echec(db_, q);
-        return requetes_.insert(cle, q).value();
-    }
-
-    platform::JetDatabase &db_;
-    QString table_;
-    QSqlRecord colonnes_;
-    int parPaquet_;
-    QByteArray masque_;
-    QList<QVariant> enAttente_;
-    int lignes_ = 0;
-    QHash<QByteArray, QSqlQuery> requetes_;
-};
 
 void copierLignes(OperationView &view, platform::JetDatabase &source, platform::JetDatabase &cible,
                   const QString &tableSource, const QString &tableCible, const QString &ordre)
@@ -232,47 +139,52 @@ void copierLignes(OperationView &view, platform::JetDatabase &source, platform::
         memo << (cibleBureau ? enTeteCible.fieldName(j) : nom).startsWith('m');
     }
 
+    // Per column: the target's type, and whether it holds bytes.
+    QList<int> typesCible;
+    QList<bool> octetsCible;
+    for (int i = 0; i < colonnesCible.count(); ++i) {
+        typesCible << colonnesCible.field(i).metaType().id();
+        octetsCible << (typesCible.last() == QMetaType::QByteArray);
+    }
+
     QString sql = "SELECT * FROM " + cite(tableSource);
     if (colonneOrdre >= 0)
         sql += " ORDER BY " + cite(enTeteSource.fieldName(colonneOrdre));
-    QSqlQuery lignes = lire(source, sql);
+    std::unique_ptr<LecteurLignes> lignes = lireLignes(source, sql, enTeteSource);
 
     cible.beginTransaction();
     try {
-        Insertion insertion(cible, tableCible, colonnesCible);
+        std::unique_ptr<EcrivainLignes> insertion = ecrireLignes(cible, tableCible, colonnesCible);
         QList<QVariant> valeurs(enTeteSource.count());
         QList<bool> fournis(enTeteSource.count());
         qint64 numero = 0;
         QElapsedTimer trace;
-        while (lignes.next()) {
+        while (lignes->suivante()) {
             ++numero;
             if (!trace.isValid() || trace.elapsed() >= IntervalleTraceMs) {
-                view.setTrace((colonneOrdre >= 0 ? lignes.value(colonneOrdre).toString() : QString()) + " [" +
+                view.setTrace((colonneOrdre >= 0 ? lignes->valeur(colonneOrdre).toString() : QString()) + " [" +
                               QString::number(numero) + "]");
                 trace.start();
             }
             for (int i = 0; i < enTeteSource.count(); ++i) {
-                const QVariant v = lignes.value(i);
-                const QSqlField champ = colonnesCible.field(i);
-                const bool binaire =
-                    v.metaType().id() == QMetaType::QByteArray || champ.metaType().id() == QMetaType::QByteArray;
+                const QVariant v = lignes->valeur(i);
+                const bool binaire = v.metaType().id() == QMetaType::QByteArray || octetsCible[i];
                 if (memo[i]) {
                     // Memo fields: an empty text is stored as Null.
                     const bool vide = v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
-                    valeurs[i] = vide ? QVariant(champ.metaType()) : v;
+                    valeurs[i] = vide ? QVariant(QMetaType(typesCible[i])) : v;
                     fournis[i] = true;
                 } else if (binaire) {
                     fournis[i] = !v.isNull() && !v.toByteArray().isEmpty();
                     valeurs[i] = v;
                 } else {
                     fournis[i] = !v.isNull();
-                    valeurs[i] = pourCible(v, champ, cibleBureau);
+                    valeurs[i] = pourCible(v, typesCible[i], cibleBureau);
                 }
             }
-            insertion.ajouter(valeurs, fournis);
+            insertion->ajouter(valeurs, fournis);
         }
-        verifierLecture(source, lignes);
-        insertion.vider();
+        insertion->vider();
         cible.commit();
     } catch (...) {
         // The first error is the one to report; a rollback that fails too (a

@@ -1,0 +1,404 @@
+// Rows to a server through parameters bound straight from the rows: a
+// prepared INSERT of several rows (multi-row VALUES) per set of columns
+// filled, executed with arrays of parameter sets where a statement holds one
+// row only (Oracle has no multi-row VALUES; arrays are its batches). Drivers
+// that run each parameter set as a statement of its own (psqlODBC) go
+// fastest with many rows per statement and one set per execution.
+// Each value is bound with the C and SQL types Qt's driver gives a value of
+// its kind, so the server receives the same parameters as through Qt; a run
+// of rows whose kinds differ in a column is cut where they change, except
+// that whole numbers join decimal ones bound as doubles (exact below 2^53)
+// when the column is not a text.
+#include "dbconvert/Connexions.h"
+#include "dbconvert/Lignes.h"
+#include "platform/OdbcStatement.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSqlField>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace dbconvert {
+
+namespace {
+
+enum class Genre { Entier32, Entier64, Reel, TexteCourt, TexteLong, Octets, DateHeure, Autre };
+
+// Qt's driver binds a text of more than 254 bytes as a long text.
+constexpr qsizetype LimiteTexteCourt = 254;
+
+Genre genreDe(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        return Genre::Entier32;
+    case QMetaType::LongLong:
+        return Genre::Entier64;
+    case QMetaType::Double:
+        return Genre::Reel;
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->size() * qsizetype(sizeof(SQLWCHAR)) > LimiteTexteCourt
+                   ? Genre::TexteLong
+                   : Genre::TexteCourt;
+    case QMetaType::QByteArray:
+        return Genre::Octets;
+    case QMetaType::QDateTime:
+        return Genre::DateHeure;
+    default:
+        return Genre::Autre;
+    }
+}
+
+bool entier(Genre g)
+{
+    return g == Genre::Entier32 || g == Genre::Entier64;
+}
+
+bool exactEnDouble(const QVariant &v)
+{
+    return std::llabs(v.toLongLong()) <= (qint64(1) << 53);
+}
+
+struct Colonne {
+    Genre genre = Genre::Autre;
+    qsizetype largeur = 0; // bytes a row, texts and byte arrays
+    std::vector<char> donnees;
+    std::vector<SQLLEN> indicateurs;
+};
+
+class EcritureOdbc : public EcrivainLignes
+{
+public:
+    EcritureOdbc(platform::JetDatabase &db, const QString &table, const QSqlRecord &colonnes, int parInstruction,
+                 int parExecution)
+        : db_(db), table_(table), colonnes_(colonnes), parInstruction_(parInstruction), parExecution_(parExecution),
+          precisionDate_(platform::odbcTimestampSize(platform::odbcConnection(db)))
+    {
+        for (int i = 0; i < colonnes.count(); ++i) {
+            const int type = colonnes.field(i).metaType().id();
+            numerique_ << (type != QMetaType::QString && type != QMetaType::QByteArray);
+        }
+    }
+
+    void ajouter(const QList<QVariant> &valeurs, const QList<bool> &fournis) override
+    {
+        QByteArray masque(valeurs.size(), '0');
+        QList<QVariant> ligne;
+        bool autre = false;
+        for (qsizetype i = 0; i < valeurs.size(); ++i) {
+            if (!fournis[i])
+                continue;
+            masque[i] = '1';
+            ligne << valeurs[i];
+            autre = autre || (!valeurNulle(valeurs[i]) && genreDe(valeurs[i]) == Genre::Autre);
+        }
+        if (masque != masque_)
+            vider();
+        masque_ = masque;
+        // A value of a kind the arrays do not carry, or a row that fills no
+        // column (DEFAULT VALUES), goes through Qt's driver, in its turn.
+        if (autre || !masque.contains('1')) {
+            vider();
+            if (!parQt_)
+                parQt_ = ecrireLignesQt(db_, table_, colonnes_);
+            parQt_->ajouter(valeurs, fournis);
+            parQt_->vider();
+            return;
+        }
+        octets_ += taille(ligne);
+        enAttente_.push_back(std::move(ligne));
+        if (qsizetype(enAttente_.size()) >= parExecution_ || octets_ >= OctetsEnAttente)
+            vider();
+    }
+
+    void vider() override
+    {
+        qsizetype debut = 0;
+        while (debut < qsizetype(enAttente_.size()))
+            debut = executer(debut);
+        enAttente_.clear();
+        octets_ = 0;
+    }
+
+private:
+    static constexpr qsizetype OctetsEnAttente = 8 * 1024 * 1024;
+
+    static qsizetype taille(const QList<QVariant> &ligne)
+    {
+        qsizetype n = 0;
+        for (const QVariant &v : ligne) {
+            if (v.typeId() == QMetaType::QString)
+                n += static_cast<const QString *>(v.constData())->size() * 2;
+            else if (v.typeId() == QMetaType::QByteArray)
+                n += static_cast<const QByteArray *>(v.constData())->size();
+            n += 16;
+        }
+        return n;
+    }
+
+    // The columns of the masque's statement, by their place in the record.
+    QList<int> colonnesFournies() const
+    {
+        QList<int> out;
+        for (qsizetype i = 0; i < masque_.size(); ++i) {
+            if (masque_[i] == '1')
+                out << int(i);
+        }
+        return out;
+    }
+
+    // The statement of `lignes` rows for the current set of columns.
+    platform::OdbcStatement &instruction(int lignes)
+    {
+        const QByteArray cle = masque_ + '/' + QByteArray::number(lignes);
+        auto it = instructions_.find(cle);
+        if (it != instructions_.end())
+            return *it.value();
+        auto stmt = std::make_shared<platform::OdbcStatement>(db_);
+        const QString sql = texteInsertion(table_, colonnes_, masque_, lignes);
+        stmt->check(SQLPrepareW(stmt->handle(), const_cast<SQLWCHAR *>(reinterpret_cast<const SQLWCHAR *>(sql.utf16())),
+                                SQLINTEGER(sql.size())));
+        textes_.insert(cle, sql);
+        return *instructions_.insert(cle, stmt).value();
+    }
+
+    // Writes the longest run from `debut` whose columns keep one kind each;
+    // returns where the next run starts.
+    qsizetype executer(qsizetype debut)
+    {
+        const QList<int> places = colonnesFournies();
+        const qsizetype n = places.size();
+        std::vector<std::optional<Genre>> genres(n); // none while the column holds only Nulls
+        qsizetype fin = debut;
+        for (; fin < qsizetype(enAttente_.size()); ++fin) {
+            const QList<QVariant> &ligne = enAttente_[fin];
+            std::vector<std::optional<Genre>> suivants = genres;
+            bool accepte = true;
+            for (qsizetype c = 0; c < n && accepte; ++c) {
+                const QVariant &v = ligne[c];
+                if (valeurNulle(v))
+                    continue;
+                const Genre g = genreDe(v);
+                if (!suivants[c] || *suivants[c] == g) {
+                    suivants[c] = g;
+                    continue;
+                }
+                accepte = false;
+                if (!numerique_[places[c]])
+                    continue;
+                if (*suivants[c] == Genre::Reel && entier(g)) {
+                    accepte = exactEnDouble(v);
+                } else if (entier(*suivants[c]) && g == Genre::Reel) {
+                    // The whole numbers already in the run turn decimal.
+                    accepte = true;
+                    for (qsizetype r = debut; r < fin && accepte; ++r)
+                        accepte = valeurNulle(enAttente_[r][c]) || exactEnDouble(enAttente_[r][c]);
+                    suivants[c] = Genre::Reel;
+                }
+            }
+            if (!accepte)
+                break; // never on the run's first row: every kind is new there
+            genres = std::move(suivants);
+        }
+        std::vector<Colonne> colonnes(n);
+        for (qsizetype c = 0; c < n; ++c) {
+            // A column Null all along the run is bound as the kind of its Null
+            // (a memo's empty text: a text).
+            const Genre g = genres[c] ? *genres[c] : genreDe(QVariant(enAttente_[debut][c].metaType()));
+            colonnes[c].genre = g == Genre::Autre ? Genre::TexteCourt : g;
+        }
+        lier(colonnes, debut, fin);
+        return fin;
+    }
+
+    // Writes the run: statements of parInstruction_ rows, as many parameter
+    // sets as fill, then one statement for the rows left.
+    void lier(std::vector<Colonne> &colonnes, qsizetype debut, qsizetype fin)
+    {
+        const qsizetype parInstruction = std::min<qsizetype>(parInstruction_, fin - debut);
+        const qsizetype jeux = (fin - debut) / parInstruction;
+        executer(colonnes, debut, int(parInstruction), jeux);
+        const qsizetype reste = debut + jeux * parInstruction;
+        if (reste < fin)
+            executer(colonnes, reste, int(fin - reste), 1);
+    }
+
+    void executer(std::vector<Colonne> &colonnes, qsizetype debut, int lignes, qsizetype jeux)
+    {
+        platform::OdbcStatement &stmt = instruction(lignes);
+        std::vector<SQLUSMALLINT> etats(jeux, SQL_PARAM_UNUSED);
+        SQLULEN traites = 0;
+        if (!stmt.setAttribute(SQL_ATTR_PARAMSET_SIZE, SQLULEN(jeux)))
+            throw platform::DbException(stmt.error());
+        stmt.check(SQLSetStmtAttr(stmt.handle(), SQL_ATTR_PARAM_STATUS_PTR, etats.data(), 0));
+        stmt.check(SQLSetStmtAttr(stmt.handle(), SQL_ATTR_PARAMS_PROCESSED_PTR, &traites, 0));
+        const qsizetype n = qsizetype(colonnes.size());
+        std::vector<Colonne> parametres(n * lignes);
+        std::vector<qsizetype> rangs(jeux);
+        for (int j = 0; j < lignes; ++j) {
+            for (qsizetype c = 0; c < n; ++c) {
+                for (qsizetype s = 0; s < jeux; ++s)
+                    rangs[s] = debut + s * lignes + j;
+                Colonne &p = parametres[j * n + c];
+                p.genre = colonnes[c].genre;
+                lierColonne(stmt, p, SQLUSMALLINT(j * n + c + 1), int(c), rangs);
+            }
+        }
+        const QString &sql = textes_[masque_ + '/' + QByteArray::number(lignes)];
+        avantInstruction(db_, sql);
+        const SQLRETURN rc = SQLExecute(stmt.handle());
+        SQLSetStmtAttr(stmt.handle(), SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
+        SQLSetStmtAttr(stmt.handle(), SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
+        stmt.check(rc);
+        // A driver may go on past a refused set and only say so in its state.
+        for (SQLULEN i = 0; i < std::min(traites, SQLULEN(jeux)); ++i) {
+            if (etats[i] == SQL_PARAM_ERROR)
+                throw platform::DbException(stmt.error());
+        }
+        SQLFreeStmt(stmt.handle(), SQL_RESET_PARAMS);
+    }
+
+    // Binds the values of column `c` of the rows `rangs` (one a parameter set).
+    void lierColonne(platform::OdbcStatement &stmt, Colonne &col, SQLUSMALLINT numero, int c,
+                     const std::vector<qsizetype> &rangs)
+    {
+        const qsizetype lignes = qsizetype(rangs.size());
+        col.indicateurs.assign(lignes, 0);
+        auto valeur = [&](qsizetype r) -> const QVariant & { return enAttente_[rangs[r]][c]; };
+        auto remplir = [&](auto type, auto &&conversion) {
+            using T = decltype(type);
+            col.donnees.assign(lignes * sizeof(T), 0);
+            T *cases = reinterpret_cast<T *>(col.donnees.data());
+            for (qsizetype r = 0; r < lignes; ++r) {
+                if (valeurNulle(valeur(r)))
+                    col.indicateurs[r] = SQL_NULL_DATA;
+                else
+                    cases[r] = conversion(valeur(r));
+            }
+            return cases;
+        };
+        SQLSMALLINT typeC = 0, typeSql = 0, decimales = 0;
+        SQLULEN tailleColonne = 0;
+        SQLLEN largeur = 0;
+        switch (col.genre) {
+        case Genre::Entier32:
+            remplir(SQLINTEGER{}, [](const QVariant &v) { return SQLINTEGER(v.toInt()); });
+            typeC = SQL_C_SLONG;
+            typeSql = SQL_INTEGER;
+            break;
+        case Genre::Entier64:
+            remplir(SQLBIGINT{}, [](const QVariant &v) { return SQLBIGINT(v.toLongLong()); });
+            typeC = SQL_C_SBIGINT;
+            typeSql = SQL_BIGINT;
+            break;
+        case Genre::Reel:
+            remplir(SQLDOUBLE{}, [](const QVariant &v) { return SQLDOUBLE(v.toDouble()); });
+            typeC = SQL_C_DOUBLE;
+            typeSql = SQL_DOUBLE;
+            break;
+        case Genre::DateHeure: {
+            // As Qt's driver: the fraction of a second cut to the digits the
+            // driver's timestamp type holds.
+            const int chiffres = std::min(9, precisionDate_ - 20);
+            remplir(TIMESTAMP_STRUCT{}, [&](const QVariant &v) {
+                const QDateTime dt = v.toDateTime();
+                TIMESTAMP_STRUCT ts{};
+                ts.year = SQLSMALLINT(dt.date().year());
+                ts.month = SQLUSMALLINT(dt.date().month());
+                ts.day = SQLUSMALLINT(dt.date().day());
+                ts.hour = SQLUSMALLINT(dt.time().hour());
+                ts.minute = SQLUSMALLINT(dt.time().minute());
+                ts.second = SQLUSMALLINT(dt.time().second());
+                if (chiffres > 0) {
+                    const SQLUINTEGER garde = SQLUINTEGER(std::pow(10.0, 9 - chiffres));
+                    ts.fraction = (SQLUINTEGER(dt.time().msec()) * 1000000 / garde) * garde;
+                }
+                return ts;
+            });
+            typeC = SQL_C_TIMESTAMP;
+            typeSql = SQL_TIMESTAMP;
+            tailleColonne = SQLULEN(precisionDate_);
+            decimales = SQLSMALLINT(std::max(0, chiffres));
+            break;
+        }
+        case Genre::TexteCourt:
+        case Genre::TexteLong:
+        case Genre::Octets: {
+            const bool texte = col.genre != Genre::Octets;
+            qsizetype plus = 0;
+            for (qsizetype r = 0; r < lignes; ++r) {
+                const QVariant &v = valeur(r);
+                if (!valeurNulle(v))
+                    plus = std::max(plus, texte ? static_cast<const QString *>(v.constData())->size() * 2
+                                                : static_cast<const QByteArray *>(v.constData())->size());
+            }
+            col.largeur = std::max<qsizetype>(plus, texte ? 2 : 1);
+            col.donnees.assign(lignes * col.largeur, 0);
+            for (qsizetype r = 0; r < lignes; ++r) {
+                const QVariant &v = valeur(r);
+                if (valeurNulle(v)) {
+                    col.indicateurs[r] = SQL_NULL_DATA;
+                    continue;
+                }
+                const char *octets = texte ? reinterpret_cast<const char *>(static_cast<const QString *>(v.constData())->utf16())
+                                           : static_cast<const QByteArray *>(v.constData())->constData();
+                const qsizetype n = texte ? static_cast<const QString *>(v.constData())->size() * 2
+                                          : static_cast<const QByteArray *>(v.constData())->size();
+                std::memcpy(col.donnees.data() + r * col.largeur, octets, size_t(n));
+                col.indicateurs[r] = SQLLEN(n);
+            }
+            typeC = texte ? SQL_C_WCHAR : SQL_C_BINARY;
+            typeSql = col.genre == Genre::TexteCourt  ? SQL_WVARCHAR
+                      : col.genre == Genre::TexteLong ? SQL_WLONGVARCHAR
+                                                      : SQL_LONGVARBINARY;
+            tailleColonne = SQLULEN(plus);
+            largeur = SQLLEN(col.largeur);
+            break;
+        }
+        case Genre::Autre:
+            throw platform::DbException(platform::EngineFailure, QStringLiteral("Unexpected value kind"));
+        }
+        stmt.check(SQLBindParameter(stmt.handle(), numero, SQL_PARAM_INPUT, typeC, typeSql, tailleColonne, decimales,
+                                    col.donnees.data(), largeur, col.indicateurs.data()));
+    }
+
+    platform::JetDatabase &db_;
+    QString table_;
+    QSqlRecord colonnes_;
+    QList<bool> numerique_;
+    qsizetype parInstruction_; // rows a statement
+    qsizetype parExecution_;   // rows an execution
+    int precisionDate_;
+    QByteArray masque_;
+    std::vector<QList<QVariant>> enAttente_;
+    qsizetype octets_ = 0;
+    QHash<QByteArray, std::shared_ptr<platform::OdbcStatement>> instructions_;
+    QHash<QByteArray, QString> textes_;
+    std::unique_ptr<EcrivainLignes> parQt_;
+};
+
+} // namespace
+
+std::unique_ptr<EcrivainLignes> ecrireLignesOdbc(platform::JetDatabase &db, const QString &table,
+                                                 const QSqlRecord &colonnes)
+{
+    SQLHDBC dbc = platform::odbcConnection(db);
+    if (!dbc || !platform::odbcTakesWideTexts(dbc))
+        return nullptr;
+    // Up to 2,000 parameters a statement (SQL Server takes 2,100; psqlODBC
+    // loses its way past about 8,000), 200 rows at most; Oracle one row.
+    const int colonnesParLigne = std::max(1, int(colonnes.count()));
+    const bool uneLigne = db.provider().contains(QLatin1String("ORACLE"), Qt::CaseInsensitive);
+    const int parInstruction = uneLigne ? 1 : std::clamp(2000 / colonnesParLigne, 1, 200);
+    const int parExecution = uneLigne ? 1000 : parInstruction;
+    platform::OdbcStatement essai(db);
+    if (!essai.setAttribute(SQL_ATTR_PARAMSET_SIZE, SQLULEN(parExecution / parInstruction)))
+        return nullptr;
+    return std::make_unique<EcritureOdbc>(db, table, colonnes, parInstruction, parExecution);
+}
+
+} // namespace dbconvert
