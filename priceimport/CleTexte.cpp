@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QHash>
 #include <QList>
+#include <algorithm>
 
 namespace priceimport {
 namespace {
@@ -15,9 +16,14 @@ char32_t sansCasseAscii(char32_t c)
 // Folded code point -> its NOCASE spellings, for the keys that have more
 // than one. Folding is one code point to one code point, without context,
 // so a text's spellings are the product of its code points' spellings.
-const QHash<char32_t, QList<char32_t>> &ecrituresPlusieurs()
+struct Ecritures {
+    QHash<char32_t, QList<char32_t>> plusieurs;
+    bool asciiPlusieurs[128] = {}; // ASCII code points with more than one spelling
+};
+
+const Ecritures &ecritures()
 {
-    static const QHash<char32_t, QList<char32_t>> table = [] {
+    static const Ecritures table = [] {
         // Only the code points that fold to another one add spellings.
         QHash<char32_t, QList<char32_t>> all;
         for (char32_t c = 0; c <= 0x10FFFF; ++c) {
@@ -31,11 +37,13 @@ const QHash<char32_t, QList<char32_t>> &ecrituresPlusieurs()
             if (!spellings.contains(spelling))
                 spellings.append(spelling);
         }
-        QHash<char32_t, QList<char32_t>> several;
+        Ecritures out;
         for (auto it = all.cbegin(); it != all.cend(); ++it)
             if (it->size() > 1)
-                several.insert(it.key(), *it);
-        return several;
+                out.plusieurs.insert(it.key(), *it);
+        for (char32_t c = 0; c < 128; ++c)
+            out.asciiPlusieurs[c] = out.plusieurs.contains(QChar::toCaseFolded(c));
+        return out;
     }();
     return table;
 }
@@ -49,9 +57,15 @@ QString cleTexte(const QString &text)
 
 QStringList ecrituresSansCasse(const QString &text, int limite, bool *entier)
 {
-    const auto &table = ecrituresPlusieurs();
-    QStringList out{QString()};
+    const Ecritures &e = ecritures();
     *entier = true;
+    // The usual key: ASCII whose letters NOCASE alone folds; it is its own
+    // and only spelling.
+    if (std::all_of(text.cbegin(), text.cend(),
+                    [&](QChar c) { return c.unicode() < 128 && !e.asciiPlusieurs[c.unicode()]; }))
+        return {text};
+    const auto &table = e.plusieurs;
+    QStringList out{QString()};
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text.at(i).unicode();
         QString unit(text.at(i));

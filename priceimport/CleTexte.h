@@ -17,8 +17,8 @@ namespace priceimport {
 // The key a text is compared by.
 QString cleTexte(const QString &text);
 
-// The NOCASE spellings of every text whose key is that of `text`, A-Z given
-// in lower case. When there would be more than `limite` of them, the
+// The NOCASE spellings of every text whose key is that of `text`, one text
+// for each set of texts that NOCASE finds equal. When there would be more than `limite` of them, the
 // spellings of the longest prefix of `text` that stays within `limite`
 // instead (so a lookup scans that prefix's range), and *entier is false.
 QStringList ecrituresSansCasse(const QString &text, int limite, bool *entier);

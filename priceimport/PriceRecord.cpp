@@ -1,6 +1,5 @@
 #include "priceimport/PriceRecord.h"
 
-#include <QRegularExpression>
 #include <cfloat>
 #include <cmath>
 
@@ -19,8 +18,19 @@ bool lirePrix(const QString &text, float &value)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return true;
-    static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    if (!plain.match(t).hasMatch())
+    // Sign, digits, an optional "." and digits; at least one digit.
+    qsizetype i = t.front() == QLatin1Char('+') || t.front() == QLatin1Char('-') ? 1 : 0;
+    int digits = 0, points = 0;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.' && points++ == 0)
+            continue;
+        else
+            return false;
+    }
+    if (digits == 0)
         return false;
     bool ok = false;
     const double v = t.toDouble(&ok); // QString::toDouble reads "." whatever the locale

@@ -35,11 +35,15 @@ double simple(float value)
 constexpr int kEcrituresMax = 64;
 
 // Company references: the first row of a text, in the order of the texts
-// (the index) then of the rows.
-const char kRefSocTexte[] = "SELECT IdRefSoc, tRefSoc, PtrIdArticle, PtrIdFournDefaut FROM tbl_RefSociete "
-                            "WHERE tRefSoc = ?1 ORDER BY tRefSoc, rowid LIMIT 1";
-const char kRefSocTextes[] = "SELECT IdRefSoc, tRefSoc, PtrIdArticle, PtrIdFournDefaut FROM tbl_RefSociete "
-                             "WHERE tRefSoc IN (SELECT value FROM json_each(?1)) ORDER BY tRefSoc, rowid LIMIT 1";
+// (the index) then of the rows, with its article's imposed decor (and
+// whether the article has a row).
+#define NOX_REFSOC_ARTICLE                                                                                             \
+    "SELECT r.IdRefSoc, r.PtrIdArticle, r.PtrIdFournDefaut, a.PtrIdDecorImpose, a.rowid IS NOT NULL "                  \
+    "FROM tbl_RefSociete AS r LEFT JOIN tbl_Article AS a ON a.IdArticle = r.PtrIdArticle "
+const char kRefSocTexte[] = NOX_REFSOC_ARTICLE "WHERE r.tRefSoc = ?1 ORDER BY r.tRefSoc, r.rowid LIMIT 1";
+const char kRefSocTextes[] = NOX_REFSOC_ARTICLE
+    "WHERE r.tRefSoc IN (SELECT value FROM json_each(?1)) ORDER BY r.tRefSoc, r.rowid LIMIT 1";
+#undef NOX_REFSOC_ARTICLE
 const char kRefSocPrefixe[] = "SELECT tRefSoc FROM tbl_RefSociete WHERE tRefSoc >= ?1 AND tRefSoc < ?2 "
                               "ORDER BY tRefSoc, rowid";
 
@@ -90,10 +94,11 @@ const char kNoms[] = "SELECT Id, tDescription FROM tbl_DescId WHERE (tOrigine = 
 const char kFournisseurPrixPremier[] = "SELECT min(PtrIdFournisseur) FROM tbl_ArtPrix";
 const char kFournisseurPrixSuivant[] = "SELECT PtrIdFournisseur FROM tbl_ArtPrix WHERE PtrIdFournisseur > ?1 "
                                        "ORDER BY PtrIdFournisseur LIMIT 1";
-const char kPrixArticle[] = "SELECT rowid, PtrIdFournisseur FROM tbl_ArtPrix WHERE PtrIdFournisseur = ?1 "
-                            "AND PtrIdArticle = ?2";
-const char kPrixFournisseur[] = "SELECT rowid, sConditionnement, iVenduPar FROM tbl_ArtPrix WHERE PtrIdFournisseur = ?1 "
-                                "AND PtrIdArticle = ?2 AND oTypePrix = 1 AND PtrIdClsPrix = ?3 ORDER BY rowid";
+const char kPrixArticle[] = "SELECT rowid, PtrIdFournisseur, oTypePrix, PtrIdClsPrix, sConditionnement, iVenduPar "
+                            "FROM tbl_ArtPrix WHERE PtrIdFournisseur = ?1 AND PtrIdArticle = ?2";
+const char kPrixFournisseur[] = "SELECT rowid, oTypePrix, PtrIdClsPrix, sConditionnement, iVenduPar FROM tbl_ArtPrix "
+                                "WHERE PtrIdFournisseur = ?1 AND PtrIdArticle = ?2 AND oTypePrix = 1 "
+                                "AND PtrIdClsPrix = ?3 ORDER BY rowid";
 const char kPrixSupprimer[] = "DELETE FROM tbl_ArtPrix WHERE rowid = ?1";
 const char kPrixChanger[] = "UPDATE tbl_ArtPrix SET sPrix = ?1 WHERE rowid = ?2";
 const char kPrixAjouter[] = "INSERT INTO tbl_ArtPrix (PtrIdFournisseur, PtrIdArticle, oTypePrix, PtrIdClsPrix, "
@@ -332,8 +337,10 @@ bool MiseAJourPrix::trouverRefSociete(const QString &reference, RefSociete &foun
     const bool row = executerRequete(*query);
     if (row) {
         found.id = query->entier(0);
-        found.article = query->entier(2);
-        found.fournisseur = query->entier(3);
+        found.article = query->entier(1);
+        found.fournisseur = query->entier(2);
+        found.decorImpose = query->entier(3);
+        found.articleConnu = query->entier(4) != 0;
     }
     query->terminer();
     return row;
@@ -438,6 +445,7 @@ void MiseAJourPrix::traiterArticle(const EnregistrementPrix &r, float prix)
         article = refSoc.article;
         fournisseur = refSoc.fournisseur;
     } else {
+        refSoc.articleConnu = false;
         const QString text = referenceVide(r.referenceFournisseur) ? r.reference : r.referenceFournisseur;
         qint32 ptrId = 0;
         bool parClasse = false;
@@ -466,8 +474,10 @@ void MiseAJourPrix::traiterArticle(const EnregistrementPrix &r, float prix)
             listerManque(r.classe, QStringLiteral("Classe de Prix non trouvée"), ErreurClasse);
     }
 
-    qint32 decorImpose = 0;
-    if (!valeurParId(kDecorImpose, article, decorImpose)) {
+    qint32 decorImpose = refSoc.decorImpose;
+    if (!parRefSoc)
+        refSoc.articleConnu = valeurParId(kDecorImpose, article, decorImpose);
+    if (!refSoc.articleConnu) {
         listerNonTrouve(r, prix);
         return;
     }
@@ -480,14 +490,16 @@ void MiseAJourPrix::traiterArticle(const EnregistrementPrix &r, float prix)
     if (ecrireRef)
         ouvrirRefFournisseurs();
 
-    // Other suppliers' prices give way only to a price that is then written.
+    // Other suppliers' prices give way only to a price that is then written;
+    // the same reading of the article's prices finds the one to change.
+    PrixExistant existant;
     if (prix != 0 && fournisseur != 0 && article != m_dernierArticleVide) {
-        viderAutresFournisseurs(article, fournisseur);
+        existant = viderAutresFournisseurs(article, fournisseur, classe);
         m_annulations.push_back([this, before = m_dernierArticleVide] { m_dernierArticleVide = before; });
         m_dernierArticleVide = article;
     }
     if (prix != 0)
-        ecrirePrix(article, fournisseur, classe, prix);
+        ecrirePrix(article, fournisseur, classe, prix, existant);
 
     if (ecrireRef) {
         // A supplier missing from its table keys its references by decor.
@@ -572,45 +584,61 @@ void MiseAJourPrix::listerManque(const QString &text, const QString &message, in
         ecrireErreur(code, text + QStringLiteral(": ") + message);
 }
 
-void MiseAJourPrix::viderAutresFournisseurs(qint32 article, qint32 fournisseur)
+namespace {
+
+// The supplier's unit price of a class, packaging and sale unit 0.
+bool prixUnitaire(const RequeteSqlite &row, int type, int classe, int conditionnement, int venduPar, qint32 wanted)
+{
+    return row.entier(type) == 1 && row.entier(classe) == wanted && row.reel(conditionnement) == 0 &&
+           row.entier(venduPar) == 0;
+}
+
+} // namespace
+
+MiseAJourPrix::PrixExistant MiseAJourPrix::viderAutresFournisseurs(qint32 article, qint32 fournisseur, qint32 classe)
 {
     // Read whole first: the rows go while no read of their table is running.
+    PrixExistant own;
+    own.connu = true;
     std::vector<qint64> others;
     RequeteSqlite &find = requete(kPrixArticle);
     for (qint32 other : m_fournisseursPrix) {
         find.lier(1, qint64(other));
         find.lier(2, qint64(article));
-        while (executerRequete(find))
+        while (executerRequete(find)) {
+            const qint64 rowid = find.valeur(0).toLongLong();
             if (find.entier(1) != fournisseur)
-                others.push_back(find.valeur(0).toLongLong());
+                others.push_back(rowid);
+            else if (prixUnitaire(find, 2, 3, 4, 5, classe) && (!own.trouve || rowid < own.rowid))
+                own = PrixExistant{true, true, rowid};
+        }
     }
     RequeteSqlite &remove = requete(kPrixSupprimer);
     for (qint64 rowid : others) {
         remove.lier(1, rowid);
         executer(remove);
     }
+    return own;
 }
 
-void MiseAJourPrix::ecrirePrix(qint32 article, qint32 fournisseur, qint32 classe, float prix)
+void MiseAJourPrix::ecrirePrix(qint32 article, qint32 fournisseur, qint32 classe, float prix, PrixExistant existant)
 {
-    // The first of the supplier's unit prices of that class, packaging and
-    // sale unit 0, in the order of the rows.
-    RequeteSqlite &find = requete(kPrixFournisseur);
-    find.lier(1, qint64(fournisseur));
-    find.lier(2, qint64(article));
-    find.lier(3, qint64(classe));
-    bool found = false;
-    qint64 rowid = 0;
-    while (!found && executerRequete(find))
-        if (find.reel(1) == 0 && find.entier(2) == 0) {
-            found = true;
-            rowid = find.valeur(0).toLongLong();
-        }
-    find.terminer();
-    if (found) {
+    // The first (in the order of the rows) of the supplier's unit prices of
+    // that class, unless the article's prices were just read.
+    if (!existant.connu) {
+        RequeteSqlite &find = requete(kPrixFournisseur);
+        find.lier(1, qint64(fournisseur));
+        find.lier(2, qint64(article));
+        find.lier(3, qint64(classe));
+        while (!existant.trouve && executerRequete(find))
+            if (prixUnitaire(find, 1, 2, 3, 4, classe))
+                existant = PrixExistant{true, true, find.valeur(0).toLongLong()};
+        find.terminer();
+    }
+    if (existant.trouve) {
         RequeteSqlite &edit = requete(kPrixChanger);
         edit.lier(1, simple(prix));
-        edit.lier(2, rowid);
+        edit.lier(2, existant.rowid);
         executer(edit);
         return;
     }

@@ -94,14 +94,21 @@ public:
 private:
     struct RefSociete {
         qint32 id = 0, article = 0, fournisseur = 0;
+        qint32 decorImpose = 0;    // of its article
+        bool articleConnu = false; // the article has a row
+    };
+    // The supplier's price row that a new price changes, when known.
+    struct PrixExistant {
+        bool connu = false, trouve = false;
+        qint64 rowid = 0;
     };
 
     void traiterArticle(const EnregistrementPrix &r, float prix);
     void traiterVitrage(const EnregistrementPrix &r, float prix);
     void listerNonTrouve(const EnregistrementPrix &r, float prix);
     void listerManque(const QString &text, const QString &message, int code);
-    void viderAutresFournisseurs(qint32 article, qint32 fournisseur);
-    void ecrirePrix(qint32 article, qint32 fournisseur, qint32 classe, float prix);
+    PrixExistant viderAutresFournisseurs(qint32 article, qint32 fournisseur, qint32 classe);
+    void ecrirePrix(qint32 article, qint32 fournisseur, qint32 classe, float prix, PrixExistant existant);
     void ecrireRefFournisseur(qint32 fournisseur, qint32 article, qint32 ptrId, bool parClasse, const QString &text);
     void ecrireDescription(qint32 idRefSoc, const QString &description);
 
