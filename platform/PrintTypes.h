@@ -117,6 +117,15 @@ struct PictureOp {
 };
 using DrawOp = std::variant<TextOp, LineOp, RectOp, EllipseOp, PolyOp, FillOp, PictureOp>;
 
+} // namespace platform
+
+// Every alternative holds only relocatable members (Qt containers and strings,
+// a shared pointer, plain numbers): a page's growing list of operations then
+// moves its storage as bytes instead of moving each operation.
+Q_DECLARE_TYPEINFO(platform::DrawOp, Q_RELOCATABLE_TYPE);
+
+namespace platform {
+
 // Draws operations on a painter whose user space is in twips.
 void renderOps(QPainter &painter, const QList<DrawOp> &ops);
 

@@ -4,9 +4,16 @@
 #include "printing/RunControl.h"
 
 #include <QApplication>
+#include <malloc.h>
 
 int main(int argc, char **argv)
 {
+    // Writing the PDF frees each page's compression buffers at the top of
+    // the heap: with the default trimming every page gave that memory back
+    // to the system and faulted it in again for the next one. Freed memory
+    // up to 64 MB stays in the process, and large blocks come from the heap.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     QApplication app(argc, argv);
     framework::frmInterface form(printing::programmeFoliopress());
     return form.executer();
