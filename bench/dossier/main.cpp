@@ -19,6 +19,9 @@
 // properties, no metadata) at the print engine's 1440 dots per inch with the
 // same page layouts, to the end of the file: the PDF engine's own cost for
 // the same drawing (text shaping, font embedding, page stream compression).
+// It runs with the same allocator settings as foliopress (freed memory kept,
+// printing/main.cpp), so that neither pays for handing each page's buffers
+// back to the system.
 //
 //   bench_dossier [items...]
 // noxinstall, noxparent and foliopress are taken from this program's folder.
@@ -32,6 +35,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <malloc.h>
 
 #include "platform/PrintOutput.h"
 #include "printing/BenchRecording.h"
@@ -144,6 +148,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     QGuiApplication app(argc, argv);
     QList<int> sizes;
     for (int i = 1; i < argc; ++i)
