@@ -11,6 +11,22 @@ namespace platform {
 
 namespace {
 
+// What a text read through openPrepared gives at every run on one
+// connection: its native form and its fields, worked out at its first run
+// there (a text is read once per item of a large project).
+struct TextePrepare {
+    std::weak_ptr<JetDatabase> db;
+    QString nativeSql;
+    QList<FieldInfo> fields;
+    QHash<QString, int> byName;
+};
+
+QHash<QString, TextePrepare> &textesPrepares()
+{
+    static QHash<QString, TextePrepare> textes;
+    return textes;
+}
+
 QString unbracketed(const QString &name)
 {
     const QString t = name.trimmed();
@@ -112,10 +128,19 @@ RecordsetPtr Recordset::openPrepared(const DatabasePtr &db, const QString &sql, 
     s->db = db;
     s->source = sql;
     s->cursor = CursorType::ForwardOnly;
-    s->selectSql = db->nativeSql(sql);
     s->selectValues = values;
     s->selectCached = true;
-    s->rows = s->readRows(s->selectSql, values, true, true);
+    TextePrepare &texte = textesPrepares()[sql];
+    if (texte.db.lock() == db) {
+        s->selectSql = texte.nativeSql;
+        s->fields = texte.fields;
+        s->byName = texte.byName;
+        s->rows = s->readRows(s->selectSql, values, false, true);
+    } else {
+        s->selectSql = db->nativeSql(sql);
+        s->rows = s->readRows(s->selectSql, values, true, true);
+        texte = TextePrepare{db, s->selectSql, s->fields, s->byName};
+    }
     RecordsetPtr rs(new Recordset);
     rs->d->s = s;
     rs->d->setPos(rs->d->nextVisible(0));

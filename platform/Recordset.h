@@ -90,6 +90,7 @@ public:
     // A read-only, forward-only query recordset of a statement whose "?" take
     // `values`, run through the connection's prepared statements: for one
     // text read again and again with new values (one item's rows at a time).
+    // The text's fields are taken at its first run on the connection.
     static RecordsetPtr openPrepared(const DatabasePtr &db, const QString &sql, const QVariantList &values);
     // Read-only rows built in memory (schema lists).
     static RecordsetPtr fromRows(const QStringList &fieldNames, const QList<QVariantList> &rows);
