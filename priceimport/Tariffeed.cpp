@@ -12,7 +12,9 @@
 #include "priceimport/TextSource.h"
 #include "priceimport/XmlSource.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <memory>
 
 namespace priceimport {
 namespace {
@@ -42,16 +44,20 @@ private:
     ListesImport m_listes;
     SourceBase m_source;
     bool m_sourceBase = false;
-    int m_enCours = 0; // records since the last commit
-    int m_lus = 0;     // records read from the source
+    std::function<qint64()> m_horloge;
+    qint64 m_derniereValidation = 0; // on m_horloge
+    int m_lus = 0;                   // records read from the source
 };
 
 bool Import::traiter(const EnregistrementPrix &record)
 {
     ++m_lus;
     const bool processed = m_prix.TraiterReference(record);
-    if (++m_enCours >= TailleLot)
+    const qint64 now = m_horloge();
+    if (now - m_derniereValidation >= IntervalleValidation) {
         valider();
+        m_derniereValidation = now;
+    }
     return processed;
 }
 
@@ -61,7 +67,6 @@ void Import::valider()
     m_prix.valider();
     if (m_sourceBase)
         m_source.valider();
-    m_enCours = 0;
 }
 
 void Import::traiterTexte(const QString &path, const QString &layout, bool detecter)
@@ -122,6 +127,15 @@ void Import::executer()
         m_prix.fermer();
         return;
     }
+
+    if (m_contexte.horloge) {
+        m_horloge = m_contexte.horloge;
+    } else {
+        auto steady = std::make_shared<QElapsedTimer>();
+        steady->start();
+        m_horloge = [steady] { return steady->elapsed(); };
+    }
+    m_derniereValidation = m_horloge();
 
     bool xmlLu = false;
     if (kind == QLatin1String(".XML")) {

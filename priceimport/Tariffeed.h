@@ -10,7 +10,10 @@
 // Sources: the last four characters of the path, upper-cased, choose ".XML",
 // ".UDL" or ".MDB"; anything else is a text file whose layout the start
 // parameter "Parameters" gives ("1" delimited, "2" key=value lines). Writes
-// are committed every TailleLot records; an XML source is deleted only when
+// are committed at the first record boundary once IntervalleValidation has
+// passed since the last commit (each commit waits for the disk, so a commit
+// every few thousand records cost more than the records' own writes); an
+// interrupted run keeps exactly what was committed. An XML source is deleted only when
 // at least one price record was read from it and every record's writes were
 // committed (none refused), and a database source's rows only after their
 // prices were. Text sources are read line by line, in bounded memory.
@@ -31,10 +34,13 @@ struct ContexteTariffeed {
     std::function<platform::DatabasePtr()> ouvrirParametres;
     // The first status-bar panel, with pending window events let run.
     std::function<void(const QString &text)> afficher;
+    // The clock that paces the commits, in ms: read once when the records
+    // start and once after each record. Empty: the system's steady clock.
+    std::function<qint64()> horloge;
 };
 
-// Records between two commits of the price writes.
-inline constexpr int TailleLot = 5000;
+// Milliseconds between two commits of the price writes.
+inline constexpr qint64 IntervalleValidation = 1000;
 
 // The whole run; returns when the program is to unload.
 void TraiterFichier(const ContexteTariffeed &contexte);

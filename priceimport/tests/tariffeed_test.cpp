@@ -28,6 +28,9 @@ namespace {
 struct Interrupted {
 };
 
+// Records per commit interval on the tests' clock.
+constexpr int TailleLot = 5000;
+
 class TariffeedTest : public ::testing::Test
 {
 protected:
@@ -105,6 +108,9 @@ protected:
             if (interruptAt > 0 && ++shown == interruptAt)
                 throw Interrupted{};
         };
+        // Read once at the start and after each record: one commit interval
+        // passes every TailleLot records.
+        c.horloge = [reads = qint64(0)]() mutable { return reads++ * IntervalleValidation / TailleLot; };
         TraiterFichier(c);
     }
 
@@ -323,7 +329,7 @@ TEST_F(TariffeedTest, listOfMissesOpensInTheEditorAndTheInterfaceListNever)
 
 TEST_F(TariffeedTest, interruptedRunKeepsExactlyWhatItCommitted)
 {
-    // Commits fall after every TailleLot records; the run dies 101 records
+    // Commits fall after every TailleLot records (the tests' clock); the run dies 101 records
     // after the second. Committed: the prices up to the second commit;
     // deleted: the rows whose prices were committed before it began.
     const QString source = fx.create(schema::Kind::PrixImport, "Trf/ImportPrix.MDB");
