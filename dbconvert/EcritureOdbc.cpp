@@ -253,13 +253,15 @@ private:
         const SQLRETURN rc = SQLExecute(stmt.handle());
         SQLSetStmtAttr(stmt.handle(), SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
         SQLSetStmtAttr(stmt.handle(), SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
+        // The bindings stay until the next execution binds them again:
+        // psqlODBC prepares the statement anew after SQL_RESET_PARAMS, which
+        // halves the rows a second.
         stmt.check(rc);
         // A driver may go on past a refused set and only say so in its state.
         for (SQLULEN i = 0; i < std::min(traites, SQLULEN(jeux)); ++i) {
             if (etats[i] == SQL_PARAM_ERROR)
                 throw platform::DbException(stmt.error());
         }
-        SQLFreeStmt(stmt.handle(), SQL_RESET_PARAMS);
     }
 
     // Binds the values of column `c` of the rows `rangs` (one a parameter set).
