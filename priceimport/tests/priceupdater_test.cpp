@@ -190,6 +190,22 @@ TEST_F(PriceUpdaterTest, referencesCompareWholeWithoutCaseQuotesIncluded)
     EXPECT_EQ(notFound().mid(2), QStringList({"L''ANGLE ;  ;  ; 3", "L'ANG ;  ;  ; 4", "ZERO ;  ;  ; 5", ""}));
 }
 
+TEST_F(PriceUpdaterTest, referencesFoldBeyondAsciiLikeTheirTextsDoAndTheFirstInTextOrderWins)
+{
+    // The file's index folds A-Z only; the import folds every script, the
+    // Kelvin sign and the long s to ASCII letters included.
+    db->execute(QString::fromUtf8("INSERT INTO tbl_RefSociete (IdRefSoc, tRefSoc, PtrIdArticle, PtrIdFournDefaut) "
+                                  "VALUES (20, 'ÉCHELLE', 2, 2), (21, '\u212A-X', 6, 1), (23, 'öl', 7, 2), "
+                                  "(24, 'Öl', 1, 1), (25, 'sſsſsſsſ', 4, 2)"));
+    db->execute(QString::fromUtf8("INSERT INTO tbl_ArtRefFourn (PtrIdFournisseur, PtrIdArticle, PtrId, "
+                                  "bTypeIdClsPrix, tRefFournisseur) VALUES (1, 7, 10, 0, 'ÅNGSTRÖM')"));
+    updater.OuvrirTables(db);
+    run({rec(QString::fromUtf8("échelle"), "5"), rec("k-x", "6"), rec(QString::fromUtf8("ÖL"), "7"),
+         rec("SSSSSSSS", "8"), rec("", "3", QString::fromUtf8("\u212Bngström")), rec("ECHELLE", "1")});
+    EXPECT_EQ(prices(path), QStringList({"1/1/0=7", "1/6/0=6", "2/2/0=5", "2/4/0=8", "2/7/100=3", "3/5/0=8"}));
+    EXPECT_EQ(notFound().mid(2), QStringList({"ECHELLE ;  ;  ; 1", ""}));
+}
+
 TEST_F(PriceUpdaterTest, listsAndErrorRowsOfWhatMatchedNothing)
 {
     framework::SeparateurDecimal = ',';
