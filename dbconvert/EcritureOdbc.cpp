@@ -346,8 +346,9 @@ private:
                     col.indicateurs[r] = SQL_NULL_DATA;
                     continue;
                 }
-                const char *octets = texte ? reinterpret_cast<const char *>(static_cast<const QString *>(v.constData())->utf16())
-                                           : static_cast<const QByteArray *>(v.constData())->constData();
+                const char *octets =
+                    texte ? reinterpret_cast<const char *>(static_cast<const QString *>(v.constData())->utf16())
+                          : static_cast<const QByteArray *>(v.constData())->constData();
                 const qsizetype n = texte ? static_cast<const QString *>(v.constData())->size() * 2
                                           : static_cast<const QByteArray *>(v.constData())->size();
                 std::memcpy(col.donnees.data() + r * col.largeur, octets, size_t(n));

@@ -63,8 +63,8 @@ std::optional<ColonneLue> colonneLue(const QSqlField &champ, bool textesLarges)
     case QMetaType::QTime:
         return ColonneLue{Lu::Heure, SQL_C_TIME, sizeof(TIME_STRUCT), QMetaType::fromType<QTime>(), {}, {}};
     case QMetaType::QDateTime:
-        return ColonneLue{Lu::DateHeure, SQL_C_TIMESTAMP, sizeof(TIMESTAMP_STRUCT), QMetaType::fromType<QDateTime>(),
-                          {}, {}};
+        return ColonneLue{
+            Lu::DateHeure, SQL_C_TIMESTAMP, sizeof(TIMESTAMP_STRUCT), QMetaType::fromType<QDateTime>(), {}, {}};
     default:
         return std::nullopt; // unsigned numbers and the rest: Qt's read
     }
@@ -73,8 +73,7 @@ std::optional<ColonneLue> colonneLue(const QSqlField &champ, bool textesLarges)
 class LectureOdbc : public LecteurLignes
 {
 public:
-    LectureOdbc(platform::JetDatabase &db, std::vector<ColonneLue> colonnes)
-        : stmt_(db), colonnes_(std::move(colonnes))
+    LectureOdbc(platform::JetDatabase &db, std::vector<ColonneLue> colonnes) : stmt_(db), colonnes_(std::move(colonnes))
     {}
 
     // False when the driver refuses blocks of rows (nothing has run).
@@ -190,8 +189,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<LecteurLignes> lireLignesOdbc(platform::JetDatabase &db, const QString &sql,
-                                              const QSqlRecord &colonnes)
+std::unique_ptr<LecteurLignes> lireLignesOdbc(platform::JetDatabase &db, const QString &sql, const QSqlRecord &colonnes)
 {
     SQLHDBC dbc = platform::odbcConnection(db);
     if (!dbc || colonnes.isEmpty())

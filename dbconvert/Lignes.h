@@ -5,8 +5,10 @@
 //   column is too long for a buffer (memo, picture) or of a type the block
 //   read does not know, or the driver refuses blocks; Qt's row by row read
 //   is then used;
-// - a server's target takes arrays of rows per statement execution, unless
-//   the driver refuses them (then multi-row INSERTs through Qt);
+// - a server's target takes multi-row INSERTs whose parameters are bound
+//   straight from the rows, by arrays of parameter sets where a statement
+//   holds one row (Oracle), unless the driver refuses parameter arrays or
+//   wide texts (then the same multi-row INSERTs through Qt);
 // - a desktop target takes one prepared statement per set of columns filled,
 //   run once a row.
 // Every statement passes avantInstruction first; a database error is thrown

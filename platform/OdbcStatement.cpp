@@ -90,8 +90,8 @@ DbError OdbcStatement::error() const
                                       SQLSMALLINT(message.size()), &length);
         if (SQL_SUCCEEDED(rc) && length >= message.size()) {
             message.resize(length + 1);
-            rc = SQLGetDiagRecW(SQL_HANDLE_STMT, m_stmt, i, state, &native, message.data(),
-                                SQLSMALLINT(message.size()), &length);
+            rc = SQLGetDiagRecW(SQL_HANDLE_STMT, m_stmt, i, state, &native, message.data(), SQLSMALLINT(message.size()),
+                                &length);
         }
         if (!SQL_SUCCEEDED(rc))
             break;

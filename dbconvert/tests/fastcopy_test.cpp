@@ -169,9 +169,10 @@ protected:
                     {"sLargeur", 1234.5},
                     {"binWMF", image(3 * 1024 * 1024 + 7)}},
                    {{"lIdCompteur", 2}, {"PtrIdProjet", 10}, {"iIdElevation", 2}, {"binWMF", QByteArray("")}}});
-        fx.insert(sai, "tbl_Elevation_Prix",
-                  {{{"PtrIdProjet", 10}, {"iPtrIdElevation", 1}, {"curPrixBrutProfils", 0.1}, {"CurPrixBrut", 99999.9999}},
-                   {{"PtrIdProjet", 10}, {"iPtrIdElevation", 2}, {"curPrixBrutProfils", 7}}});
+        fx.insert(
+            sai, "tbl_Elevation_Prix",
+            {{{"PtrIdProjet", 10}, {"iPtrIdElevation", 1}, {"curPrixBrutProfils", 0.1}, {"CurPrixBrut", 99999.9999}},
+             {{"PtrIdProjet", 10}, {"iPtrIdElevation", 2}, {"curPrixBrutProfils", 7}}});
         QList<QVariantMap> composants, profils;
         for (int i = 0; i < 700; ++i) {
             // Whole numbers and decimals in the same SINGLE column, a text
@@ -183,9 +184,13 @@ protected:
             if (i % 50 == 7)
                 c["sAngle1Ext1"] = 1e-7 * i;
             composants << c;
-            QVariantMap p{{"PtrIdProjet", 10}, {"iPtrIdElevation", i}, {"sRayon", i % 2 ? QVariant(0.1 * i) : QVariant(i)}};
-            p["dPose"] = QString("2020-%1-%2 %3:%4:05").arg(1 + i % 12, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0'))
-                             .arg(i % 24, 2, 10, QChar('0')).arg(i % 60, 2, 10, QChar('0'));
+            QVariantMap p{
+                {"PtrIdProjet", 10}, {"iPtrIdElevation", i}, {"sRayon", i % 2 ? QVariant(0.1 * i) : QVariant(i)}};
+            p["dPose"] = QString("2020-%1-%2 %3:%4:05")
+                             .arg(1 + i % 12, 2, 10, QChar('0'))
+                             .arg(1 + i % 28, 2, 10, QChar('0'))
+                             .arg(i % 24, 2, 10, QChar('0'))
+                             .arg(i % 60, 2, 10, QChar('0'));
             p["curMontant"] = i * 1.2345;
             p["dblValeur"] = i % 4 ? QVariant(1.0 / (i + 1)) : QVariant();
             p["tNote"] = i % 5 == 0 ? QString(130 + i % 40, QChar(u'ß')) : QString("n%1").arg(i);
