@@ -41,13 +41,16 @@ bool TextLineReader::settleEncoding()
         mark = 2;
     } else {
         // No mark: UTF-8 only when the whole file is.
+        // Decoded into one buffer, reused: a text made per chunk cost more
+        // than the decoding itself.
         QStringDecoder utf8(QStringConverter::Utf8);
+        QString decoded(utf8.requiredSpace(kChunk) + 4, Qt::Uninitialized); // room for bytes held over
         bool valid = true;
         while (valid && !m_file.atEnd()) {
             const QByteArray chunk = m_file.read(kChunk);
             if (chunk.isEmpty() && m_file.error() != QFileDevice::NoError)
                 return false;
-            const QString decoded = utf8.decode(chunk); // decoding happens when the text is made
+            utf8.appendToBuffer(decoded.data(), chunk);
             valid = !utf8.hasError();
         }
         // A sequence cut short by the end of the file is invalid too: the
@@ -92,7 +95,15 @@ bool TextLineReader::fill()
     m_buffer.remove(0, m_start);
     m_scan -= m_start;
     m_start = 0;
-    m_buffer += m_encoding == Encoding::Windows1252 ? decodeWindows1252(chunk) : m_decoder.decode(chunk);
+    if (m_encoding == Encoding::Windows1252) {
+        m_buffer += decodeWindows1252(chunk);
+        return true;
+    }
+    // Decoded straight into the buffer, whose room stays from chunk to chunk.
+    const qsizetype kept = m_buffer.size();
+    m_buffer.resize(kept + m_decoder.requiredSpace(chunk.size()) + 4); // room for bytes held over
+    const QChar *end = m_decoder.appendToBuffer(m_buffer.data() + kept, chunk);
+    m_buffer.resize(end - m_buffer.constData());
     return true;
 }
 
