@@ -1,7 +1,9 @@
 // bench_prices: times Tariffeed importing a delimited price list against the
 // floor (Floor.h: the same lookups and writes with SQLite alone, on a copy of
-// the same installation's parameter file) and prints, per size, both times,
-// their ratio and Tariffeed's own peak memory. The program is started with
+// the same installation's parameter file) and prints, per size, both times
+// (the best of a few alternating runs), their ratio and Tariffeed's own peak
+// memory. Tariffeed's time includes its start (the application, its window,
+// the databases' opening), which the floor does not have. The program is started with
 // the list as its argument (as the main application may start it), so that
 // its own resource usage can be read from the child itself when it ends.
 //
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -87,10 +90,19 @@ bool runSize(const QString &bin, const Size &size)
     const qint64 records = writeList(list, size, &bytes);
     if (records < 0)
         return false;
-    // The floor works on a copy of the parameter file as it is before the run.
+    // Every run, the job's and the floor's, starts from the parameter file
+    // as the installation laid it out.
     const QString parameters = install + "DATA/PARnox.MDB";
+    const QString pristine = install + "pristine.db";
     const QString floorCopy = install + "floor.db";
-    if (!QFile::copy(parameters, floorCopy)) {
+    auto restore = [&](const QString &to) {
+        QFile::remove(to);
+        if (QFile::copy(pristine, to))
+            return true;
+        std::fprintf(stderr, "bench_prices: cannot copy the parameter file to %s\n", qPrintable(to));
+        return false;
+    };
+    if (!QFile::copy(parameters, pristine)) {
         std::fprintf(stderr, "bench_prices: cannot copy %s\n", qPrintable(parameters));
         return false;
     }
@@ -104,30 +116,45 @@ bool runSize(const QString &bin, const Size &size)
     const QByteArray program = QFile::encodeName(install + "tariffeed");
     const QByteArray path = QFile::encodeName(list);
     char *const childArgv[] = {const_cast<char *>(program.constData()), const_cast<char *>(path.constData()), nullptr};
-    QElapsedTimer clock;
-    clock.start();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.constData(), nullptr, nullptr, childArgv, environ) != 0) {
-        std::fprintf(stderr, "bench_prices: tariffeed cannot be started\n");
-        return false;
+
+    // The machine is shared: the job and its floor alternate, and each keeps
+    // its best time of a few runs.
+    const int runs = records <= 100000 ? 5 : 2;
+    double seconds = 1e300, processor = 0, floor = 1e300, peakMb = 0;
+    for (int run = 0; run < runs; ++run) {
+        if (!restore(parameters) || !restore(floorCopy))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, program.constData(), nullptr, nullptr, childArgv, environ) != 0) {
+            std::fprintf(stderr, "bench_prices: tariffeed cannot be started\n");
+            return false;
+        }
+        int status = 0;
+        rusage usage{};
+        // The child's own usage, not that of this process or its other children.
+        wait4(pid, &status, 0, &usage);
+        const double elapsed = clock.elapsed() / 1000.0;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "bench_prices: the run failed\n");
+            return false;
+        }
+        if (elapsed < seconds) {
+            seconds = elapsed;
+            processor = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                        (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        }
+        peakMb = std::max(peakMb, usage.ru_maxrss / 1024.0);
+        const double floorRun = runFloor(floorCopy, list);
+        if (floorRun < 0)
+            return false;
+        floor = std::min(floor, floorRun);
     }
-    int status = 0;
-    rusage usage{};
-    // The child's own usage, not that of this process or its other children.
-    wait4(pid, &status, 0, &usage);
-    const double seconds = clock.elapsed() / 1000.0;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "bench_prices: the run failed\n");
-        return false;
-    }
-    const double floor = runFloor(floorCopy, list);
-    if (floor < 0)
-        return false;
     std::printf("prices: %9lld records (%4.0f MB list): tariffeed %7.2f s (%.2f s of processor), floor %7.2f s, "
-                "ratio %5.2f, tariffeed peak memory %4.0f MB\n",
-                static_cast<long long>(records), bytes / 1048576.0, seconds,
-                usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6,
-                floor, seconds / floor, usage.ru_maxrss / 1024.0);
+                "ratio %5.2f, tariffeed peak memory %4.0f MB (best of %d)\n",
+                static_cast<long long>(records), bytes / 1048576.0, seconds, processor, floor, seconds / floor, peakMb,
+                runs);
     std::fflush(stdout);
     return true;
 }
