@@ -683,7 +683,7 @@ PrintDocument::RowLayout PrintDocument::measureRow(const TableSegment &segment, 
             if (rowNumber == 0) {
                 double widest = 0;
                 for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                    widest = qMax(widest, fontMetrics(cell.font).horizontalAdvance(word));
+                    widest = qMax(widest, textAdvance(cell.font, word));
                 while (widest > room && cell.font.size > 5) {
                     const double smaller = qMax(5.0, cell.font.size - 0.5);
                     widest *= smaller / cell.font.size;

@@ -58,7 +58,7 @@ QList<DrawOp> placeLines(const QStringList &lines, double x, double y, double wi
             ops << TextOp{QPointF(x, top), line, font, color, QRectF()};
             continue;
         }
-        const double w = fm.horizontalAdvance(line);
+        const double w = textAdvance(font, line);
         const QStringList words =
             align == AlignJustify ? line.split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList();
         if (align == AlignJustify && (justifyLast || i + 1 < lines.size()) && words.size() > 1 && w < width) {

@@ -33,33 +33,57 @@ QFont qFont(const FontSpec &spec)
     return font;
 }
 
-const QFontMetricsF &fontMetrics(const FontSpec &spec)
+namespace {
+
+struct FontEntry {
+    FontSpec spec;
+    std::unique_ptr<QFontMetricsF> metrics;
+    QHash<QString, double> advances;
+};
+
+// Layout asks for a handful of fonts over and over: a short list compared
+// field by field answers without building a key each time.
+FontEntry &fontEntry(const FontSpec &spec)
 {
-    // Layout asks for a handful of fonts over and over: a short list compared
-    // field by field answers without building a key each time.
-    struct Entry {
-        FontSpec spec;
-        std::unique_ptr<QFontMetricsF> metrics;
-    };
-    static std::vector<Entry> cache;
+    static std::vector<std::unique_ptr<FontEntry>> cache;
     static std::size_t last = 0;
     const auto same = [&spec](const FontSpec &f) {
         return f.size == spec.size && f.bold == spec.bold && f.italic == spec.italic &&
                f.underline == spec.underline && f.strikethru == spec.strikethru && f.name == spec.name;
     };
-    if (last < cache.size() && same(cache[last].spec))
-        return *cache[last].metrics;
+    if (last < cache.size() && same(cache[last]->spec))
+        return *cache[last];
     for (std::size_t i = 0; i < cache.size(); ++i) {
-        if (same(cache[i].spec)) {
+        if (same(cache[i]->spec)) {
             last = i;
-            return *cache[i].metrics;
+            return *cache[i];
         }
     }
     if (cache.size() >= 64)
         cache.clear();
-    cache.push_back(Entry{spec, std::make_unique<QFontMetricsF>(qFont(spec))});
+    cache.push_back(std::make_unique<FontEntry>(FontEntry{spec, std::make_unique<QFontMetricsF>(qFont(spec)), {}}));
     last = cache.size() - 1;
-    return *cache.back().metrics;
+    return *cache.back();
+}
+
+} // namespace
+
+const QFontMetricsF &fontMetrics(const FontSpec &spec)
+{
+    return *fontEntry(spec).metrics;
+}
+
+double textAdvance(const FontSpec &spec, const QString &text)
+{
+    FontEntry &entry = fontEntry(spec);
+    const auto it = entry.advances.constFind(text);
+    if (it != entry.advances.cend())
+        return it.value();
+    if (entry.advances.size() >= 8192)
+        entry.advances.clear();
+    const double advance = entry.metrics->horizontalAdvance(text);
+    entry.advances.insert(text, advance);
+    return advance;
 }
 
 Qt::PenStyle qPenStyle(int style)
@@ -187,7 +211,7 @@ QStringList wrapText(const QString &text, const FontSpec &font, double width)
     plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines;
     for (const QString &paragraph : plain.split(QLatin1Char('\n'))) {
-        if (width <= 0 || fm.horizontalAdvance(paragraph) <= width) {
+        if (width <= 0 || textAdvance(font, paragraph) <= width) {
             lines << paragraph;
             continue;
         }

@@ -66,6 +66,9 @@ struct BrushSpec {
 QFont qFont(const FontSpec &spec);
 // Metrics of a spec in twips (cached: layout measures the same fonts often).
 const QFontMetricsF &fontMetrics(const FontSpec &spec);
+// The advance of a text in a spec's font, in twips: the metrics' own figure,
+// remembered per font (layout measures the same cell texts page after page).
+double textAdvance(const FontSpec &spec, const QString &text);
 QPen qPen(const PenSpec &pen);
 // Pen style codes (shared with metafiles' pens) to Qt.
 Qt::PenStyle qPenStyle(int style);

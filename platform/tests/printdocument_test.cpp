@@ -155,6 +155,31 @@ TEST(PrintDocumentPages, headerAndFooterPartsStandInTheirThirds)
     EXPECT_EQ(countOps<LineOp>(page), 2); // page border 3: rules over and under the body
 }
 
+// Widths are remembered per font: the same text set right in fonts of other
+// sizes and weights still ends at the margin in each.
+TEST(PrintDocumentPages, sameTextInOtherFontsIsMeasuredInEach)
+{
+    PrintDocument doc;
+    doc.startDoc();
+    const double right = doc.pageWidth() - doc.marginRight();
+    doc.setTextAlign(2);
+    const QList<std::pair<double, bool>> fonts{{8, false}, {20, false}, {8, true}, {8, false}};
+    for (const auto &[size, bold] : fonts) {
+        doc.setFontSize(size);
+        doc.setFontBold(bold);
+        doc.paragraph("1 234,50");
+    }
+    int seen = 0;
+    for (const Placed &p : textsOf(doc.pages()[0])) {
+        if (p.text != "1 234,50")
+            continue;
+        EXPECT_NEAR(p.at.x() + fontMetrics(p.font).horizontalAdvance(p.text), right, 0.5)
+            << p.font.size << (p.font.bold ? " bold" : "");
+        ++seen;
+    }
+    EXPECT_EQ(seen, fonts.size());
+}
+
 TEST(PrintDocumentPages, textBoxesAndOverlays)
 {
     PrintDocument doc;
