@@ -6,6 +6,7 @@
 #include "datalayer/ProjectDatabases.h"
 #include "datalayer/ProjectReaders.h"
 #include "datalayer/ProjectRecordsets.h"
+#include "datalayer/ReadTransaction.h"
 #include "datalayer/SystemDatabase.h"
 #include "export/ChampsLibres.h"
 #include "export/ComponentsFile.h"
@@ -49,42 +50,6 @@ void avertir(const QString &text)
     platform::showMessage(platform::programTitle(), text, platform::MsgOkOnly);
 }
 
-// Holds one read transaction on each desktop database the export reads for
-// as long as it reads: SQLite then takes its file lock once instead of once
-// per statement, and every row comes from one state of the files. Servers
-// keep their statement-by-statement reads. The export writes nothing there,
-// so the end of the transaction only releases the lock.
-class LectureUnique
-{
-public:
-    explicit LectureUnique(std::initializer_list<platform::DatabasePtr> bases)
-    {
-        for (const platform::DatabasePtr &db : bases) {
-            if (db && db->isOpen() && db->driver() == platform::DriverKind::Sqlite && !db->inTransaction()) {
-                db->beginTransaction();
-                m_bases << db;
-            }
-        }
-    }
-    ~LectureUnique()
-    {
-        for (const platform::DatabasePtr &db : m_bases) {
-            if (db->isOpen() && db->inTransaction()) {
-                try {
-                    db->commit();
-                } catch (const platform::DbException &e) {
-                    avertir(e.error().description);
-                }
-            }
-        }
-    }
-    LectureUnique(const LectureUnique &) = delete;
-    LectureUnique &operator=(const LectureUnique &) = delete;
-
-private:
-    QList<platform::DatabasePtr> m_bases;
-};
-
 } // namespace
 
 QString ex_CheminFichier(const QString &prefixe, const QString &nomProjet, const QString &extension)
@@ -126,7 +91,7 @@ void TraiterExportation()
     }
 
     OuvrirBasesExport();
-    const LectureUnique lecture(
+    const datalayer::LectureUnique lecture(
         {datalayer::CnProjet, datalayer::DbParametres, datalayer::CnDivers, datalayer::CnFabTmp});
     if (datalayer::sai_OuvreProjet(IdDossier)) {
         // The main application only starts an export for an existing project:
