@@ -260,6 +260,36 @@ TEST_F(LibraryTest, opensTheDataFolderLibraryReadOnlyOnceAndLoadsAProfileByItsKe
     EXPECT_FALSE(des_SeekProfil(101, QStringLiteral("DOR70")));
 }
 
+TEST_F(LibraryTest, aGuardKeepsTheLibraryOpenAcrossDrawingsUntilItsScopeEnds)
+{
+    addProfile(101, QStringLiteral("DOR70"), sectionOf(3));
+    {
+        const GardeBibliothequeProfils garde;
+        des_OpenDB();
+        const platform::DatabasePtr first = g_DbDes;
+        ProfilEchelle = 4;
+        ProfilPointAccroche = 2;
+        des_CloseDB(); // the end of one drawing
+        EXPECT_TRUE(BaseProfilsOuverte);
+        EXPECT_EQ(g_DbDes, first);
+        EXPECT_EQ(ProfilEchelle, 1) << "the next drawing starts as on a library just opened";
+        EXPECT_EQ(ProfilPointAccroche, 0);
+        des_OpenDB();
+        EXPECT_EQ(g_DbDes, first);
+        EXPECT_TRUE(des_SeekProfil(101, QStringLiteral("DOR70")));
+        {
+            const GardeBibliothequeProfils inner;
+        }
+        EXPECT_TRUE(BaseProfilsOuverte) << "only the last guard closes";
+    }
+    EXPECT_FALSE(BaseProfilsOuverte);
+    EXPECT_FALSE(g_DbDes);
+    {
+        const GardeBibliothequeProfils unused;
+    }
+    EXPECT_FALSE(BaseProfilsOuverte) << "a guard opens nothing by itself";
+}
+
 TEST_F(LibraryTest, aMissingLibraryShowsTheOpenErrorAndEndsTheProgram)
 {
     MessageRecorder messages;
