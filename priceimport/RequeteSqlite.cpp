@@ -42,7 +42,7 @@ void RequeteSqlite::lier(int index, const QString &value)
     if (value.isNull())
         sqlite3_bind_null(m_statement, index);
     else
-        sqlite3_bind_text16(m_statement, index, value.utf16(), int(value.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        lierUtf8(index, value.toUtf8()); // the file's encoding: no conversion in the engine
 }
 
 void RequeteSqlite::lierUtf8(int index, const QByteArray &value)
