@@ -1,6 +1,8 @@
 #include "priceimport/PriceRecord.h"
 
+#include <QByteArray>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 
 namespace priceimport {
@@ -32,8 +34,16 @@ bool lirePrix(const QString &text, float &value)
     }
     if (digits == 0)
         return false;
-    bool ok = false;
-    const double v = t.toDouble(&ok); // QString::toDouble reads "." whatever the locale
+    // Both readings round correctly; the quick one on plain ASCII, Qt's
+    // (which reads "." whatever the locale) for what it leaves.
+    const QByteArray ascii = t.toLatin1();
+    const char *first = ascii.constData() + (ascii.front() == '+' ? 1 : 0);
+    const char *last = ascii.constData() + ascii.size();
+    double v = 0;
+    const auto [end, error] = std::from_chars(first, last, v);
+    bool ok = error == std::errc() && end == last;
+    if (!ok)
+        v = t.toDouble(&ok);
     if (!ok || std::fabs(v) > FLT_MAX)
         return false;
     value = float(v);
