@@ -9,8 +9,12 @@
 // of rows whose kinds differ in a column is cut where they change, except
 // that whole numbers join decimal ones bound as doubles (exact below 2^53)
 // when the column is not a text.
+// The statements run on a thread of their own, one at a time: the next rows
+// are read and bound into the other of two sets of buffers meanwhile (the
+// driver mostly waits on the server).
 #include "dbconvert/Connexions.h"
 #include "dbconvert/Lignes.h"
+#include "dbconvert/Relais.h"
 #include "platform/OdbcStatement.h"
 
 #include <QDateTime>
@@ -19,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -68,6 +73,22 @@ struct Colonne {
     qsizetype largeur = 0; // bytes a row, texts and byte arrays
     std::vector<char> donnees;
     std::vector<SQLLEN> indicateurs;
+    // How the parameter is bound.
+    SQLSMALLINT typeC = 0, typeSql = 0, decimales = 0;
+    SQLULEN tailleColonne = 0;
+    SQLLEN largeurLiaison = 0;
+};
+
+// One execution's parameters, bound by the reading thread and sent by the
+// statements' thread.
+struct Envoi {
+    QByteArray cle; // the statement's
+    QString sql;
+    int lignes = 0;
+    qsizetype jeux = 0;
+    std::vector<Colonne> parametres;
+    std::vector<SQLUSMALLINT> etats;
+    SQLULEN traites = 0;
 };
 
 class EcritureOdbc : public EcrivainLignes
@@ -97,7 +118,7 @@ public:
             autre = autre || (!valeurNulle(valeurs[i]) && genreDe(valeurs[i]) == Genre::Autre);
         }
         if (masque != masque_)
-            vider();
+            ecrireEnAttente();
         masque_ = masque;
         // A value of a kind the arrays do not carry, or a row that fills no
         // column (DEFAULT VALUES), goes through Qt's driver, in its turn.
@@ -112,10 +133,19 @@ public:
         octets_ += taille(ligne);
         enAttente_.push_back(std::move(ligne));
         if (qsizetype(enAttente_.size()) >= parExecution_ || octets_ >= OctetsEnAttente)
-            vider();
+            ecrireEnAttente();
     }
 
     void vider() override
+    {
+        ecrireEnAttente();
+        relais_.attendre();
+    }
+
+private:
+    // Hands the rows waiting to the statements' thread; the last execution
+    // may still run on return.
+    void ecrireEnAttente()
     {
         qsizetype debut = 0;
         while (debut < qsizetype(enAttente_.size()))
@@ -124,7 +154,6 @@ public:
         octets_ = 0;
     }
 
-private:
     static constexpr qsizetype OctetsEnAttente = 8 * 1024 * 1024;
 
     static qsizetype taille(const QList<QVariant> &ligne)
@@ -151,19 +180,17 @@ private:
         return out;
     }
 
-    // The statement of `lignes` rows for the current set of columns.
-    platform::OdbcStatement &instruction(int lignes)
+    // The statement of the envoi, prepared on first use (statements' thread).
+    platform::OdbcStatement &instruction(const Envoi &envoi)
     {
-        const QByteArray cle = masque_ + '/' + QByteArray::number(lignes);
-        auto it = instructions_.find(cle);
+        auto it = instructions_.find(envoi.cle);
         if (it != instructions_.end())
-            return *it.value();
-        auto stmt = std::make_shared<platform::OdbcStatement>(db_);
-        const QString sql = texteInsertion(table_, colonnes_, masque_, lignes);
-        stmt->check(SQLPrepareW(stmt->handle(), const_cast<SQLWCHAR *>(reinterpret_cast<const SQLWCHAR *>(sql.utf16())),
-                                SQLINTEGER(sql.size())));
-        textes_.insert(cle, sql);
-        return *instructions_.insert(cle, stmt).value();
+            return *it->second;
+        auto stmt = std::make_unique<platform::OdbcStatement>(db_);
+        stmt->check(SQLPrepareW(stmt->handle(),
+                                const_cast<SQLWCHAR *>(reinterpret_cast<const SQLWCHAR *>(envoi.sql.utf16())),
+                                SQLINTEGER(envoi.sql.size())));
+        return *instructions_.emplace(envoi.cle, std::move(stmt)).first->second;
     }
 
     // Writes the longest run from `debut` whose columns keep one kind each;
@@ -227,29 +254,51 @@ private:
             executer(colonnes, reste, int(fin - reste), 1);
     }
 
+    // Fills the buffers of the envoi not in use with the rows, then hands
+    // them to the statements' thread once the last execution is done.
     void executer(std::vector<Colonne> &colonnes, qsizetype debut, int lignes, qsizetype jeux)
     {
-        platform::OdbcStatement &stmt = instruction(lignes);
-        std::vector<SQLUSMALLINT> etats(jeux, SQL_PARAM_UNUSED);
-        SQLULEN traites = 0;
-        if (!stmt.setAttribute(SQL_ATTR_PARAMSET_SIZE, SQLULEN(jeux)))
-            throw platform::DbException(stmt.error());
-        stmt.check(SQLSetStmtAttr(stmt.handle(), SQL_ATTR_PARAM_STATUS_PTR, etats.data(), 0));
-        stmt.check(SQLSetStmtAttr(stmt.handle(), SQL_ATTR_PARAMS_PROCESSED_PTR, &traites, 0));
+        Envoi &envoi = envois_[prochain_];
+        prochain_ = 1 - prochain_;
+        envoi.cle = masque_ + '/' + QByteArray::number(lignes);
+        auto texte = textes_.find(envoi.cle);
+        if (texte == textes_.end())
+            texte = textes_.insert(envoi.cle, texteInsertion(table_, colonnes_, masque_, lignes));
+        envoi.sql = *texte;
+        envoi.lignes = lignes;
+        envoi.jeux = jeux;
         const qsizetype n = qsizetype(colonnes.size());
-        std::vector<Colonne> parametres(n * lignes);
+        envoi.parametres.resize(n * lignes);
         std::vector<qsizetype> rangs(jeux);
         for (int j = 0; j < lignes; ++j) {
             for (qsizetype c = 0; c < n; ++c) {
                 for (qsizetype s = 0; s < jeux; ++s)
                     rangs[s] = debut + s * lignes + j;
-                Colonne &p = parametres[j * n + c];
+                Colonne &p = envoi.parametres[j * n + c];
                 p.genre = colonnes[c].genre;
-                lierColonne(stmt, p, SQLUSMALLINT(j * n + c + 1), int(c), rangs);
+                lierColonne(p, int(c), rangs);
             }
         }
-        const QString &sql = textes_[masque_ + '/' + QByteArray::number(lignes)];
-        avantInstruction(db_, sql);
+        avantInstruction(db_, envoi.sql);
+        relais_.lancer([this, &envoi] { envoyer(envoi); });
+    }
+
+    // Binds and runs the envoi (statements' thread).
+    void envoyer(Envoi &envoi)
+    {
+        platform::OdbcStatement &stmt = instruction(envoi);
+        envoi.etats.assign(envoi.jeux, SQL_PARAM_UNUSED);
+        envoi.traites = 0;
+        if (!stmt.setAttribute(SQL_ATTR_PARAMSET_SIZE, SQLULEN(envoi.jeux)))
+            throw platform::DbException(stmt.error());
+        stmt.check(SQLSetStmtAttr(stmt.handle(), SQL_ATTR_PARAM_STATUS_PTR, envoi.etats.data(), 0));
+        stmt.check(SQLSetStmtAttr(stmt.handle(), SQL_ATTR_PARAMS_PROCESSED_PTR, &envoi.traites, 0));
+        for (size_t i = 0; i < envoi.parametres.size(); ++i) {
+            Colonne &p = envoi.parametres[i];
+            stmt.check(SQLBindParameter(stmt.handle(), SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, p.typeC, p.typeSql,
+                                        p.tailleColonne, p.decimales, p.donnees.data(), p.largeurLiaison,
+                                        p.indicateurs.data()));
+        }
         const SQLRETURN rc = SQLExecute(stmt.handle());
         SQLSetStmtAttr(stmt.handle(), SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
         SQLSetStmtAttr(stmt.handle(), SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
@@ -258,15 +307,15 @@ private:
         // halves the rows a second.
         stmt.check(rc);
         // A driver may go on past a refused set and only say so in its state.
-        for (SQLULEN i = 0; i < std::min(traites, SQLULEN(jeux)); ++i) {
-            if (etats[i] == SQL_PARAM_ERROR)
+        for (SQLULEN i = 0; i < std::min(envoi.traites, SQLULEN(envoi.jeux)); ++i) {
+            if (envoi.etats[i] == SQL_PARAM_ERROR)
                 throw platform::DbException(stmt.error());
         }
     }
 
-    // Binds the values of column `c` of the rows `rangs` (one a parameter set).
-    void lierColonne(platform::OdbcStatement &stmt, Colonne &col, SQLUSMALLINT numero, int c,
-                     const std::vector<qsizetype> &rangs)
+    // Fills `col` with the values of column `c` of the rows `rangs` (one a
+    // parameter set).
+    void lierColonne(Colonne &col, int c, const std::vector<qsizetype> &rangs)
     {
         const qsizetype lignes = qsizetype(rangs.size());
         col.indicateurs.assign(lignes, 0);
@@ -283,9 +332,12 @@ private:
             }
             return cases;
         };
-        SQLSMALLINT typeC = 0, typeSql = 0, decimales = 0;
-        SQLULEN tailleColonne = 0;
-        SQLLEN largeur = 0;
+        SQLSMALLINT &typeC = col.typeC, &typeSql = col.typeSql, &decimales = col.decimales;
+        SQLULEN &tailleColonne = col.tailleColonne;
+        SQLLEN &largeur = col.largeurLiaison;
+        typeC = typeSql = decimales = 0;
+        tailleColonne = 0;
+        largeur = 0;
         switch (col.genre) {
         case Genre::Entier32:
             remplir(SQLINTEGER{}, [](const QVariant &v) { return SQLINTEGER(v.toInt()); });
@@ -365,8 +417,6 @@ private:
         case Genre::Autre:
             throw platform::DbException(platform::EngineFailure, QStringLiteral("Unexpected value kind"));
         }
-        stmt.check(SQLBindParameter(stmt.handle(), numero, SQL_PARAM_INPUT, typeC, typeSql, tailleColonne, decimales,
-                                    col.donnees.data(), largeur, col.indicateurs.data()));
     }
 
     platform::JetDatabase &db_;
@@ -379,9 +429,12 @@ private:
     QByteArray masque_;
     std::vector<QList<QVariant>> enAttente_;
     qsizetype octets_ = 0;
-    QHash<QByteArray, std::shared_ptr<platform::OdbcStatement>> instructions_;
-    QHash<QByteArray, QString> textes_;
+    QHash<QByteArray, QString> textes_; // reading thread
     std::unique_ptr<EcrivainLignes> parQt_;
+    std::map<QByteArray, std::unique_ptr<platform::OdbcStatement>> instructions_; // statements' thread
+    Envoi envois_[2];
+    int prochain_ = 0;
+    Relais relais_; // last: its thread ends before the statements and buffers go
 };
 
 } // namespace
