@@ -199,10 +199,11 @@ void ligneGroupe(const Piece &p, qint32 nombrePieces, const framework::Montant &
 // Rows of tbl_FabRemplissage grouped by reference and stored size.
 void imprimerRemplissages(qint32 idProjet, qint32 idElevation)
 {
-    RecordsetPtr rs = kavData().OpenRecordset(datalayer::CnFabTmp,
-                                              QStringLiteral("SELECT * FROM tbl_FabRemplissage WHERE PtrIdProjet = %1 "
-                                                             "AND iPtrIdElevation = %2 ORDER BY PtrIdRefSoc")
-                                                  .arg(QString::number(idProjet), QString::number(idElevation)));
+    RecordsetPtr rs = platform::Recordset::openPrepared(
+        datalayer::CnFabTmp,
+        QStringLiteral("SELECT * FROM tbl_FabRemplissage WHERE PtrIdProjet = ? AND iPtrIdElevation = ? "
+                       "ORDER BY PtrIdRefSoc"),
+        {idProjet, idElevation});
     if (rs->eof()) {
         kavData().CloseRecordset(rs);
         return;
@@ -244,11 +245,11 @@ void imprimerRemplissages(qint32 idProjet, qint32 idElevation)
 
 void ImprimerComposants(qint32 idProjet, qint32 idElevation)
 {
-    RecordsetPtr rs = kavData().OpenRecordset(
+    RecordsetPtr rs = platform::Recordset::openPrepared(
         datalayer::CnFabTmp,
-        QStringLiteral("SELECT * FROM tbl_FabComposant WHERE PtrIdProjet = %1 AND iPtrIdElevation = %2 "
-                       "ORDER BY iNoStructure, oTypeRefSoc, tRefSoc, tDecorExt, tDecorINT, sLongueurHT")
-            .arg(QString::number(idProjet), QString::number(idElevation)));
+        QStringLiteral("SELECT * FROM tbl_FabComposant WHERE PtrIdProjet = ? AND iPtrIdElevation = ? "
+                       "ORDER BY iNoStructure, oTypeRefSoc, tRefSoc, tDecorExt, tDecorINT, sLongueurHT"),
+        {idProjet, idElevation});
     if (rs->recordCount() > 0) {
         ImprimerComposantsFamille(rs, idProjet, idElevation);
         SautLigne();
@@ -264,10 +265,11 @@ void ImprimerComposantsFamille(RecordsetPtr &rs, qint32 idProjet, qint32 idEleva
     // The components that have machining lines, read once for the item.
     QSet<qint32> avecUsinages;
     if (usinages) {
-        RecordsetPtr infos = kavData().OpenRecordset(
-            datalayer::CnFabTmp, QStringLiteral("SELECT DISTINCT iPtrIdComposant FROM tbl_FabComposInfo "
-                                                "WHERE PtrIdProjet = %1 AND iPtrIdElevation = %2 AND oTypeInfo = 1")
-                                     .arg(QString::number(idProjet), QString::number(idElevation)));
+        RecordsetPtr infos = platform::Recordset::openPrepared(
+            datalayer::CnFabTmp,
+            QStringLiteral("SELECT DISTINCT iPtrIdComposant FROM tbl_FabComposInfo "
+                           "WHERE PtrIdProjet = ? AND iPtrIdElevation = ? AND oTypeInfo = 1"),
+            {idProjet, idElevation});
         for (; !infos->eof(); infos->moveNext())
             avecUsinages.insert(infos->value(QStringLiteral("iPtrIdComposant")).toInt());
         kavData().CloseRecordset(infos);
@@ -324,12 +326,12 @@ void ImprimerUsinagesComposant(qint32 idProjet, qint32 idElevation, qint32 idCom
 {
     if (!ParametresDossier.VueUsinage)
         return;
-    RecordsetPtr rs = kavData().OpenRecordset(
+    RecordsetPtr rs = platform::Recordset::openPrepared(
         datalayer::CnFabTmp,
-        QStringLiteral("SELECT * FROM tbl_FabComposInfo WHERE PtrIdProjet = %1 "
-                       "AND iPtrIdElevation = %2 AND iPtrIdComposant = %3 AND oTypeInfo = 1 "
-                       "ORDER BY iPtrIdComposant")
-            .arg(QString::number(idProjet), QString::number(idElevation), QString::number(idComposant)));
+        QStringLiteral("SELECT * FROM tbl_FabComposInfo WHERE PtrIdProjet = ? "
+                       "AND iPtrIdElevation = ? AND iPtrIdComposant = ? AND oTypeInfo = 1 "
+                       "ORDER BY iPtrIdComposant"),
+        {idProjet, idElevation, idComposant});
     const QString retrait(5, QLatin1Char(' '));
     for (; !rs->eof(); rs->moveNext()) {
         cellulesVides();
@@ -356,12 +358,11 @@ QString NomStructure(qint32 idProjet, qint32 idElevation, int noStructure)
         return QString();
     if (noStructure == 1)
         return trd_Traduire(QStringLiteral("Dormant"));
-    RecordsetPtr rs = kavData().OpenRecordset(
+    RecordsetPtr rs = platform::Recordset::openPrepared(
         datalayer::CnProjet,
         QStringLiteral("SELECT iElement, PtrIdDesc FROM tbl_Elevation_Details "
-                       "WHERE PtrIdProjet = %1 AND iPtrIdElevation = %2 AND iStructure = %3 "
-                       "AND tType = 'O'")
-            .arg(QString::number(idProjet), QString::number(idElevation), QString::number(noStructure)));
+                       "WHERE PtrIdProjet = ? AND iPtrIdElevation = ? AND iStructure = ? AND tType = 'O'"),
+        {idProjet, idElevation, noStructure});
     QString nom = QString::number(noStructure);
     if (!rs->eof())
         nom = QString::number(rs->value(QStringLiteral("iElement")).toInt()) + QStringLiteral(". ") +

@@ -133,12 +133,12 @@ private:
 std::vector<Entete> lireEntetes(qint32 idProjet, int idElevation)
 {
     std::vector<Entete> entetes;
-    RecordsetPtr rs = framework::kavData().OpenRecordset(
-        datalayer::CnProjet, QStringLiteral("SELECT iElement, oSousElement, PtrIdDesc, PtrIdLigne, sDimension "
-                                            "FROM tbl_Elevation_Details WHERE PtrIdProjet = %1 AND "
-                                            "iPtrIdElevation = %2 AND tType = 'O' ORDER BY iElement, oSousElement")
-                                 .arg(idProjet)
-                                 .arg(idElevation));
+    RecordsetPtr rs = platform::Recordset::openPrepared(
+        datalayer::CnProjet,
+        QStringLiteral("SELECT iElement, oSousElement, PtrIdDesc, PtrIdLigne, sDimension "
+                       "FROM tbl_Elevation_Details WHERE PtrIdProjet = ? AND "
+                       "iPtrIdElevation = ? AND tType = 'O' ORDER BY iElement, oSousElement"),
+        {idProjet, idElevation});
     for (; !rs->eof(); rs->moveNext())
         entetes.push_back(
             {rs->value(QStringLiteral("iElement")).toInt(), rs->value(QStringLiteral("oSousElement")).toInt(),
@@ -221,12 +221,12 @@ void AjouteVariablesEnv(qint32 idProjet, qint32 idCompteur, QStringList &lignes,
 
 void AjouteInfosComposants(qint32 idProjet, int idElevation, QStringList &lignes, QList<bool> &gras, int &nbLignes)
 {
-    RecordsetPtr rs = framework::kavData().OpenRecordset(
-        datalayer::CnFabTmp, QStringLiteral("SELECT oTypeInfo, PtrId, sPosition, PtrIdNclCalc FROM tbl_FabComposInfo "
-                                            "WHERE (oTypeInfo = 3 OR oTypeInfo = 4) AND PtrIdProjet = %1 AND "
-                                            "iPtrIdElevation = %2 ORDER BY PtrId")
-                                 .arg(idProjet)
-                                 .arg(idElevation));
+    RecordsetPtr rs = platform::Recordset::openPrepared(
+        datalayer::CnFabTmp,
+        QStringLiteral("SELECT oTypeInfo, PtrId, sPosition, PtrIdNclCalc FROM tbl_FabComposInfo "
+                       "WHERE (oTypeInfo = 3 OR oTypeInfo = 4) AND PtrIdProjet = ? AND "
+                       "iPtrIdElevation = ? ORDER BY PtrId"),
+        {idProjet, idElevation});
     for (; !rs->eof(); rs->moveNext()) {
         QString ligne;
         if (rs->value(QStringLiteral("oTypeInfo")).toInt() == 3) {
@@ -254,13 +254,12 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
             AjouteInfosComposants(idProjet, idElevation, lignes, gras, nbLignes);
     }
     const std::vector<Entete> tetes = lireEntetes(idProjet, idElevation);
-    RecordsetPtr rs = framework::kavData().OpenRecordset(
+    RecordsetPtr rs = platform::Recordset::openPrepared(
         datalayer::CnProjet,
         QStringLiteral("SELECT PtrIdDesc, PtrIdLigne, tType, iElement, oSousElement, sDimension, Idprop1, sAngle1, "
-                       "sAngle2, sDivers01, sDivers02 FROM tbl_Elevation_Details WHERE PtrIdProjet = %1 AND "
-                       "iPtrIdElevation = %2 ORDER BY iElement, oSousElement, tType, PtrIdDesc, PtrIdLigne")
-            .arg(idProjet)
-            .arg(idElevation));
+                       "sAngle2, sDivers01, sDivers02 FROM tbl_Elevation_Details WHERE PtrIdProjet = ? AND "
+                       "iPtrIdElevation = ? ORDER BY iElement, oSousElement, tType, PtrIdDesc, PtrIdLigne"),
+        {idProjet, idElevation});
 
     Sortie sortie(lignes, gras, nbLignes, condenser);
     Element courant;

@@ -149,10 +149,11 @@ void CellulesRemarque(const RecordsetPtr &rs, const QString &texte)
 
 void ImprimerDetailsRepere(qint32 idProjet, qint32 idElevation)
 {
-    RecordsetPtr rs = framework::kavData().OpenRecordset(
-        datalayer::CnProjet, QStringLiteral("SELECT * FROM tbl_Elevation_Details WHERE PtrIdProjet = %1 "
-                                            "AND iPtrIdElevation = %2 ORDER BY tType")
-                                 .arg(QString::number(idProjet), QString::number(idElevation)));
+    RecordsetPtr rs = platform::Recordset::openPrepared(
+        datalayer::CnProjet,
+        QStringLiteral("SELECT * FROM tbl_Elevation_Details WHERE PtrIdProjet = ? AND iPtrIdElevation = ? "
+                       "ORDER BY tType"),
+        {idProjet, idElevation});
     if (rs->recordCount() > 0) {
         SautLigne();
         ImprimerDetailsElevation(rs);

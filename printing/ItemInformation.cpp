@@ -13,12 +13,12 @@ namespace printing {
 
 void ImprimerInformations(qint32 idProjet, qint32 idElevation)
 {
-    platform::RecordsetPtr rs = framework::kavData().OpenRecordset(
+    platform::RecordsetPtr rs = platform::Recordset::openPrepared(
         datalayer::CnFabTmp,
         QStringLiteral("SELECT PtrIdProjet, iPtrIdElevation, oTypeInfo, PtrId, sPosition, PtrIdNclCalc "
-                       "FROM tbl_FabComposInfo WHERE PtrIdProjet = %1 AND iPtrIdElevation = %2 "
-                       "AND (oTypeInfo = 3 OR oTypeInfo = 4) ORDER BY PtrId")
-            .arg(QString::number(idProjet), QString::number(idElevation)));
+                       "FROM tbl_FabComposInfo WHERE PtrIdProjet = ? AND iPtrIdElevation = ? "
+                       "AND (oTypeInfo = 3 OR oTypeInfo = 4) ORDER BY PtrId"),
+        {idProjet, idElevation});
     if (rs->eof()) {
         framework::kavData().CloseRecordset(rs);
         return;

@@ -15,10 +15,11 @@ namespace printing {
 void ImprimerMainOeuvre(qint32 idProjet, qint32 idElevation)
 {
     using framework::Montant;
-    platform::RecordsetPtr rs = framework::kavData().OpenRecordset(
-        datalayer::CnFabTmp, QStringLiteral("SELECT * FROM tbl_FabMO WHERE PtrIdProjet = %1 AND iPtrIdElevation = %2 "
-                                            "AND oTypeRecord = 0 ORDER BY PtrIdProjet, iPtrIdElevation, PtrIdPosteMo")
-                                 .arg(QString::number(idProjet), QString::number(idElevation)));
+    platform::RecordsetPtr rs = platform::Recordset::openPrepared(
+        datalayer::CnFabTmp,
+        QStringLiteral("SELECT * FROM tbl_FabMO WHERE PtrIdProjet = ? AND iPtrIdElevation = ? "
+                       "AND oTypeRecord = 0 ORDER BY PtrIdProjet, iPtrIdElevation, PtrIdPosteMo"),
+        {idProjet, idElevation});
     if (!rs->eof()) {
         TitreTableau(QStringLiteral("MainOeuvre"));
         DebuterTableau();

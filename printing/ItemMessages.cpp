@@ -14,10 +14,11 @@ namespace printing {
 
 int ChargerMessagesRepere(qint32 idProjet, qint32 idElevation, QStringList &textes)
 {
-    platform::RecordsetPtr rs = framework::kavData().OpenRecordset(
-        datalayer::CnFabTmp, QStringLiteral("SELECT oTypeInfo, PtrId FROM tbl_FabComposInfo WHERE PtrIdProjet = %1 "
-                                            "AND iPtrIdElevation = %2 AND oTypeInfo = 2")
-                                 .arg(QString::number(idProjet), QString::number(idElevation)));
+    platform::RecordsetPtr rs = platform::Recordset::openPrepared(
+        datalayer::CnFabTmp,
+        QStringLiteral("SELECT oTypeInfo, PtrId FROM tbl_FabComposInfo WHERE PtrIdProjet = ? "
+                       "AND iPtrIdElevation = ? AND oTypeInfo = 2"),
+        {idProjet, idElevation});
     const platform::RecordsetPtr &messages = datalayer::RsMessage;
     int nombre = 0;
     for (; !rs->eof(); rs->moveNext()) {

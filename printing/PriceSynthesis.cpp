@@ -100,10 +100,10 @@ void ligneFamille(const RecordsetPtr &rs, const Famille &f, bool avecImpose)
 
 void ImprimerSynthesePrix(qint32 idProjet, qint32 idElevation)
 {
-    RecordsetPtr rs = framework::kavData().OpenRecordset(
-        datalayer::CnProjet, QStringLiteral("SELECT * FROM tbl_Elevation_Prix WHERE PtrIdProjet = %1 "
-                                            "AND iPtrIdElevation = %2")
-                                 .arg(QString::number(idProjet), QString::number(idElevation)));
+    RecordsetPtr rs = platform::Recordset::openPrepared(
+        datalayer::CnProjet,
+        QStringLiteral("SELECT * FROM tbl_Elevation_Prix WHERE PtrIdProjet = ? AND iPtrIdElevation = ?"),
+        {idProjet, idElevation});
     if (rs->eof()) {
         framework::kavData().CloseRecordset(rs);
         return;

@@ -49,6 +49,7 @@ void AjouterLigneTableau()
 {
     TableauColonnes &t = ColonnesTableau;
     const int n = qBound(0, t.NbColonnes, MaxColonnesTableau);
+    // Once a row is enough for the window to keep answering.
     QCoreApplication::processEvents();
     const bool premiereLigne = !t.FormatPret;
     if (premiereLigne) {
@@ -61,7 +62,6 @@ void AjouterLigneTableau()
             t.Entete << c.Caption;
             longueurTitres += c.Caption.size();
         }
-        QCoreApplication::processEvents();
         t.Format = codes.isEmpty() ? QString() : codes.join(QLatin1Char('|')) + QLatin1Char(';');
         if (longueurTitres == 0)
             t.Entete.clear();
@@ -76,7 +76,6 @@ void AjouterLigneTableau()
     ControleImpression->addTable(t.Format, t.Entete, t.Corps, t.TrameEntete, t.TrameCorps, suite);
     t.TrameCorps = 0xFFFFFF;
     t.TrameEntete = 0xFFFFFF;
-    QCoreApplication::processEvents();
 }
 
 void TerminerTableau()
