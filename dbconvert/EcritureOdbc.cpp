@@ -79,6 +79,34 @@ struct Colonne {
     SQLLEN largeurLiaison = 0;
 };
 
+// A parameter's binding as the driver holds it.
+struct Liaison {
+    SQLSMALLINT typeC = 0, typeSql = 0, decimales = 0;
+    SQLULEN tailleColonne = 0;
+    SQLLEN largeur = 0;
+    const char *donnees = nullptr;
+    const SQLLEN *indicateurs = nullptr;
+
+    explicit Liaison(const Colonne &c)
+        : typeC(c.typeC), typeSql(c.typeSql), decimales(c.decimales), tailleColonne(c.tailleColonne),
+          largeur(c.largeurLiaison), donnees(c.donnees.data()), indicateurs(c.indicateurs.data())
+    {
+    }
+    Liaison() = default;
+    bool operator==(const Liaison &o) const
+    {
+        return typeC == o.typeC && typeSql == o.typeSql && decimales == o.decimales &&
+               tailleColonne == o.tailleColonne && largeur == o.largeur && donnees == o.donnees &&
+               indicateurs == o.indicateurs;
+    }
+};
+
+// A prepared statement and the bindings it keeps between executions.
+struct Instruction {
+    std::unique_ptr<platform::OdbcStatement> stmt;
+    std::vector<Liaison> liaisons;
+};
+
 // One execution's parameters, bound by the reading thread and sent by the
 // statements' thread.
 struct Envoi {
@@ -181,16 +209,21 @@ private:
     }
 
     // The statement of the envoi, prepared on first use (statements' thread).
-    platform::OdbcStatement &instruction(const Envoi &envoi)
+    // Each set of buffers has its own, so that most parameters keep their
+    // bindings from one execution to the next.
+    Instruction &instruction(const Envoi &envoi)
     {
-        auto it = instructions_.find(envoi.cle);
+        const QByteArray cle = envoi.cle + '/' + QByteArray::number(&envoi == &envois_[0] ? 0 : 1);
+        auto it = instructions_.find(cle);
         if (it != instructions_.end())
-            return *it->second;
-        auto stmt = std::make_unique<platform::OdbcStatement>(db_);
-        stmt->check(SQLPrepareW(stmt->handle(),
-                                const_cast<SQLWCHAR *>(reinterpret_cast<const SQLWCHAR *>(envoi.sql.utf16())),
-                                SQLINTEGER(envoi.sql.size())));
-        return *instructions_.emplace(envoi.cle, std::move(stmt)).first->second;
+            return it->second;
+        Instruction nouvelle;
+        nouvelle.stmt = std::make_unique<platform::OdbcStatement>(db_);
+        nouvelle.stmt->check(
+            SQLPrepareW(nouvelle.stmt->handle(),
+                        const_cast<SQLWCHAR *>(reinterpret_cast<const SQLWCHAR *>(envoi.sql.utf16())),
+                        SQLINTEGER(envoi.sql.size())));
+        return instructions_.emplace(cle, std::move(nouvelle)).first->second;
     }
 
     // Writes the longest run from `debut` whose columns keep one kind each;
@@ -286,18 +319,25 @@ private:
     // Binds and runs the envoi (statements' thread).
     void envoyer(Envoi &envoi)
     {
-        platform::OdbcStatement &stmt = instruction(envoi);
+        Instruction &instr = instruction(envoi);
+        platform::OdbcStatement &stmt = *instr.stmt;
         envoi.etats.assign(envoi.jeux, SQL_PARAM_UNUSED);
         envoi.traites = 0;
         if (!stmt.setAttribute(SQL_ATTR_PARAMSET_SIZE, SQLULEN(envoi.jeux)))
             throw platform::DbException(stmt.error());
         stmt.check(SQLSetStmtAttr(stmt.handle(), SQL_ATTR_PARAM_STATUS_PTR, envoi.etats.data(), 0));
         stmt.check(SQLSetStmtAttr(stmt.handle(), SQL_ATTR_PARAMS_PROCESSED_PTR, &envoi.traites, 0));
+        instr.liaisons.resize(envoi.parametres.size());
         for (size_t i = 0; i < envoi.parametres.size(); ++i) {
             Colonne &p = envoi.parametres[i];
+            const Liaison liaison(p);
+            if (liaison == instr.liaisons[i])
+                continue; // the driver reads the same buffers anew
+            instr.liaisons[i] = Liaison(); // unknown until bound again
             stmt.check(SQLBindParameter(stmt.handle(), SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, p.typeC, p.typeSql,
                                         p.tailleColonne, p.decimales, p.donnees.data(), p.largeurLiaison,
                                         p.indicateurs.data()));
+            instr.liaisons[i] = liaison;
         }
         const SQLRETURN rc = SQLExecute(stmt.handle());
         SQLSetStmtAttr(stmt.handle(), SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
@@ -431,7 +471,7 @@ private:
     qsizetype octets_ = 0;
     QHash<QByteArray, QString> textes_; // reading thread
     std::unique_ptr<EcrivainLignes> parQt_;
-    std::map<QByteArray, std::unique_ptr<platform::OdbcStatement>> instructions_; // statements' thread
+    std::map<QByteArray, Instruction> instructions_; // statements' thread
     Envoi envois_[2];
     int prochain_ = 0;
     Relais relais_; // last: its thread ends before the statements and buffers go
