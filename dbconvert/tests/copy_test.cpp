@@ -256,6 +256,25 @@ TEST_F(CopiePostgres, rowsWrittenManyPerStatementAreAllThereWithTheirNulls)
     EXPECT_EQ(q.value(2).toInt(), 122 * 123 / 2);
 }
 
+TEST_F(CopiePostgres, aRowRefusedWhileLaterRowsAreBeingBoundStopsTheCopyAndLeavesItsTableEmpty)
+{
+    // The refused row is in the first of several statements: the rows after
+    // it are bound while that statement runs, and its error must still stop
+    // the copy at that table, which the rollback leaves empty.
+    QSqlQuery(serveur).exec("ALTER TABLE tbl_fabcomposant ALTER COLUMN trefsoc TYPE varchar(3)");
+    QList<QVariantMap> rows;
+    for (int i = 0; i < 600; ++i)
+        rows << QVariantMap{{"PtrIdProjet", 20}, {"iPtrIdElevation", i}, {"tRefSoc", i == 5 ? "trop long" : "R"}};
+    fx.insert(fab, "tbl_FabComposant", rows);
+    frmMDB2SQL form;
+    form.cmdCopySQL->click();
+    const QString fin = messages.textes().last();
+    EXPECT_TRUE(fin.contains("tbl_FabComposant", Qt::CaseInsensitive)) << fin.toStdString();
+    EXPECT_EQ(messages.vus.last().style & 0x70, platform::MsgCritical);
+    EXPECT_EQ(surServeur("tbl_Clients"), 2);
+    EXPECT_EQ(surServeur("tbl_FabComposant"), 0);
+}
+
 TEST(CopieOrdres, thePurgeRunsChildrenBeforeParents)
 {
     for (const auto *liste : {&tablesSaisie(), &tablesFab()}) {
