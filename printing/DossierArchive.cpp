@@ -18,6 +18,7 @@
 #include "platform/NumberText.h"
 #include "platform/PendingEvents.h"
 #include "printing/DossierArchiveSections.h"
+#include "printing/DossierDescriptions.h"
 #include "printing/FabricationLookups.h"
 #include "printing/ItemComponents.h"
 #include "printing/ItemDetails.h"
@@ -98,6 +99,7 @@ QString TexteChamp(const QVariant &value)
 
 void ImprimerDossierArchive(qint32 idLot, qint32 idProjet, qint32 idElevation, bool apercu)
 {
+    const MemoireDescriptions descriptions;
     const ParametresDossierRun &vue = ParametresDossier;
 
     const qint32 idConfigDessin = framework::sys_FlagGet(QStringLiteral("E_Imp_Arc_idConfigDessin")).toInt();
@@ -345,7 +347,7 @@ QString NomSiteSaisie(qint32 idSite)
 {
     if (idSite == 0)
         return QString();
-    return datalayer::desc_GetDescription(QStringLiteral("&E"), 4, idSite);
+    return DescriptionDossier(QStringLiteral("&E"), 4, idSite);
 }
 
 void ApresDetailsRepere(qint32, qint32) {}

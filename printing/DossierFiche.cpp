@@ -18,6 +18,7 @@
 #include "framework/kav_DATA.h"
 #include "platform/NumberText.h"
 #include "printing/ColumnLayouts.h"
+#include "printing/DossierDescriptions.h"
 #include "printing/ItemDetails.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintTables.h"
@@ -78,7 +79,7 @@ void ouvrirTableau(const QString &titre)
 
 QString description(const char *origine, const QVariant &id)
 {
-    return datalayer::desc_GetDescription(QLatin1String(origine), id);
+    return DescriptionDossier(QLatin1String(origine), id);
 }
 
 void cellule(int colonne, const QString &texte)

@@ -8,6 +8,7 @@
 #include "datalayer/ProjectReaders.h"
 #include "datalayer/ProjectRecordsets.h"
 #include "framework/kav_DATA.h"
+#include "printing/DossierDescriptions.h"
 
 #include <QList>
 #include <optional>
@@ -90,7 +91,7 @@ int NumeroMessagePrix(qint32 idMessage)
         if (liste[i].id == idMessage)
             numero = i + 1;
     if (numero == 0) {
-        const EntreeMessage entree{idMessage, datalayer::desc_GetDescription(QStringLiteral("MS"), idMessage)
+        const EntreeMessage entree{idMessage, DescriptionDossier(QStringLiteral("MS"), idMessage)
                                                   .left(32)
                                                   .leftJustified(32, QLatin1Char(' '))};
         // The list starts with one empty entry, which the first message takes.

@@ -8,6 +8,7 @@
 #include "framework/Translation.h"
 #include "printing/DossierArchive.h"
 #include "printing/DossierArchiveSections.h"
+#include "printing/DossierDescriptions.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintTables.h"
 
@@ -15,7 +16,6 @@ namespace printing {
 
 namespace {
 
-using datalayer::desc_GetDescription;
 using framework::trd_Traduire;
 using platform::RecordsetPtr;
 
@@ -33,7 +33,7 @@ qint64 id(const RecordsetPtr &rs, const char *name)
 
 QString description(const char *origine, qint64 cle)
 {
-    return desc_GetDescription(QLatin1String(origine), cle);
+    return DescriptionDossier(QLatin1String(origine), cle);
 }
 
 QString texteDecor(qint64 cle)

@@ -18,6 +18,7 @@
 #include "platform/ProgramEnd.h"
 #include "printing/ColumnLayouts.h"
 #include "printing/DossierArchive.h"
+#include "printing/DossierDescriptions.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintTables.h"
 #include "printing/RunControlParameters.h"
@@ -178,7 +179,7 @@ void ligneGroupe(const Piece &p, qint32 nombrePieces, const framework::Montant &
 {
     cellule(1, p.refSoc);
     cellule(2, p.decor);
-    cellule(3, datalayer::desc_GetDescription(QStringLiteral("RS"), p.idRefSoc));
+    cellule(3, DescriptionDossier(QStringLiteral("RS"), p.idRefSoc));
     if (p.famille == Profils || p.famille == Renforts) {
         cellule(4, TexteChamp(p.longueur));
         cellule(5, QString::number(nombrePieces));
@@ -335,7 +336,7 @@ void ImprimerUsinagesComposant(qint32 idProjet, qint32 idElevation, qint32 idCom
     const QString retrait(5, QLatin1Char(' '));
     for (; !rs->eof(); rs->moveNext()) {
         cellulesVides();
-        cellule(3, retrait + datalayer::desc_GetDescription(QStringLiteral("US"), rs->value(QStringLiteral("PtrId"))));
+        cellule(3, retrait + DescriptionDossier(QStringLiteral("US"), rs->value(QStringLiteral("PtrId"))));
         const QVariant position = rs->value(QStringLiteral("sPosition"));
         cellule(4, retrait + (position.toDouble() == SansPosition ? QStringLiteral("/") : TexteChamp(position)));
         AjouterLigneTableau();

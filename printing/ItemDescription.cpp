@@ -16,6 +16,7 @@
 #include "framework/Montant.h"
 #include "framework/kav_DATA.h"
 #include "printing/DossierArchiveSections.h"
+#include "printing/DossierDescriptions.h"
 
 #include <vector>
 
@@ -23,7 +24,6 @@ namespace printing {
 
 namespace {
 
-using datalayer::desc_GetDescription;
 using platform::RecordsetPtr;
 
 QString sansBlancsFinaux(QString texte)
@@ -176,7 +176,7 @@ void LitVariablesUtilisateur(std::array<QString, 5> &libelles, qint32 idTexte, q
         for (int i = 0; i < 5; ++i) {
             const qint32 id = rs->value(QStringLiteral("PtrIdVarUser0%1").arg(i + 1)).toInt();
             if (id != 0)
-                libelles[i] = desc_GetDescription(QStringLiteral("VU"), id) + QStringLiteral(" = ");
+                libelles[i] = DescriptionDossier(QStringLiteral("VU"), id) + QStringLiteral(" = ");
         }
     }
     rs->close();
@@ -197,7 +197,7 @@ void AjouteVariablesEnv(qint32 idProjet, qint32 idCompteur, QStringList &lignes,
         const double valeur = datalayer::VarENV_GetValeur(id, client, idProjet, idCompteur, type);
         if (valeur == datalayer::VarEnvSansValeur || valeur == datalayer::VarEnvHerite)
             continue;
-        const QString libelle = desc_GetDescription(QStringLiteral("VE"), id);
+        const QString libelle = DescriptionDossier(QStringLiteral("VE"), id);
         QString ligne;
         switch (type) {
         case datalayer::VarEnvLogique:
@@ -209,7 +209,7 @@ void AjouteVariablesEnv(qint32 idProjet, qint32 idCompteur, QStringList &lignes,
                 ligne = libelle + QLatin1Char('(') + texte + QLatin1Char(')');
             break;
         case datalayer::VarEnvListe:
-            ligne = libelle + QLatin1Char('=') + desc_GetDescription(QStringLiteral("&E"), id, valeur);
+            ligne = libelle + QLatin1Char('=') + DescriptionDossier(QStringLiteral("&E"), id, valeur);
             break;
         default:
             break;
@@ -232,10 +232,10 @@ void AjouteInfosComposants(qint32 idProjet, int idElevation, QStringList &lignes
         if (rs->value(QStringLiteral("oTypeInfo")).toInt() == 3) {
             const QVariant position = rs->value(QStringLiteral("sPosition"));
             if (position.toDouble() != 0)
-                ligne = desc_GetDescription(QStringLiteral("IF"), rs->value(QStringLiteral("PtrId"))).trimmed() +
+                ligne = DescriptionDossier(QStringLiteral("IF"), rs->value(QStringLiteral("PtrId"))).trimmed() +
                         QLatin1Char('(') + uneDecimale(position) + QLatin1Char(')');
         } else {
-            ligne = desc_GetDescription(QStringLiteral("IF"), rs->value(QStringLiteral("PtrIdNclCalc")));
+            ligne = DescriptionDossier(QStringLiteral("IF"), rs->value(QStringLiteral("PtrIdNclCalc")));
         }
         ajouteSiNouvelle(lignes, gras, nbLignes, ligne);
     }
@@ -283,7 +283,7 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
             sousTete = tete->sousElement;
             if (entetes)
                 titre = tete->idDesc < 200 ? datalayer::par_TypeOuvertureLibelle(tete->idDesc, 1)
-                                           : sansBlancsFinaux(desc_GetDescription(QStringLiteral("OS"), tete->idLigne));
+                                           : sansBlancsFinaux(DescriptionDossier(QStringLiteral("OS"), tete->idLigne));
             if (dimensionsEntete && tete->idDesc != 0 && tete->dimension > 0)
                 titre += QStringLiteral(" [") + uneDecimale(tete->dimension) + QLatin1Char(']');
         } else if (entetes && numero != -10000) {
@@ -322,7 +322,7 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
         QStringList produites;
         if (type == QLatin1String("R")) {
             if (refSociete)
-                produites << sansBlancsFinaux(desc_GetDescription(QStringLiteral("RS"), idDesc));
+                produites << sansBlancsFinaux(DescriptionDossier(QStringLiteral("RS"), idDesc));
         } else if ((type == QLatin1String("F") || (avecD && type == QLatin1String("D"))) && composants) {
             const qint32 objet = rs->value(QStringLiteral("Idprop1")).toInt();
             static const char *const champsValeurs[] = {"sDimension", "sAngle1", "sAngle2", "sDivers01", "sDivers02"};
@@ -341,7 +341,7 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
                     if (valeurs[i].toDouble() != 0)
                         produites << libelles[i] + uneDecimale(valeurs[i]);
             } else if (objet == 0) {
-                produites << sansBlancsFinaux(desc_GetDescription(QStringLiteral("@L"), idDesc, idLigne));
+                produites << sansBlancsFinaux(DescriptionDossier(QStringLiteral("@L"), idDesc, idLigne));
             }
         }
         if (produites.isEmpty())

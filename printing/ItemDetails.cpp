@@ -11,6 +11,7 @@
 #include "framework/kav_DATA.h"
 #include "printing/ColumnLayouts.h"
 #include "printing/DossierArchive.h"
+#include "printing/DossierDescriptions.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintTables.h"
 #include "printing/RunControlParameters.h"
@@ -31,7 +32,7 @@ QVariant champ(const RecordsetPtr &rs, const char *name)
 
 QString description(const char *origine, const QVariant &id)
 {
-    return datalayer::desc_GetDescription(QLatin1String(origine), id);
+    return DescriptionDossier(QLatin1String(origine), id);
 }
 
 void cellule(int colonne, const QString &texte)

@@ -6,6 +6,7 @@
 #include "framework/kav_DATA.h"
 #include "printing/ColumnLayouts.h"
 #include "printing/DossierArchive.h"
+#include "printing/DossierDescriptions.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintTables.h"
 
@@ -32,14 +33,14 @@ void ImprimerInformations(qint32 idProjet, qint32 idElevation)
         if (precedent.isValid() && id == precedent)
             continue;
         precedent = id;
-        const QString libelle = datalayer::desc_GetDescription(QStringLiteral("IF"), id).trimmed();
+        const QString libelle = DescriptionDossier(QStringLiteral("IF"), id).trimmed();
         const int type = rs->value(QStringLiteral("oTypeInfo")).toInt();
         const double position = rs->value(QStringLiteral("sPosition")).toDouble();
         if (type == 3 && position != 0) {
             ColonnesTableau.Colonnes[2].Texte = FormatMontant(position);
         } else if (type == 4) {
             ColonnesTableau.Colonnes[2].Texte =
-                datalayer::desc_GetDescription(QStringLiteral("IF"), rs->value(QStringLiteral("PtrIdNclCalc")));
+                DescriptionDossier(QStringLiteral("IF"), rs->value(QStringLiteral("PtrIdNclCalc")));
         } else {
             continue;
         }

@@ -7,6 +7,7 @@
 #include "framework/kav_DATA.h"
 #include "printing/ColumnLayouts.h"
 #include "printing/DossierArchive.h"
+#include "printing/DossierDescriptions.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintTables.h"
 
@@ -28,7 +29,7 @@ void ImprimerMainOeuvre(qint32 idProjet, qint32 idElevation)
         for (; !rs->eof(); rs->moveNext()) {
             const Montant unites = Montant::of(rs->value(QStringLiteral("sUniteMO")));
             ColonnesTableau.Colonnes[1].Texte =
-                datalayer::desc_GetDescription(QStringLiteral("MO"), rs->value(QStringLiteral("PtrIdPosteMo")));
+                DescriptionDossier(QStringLiteral("MO"), rs->value(QStringLiteral("PtrIdPosteMo")));
             ColonnesTableau.Colonnes[2].Texte = unites.format(2);
             AjouterLigneTableau();
             total = (total + unites).arrondi(2);

@@ -7,6 +7,7 @@
 #include "framework/Translation.h"
 #include "framework/kav_DATA.h"
 #include "printing/DossierArchive.h"
+#include "printing/DossierDescriptions.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintTables.h"
 
@@ -28,7 +29,7 @@ int ChargerMessagesRepere(qint32 idProjet, qint32 idElevation, QStringList &text
         const QVariant dessinSeul = messages->value(QStringLiteral("bDessinOnly"));
         if (dessinSeul.isNull() || dessinSeul.toDouble() != 0)
             continue;
-        textes << datalayer::desc_GetDescription(QStringLiteral("MS"), id);
+        textes << DescriptionDossier(QStringLiteral("MS"), id);
         ++nombre;
     }
     framework::kavData().CloseRecordset(rs);

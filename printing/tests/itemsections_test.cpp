@@ -11,6 +11,7 @@
 #include "framework/kav_DATA.h"
 #include "platform/JetDatabase.h"
 #include "printing/DossierArchive.h"
+#include "printing/DossierDescriptions.h"
 #include "printing/FabricationLookups.h"
 #include "printing/ItemComponents.h"
 #include "printing/ItemDetails.h"
@@ -438,6 +439,36 @@ TEST_F(ItemSections, PriceMessagesAreNumberedOnceInTheRunsList)
     EXPECT_TRUE(LirePrixFab(3, "AUTRE", 2, 1, prix, true));
     EXPECT_EQ(prix.refFournisseur, QString());
     EXPECT_TRUE(prix.texte.isEmpty());
+}
+
+TEST_F(ItemSections, DescriptionsRememberedDuringADossierKeepTheirKeysApartAndEndWithIt)
+{
+    auto desc = [](const char *origine, int id, int ligne, const char *texte) {
+        return QVariantMap{
+            {"tOrigine", origine}, {"Id", id}, {"IdLigne", ligne}, {"oLangue", 1}, {"tDescription", texte}};
+    };
+    fx.insert(par, "tbl_DescId",
+              {desc("RS", 7, 0, "Id sept"), desc("US", 7, 0, "Usinage sept"), desc("@L", 7, 1, "Ligne un"),
+               desc("@L", 7, 2, "Ligne deux")});
+    fx.insert(par, "tbl_DescRef",
+              {{{"tOrigine", "RS"}, {"tReference", "7"}, {"oLangue", 1}, {"tDescription", "Reference sept"}}});
+    struct Cas {
+        const char *origine;
+        QVariant cle, ligne;
+        const char *attendu;
+    };
+    const Cas cas[] = {{"RS", 7, {}, "Id sept"},         {"RS", QStringLiteral("7"), {}, "Reference sept"},
+                       {"US", 7, {}, "Usinage sept"},    {"@L", 7, 1, "Ligne un"},
+                       {"@L", 7, 2, "Ligne deux"},       {"RS", 8, {}, ""}};
+    {
+        const MemoireDescriptions memoire;
+        for (int tour = 0; tour < 2; ++tour)
+            for (const Cas &c : cas)
+                EXPECT_EQ(DescriptionDossier(c.origine, c.cle, c.ligne), QString::fromUtf8(c.attendu))
+                    << c.origine << " " << c.cle.toString().toStdString() << " pass " << tour;
+    }
+    fx.insert(par, "tbl_DescId", {desc("RS", 8, 0, "Huit")});
+    EXPECT_EQ(DescriptionDossier("RS", 8), "Huit") << "the memory ends with the dossier";
 }
 
 } // namespace
