@@ -1,8 +1,9 @@
-// Descriptions remembered while a dossier is composed; see DossierDescriptions.h.
+// Descriptions and flags remembered while a dossier is composed; see DossierDescriptions.h.
 #include "printing/DossierDescriptions.h"
 
 #include "datalayer/Descriptions.h"
 #include "framework/StartupState.h"
+#include "framework/DataLayerLink.h"
 
 #include <QHash>
 
@@ -12,6 +13,7 @@ namespace {
 
 int memoiresOuvertes = 0;
 QHash<QString, QString> memoire;
+QHash<QString, QVariant> drapeaux;
 
 // A key and a line of the same type and text always give the same
 // description; the type keeps a reference ("12" as text) apart from an id.
@@ -41,6 +43,18 @@ QString DescriptionDossier(const QString &origine, const QVariant &cle, const QV
     return texte;
 }
 
+QVariant FlagDossier(const QString &nom)
+{
+    if (memoiresOuvertes == 0)
+        return framework::sys_FlagGet(nom);
+    auto it = drapeaux.constFind(nom);
+    if (it != drapeaux.constEnd())
+        return *it;
+    const QVariant valeur = framework::sys_FlagGet(nom);
+    drapeaux.insert(nom, valeur);
+    return valeur;
+}
+
 MemoireDescriptions::MemoireDescriptions()
 {
     ++memoiresOuvertes;
@@ -48,8 +62,10 @@ MemoireDescriptions::MemoireDescriptions()
 
 MemoireDescriptions::~MemoireDescriptions()
 {
-    if (--memoiresOuvertes == 0)
+    if (--memoiresOuvertes == 0) {
         memoire.clear();
+        drapeaux.clear();
+    }
 }
 
 } // namespace printing

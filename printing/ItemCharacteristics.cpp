@@ -132,7 +132,7 @@ QStringList EntreesCaracteristiques(bool complet)
     descriptionSi("Ass. Traverse", "AS", "PtrIdAssTraverse");
     decorSi("Decor", "PtrIdDecorDormantExt");
     decorSi("Decor Interieur", "PtrIdDecorDormantInt");
-    const bool exterieure = framework::sys_FlagGet(QStringLiteral("E_Divers_SaisieFab_Int_Ext")).toInt() != 0;
+    const bool exterieure = FlagDossier(QStringLiteral("E_Divers_SaisieFab_Int_Ext")).toInt() != 0;
     e.ajoute("Vue", trd_Traduire(exterieure ? QStringLiteral("Exterieure") : QStringLiteral("Interieure")));
     descriptionSi("Modele de volet", "MV", "PtrIdModeleVolet");
     decorSi("Decor Volet", "PtrIdDecorCoffre");

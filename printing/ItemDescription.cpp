@@ -246,7 +246,7 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
                                    bool refSociete, bool dimensionsEntete, bool variablesEnv, bool infosComposants,
                                    QStringList &lignes, QList<bool> &gras, int &nbLignes, int genre)
 {
-    const bool condenser = framework::sys_FlagGet(QStringLiteral("E_Imp_FA_CondenserDescription")).toInt() != 0;
+    const bool condenser = FlagDossier(QStringLiteral("E_Imp_FA_CondenserDescription")).toInt() != 0;
     if (genre != -1) {
         if (variablesEnv)
             AjouteVariablesEnv(idProjet, idCompteur, lignes, gras, nbLignes);
