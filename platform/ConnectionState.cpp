@@ -2,7 +2,8 @@
 // trip to the server.
 #include "platform/ConnectionState.h"
 
-#include <QSqlDriver>
+#include "platform/OdbcStatement.h"
+
 #include <sql.h>
 #include <sqlext.h>
 
@@ -10,12 +11,9 @@ namespace platform {
 
 bool isConnectionLost(const JetDatabase &db)
 {
-    if (db.isDesktop() || !db.isOpen())
+    SQLHDBC dbc = odbcConnection(db);
+    if (dbc == SQL_NULL_HDBC)
         return false;
-    const QVariant handle = db.sqlDatabase().driver()->handle();
-    if (!handle.isValid() || !handle.data())
-        return false;
-    SQLHDBC dbc = *static_cast<const SQLHANDLE *>(handle.constData());
     SQLUINTEGER dead = SQL_CD_FALSE;
     if (!SQL_SUCCEEDED(SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)))
         return false;

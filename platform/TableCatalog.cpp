@@ -1,7 +1,8 @@
 // Table lists through the SQLite catalog or ODBC's SQLTables, each checked.
 #include "platform/TableCatalog.h"
 
-#include <QSqlDriver>
+#include "platform/OdbcStatement.h"
+
 #include <QSqlError>
 #include <sql.h>
 #include <sqlext.h>
@@ -41,10 +42,9 @@ DbError odbcError(const JetDatabase &db, SQLHSTMT stmt)
 
 QStringList odbcTables(JetDatabase &db)
 {
-    const QVariant handle = db.sqlDatabase().driver()->handle();
-    if (!handle.isValid() || !handle.data())
+    SQLHDBC dbc = odbcConnection(db);
+    if (dbc == SQL_NULL_HDBC)
         throw DbException(EngineFailure, QStringLiteral("Operation is not allowed when the object is closed."));
-    SQLHDBC dbc = *static_cast<const SQLHANDLE *>(handle.constData());
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)))
         throw DbException(EngineFailure, QStringLiteral("The table list could not be read."));
