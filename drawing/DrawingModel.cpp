@@ -79,4 +79,18 @@ qint32 IndexPointCoteDessin(qint32 idCote)
     return -1;
 }
 
+std::pair<qint16, qint16> NaturesConge(qint16 type)
+{
+    switch (type) {
+    case 32:
+        return {33, 34};
+    case 42:
+        return {43, 44};
+    case 2:
+        return {8, 10};
+    default:
+        return {0, 0};
+    }
+}
+
 } // namespace drawing

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 
 #include "drawing/DrawingTable.h"
 
@@ -112,6 +113,11 @@ qint32 AjouteRefMotif();
 
 // The first TablePointsCotes row whose IdCote equals `idCote`, -1 when none.
 qint32 IndexPointCoteDessin(qint32 idCote);
+
+// The natures of a fillet's two arc rows in a chain of type `type` (stored
+// chains and placed profiles alike): 33/34 and 43/44 for contours, 8/10 for a
+// type 2 chain, 0/0 (not drawn) for the others.
+std::pair<qint16, qint16> NaturesConge(qint16 type);
 
 // True for a layer number the configuration knows (0 to 22).
 inline bool calqueValide(qint32 calque)

@@ -200,21 +200,6 @@ void transfertCoupe(const PrimaireBin &p, const Origine &o)
     }
 }
 
-// The natures of a fillet's two arc rows in a chain of type `type`.
-std::pair<qint16, qint16> naturesConge(qint16 type)
-{
-    switch (type) {
-    case 32:
-        return {33, 34};
-    case 42:
-        return {43, 44};
-    case 2:
-        return {8, 10};
-    default:
-        return {0, 0};
-    }
-}
-
 void chaine(qint32 index)
 {
     const PrimaireBin p = BinPrimaires[index];
@@ -264,7 +249,7 @@ void chaine(qint32 index)
         if (a1 > a2)
             a2 += DeuxPi;
         const bool direct = !(a2 - a1 > PiDessin);
-        const auto [natureDebut, natureFin] = naturesConge(p.Type);
+        const auto [natureDebut, natureFin] = NaturesConge(p.Type);
         element(natureDebut, centre, direct ? debut : fin, c.Couleur, c.Largeur, c.Style);
         element(natureFin, centre, direct ? fin : debut, c.Couleur, c.Largeur, c.Style);
         courant = coin + Vecteur{c.FinX, c.FinY};

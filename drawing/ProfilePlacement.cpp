@@ -74,21 +74,6 @@ template <typename Row> qint32 premierDe(const DrawingTable<Row> &table, qint32 
     return -1;
 }
 
-// The natures of a fillet's two arc rows in a chain of type `type`.
-std::pair<qint16, qint16> naturesConge(qint16 type)
-{
-    switch (type) {
-    case 32:
-        return {33, 34};
-    case 42:
-        return {43, 44};
-    case 2:
-        return {8, 10};
-    default:
-        return {0, 0};
-    }
-}
-
 // The kind of a placed dimension: horizontal and vertical exchange at a
 // quarter turn and become aligned at any angle that is not a right angle.
 qint16 typeCotePlace(qint16 type, float angle)
@@ -303,7 +288,7 @@ void chaine(qint32 n, qint16 calque, const QString &motif)
             a2 += DeuxPi;
         if ((a2 - a1 > PiDessin) != miroir)
             std::swap(debut, fin);
-        const auto [natureDebut, natureFin] = naturesConge(p.Type);
+        const auto [natureDebut, natureFin] = NaturesConge(p.Type);
         ajoute(natureDebut, centre, debut, c.Couleur, c.Largeur, c.Style);
         ajoute(natureFin, centre, fin, c.Couleur, c.Largeur, c.Style);
         courant = coin + Point{c.FinX, c.FinY};
