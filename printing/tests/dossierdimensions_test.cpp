@@ -4,8 +4,8 @@
 // values of its overall dimensions: the width written along the page, the
 // height upright, both inside the item's drawing box (9 cm square at the left
 // margin, below the title strip).
-#include <QDirIterator>
-#include <QFileInfo>
+#include "support/ParentRun.h"
+
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString kInstaller = QStringLiteral(NOX_BIN_DIR "/noxinstall");
-const QString kParent = QStringLiteral(NOX_BIN_DIR "/noxparent");
 
 // Points per centimetre; the demo's left margin is 1.5 cm.
 constexpr double kCm = 72 / 2.54;
@@ -55,23 +53,14 @@ TEST(DossierDimensions, EachItemsWidthAndHeightStandAsDimensionValuesInItsDrawin
 {
     QTemporaryDir dir;
     const QString root = dir.path() + QStringLiteral("/inst/");
-    QProcess install;
-    install.start(kInstaller, {root, QStringLiteral("--demo")});
-    ASSERT_TRUE(install.waitForFinished(60000));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
-    QDirIterator fab(root + QStringLiteral("Tmp"), {QStringLiteral("FabTMP.MDB")}, QDir::Files,
-                     QDirIterator::Subdirectories);
-    ASSERT_TRUE(fab.hasNext());
-    const QString tmp = QFileInfo(fab.next()).absolutePath() + QLatin1Char('/');
+    ASSERT_NO_FATAL_FAILURE(parentrun::layOutDemo(root));
+    const QString tmp = parentrun::temporaryFolder(root);
+    ASSERT_FALSE(tmp.isEmpty());
 
     const QString pdf = dir.path() + QStringLiteral("/dessins.pdf");
     QProcess parent;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("NOX_MESSAGES"), QStringLiteral("stderr"));
-    env.remove(QStringLiteral("GtCheminTmp"));
-    parent.setProcessEnvironment(env);
-    parent.start(kParent, {QStringLiteral("--tmp"), tmp, QStringLiteral("--section"), QStringLiteral("Foliopress"),
+    parent.setProcessEnvironment(parentrun::environment());
+    parent.start(parentrun::kParent, {QStringLiteral("--tmp"), tmp, QStringLiteral("--section"), QStringLiteral("Foliopress"),
                            QStringLiteral("--set"), QStringLiteral("IdDossier=1"), QStringLiteral("--set"),
                            QStringLiteral("NomPDF_Force=") + pdf, QStringLiteral("--set"),
                            QStringLiteral("VueDessin=-1"), root + QStringLiteral("foliopress")});

@@ -3,10 +3,9 @@
 // fillings and price synthesis read back from the PDF with pdftotext, and
 // the price switch taking its section and the detail prices away.
 #include "platform/tests/QtPrinters.h"
+#include "support/ParentRun.h"
 
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -16,8 +15,7 @@
 
 namespace {
 
-const QString kInstaller = QStringLiteral(NOX_BIN_DIR "/noxinstall");
-const QString kParent = QStringLiteral(NOX_BIN_DIR "/noxparent");
+using parentrun::kParent;
 
 const char *const kEveryView[] = {"VueDessin",    "VueVE",       "VueDescription", "VuePrix", "VueTarifs",
                                   "VueRemarques", "VueEnsemble", "VueComposants",  "VueMO",   "VueUsinage",
@@ -31,16 +29,9 @@ protected:
     {
         s_dir = new QTemporaryDir;
         s_root = s_dir->path() + QStringLiteral("/inst/");
-        QProcess install;
-        install.start(kInstaller, {s_root, QStringLiteral("--demo")});
-        ASSERT_TRUE(install.waitForFinished(60000));
-        ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
-        // The temporary folder is wherever the installation put the
-        // fabrication database.
-        QDirIterator it(s_root + QStringLiteral("Tmp"), {QStringLiteral("FabTMP.MDB")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        ASSERT_TRUE(it.hasNext());
-        s_tmp = QFileInfo(it.next()).absolutePath() + QLatin1Char('/');
+        ASSERT_NO_FATAL_FAILURE(parentrun::layOutDemo(s_root));
+        s_tmp = parentrun::temporaryFolder(s_root);
+        ASSERT_FALSE(s_tmp.isEmpty());
     }
     static void TearDownTestSuite() { delete s_dir; }
 
@@ -57,15 +48,8 @@ protected:
         for (const QString &view : views)
             args << QStringLiteral("--set") << view + QStringLiteral("=-1");
         args << s_root + QStringLiteral("foliopress");
-        QProcess parent;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("NOX_MESSAGES"), QStringLiteral("stderr"));
-        env.remove(QStringLiteral("GtCheminTmp"));
-        parent.setProcessEnvironment(env);
-        parent.start(kParent, args);
-        EXPECT_TRUE(parent.waitForFinished(120000));
-        EXPECT_EQ(parent.exitCode(), 0) << parent.readAllStandardError().toStdString();
+        const parentrun::Outcome run = parentrun::run(args);
+        EXPECT_EQ(run.exitCode, 0) << run.messages.toStdString();
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         text.waitForFinished(60000);
@@ -210,10 +194,7 @@ TEST_F(DossierSections, UnknownComponentFamilyEndsTheRunWithoutADossier)
     QSqlDatabase::removeDatabase(QStringLiteral("change"));
     const QString pdf = s_dir->path() + QStringLiteral("/sections.pdf");
     QProcess parent;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("NOX_MESSAGES"), QStringLiteral("stderr"));
-    parent.setProcessEnvironment(env);
+    parent.setProcessEnvironment(parentrun::environment());
     QFile::remove(pdf);
     parent.start(kParent, {QStringLiteral("--tmp"), s_tmp, QStringLiteral("--section"), QStringLiteral("Foliopress"),
                            QStringLiteral("--set"), QStringLiteral("IdDossier=1"), QStringLiteral("--set"),

@@ -2,6 +2,7 @@
 // its demo project, the job written and the program started by noxparent as
 // the main application does, and the PDF read back with pdftotext.
 #include "platform/tests/QtPrinters.h"
+#include "support/ParentRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,13 +15,7 @@
 
 namespace {
 
-const QString kInstaller = QStringLiteral(NOX_BIN_DIR "/noxinstall");
-const QString kParent = QStringLiteral(NOX_BIN_DIR "/noxparent");
-
-struct Outcome {
-    int exitCode = -1;
-    QString messages; // what the program showed (NOX_MESSAGES=stderr)
-};
+using parentrun::Outcome;
 
 class FoliopressRun : public ::testing::Test
 {
@@ -32,10 +27,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         root = dir.path() + QStringLiteral("/inst/");
-        QProcess install;
-        install.start(kInstaller, {root, QStringLiteral("--demo")});
-        ASSERT_TRUE(install.waitForFinished(60000));
-        ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(parentrun::layOutDemo(root));
     }
 
     QString pdf() const { return dir.path() + QStringLiteral("/dossier.pdf"); }
@@ -49,23 +41,7 @@ protected:
         for (const QString &key : keys)
             args << QStringLiteral("--set") << key;
         args << root + QStringLiteral("foliopress");
-        QProcess parent;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("NOX_MESSAGES"), QStringLiteral("stderr"));
-        env.remove(QStringLiteral("GtCheminTmp"));
-        parent.setProcessEnvironment(env);
-        parent.start(kParent, args);
-        Outcome result;
-        if (!parent.waitForFinished(120000)) {
-            parent.kill();
-            parent.waitForFinished();
-            ADD_FAILURE() << "foliopress did not end";
-            return result;
-        }
-        result.exitCode = parent.exitCode();
-        result.messages = QString::fromUtf8(parent.readAllStandardError());
-        return result;
+        return parentrun::run(args);
     }
 
     Outcome runProject(QStringList keys)

@@ -4,6 +4,7 @@
 // read back with the poppler tools.
 #include "platform/tests/QtPrinters.h"
 #include "support/CupsServer.h"
+#include "support/ParentRun.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,9 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString kInstaller = QStringLiteral(NOX_BIN_DIR "/noxinstall");
-const QString kParent = QStringLiteral(NOX_BIN_DIR "/noxparent");
 
 QString run(const QString &program, const QStringList &args)
 {
@@ -58,10 +56,7 @@ QList<QPair<double, double>> lowestWords(const QString &pdf)
     return pages;
 }
 
-struct Outcome {
-    int exitCode = -1;
-    QString messages;
-};
+using parentrun::Outcome;
 
 class FoliopressPrinting : public ::testing::Test
 {
@@ -77,10 +72,7 @@ protected:
             GTEST_SKIP() << "no private CUPS server: " << why.toStdString();
         ASSERT_TRUE(dir.isValid());
         root = dir.path() + "/inst/";
-        QProcess install;
-        install.start(kInstaller, {root, "--demo"});
-        ASSERT_TRUE(install.waitForFinished(60000));
-        ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(parentrun::layOutDemo(root));
     }
 
     Outcome foliopress(const QStringList &keys, const QString &printerVariable = QString())
@@ -89,28 +81,13 @@ protected:
         for (const QString &key : keys)
             args << "--set" << key;
         args << root + "foliopress";
-        QProcess parent;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("NOX_MESSAGES", "stderr");
+        QProcessEnvironment env = parentrun::environment();
         env.insert("CUPS_SERVER", cups.socket());
-        env.remove("GtCheminTmp");
         env.remove("LPDEST");
         env.remove("PRINTER");
         if (!printerVariable.isEmpty())
             env.insert("PRINTER", printerVariable);
-        parent.setProcessEnvironment(env);
-        parent.start(kParent, args);
-        Outcome result;
-        if (!parent.waitForFinished(120000)) {
-            parent.kill();
-            parent.waitForFinished();
-            ADD_FAILURE() << "foliopress did not end";
-            return result;
-        }
-        result.exitCode = parent.exitCode();
-        result.messages = QString::fromUtf8(parent.readAllStandardError());
-        return result;
+        return parentrun::run(args, env);
     }
 
     // The file the queue wrote, once it is complete ("" after a minute).
