@@ -106,6 +106,14 @@ QStringList odbcConnectDiagnostics(const QString &connectionString, QString *fir
 
 } // namespace
 
+void useDesktopFilesFromOneThread()
+{
+    // Both settings only take before the engine initialises; a later call
+    // changes nothing and is harmless.
+    sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 void closeAllDatabases()
 {
     // Newest first, the reverse of the opening order.

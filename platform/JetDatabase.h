@@ -41,6 +41,14 @@ using DatabasePtr = std::shared_ptr<JetDatabase>;
 // Closes every connection still open, newest first.
 void closeAllDatabases();
 
+// For a program whose desktop files are only ever used by one thread at a
+// time, called first thing in main, before any connection opens: the engine
+// then takes no lock on every call and keeps no memory statistics, which
+// its per-record work otherwise pays for throughout. A program that hands a
+// desktop connection to another thread while this one still uses it must
+// not call it.
+void useDesktopFilesFromOneThread();
+
 class JetDatabase
 {
 public:

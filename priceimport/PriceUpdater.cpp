@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <algorithm>
 #include <charconv>
 #include <sqlite3.h>
@@ -159,6 +160,7 @@ void MiseAJourPrix::OuvrirTables(const platform::DatabasePtr &parametres)
     m_nomsLus = m_refFournOuvertes = m_fournisseursArticlesLus = false;
     m_dernierArticleVide = 0;
     m_traites.clear();
+    m_traitesTries = 0;
     m_refuses = 0;
     lireFournisseursPrix();
 }
@@ -511,7 +513,23 @@ void MiseAJourPrix::traiterArticle(const EnregistrementPrix &r, float prix)
     }
     if (!r.description.isEmpty())
         ecrireDescription(idRefSoc, r.description);
-    m_traites.insert(article);
+    noterTraite(article);
+}
+
+void MiseAJourPrix::noterTraite(qint32 article)
+{
+    if (!m_traites.empty() && m_traites.back() == article)
+        return;
+    m_traites.push_back(article);
+    if (m_traites.size() >= 2 * std::max<std::size_t>(m_traitesTries, 4096))
+        trierTraites();
+}
+
+void MiseAJourPrix::trierTraites()
+{
+    std::sort(m_traites.begin(), m_traites.end());
+    m_traites.erase(std::unique(m_traites.begin(), m_traites.end()), m_traites.end());
+    m_traitesTries = m_traites.size();
 }
 
 void MiseAJourPrix::traiterVitrage(const EnregistrementPrix &r, float prix)
@@ -730,8 +748,9 @@ void MiseAJourPrix::ArticlesNonTrouves()
 {
     QSqlQuery q = m_db->run(QStringLiteral(
         "SELECT tRefSoc, PtrIdArticle, IdRefSoc FROM tbl_RefSociete WHERE PtrIdArticle <> 0 ORDER BY tRefSoc"));
+    trierTraites();
     while (q.next())
-        if (!m_traites.contains(entier(q.value(1))))
+        if (!std::binary_search(m_traites.begin(), m_traites.end(), entier(q.value(1))))
             listes->ajouterNonInterface(q.value(0).toString());
 }
 

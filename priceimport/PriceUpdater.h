@@ -39,7 +39,6 @@
 #include "priceimport/RequeteSqlite.h"
 
 #include <QHash>
-#include <QSet>
 #include <functional>
 #include <map>
 #include <memory>
@@ -88,8 +87,6 @@ public:
     void valider();
     // Commits and lets the database go.
     void fermer();
-
-    const QSet<qint32> &articlesTraites() const { return m_traites; }
 
 private:
     struct RefSociete {
@@ -152,7 +149,13 @@ private:
     std::vector<qint32> m_fournisseursPrix;
 
     qint32 m_dernierArticleVide = 0; // the article whose other suppliers' prices went last
-    QSet<qint32> m_traites;
+    // The articles that records of this run touched, in the order met;
+    // sorted without repeats up to m_traitesTries, so that a list naming the
+    // same articles again and again keeps it at most twice their number.
+    std::vector<qint32> m_traites;
+    std::size_t m_traitesTries = 0;
+    void noterTraite(qint32 article);
+    void trierTraites();
     int m_refuses = 0;
 
     // The record being written: its savepoint is open, and these undo its

@@ -10,6 +10,7 @@
 #include "datalayer/Startup.h"
 #include "datalayer/SystemDatabase.h"
 #include "framework/frmInterface.h"
+#include "platform/JetDatabase.h"
 #include "platform/PendingEvents.h"
 #include "priceimport/Tariffeed.h"
 
@@ -18,6 +19,7 @@
 
 int main(int argc, char **argv)
 {
+    platform::useDesktopFilesFromOneThread();
     // Qt would take options such as "-style" out of the price file's path.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
@@ -41,11 +43,17 @@ int main(int argc, char **argv)
             datalayer::par_OpenDB();
             return datalayer::DbParametres;
         };
-        // The reference shows at each record; window events run often enough
-        // to keep the window alive without repainting 100,000 times.
+        // Window events run often enough to keep the window alive without
+        // repainting 100,000 times, and the panel takes the current record's
+        // reference then: a text set in between would not be painted (only a
+        // message box stopping the run there would show it), and setting it
+        // at every record cost 4% of an import. The empty text that ends the
+        // run is set at once.
         contexte.afficher = [&form, &sinceEvents](const QString &text) {
-            form.setPanneau(1, text);
-            if (sinceEvents.elapsed() >= 40) {
+            if (text.isEmpty()) {
+                form.setPanneau(1, text);
+            } else if (sinceEvents.elapsed() >= 40) {
+                form.setPanneau(1, text);
                 platform::processPendingEvents(1);
                 sinceEvents.restart();
             }

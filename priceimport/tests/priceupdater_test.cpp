@@ -75,6 +75,9 @@ protected:
                     "ORDER BY 1, 2");
     }
 
+    // A1 and B2 were touched.
+    void interfaceListIsTheUntouchedArticles();
+
     QString description(int id, int language) const
     {
         return rows(path, QString("SELECT tDescription FROM tbl_DescId WHERE tOrigine='RS' AND Id=%1 AND oLangue=%2")
@@ -272,6 +275,23 @@ TEST_F(PriceUpdaterTest, descriptionsChangeOnlyInTheLanguageOfCreation)
 TEST_F(PriceUpdaterTest, articlesNotTouchedGoToTheInterfaceList)
 {
     run({rec("A1", "1"), rec("B2", "2")});
+    interfaceListIsTheUntouchedArticles();
+}
+
+TEST_F(PriceUpdaterTest, articlesNamedOverAndOverAreKeptOnceEach)
+{
+    // 20,000 records over two articles: the articles kept are sorted and
+    // freed of repeats on the way, then sought in what that left.
+    for (int i = 0; i < 10000; ++i) {
+        updater.TraiterReference(rec("A1", "0"));
+        updater.TraiterReference(rec("B2", "0"));
+    }
+    updater.valider();
+    interfaceListIsTheUntouchedArticles();
+}
+
+void PriceUpdaterTest::interfaceListIsTheUntouchedArticles()
+{
     updater.ArticlesNonTrouves();
     listes.fermer();
     QFile f(listes.cheminNonInterface());
