@@ -6,11 +6,13 @@
 #include "datalayer/SystemDatabase.h"
 #include "export/Exportation.h"
 #include "framework/frmInterface.h"
+#include "platform/JetDatabase.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    platform::useDesktopFilesFromOneThread();
     QApplication app(argc, argv);
     datalayer::setProgramVariant(datalayer::Program::Lotcourier);
     framework::ProgrammeEnfant programme;

@@ -309,8 +309,8 @@ void PrintDocument::drawHeader()
         const QStringList lines = wrapText(header_[k], font, 0);
         const double top = marginTop_ - HeaderGap - lines.size() * lh;
         const int align = k == 0 ? AlignLeft : k == 1 ? AlignCentre : AlignRight;
-        for (const DrawOp &op : placeLines(lines, marginLeft_, top, bodyWidth(), lh, align, font, ColorBlack))
-            addOp(op);
+        for (DrawOp &op : placeLines(lines, marginLeft_, top, bodyWidth(), lh, align, font, ColorBlack))
+            addOp(std::move(op));
     }
 }
 
@@ -320,9 +320,9 @@ void PrintDocument::drawFooter()
     for (qsizetype k = 0; k < qMin<qsizetype>(3, footer_.size()); ++k) {
         const QStringList lines = wrapText(footer_[k], headerFont_, 0);
         const int align = k == 0 ? AlignLeft : k == 1 ? AlignCentre : AlignRight;
-        for (const DrawOp &op :
+        for (DrawOp &op :
              placeLines(lines, marginLeft_, bodyBottom() + FooterGap, bodyWidth(), lh, align, headerFont_, ColorBlack))
-            addOp(op);
+            addOp(std::move(op));
     }
 }
 
@@ -402,9 +402,9 @@ void PrintDocument::paragraph(const QString &text)
             if (!overlayPage_ && y_ + lh > bodyBottom() + 0.5 && y_ > bodyTop_ + 0.5)
                 startPage();
             const bool justify = k + 1 < lines.size();
-            for (const DrawOp &op :
+            for (DrawOp &op :
                  placeLines({lines[k]}, marginLeft_, y_, bodyWidth(), lh, align, font, textColor_, justify))
-                addOp(op);
+                addOp(std::move(op));
             y_ += lh;
         }
     }
@@ -430,9 +430,9 @@ double PrintDocument::textBox(const QString &text, double x, double y, double wi
     QStringList shown = lines;
     while (height > 0 && shown.size() > 1 && shown.size() * lh + 2 * BoxPaddingV > boxHeight)
         shown.removeLast();
-    for (const DrawOp &op : placeLines(shown, x + BoxPadding, y + BoxPaddingV, width - 2 * BoxPadding, lh,
+    for (DrawOp &op : placeLines(shown, x + BoxPadding, y + BoxPaddingV, width - 2 * BoxPadding, lh,
                                        lineAlign(textAlign_), font_, textColor_))
-        addOp(op);
+        addOp(std::move(op));
     y_ = y + measured;
     return measured;
 }
@@ -720,11 +720,11 @@ void PrintDocument::drawRow(const TableSegment &segment, const TableRow &row, co
             ty = top + (h - textHeight) / 2;
         else if (column.valign == AlignBottom)
             ty = top + h - CellPaddingV - textHeight;
-        for (DrawOp op : placeLines(cell.lines, x + CellPadding, ty, w - 2 * CellPadding, lh, column.align, cell.font,
+        for (DrawOp &op : placeLines(cell.lines, x + CellPadding, ty, w - 2 * CellPadding, lh, column.align, cell.font,
                                     textColor_)) {
             if (layout.clipped)
                 std::get<TextOp>(op).clip = QRectF(x, top, w, h);
-            addOp(op);
+            addOp(std::move(op));
         }
         if (tableBorder_ == 7)
             addOp(RectOp{QRectF(x, top, w, h), RulePen, BrushSpec{ColorWhite, 1}});

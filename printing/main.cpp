@@ -1,6 +1,7 @@
 // foliopress: prints a project's archive dossier for the main application,
 // which writes the job into the hand-over file and starts the program. The
 // start-up window runs the whole job and closes the program.
+#include "platform/JetDatabase.h"
 #include "printing/RunControl.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 
 int main(int argc, char **argv)
 {
+    platform::useDesktopFilesFromOneThread();
     // Writing the PDF frees each page's compression buffers at the top of
     // the heap: with the default trimming every page gave that memory back
     // to the system and faulted it in again for the next one. Freed memory

@@ -3,7 +3,8 @@
 // dossier to a PDF through noxparent, every view switch on, and prints, at
 // each size: foliopress's seconds, the floor's seconds, their ratio, and
 // foliopress's own peak resident memory. Sizes 20, 200 and 1,000 items by
-// default.
+// default; the job and the floor alternate a few times at each size and each
+// keeps its best time.
 //
 // The floor is a raw QPdfWriter drawing the same operations per page. The
 // run sets the print engine's benchmark switch, NOX_BENCH_RECORD=<prefix>
@@ -34,6 +35,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 
@@ -70,21 +72,29 @@ bool readStats(const QString &path, double &peakMb, double &recordSeconds)
     return true;
 }
 
-// Lays out the installation and runs foliopress on it; false (said) on any
+// Lays out the installation of `items` items in `dir`; false (said) on
 // failure.
-bool runDossier(const QString &bin, const QString &dir, int items, JobResult &result)
+bool layOut(const QString &bin, const QString &dir, int items)
 {
-    const QString root = dir + QStringLiteral("/inst/");
-    const QString pdf = dir + QStringLiteral("/dossier.pdf");
-    const QString record = dir + QStringLiteral("/record");
-
     QProcess install;
     install.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    install.start(bin + QStringLiteral("noxinstall"), {root, QStringLiteral("--items"), QString::number(items)});
+    install.start(bin + QStringLiteral("noxinstall"),
+                  {dir + QStringLiteral("/inst/"), QStringLiteral("--items"), QString::number(items)});
     if (!install.waitForFinished(-1) || install.exitCode() != 0) {
         std::fputs("bench_dossier: the installation could not be laid out\n", stderr);
         return false;
     }
+    return true;
+}
+
+// Runs foliopress on the installation laid out in `dir`; false (said) on any
+// failure.
+bool runDossier(const QString &bin, const QString &dir, JobResult &result)
+{
+    const QString root = dir + QStringLiteral("/inst/");
+    const QString pdf = dir + QStringLiteral("/dossier.pdf");
+    const QString record = dir + QStringLiteral("/record");
+    QFile::remove(pdf);
 
     QStringList args{QStringLiteral("--section"), QStringLiteral("Foliopress"),
                      QStringLiteral("--set"),     QStringLiteral("IdDossier=1"),
@@ -166,14 +176,27 @@ int main(int argc, char **argv)
     for (const int items : std::as_const(sizes)) {
         QTemporaryDir dir;
         dir.setAutoRemove(qEnvironmentVariableIsEmpty("BENCH_KEEP"));
-        JobResult job;
-        if (!runDossier(bin, dir.path(), items, job))
+        if (!layOut(bin, dir.path(), items))
             return 1;
-        const double floor = floorSeconds(job.pages, dir.path() + QStringLiteral("/floor.pdf"));
+        // The machine is shared and its speed drifts: the job and its floor
+        // alternate, and each keeps its best time of a few runs.
+        const int runs = items <= 200 ? 5 : 2;
+        JobResult best;
+        double floor = 1e300;
+        for (int run = 0; run < runs; ++run) {
+            JobResult job;
+            if (!runDossier(bin, dir.path(), job))
+                return 1;
+            floor = std::min(floor, floorSeconds(job.pages, dir.path() + QStringLiteral("/floor.pdf")));
+            const double peak = std::max(best.peakMb, job.peakMb);
+            if (run == 0 || job.seconds < best.seconds)
+                best = std::move(job);
+            best.peakMb = peak;
+        }
         std::printf("dossier of %4d items, %4d pages: foliopress %6.2f s, floor %6.2f s, ratio %.2fx, "
-                    "foliopress peak memory %6.1f MB, PDF %.0f kB\n",
-                    items, int(job.pages.size()), job.seconds, floor, job.seconds / floor, job.peakMb,
-                    job.pdfBytes / 1024.0);
+                    "foliopress peak memory %6.1f MB, PDF %.0f kB (best of %d)\n",
+                    items, int(best.pages.size()), best.seconds, floor, best.seconds / floor, best.peakMb,
+                    best.pdfBytes / 1024.0, runs);
         std::fflush(stdout);
     }
     return 0;
