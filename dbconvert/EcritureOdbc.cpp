@@ -485,11 +485,14 @@ std::unique_ptr<EcrivainLignes> ecrireLignesOdbc(platform::JetDatabase &db, cons
     SQLHDBC dbc = platform::odbcConnection(db);
     if (!dbc || !platform::odbcTakesWideTexts(dbc))
         return nullptr;
-    // Up to 2,000 parameters a statement (SQL Server takes 2,100; psqlODBC
-    // loses its way past about 8,000), 200 rows at most; Oracle one row.
+    // Up to 2,000 parameters a statement (SQL Server takes 2,100), 200 rows
+    // at most; PostgreSQL twice that (psqlODBC loses its way past about
+    // 8,000; its server spends less per row the more rows a statement
+    // brings, a copy ran about 15% faster); Oracle one row.
     const int colonnesParLigne = std::max(1, int(colonnes.count()));
     const bool uneLigne = db.provider().contains(QLatin1String("ORACLE"), Qt::CaseInsensitive);
-    const int parInstruction = uneLigne ? 1 : std::clamp(2000 / colonnesParLigne, 1, 200);
+    const int facteur = platform::odbcServerName(dbc).startsWith(QLatin1String("PostgreSQL")) ? 2 : 1;
+    const int parInstruction = uneLigne ? 1 : std::clamp(facteur * 2000 / colonnesParLigne, 1, facteur * 200);
     const int parExecution = uneLigne ? 1000 : parInstruction;
     platform::OdbcStatement essai(db);
     if (!essai.setAttribute(SQL_ATTR_PARAMSET_SIZE, SQLULEN(parExecution / parInstruction)))

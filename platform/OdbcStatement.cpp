@@ -29,6 +29,16 @@ bool odbcTakesWideTexts(SQLHDBC dbc)
     return false;
 }
 
+QString odbcServerName(SQLHDBC dbc)
+{
+    SQLWCHAR name[128] = {};
+    SQLSMALLINT bytes = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, name, sizeof name, &bytes)))
+        return QString();
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(name),
+                              std::min<qsizetype>(bytes / sizeof(SQLWCHAR), std::size(name) - 1));
+}
+
 int odbcTimestampSize(SQLHDBC dbc)
 {
     SQLHSTMT stmt = SQL_NULL_HSTMT;

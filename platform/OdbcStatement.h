@@ -19,6 +19,10 @@ SQLHDBC odbcConnection(const JetDatabase &db);
 // driver asks it, so that texts travel the way they do through Qt.
 bool odbcTakesWideTexts(SQLHDBC dbc);
 
+// The server's product name as the driver gives it ("PostgreSQL",
+// "Microsoft SQL Server", "Oracle"...); empty when it does not say.
+QString odbcServerName(SQLHDBC dbc);
+
 // The column size of the driver's timestamp type (19 when it does not say):
 // Qt's driver keeps as many digits of a second's fraction as it allows.
 int odbcTimestampSize(SQLHDBC dbc);
