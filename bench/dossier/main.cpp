@@ -4,7 +4,7 @@
 // each size: foliopress's seconds, the floor's seconds, their ratio, and
 // foliopress's own peak resident memory. Sizes 20, 200 and 1,000 items by
 // default; the job and the floor alternate a few times at each size and each
-// keeps its best time.
+// keeps its best time, all on one processor (bench/SameCpu.h).
 //
 // The floor is a raw QPdfWriter drawing the same operations per page. The
 // run sets the print engine's benchmark switch, NOX_BENCH_RECORD=<prefix>
@@ -39,6 +39,7 @@
 #include <cstdio>
 #include <malloc.h>
 
+#include "bench/SameCpu.h"
 #include "platform/PrintOutput.h"
 #include "printing/BenchRecording.h"
 
@@ -160,6 +161,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    stayOnThisCpu();
     QGuiApplication app(argc, argv);
     QList<int> sizes;
     for (int i = 1; i < argc; ++i)

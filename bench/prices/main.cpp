@@ -1,11 +1,12 @@
 // bench_prices: times Tariffeed importing a delimited price list against the
 // floor (Floor.h: the same lookups and writes with SQLite alone, on a copy of
 // the same installation's parameter file) and prints, per size, both times
-// (the best of a few alternating runs), their ratio and Tariffeed's own peak
-// memory. Tariffeed's time includes its start (the application, its window,
-// the databases' opening), which the floor does not have. The program is started with
-// the list as its argument (as the main application may start it), so that
-// its own resource usage can be read from the child itself when it ends.
+// (the best of a few alternating runs, all on one processor: bench/SameCpu.h),
+// their ratio and Tariffeed's own peak memory. Tariffeed's time includes its
+// start (the application, its window, the databases' opening), which the
+// floor does not have. The program is started with the list as its argument
+// (as the main application may start it), so that its own resource usage can
+// be read from the child itself when it ends.
 //
 //   bench_prices                 10,000, 100,000 and 1,000,000 records
 //   bench_prices N               N records, one per article
@@ -16,6 +17,7 @@
 // The installation comes from noxinstall (built beside this program) with
 // --demo --prices N, which creates the articles ART-00001... the list names.
 #include "Floor.h"
+#include "bench/SameCpu.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -163,6 +165,7 @@ bool runSize(const QString &bin, const Size &size)
 
 int main(int argc, char **argv)
 {
+    stayOnThisCpu();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QList<Size> sizes;
