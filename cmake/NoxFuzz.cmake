@@ -22,6 +22,17 @@ option(NOX_SANITIZE "Build everything with ASan and UBSan" OFF)
 # (comparing two empty lists calls memcmp with a null pointer and size 0).
 set(NOX_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fsanitize-recover=nonnull-attribute
     -fno-omit-frame-pointer)
+# -fsanitize=undefined leaves out float-to-int conversions that overflow
+# (undefined behaviour all the same): ask for them wherever the compiler can.
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_FLAGS -fsanitize=float-cast-overflow)
+set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=float-cast-overflow)
+check_cxx_source_compiles("int main() { return 0; }" NOX_HAS_FLOAT_CAST_OVERFLOW)
+unset(CMAKE_REQUIRED_FLAGS)
+unset(CMAKE_REQUIRED_LINK_OPTIONS)
+if(NOX_HAS_FLOAT_CAST_OVERFLOW)
+  list(APPEND NOX_SANITIZER_FLAGS -fsanitize=float-cast-overflow)
+endif()
 # What every test of a sanitized build runs with (programs the tests start
 # inherit it): stop at the first report, with its stack; reports in the
 # system's own libraries, which we cannot mend, are listed in cmake/lsan.supp

@@ -341,8 +341,15 @@ void CoteAngulaire(ConstructionCote &c)
     if (a3 > a4)
         a4 += DeuxPi;
     const double balayage = a4 - a3;
-    const PointDessin S = plus(P3, fois(c.g, direction(a3 + DemiPi)));
-    const PointDessin E = plus(P4, fois(c.g, direction(a4 - DemiPi)));
+    PointDessin S = plus(P3, fois(c.g, direction(a3 + DemiPi)));
+    PointDessin E = plus(P4, fois(c.g, direction(a4 - DemiPi)));
+    // Each gap turns the arc's end by atan(g / r) towards the other: when the
+    // two would meet or pass each other, the arc would run the wrong way
+    // round almost a whole turn; it spans the angle without its gaps then.
+    if (2 * std::atan2(double(c.g), r) >= balayage) {
+        S = P3;
+        E = P4;
+    }
     c.ligne = 41;
     c.regleTexte(balayage * 180 / PiDessin);
     c.ligne = 42;

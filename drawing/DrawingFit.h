@@ -43,8 +43,18 @@ extern QRectF CadreDessin;
 // is not a finite number, or lies beyond the page units' range, gives false.
 bool PointVersPage(float x, float y, qint32 &X, qint32 &Y);
 
+// True while the drawing goes to a drawing surface saved as a picture file
+// (ExporteElevationFichier.h) instead of the print document.
+extern bool ModeDessinFichier;
+
+// Millimetres on paper per unit of the drawing surface: a unit is 1.7619
+// twips, so that a drawing fills a metafile of some 3,000 units.
+inline constexpr float MmParUniteSurface = float(25.4 / 1440 * 1.7619);
+
 // The unit factors of the output control (MmParUnite, MmParPoint,
-// TwipsParPixelSortie); the print document's 25.4 / 1440 mm per twip without one.
+// TwipsParPixelSortie): the drawing surface's own while ModeDessinFichier is
+// set (a font point is then one unit), else the print document's, 25.4 / 1440
+// mm per twip without a control.
 void DefinitUnitesSortie();
 
 // Unit factors of the output control, then the fit (box in cm). A drawing
@@ -55,9 +65,13 @@ bool VsPRT_calculratioimpr(qint32 x, qint32 y, float largeurCm, float hauteurCm,
                            float &hauteurMm);
 
 // The fit proper (box in mm): the largest scale up to `echelleMax` at which the
-// visible drawing and the bands of its visible dimension levels fit the box;
-// sets EchelleCourante, OrigineX, OrigineY and CadreDessin and returns the
-// used size in mm on paper. Extents of zero width fit by the height, and the
+// visible drawing and the bands of its visible dimension levels fit the box,
+// and with them every shown text, dimension value and dimension or cut-mark
+// line (DrawingTexts.h), measured in the configured fonts: the model must be
+// styled first. Whatever lies left of or above the geometry's bands moves
+// the drawing right or down, so nothing leaves the box at (x, y). Sets
+// EchelleCourante, OrigineX, OrigineY and CadreDessin and returns the used
+// size in mm on paper. Extents of zero width fit by the height, and the
 // other way round. Returns false (nothing to draw) when the extents have no
 // size at all or are not finite numbers.
 bool CalculEchelleCadrage(qint32 x, qint32 y, float largeurMm, float hauteurMm, float echelleMax, float &largeurUtile,

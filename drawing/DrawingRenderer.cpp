@@ -9,6 +9,7 @@
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingFit.h"
 #include "drawing/DrawingModel.h"
+#include "drawing/DrawingTexts.h"
 #include "drawing/PageClip.h"
 #include "drawing/PlaneGeometry.h"
 #include "drawing/TextFont.h"
@@ -128,7 +129,10 @@ void point(QPointF p)
 // a1 counterclockwise to a2, as seen on the page (y downwards).
 QPolygonF pointsArc(QPointF centre, double r, double a1, double a2)
 {
-    const int n = std::clamp(int(std::ceil((a2 - a1) * std::sqrt(r))), 8, PointsArcMax);
+    // Clamped as a double: a huge radius (or a sweep that is not a number)
+    // must not reach the conversion to int.
+    const double voulu = std::ceil((a2 - a1) * std::sqrt(r));
+    const int n = !(voulu > 8) ? 8 : voulu >= PointsArcMax ? PointsArcMax : int(voulu);
     QPolygonF pts;
     for (int k = 0; k <= n; ++k) {
         const double a = a1 + (a2 - a1) * k / n;
@@ -213,63 +217,6 @@ qint32 dessineContour(qint32 i)
     return fin;
 }
 
-// A text of the drawing on its white box, anchored by its alignment code.
-void dessineTexte(const Primaire &e)
-{
-    if (!TableTextes.contains(e.Lien))
-        return;
-    const QString texte = TableTextes[e.Lien].Texte.trimmed();
-    if (texte.isEmpty())
-        return;
-    const double theta = TableTextes[e.Lien].Angle;
-    if (!std::isfinite(theta) || !AppliquePoliceTexte(theta, e.Lien))
-        return;
-    const QSizeF taille = MesureTexte(texte);
-    const double s = EchelleCourante;
-    const double w = taille.width() * MmParUnite / s, h = taille.height() * MmParUnite / s;
-    const double bx = std::cos(theta), by = std::sin(theta); // baseline
-    const double ux = -by, uy = bx;                          // up
-    double px = e.X1, py = e.Y1;
-    switch (TableTextes[e.Lien].Alignement) {
-    case 0:
-        px += h * ux, py += h * uy;
-        break;
-    case 1:
-        px -= w * bx, py -= w * by;
-        break;
-    case 2:
-        px -= w / 2 * bx, py -= w / 2 * by;
-        break;
-    case 5:
-        px += h / 2 * ux, py += h / 2 * uy;
-        break;
-    case 6:
-        px += -w * bx + h / 2 * ux, py += -w * by + h / 2 * uy;
-        break;
-    default:
-        break;
-    }
-    const double coins[4][2] = {
-        {px, py}, {px + w * bx, py + w * by}, {px + w * bx - h * ux, py + w * by - h * uy}, {px - h * ux, py - h * uy}};
-    QPolygonF boite;
-    for (const auto &k : coins) {
-        QPointF p;
-        if (!page(float(k[0]), float(k[1]), p) || !DansCadre(CadreDessin, p))
-            return; // a text is drawn whole or not at all
-        boite.append(p);
-    }
-    metsLargeurPlume(1);
-    metsCouleurPlume(Blanc);
-    metsStylePlume(PlumeBoiteTexte);
-    metsCouleurBrosse(Blanc);
-    metsStyleBrosse(BrossePleine);
-    c()->drawPolygon(boite);
-    metsStyleBrosse(BrosseTransparente);
-    c()->setCurrentX(boite.first().x());
-    c()->setCurrentY(boite.first().y());
-    c()->writeText(texte);
-}
-
 // What a dimension or cut-mark builder returned: lines, arcs, end symbols.
 void dessineGeometrie(const GeometrieCote &g, const CoteDessin *cote)
 {
@@ -295,33 +242,31 @@ void dessineGeometrie(const GeometrieCote &g, const CoteDessin *cote)
     }
 }
 
-// The text at the point after the last geometry point, raised by its height.
-void texteApres(const GeometrieCote &g, const QString &texte, double theta, qint32 rangTexte, qint32 point)
+// A text of the list on the page: the drawing's texts on a white box that
+// masks what lies under them. A text is drawn whole or not at all (the fit
+// made room for every one).
+void dessineTexte(const TexteImprime &t)
 {
-    if (size_t(point) >= g.xs.size() || size_t(point) >= g.ys.size() || texte.trimmed().isEmpty())
-        return;
-    if (!AppliquePoliceTexte(theta, rangTexte))
-        return;
-    const double h = MesureTexte(texte).height();
-    QPointF p;
-    if (!page(g.xs[size_t(point)], g.ys[size_t(point)], p))
-        return;
-    p = QPointF(std::nearbyint(p.x() - h * std::sin(theta)), std::nearbyint(p.y() - h * std::cos(theta)));
-    // The text turns about its corner: every corner of the turned box must
-    // stay in the drawing's box (an upright value near the right edge fits
-    // although its unturned box would not).
-    const QSizeF t = MesureTexte(texte);
-    const QPointF le(t.width() * std::cos(theta), -t.width() * std::sin(theta));
-    const QPointF haut(t.height() * std::sin(theta), t.height() * std::cos(theta));
-    for (const QPointF &coin : {p, p + le, p + haut, p + le + haut})
+    for (const QPointF &coin : t.boite)
         if (!DansCadre(CadreDessin, coin))
             return;
-    c()->setCurrentX(p.x());
-    c()->setCurrentY(p.y());
-    c()->writeText(texte);
+    if (!AppliquePoliceTexte(t.angle, t.rangTexte))
+        return;
+    if (t.fondBlanc) {
+        metsLargeurPlume(1);
+        metsCouleurPlume(Blanc);
+        metsStylePlume(PlumeBoiteTexte);
+        metsCouleurBrosse(Blanc);
+        metsStyleBrosse(BrossePleine);
+        c()->drawPolygon(t.boite);
+        metsStyleBrosse(BrosseTransparente);
+    }
+    c()->setCurrentX(t.origine.x());
+    c()->setCurrentY(t.origine.y());
+    c()->writeText(t.texte);
 }
 
-void dessineCote(qint32 i, int passe)
+void dessineCote(qint32 i)
 {
     const Primaire e = TablePrimaires[i];
     if (!TableTextes.contains(e.Lien))
@@ -329,26 +274,14 @@ void dessineCote(qint32 i, int passe)
     GeometrieCote g;
     if (!TraceMemCote(i, g))
         return;
-    const CoteDessin *cote = TableCotes.contains(e.DebutChaine) ? &TableCotes[e.DebutChaine] : nullptr;
-    if (passe == 0)
-        dessineGeometrie(g, cote);
-    else
-        texteApres(g, g.texte, g.angle, e.Lien, g.nbItems + 1);
+    dessineGeometrie(g, TableCotes.contains(e.DebutChaine) ? &TableCotes[e.DebutChaine] : nullptr);
 }
 
-void dessineCoupe(qint32 i, int passe)
+void dessineCoupe(qint32 i)
 {
-    const Primaire e = TablePrimaires[i];
     GeometrieCote g;
-    if (!TraceMemSybCoupeElev(i, g))
-        return;
-    if (passe == 0) {
+    if (TraceMemSybCoupeElev(i, g))
         dessineGeometrie(g, nullptr);
-    } else if (TableTextes.contains(e.Lien)) {
-        const QString texte = TableTextes[e.Lien].Texte.trimmed();
-        texteApres(g, texte, 0, e.Lien, g.nbItems + 1);
-        texteApres(g, texte, 0, e.Lien, g.nbItems + 2);
-    }
 }
 
 struct ReglagesControle {
@@ -393,7 +326,8 @@ void restaureReglages(const ReglagesControle &r)
     c()->setCurrentY(r.y);
 }
 
-void dessineElement(qint32 &i, int passe)
+// The geometry of one element (the texts come after, from TextesImprimes).
+void dessineElement(qint32 &i)
 {
     const Primaire e = TablePrimaires[i];
     switch (e.Nature) {
@@ -402,38 +336,30 @@ void dessineElement(qint32 &i, int passe)
     case 3:
     case 4:
     case 22:
-        if (passe == 0)
-            TraceLigne(e.X1, e.Y1, e.X2, e.Y2);
+        TraceLigne(e.X1, e.Y1, e.X2, e.Y2);
         break;
     case 5:
     case 6:
-        if (passe == 0)
-            TraceCercle(e.X1, e.Y1, e.X2, e.Y2, float(plume.largeur));
+        TraceCercle(e.X1, e.Y1, e.X2, e.Y2, float(plume.largeur));
         break;
     case 7:
     case 8:
-    case 9:
-        if (passe == 0) {
-            const Primaire f = rangSuivant(i);
-            TraceArc(e.X1, e.Y1, e.X2, e.Y2, f.X2, f.Y2, EstArcPlat(i), float(plume.largeur));
-        }
+    case 9: {
+        const Primaire f = rangSuivant(i);
+        TraceArc(e.X1, e.Y1, e.X2, e.Y2, f.X2, f.Y2, EstArcPlat(i), float(plume.largeur));
         ++i;
         break;
-    case 11:
-    case 12:
-        if (passe == 1)
-            dessineTexte(e);
-        break;
+    }
     case 21:
-        dessineCote(i, passe);
+        dessineCote(i);
         break;
     case 32:
     case 42:
-        if (passe == 0 && e.DebutChaine > 0)
+        if (e.DebutChaine > 0)
             i = dessineContour(i);
         break;
     case 55:
-        dessineCoupe(i, passe);
+        dessineCoupe(i);
         ++i;
         break;
     default:
@@ -593,16 +519,16 @@ void DessineElevation()
     if (c()->textAlign() != 0)
         c()->setTextAlign(0);
     chainesDessinees.assign(size_t(TablePrimaires.count) + 2, false);
-    for (int passe = 0; passe < 2; ++passe) {
-        for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
-            const Primaire &e = TablePrimaires[i];
-            if (!EstCalqueVisible(e.Calque))
-                continue;
-            plumeElement(e);
-            dessineElement(i, passe);
-        }
+    for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
+        const Primaire &e = TablePrimaires[i];
+        if (!EstCalqueVisible(e.Calque))
+            continue;
+        plumeElement(e);
+        dessineElement(i);
     }
     chainesDessinees.clear();
+    for (const TexteImprime &t : TextesImprimes())
+        dessineTexte(t);
     restaureReglages(sauves);
 }
 

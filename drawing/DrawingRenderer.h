@@ -7,8 +7,8 @@
 // DimensionGeometry.h), then texts, each on a white box that masks what lies
 // under it. The control's font, pen, brush, alignment and position are put
 // back afterwards. Called by ImprimeElevation after the fit. Everything is cut
-// to the drawing's box (CadreDessin): a text that does not fit in it whole is
-// left out, lines and outlines are clipped at its edges.
+// to the drawing's box (CadreDessin), which the fit made large enough for
+// every text (DrawingTexts.h); lines and outlines are clipped at its edges.
 //
 // Pens are in page units: an element's width is mm on paper, 1 unit below
 // 0.1 mm, and any dashed line is 1 unit wide. Without bDessinEnCouleur every

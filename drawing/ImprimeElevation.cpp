@@ -20,7 +20,15 @@ namespace {
 // Page units per centimetre of the print control (twips).
 constexpr double UnitesParCm = 567;
 
-void chargeDessin()
+void videTables()
+{
+    VideTablesBin();
+    InitTablesDessin();
+}
+
+} // namespace
+
+void ChargeDessinElevation()
 {
     VideTablesBin();
     InitTablesDessin();
@@ -39,22 +47,13 @@ void chargeDessin()
     TransfertPrimairesElevation();
 }
 
-void videTables()
-{
-    VideTablesBin();
-    InitTablesDessin();
-}
-
-// A drawing counts when something lies on a layer other than 0.
-bool dessinPresent()
+bool DessinElevationPresent()
 {
     for (qint32 i = 1; i <= TablePrimaires.count; ++i)
         if (TablePrimaires[i].Calque != 0)
             return true;
     return false;
 }
-
-} // namespace
 
 float ImprimeImageElevation(qint32 idProjet, qint32 numeroRepere, qint32 x, qint32 y, float largeurCm)
 {
@@ -96,17 +95,20 @@ void ImprimeElevation(qint32 idProjet, qint32 numeroRepere, qint32 &idConfig, qi
     EchelleCourante = 1;
     DefinitUnitesSortie();
 
-    chargeDessin();
-    bool present = dessinPresent();
+    ChargeDessinElevation();
+    bool present = DessinElevationPresent();
     des_CloseDB();
     CollecteNiveauxCotes();
+    // Styled before the fit, which makes room for the texts in their
+    // configured fonts and sizes.
+    if (present)
+        AppliqueConfigDessin(idProjet, numeroRepere);
     // Extents without any size, or not finite, draw the picture instead.
     if (!VsPRT_calculratioimpr(x, y, largeurCm, hauteurCm, echelle, largeurUtile, hauteurUtile))
         present = false;
 
     if (!mesureSeulement) {
         if (present) {
-            AppliqueConfigDessin(idProjet, numeroRepere);
             DessineElevation();
         } else {
             largeurUtile = hauteurUtile = ImprimeImageElevation(idProjet, numeroRepere, x, y, largeurCm);

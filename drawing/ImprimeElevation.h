@@ -32,6 +32,14 @@ inline constexpr qint32 ConfigDessinParDefaut = 4;
 void ImprimeElevation(qint32 idProjet, qint32 numeroRepere, qint32 &idConfig, qint32 x, qint32 y, float largeurCm,
                       float hauteurCm, float &echelle, float &largeurUtile, float &hauteurUtile, bool mesureSeulement);
 
+// Loads the drawing of the positioned RsDessinAssocie row into emptied tables
+// and builds its model, profile sections placed (the profile library is left
+// open for the caller to close).
+void ChargeDessinElevation();
+// Whether the built model has anything on a layer other than 0: a drawing
+// without is printed as the item's stored picture.
+bool DessinElevationPresent();
+
 // The item's stored picture at (x, y) in a square of the box width (9 cm when
 // it is below 3 or above 15 cm); returns the square's side in mm, also when
 // the item has no picture.

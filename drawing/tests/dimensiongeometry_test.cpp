@@ -288,6 +288,38 @@ TEST_F(DimensionTest, angularDimensionShowsDegreesAndLeavesAGapForItsText)
     EXPECT_NEAR(std::hypot(g.xs[14] - O.x(), g.ys[14] - O.y()), 60, 0.02);
 }
 
+// Regression: a symbol gap as large as the radius turned the two ends past
+// each other, and each piece of the arc swept some 339 degrees.
+TEST_F(DimensionTest, angularArcSpansItsAngleOnceWhateverTheSymbolGap)
+{
+    const QPointF O(200, 300);
+    for (float gap : {0.0f, 10.0f, 40.0f, 60.0f, 200.0f}) {
+        Reglages r;
+        r.typeSymbole = 3, r.tailleSymbole = gap;
+        InitTablesDessin();
+        const qint32 i = cote(4, O, {{80, 0}, {0, 80}, {60, 0}, {0, 60}}, r);
+        GeometrieCote g;
+        ASSERT_TRUE(TraceMemCote(i, g));
+        double total = 0;
+        int arcs = 0;
+        for (qint32 j = 1; j + 3 <= g.nbItems; j += 2) {
+            if (g.codes[size_t(j)] != 3)
+                continue;
+            ++arcs;
+            const double a1 = std::atan2(g.ys[size_t(j) + 1] - O.y(), g.xs[size_t(j) + 1] - O.x());
+            const double a2 = std::atan2(g.ys[size_t(j) + 3] - O.y(), g.xs[size_t(j) + 3] - O.x());
+            double sweep = a2 - a1;
+            while (sweep < 0)
+                sweep += 2 * PiDessin;
+            EXPECT_LE(sweep, PiDessin / 2 + 1e-3) << "gap " << gap;
+            total += sweep;
+        }
+        EXPECT_GE(arcs, 1) << "gap " << gap;
+        EXPECT_GT(total, 0.1) << "gap " << gap;
+        EXPECT_LE(total, PiDessin / 2 + 1e-3) << "gap " << gap;
+    }
+}
+
 TEST_F(DimensionTest, aTextThatDoesNotCutTheArcOrLineTwiceKeepsItWhole)
 {
     // No text to measure: the box is a point and cuts nothing.

@@ -310,6 +310,9 @@ TEST_F(Renderer, badDrawingsStayInsideTheBox)
     const qint32 n = element(32, 200, 200, 200, 200);
     TablePrimaires[n].Lien = vide;
     contour(QStringLiteral("1"), 3, 950);
+    // A huge circle on a layer the fit leaves out: cut to the box, its points
+    // counted without overflowing an int.
+    element(5, 500, 500, 500 + 1e20f, 500, 0.1f, 0, 9);
     for (int k = 0; k < 3000; ++k)
         element(22, float(k % 1000), 0, float(k % 1000), 1000);
     dessine();
@@ -317,6 +320,90 @@ TEST_F(Renderer, badDrawingsStayInsideTheBox)
     EXPECT_TRUE(toutDansLeCadre());
     // The 256-character text does not fit: left out whole; the short one fits.
     EXPECT_EQ(tous<TextOp>().size(), 1);
+}
+
+// A dimension of `kind` anchored at O, showing its measured value above its
+// line (no symbols, no extension lines).
+qint32 cote(qint16 kind, QPointF O, const QList<QPointF> &offsets)
+{
+    const qint32 i = element(21, float(O.x()), float(O.y()), float(O.x()), float(O.y()));
+    Primaire &e = TablePrimaires[i];
+    e.DebutChaine = AjouteCote();
+    TableCotes[e.DebutChaine] = CoteDessin{i, 0, 0, 0, 0.1f, 1, 0, kind, 0, 0, 0, 0};
+    e.Lien = AjouteTexte();
+    TableTextes[e.Lien] = TexteDessin{i, 0, 3, 0, 0, 0, 0, 0, 0, QStringLiteral("Arial"), QString()};
+    for (const QPointF &p : offsets) {
+        const qint32 k = AjoutePointCote();
+        TablePointsCotes[k] = {float(p.x()), float(p.y()), e.DebutChaine};
+    }
+    return i;
+}
+
+// The page box of a text as the canvas printed it (100 twips a character,
+// 200 high, turned about its corner).
+QRectF boiteTexte(const TextOp &t)
+{
+    const double a = t.font.angle * PiDessin / 1800, w = 100.0 * t.text.size();
+    const QPointF le(w * std::cos(a), -w * std::sin(a)), bas(200 * std::sin(a), 200 * std::cos(a));
+    return QPolygonF({t.origin, t.origin + le, t.origin + le + bas, t.origin + bas}).boundingRect();
+}
+
+// Regression: texts and values reaching beyond the geometry (a size label
+// above it, a note at its right, a cut label at its left, a value below) were
+// left out because the fit counted the geometry only.
+TEST_F(Renderer, everyTextBeyondTheGeometryIsPrintedWholeInsideTheCallersBox)
+{
+    for (int l = 0; l < 4; ++l)
+        element(1, l % 2 ? 1000.0f * (l / 2) : 0, l % 2 ? 0 : 1000.0f * (l / 2), l % 2 ? 1000.0f * (l / 2) : 1000,
+                l % 2 ? 1000 : 1000.0f * (l / 2));
+    texte(0, 1060, QStringLiteral("1400 x 1250"), 0, 0);
+    texte(1150, 500, QStringLiteral("Fab OK"), 0, 0);
+    texte(500, 500, QStringLiteral("Vitrage 4/16/4"), 0, 2);
+    texte(-50, 300, QStringLiteral("Montant"), float(PiDessin / 2), 0);
+    const qint32 coupe = element(55, 300, -40, 300, 1040);
+    element(56, 300, -40, 300, 1040);
+    TablePrimaires[coupe].Lien = AjouteTexte();
+    TableTextes[TablePrimaires[coupe].Lien] = TexteDessin{coupe, 0, 3, 0, 0, 0, 0, 0, 0, QStringLiteral("Arial"), "A"};
+    ConfigDessin.sDistCote = 3.5f;
+    cote(1, {0, -150}, {{0, 150}, {1000, 150}});
+    float w = 0, h = 0;
+    const QRectF boite(1440, 1440, 90 / MmParUnite, 90 / MmParUnite);
+    ASSERT_TRUE(CalculEchelleCadrage(1440, 1440, 90, 90, 1, w, h));
+    EXPECT_TRUE(boite.adjusted(-1, -1, 1, 1).contains(CadreDessin));
+    EXPECT_NEAR(w, CadreDessin.width() * MmParUnite, 1e-3);
+    EXPECT_NEAR(h, CadreDessin.height() * MmParUnite, 1e-3);
+    DessineElevation();
+    QStringList imprimes;
+    for (const TextOp &t : tous<TextOp>()) {
+        imprimes << t.text;
+        EXPECT_TRUE(boite.adjusted(-1, -1, 1, 1).contains(boiteTexte(t))) << qPrintable(t.text);
+    }
+    imprimes.sort();
+    EXPECT_EQ(imprimes, (QStringList{"1000", "1400 x 1250", "A", "A", "Fab OK", "Montant", "Vitrage 4/16/4"}));
+    EXPECT_TRUE(toutDansLeCadre());
+}
+
+// Regression: an overall dimension on the level of a chain printed its value
+// over the chain's ("860" over "1000").
+TEST_F(Renderer, dimensionValuesNeverOverprintOneAnother)
+{
+    element(1, 0, 0, 1000, 1000);
+    cote(1, {0, -100}, {{0, 100}, {1000, 100}});
+    cote(1, {70, -100}, {{0, 100}, {860, 100}});
+    cote(1, {0, -100}, {{0, 100}, {1000, 100}});
+    cote(2, {-100, 0}, {{100, 0}, {100, 1000}});
+    cote(2, {-100, 70}, {{100, 0}, {100, 860}});
+    float w = 0, h = 0;
+    ASSERT_TRUE(CalculEchelleCadrage(1440, 1440, 90, 90, 1, w, h));
+    DessineElevation();
+    const QList<TextOp> valeurs = tous<TextOp>();
+    ASSERT_EQ(valeurs.size(), 5);
+    for (qsizetype a = 0; a < valeurs.size(); ++a) {
+        EXPECT_TRUE(CadreDessin.adjusted(-1, -1, 1, 1).contains(boiteTexte(valeurs[a]))) << qPrintable(valeurs[a].text);
+        for (qsizetype b = a + 1; b < valeurs.size(); ++b)
+            EXPECT_FALSE(boiteTexte(valeurs[a]).adjusted(1, 1, -1, -1).intersects(boiteTexte(valeurs[b])))
+                << qPrintable(valeurs[a].text) << " over " << qPrintable(valeurs[b].text);
+    }
 }
 
 TEST(DrawingFonts, aFontTheMachineLacksIsDrawnInLiberationSansAndMetricTwinsStay)

@@ -1,0 +1,288 @@
+// The printed texts of a drawing and their boxes; see DrawingTexts.h.
+#include "drawing/DrawingTexts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "drawing/DimensionGeometry.h"
+#include "drawing/DrawingConfig.h"
+#include "drawing/DrawingFit.h"
+#include "drawing/DrawingModel.h"
+#include "drawing/PlaneGeometry.h"
+#include "drawing/TextFont.h"
+
+namespace drawing {
+
+namespace {
+
+bool page(double x, double y, QPointF &p)
+{
+    qint32 X = 0, Y = 0;
+    if (!PointVersPage(float(x), float(y), X, Y))
+        return false;
+    p = QPointF(X, Y);
+    return true;
+}
+
+// A text of the drawing, anchored by its alignment code (drawing mm).
+bool texteDessin(const Primaire &e, qint32 element, TexteImprime &t)
+{
+    if (!TableTextes.contains(e.Lien))
+        return false;
+    const TexteDessin &ligne = TableTextes[e.Lien];
+    t.texte = ligne.Texte.trimmed();
+    t.angle = ligne.Angle;
+    if (t.texte.isEmpty() || !std::isfinite(t.angle) || !AppliquePoliceTexte(t.angle, e.Lien))
+        return false;
+    const QSizeF taille = MesureTexte(t.texte);
+    const double s = EchelleCourante;
+    const double w = taille.width() * MmParUnite / s, h = taille.height() * MmParUnite / s;
+    const double bx = std::cos(t.angle), by = std::sin(t.angle); // baseline
+    const double ux = -by, uy = bx;                              // up
+    double px = e.X1, py = e.Y1;
+    switch (ligne.Alignement) {
+    case 0: // the stored point is the lower left corner
+        px += h * ux, py += h * uy;
+        break;
+    case 1:
+        px -= w * bx, py -= w * by;
+        break;
+    case 2:
+        px -= w / 2 * bx, py -= w / 2 * by;
+        break;
+    case 5:
+        px += h / 2 * ux, py += h / 2 * uy;
+        break;
+    case 6:
+        px += -w * bx + h / 2 * ux, py += -w * by + h / 2 * uy;
+        break;
+    default: // the upper left corner
+        break;
+    }
+    const double coins[4][2] = {
+        {px, py}, {px + w * bx, py + w * by}, {px + w * bx - h * ux, py + w * by - h * uy}, {px - h * ux, py - h * uy}};
+    for (const auto &k : coins) {
+        QPointF p;
+        if (!page(k[0], k[1], p))
+            return false;
+        t.boite.append(p);
+    }
+    t.element = element;
+    t.rangTexte = e.Lien;
+    t.origine = t.boite.first();
+    t.fondBlanc = true;
+    return true;
+}
+
+// A text whose lower left corner is the geometry's point `point` (drawing
+// mm), raised by its height: a dimension's value or a cut mark's label.
+bool texteAuPoint(const GeometrieCote &g, qint32 point, const QString &texte, double theta, qint32 rangTexte,
+                  TexteImprime &t)
+{
+    if (size_t(point) >= g.xs.size() || size_t(point) >= g.ys.size() || texte.trimmed().isEmpty())
+        return false;
+    if (!std::isfinite(theta) || !AppliquePoliceTexte(theta, rangTexte))
+        return false;
+    const QSizeF taille = MesureTexte(texte);
+    QPointF p;
+    if (!page(g.xs[size_t(point)], g.ys[size_t(point)], p))
+        return false;
+    const double h = taille.height();
+    p = QPointF(std::nearbyint(p.x() - h * std::sin(theta)), std::nearbyint(p.y() - h * std::cos(theta)));
+    // The text turns about its upper left corner.
+    const QPointF le(taille.width() * std::cos(theta), -taille.width() * std::sin(theta));
+    const QPointF haut(h * std::sin(theta), h * std::cos(theta));
+    t.texte = texte;
+    t.angle = theta;
+    t.rangTexte = rangTexte;
+    t.origine = p;
+    t.boite = QPolygonF({p, p + le, p + le + haut, p + haut});
+    return true;
+}
+
+// Boxes touching along an edge do not overprint.
+bool chevauche(const QPolygonF &a, const QPolygonF &b)
+{
+    return a.boundingRect().adjusted(1, 1, -1, -1).intersects(b.boundingRect().adjusted(1, 1, -1, -1));
+}
+
+bool libre(const QPolygonF &boite, const std::vector<TexteImprime> &places)
+{
+    for (const TexteImprime &autre : places)
+        if (chevauche(boite, autre.boite))
+            return false;
+    return true;
+}
+
+// Moves a value off the texts placed before it (see DrawingTexts.h).
+void placeValeur(TexteImprime &t, const std::vector<TexteImprime> &places)
+{
+    if (libre(t.boite, places))
+        return;
+    const QRectF r = t.boite.boundingRect();
+    // Page directions of the text: up from its baseline, and along it.
+    const QPointF haut(-std::sin(t.angle), -std::cos(t.angle));
+    const QPointF long_(std::cos(t.angle), -std::sin(t.angle));
+    const double h = std::abs(haut.x()) > std::abs(haut.y()) ? r.width() : r.height();
+    const double w = std::abs(long_.x()) > std::abs(long_.y()) ? r.width() : r.height();
+    const double pas = std::max(h * 1.1, double(ConfigDessin.sDistCote) / MmParUnite);
+    std::vector<QPointF> essais;
+    for (int k = 1; k <= 4; ++k) {
+        essais.push_back(haut * (k * pas));
+        essais.push_back(-haut * (k * pas));
+    }
+    for (int k = 1; k <= 2; ++k) {
+        essais.push_back(long_ * (k * (w + h / 2)));
+        essais.push_back(-long_ * (k * (w + h / 2)));
+    }
+    for (const QPointF &d : essais) {
+        const QPointF arrondi(std::nearbyint(d.x()), std::nearbyint(d.y()));
+        const QPolygonF boite = t.boite.translated(arrondi);
+        if (libre(boite, places)) {
+            t.boite = boite;
+            t.origine += arrondi;
+            return;
+        }
+    }
+}
+
+// Grows a box to a point (QRectF's own union passes over boxes without area).
+struct Boite {
+    bool vide = true;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+void etend(Boite &r, QPointF p)
+{
+    if (r.vide) {
+        r = {false, p.x(), p.y(), p.x(), p.y()};
+        return;
+    }
+    r.x0 = std::min(r.x0, p.x()), r.y0 = std::min(r.y0, p.y());
+    r.x1 = std::max(r.x1, p.x()), r.y1 = std::max(r.y1, p.y());
+}
+
+void etendPoint(Boite &r, double x, double y, double marge = 0)
+{
+    QPointF p;
+    if (!page(x, y, p))
+        return;
+    etend(r, p - QPointF(marge, marge));
+    etend(r, p + QPointF(marge, marge));
+}
+
+// The lines, arcs and end symbols that a builder returned.
+void etendGeometrie(Boite &r, const GeometrieCote &g, const CoteDessin *cote)
+{
+    const qint32 taille = qint32(std::min({g.xs.size(), g.ys.size(), g.codes.size()}));
+    for (qint32 j = 1; j <= g.nbItems && j + 1 < taille; j += 2) {
+        const size_t k = size_t(j);
+        const qint32 code = g.codes[k];
+        if (code == 1) {
+            etendPoint(r, g.xs[k], g.ys[k]);
+            etendPoint(r, g.xs[k + 1], g.ys[k + 1]);
+        } else if (code == 2 && cote) {
+            etendPoint(r, g.xs[k], g.ys[k], std::abs(double(cote->TailleSymbole)) / MmParUnite);
+        } else if (code == 3 && j + 3 < taille) {
+            // Both ends and every eighth of a turn the arc sweeps.
+            const double cx = g.xs[k], cy = g.ys[k];
+            const double rayon = std::hypot(g.xs[k + 1] - cx, g.ys[k + 1] - cy);
+            const double a1 = calculangDessin(g.xs[k + 1], float(cx), g.ys[k + 1], float(cy));
+            double a2 = calculangDessin(g.xs[k + 3], float(cx), g.ys[k + 3], float(cy));
+            if (a2 < a1)
+                a2 += DeuxPi;
+            etendPoint(r, g.xs[k + 1], g.ys[k + 1]);
+            etendPoint(r, g.xs[k + 3], g.ys[k + 3]);
+            for (int q = 0; q < 16; ++q) {
+                const double a = q * PiDessin / 4;
+                if (a > a1 && a < a2)
+                    etendPoint(r, cx + rayon * std::cos(a), cy + rayon * std::sin(a));
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::vector<TexteImprime> TextesImprimes()
+{
+    std::vector<TexteImprime> textes, valeurs;
+    for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
+        const Primaire e = TablePrimaires[i];
+        if (!EstCalqueVisible(e.Calque))
+            continue;
+        switch (e.Nature) {
+        case 7:
+        case 8:
+        case 9:
+            ++i; // the arc's end row
+            break;
+        case 11:
+        case 12: {
+            TexteImprime t;
+            if (texteDessin(e, i, t))
+                textes.push_back(t);
+            break;
+        }
+        case 21: {
+            GeometrieCote g;
+            if (!TableTextes.contains(e.Lien) || !TraceMemCote(i, g))
+                break;
+            TexteImprime t;
+            if (texteAuPoint(g, g.nbItems + 1, g.texte, g.angle, e.Lien, t)) {
+                t.element = i;
+                t.valeurCote = true;
+                valeurs.push_back(t);
+            }
+            break;
+        }
+        case 55: {
+            GeometrieCote g;
+            if (TraceMemSybCoupeElev(i, g) && TableTextes.contains(e.Lien)) {
+                const QString texte = TableTextes[e.Lien].Texte.trimmed();
+                for (qint32 point : {g.nbItems + 1, g.nbItems + 2}) {
+                    TexteImprime t;
+                    if (texteAuPoint(g, point, texte, 0, e.Lien, t)) {
+                        t.element = i;
+                        textes.push_back(t);
+                    }
+                }
+            }
+            ++i; // the mark's second row
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    for (TexteImprime &v : valeurs) {
+        placeValeur(v, textes);
+        textes.push_back(v);
+    }
+    std::stable_sort(textes.begin(), textes.end(),
+                     [](const TexteImprime &a, const TexteImprime &b) { return a.element < b.element; });
+    return textes;
+}
+
+std::optional<QRectF> EncombrementTextesEtCotes(const std::vector<TexteImprime> &textes)
+{
+    Boite r;
+    for (const TexteImprime &t : textes)
+        for (const QPointF &p : t.boite)
+            etend(r, p);
+    for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
+        const Primaire e = TablePrimaires[i];
+        if (!EstCalqueVisible(e.Calque))
+            continue;
+        GeometrieCote g;
+        if (e.Nature == 21 && TableTextes.contains(e.Lien) && TraceMemCote(i, g))
+            etendGeometrie(r, g, TableCotes.contains(e.DebutChaine) ? &TableCotes[e.DebutChaine] : nullptr);
+        else if (e.Nature == 55 && TraceMemSybCoupeElev(i, g))
+            etendGeometrie(r, g, nullptr);
+    }
+    if (r.vide)
+        return std::nullopt;
+    return QRectF(QPointF(r.x0, r.y0), QPointF(r.x1, r.y1));
+}
+
+} // namespace drawing

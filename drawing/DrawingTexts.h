@@ -1,0 +1,48 @@
+// Every text the renderer prints for the fitted drawing, with its place and
+// its box on the page: the drawing's texts (Natures 11 and 12, anchored by
+// their alignment code), the dimensions' values and the section-cut marks'
+// two labels. One list serves the fit, which makes room for these boxes so
+// that no shown text is lost at the box's edges, and the renderer, which
+// prints them where the list says.
+//
+// Dimension values never overprint one another: a value whose box would land
+// on a text placed before it (every drawing text and cut label, then the
+// values in the drawing's order) moves to the next free level, one line
+// height or level distance further from its line on either side, or else
+// beside its line; a value with no free place stays where it was built.
+//
+// Reads the model, the configuration's layer switches and the fit state
+// (DrawingFit.h); measures texts in the output control's font (AppliquePoliceTexte
+// changes that font, the callers restore it). Units: page units of the
+// output control (y downwards).
+#pragma once
+
+#include <QPolygonF>
+#include <QRectF>
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+#include <vector>
+
+namespace drawing {
+
+struct TexteImprime {
+    qint32 element = 0;     // the element that prints it
+    qint32 rangTexte = 0;   // row of TableTextes giving its font
+    QString texte;          // as printed (trimmed)
+    double angle = 0;       // radians, counterclockwise
+    QPointF origine;        // page position of its upper left corner
+    QPolygonF boite;        // its four corners on the page
+    bool fondBlanc = false; // drawn on a white box (the drawing's texts)
+    bool valeurCote = false;
+};
+
+// The texts of the shown elements, in the drawing's order.
+std::vector<TexteImprime> TextesImprimes();
+
+// The page box of what is printed beyond the geometry's extents: these texts
+// and the lines, arcs and end symbols of shown dimensions and cut marks.
+// Nothing when there is none.
+std::optional<QRectF> EncombrementTextesEtCotes(const std::vector<TexteImprime> &textes);
+
+} // namespace drawing
