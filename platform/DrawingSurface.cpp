@@ -1,9 +1,12 @@
 // The drawing surface: operations kept in one list, rendered on demand.
 #include "platform/DrawingSurface.h"
 
+#include "platform/MetafileWriter.h"
+
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
+#include <QSaveFile>
 
 namespace platform {
 
@@ -51,12 +54,25 @@ QImage DrawingSurface::toImage() const
 bool DrawingSurface::savePicture(const QString &path, QString *error) const
 {
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (suffix == "wmf")
+        return saveMetafile(path, error);
     const QByteArray format = QImageWriter::supportedImageFormats().contains(suffix) ? suffix : QByteArray("png");
     QImageWriter writer(path, format);
     if (writer.write(toImage()))
         return true;
     if (error)
         *error = writer.errorString();
+    return false;
+}
+
+bool DrawingSurface::saveMetafile(const QString &path, QString *error) const
+{
+    QSaveFile file(path);
+    const QByteArray bytes = writeMetafile(ops_, space_.toAlignedRect(), unitsPerInch_);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
     return false;
 }
 

@@ -1,6 +1,5 @@
-// A small Windows metafile of an item's outline, built record by record: the
-// placeable header (with its checksum), the metafile header, and rectangles
-// and lines drawn with one pen and two brushes. The suite prints it as the item
+// A small Windows metafile of an item's outline: rectangles and lines drawn
+// with one pen and two brushes, written by the suite's metafile writer. The suite prints it as the item
 // picture when an item has no vector drawing, and as the company logo.
 #pragma once
 

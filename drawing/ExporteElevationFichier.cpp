@@ -1,0 +1,125 @@
+// Saving an item's drawing to a picture file; see ExporteElevationFichier.h.
+#include "drawing/ExporteElevationFichier.h"
+
+#include "datalayer/ItemPicture.h"
+#include "datalayer/ProjectRecordsets.h"
+#include "drawing/DimensionLevels.h"
+#include "drawing/DrawingConfig.h"
+#include "drawing/DrawingFit.h"
+#include "drawing/DrawingModel.h"
+#include "drawing/DrawingRenderer.h"
+#include "drawing/ImprimeElevation.h"
+#include "drawing/ProfileLibrary.h"
+#include "drawing/StoredDrawing.h"
+#include "framework/Files.h"
+#include "platform/DrawingSurface.h"
+#include "platform/MessageSink.h"
+#include "platform/ProgramInfo.h"
+
+#include <cmath>
+
+namespace drawing {
+
+namespace {
+
+void signale(const QString &chemin, const QString &raison)
+{
+    platform::showMessage(platform::programTitle(),
+                          QStringLiteral("Erreur ExporteElevationFichier : %1\n%2").arg(chemin, raison));
+}
+
+// The item's stored picture copied to the file; its used size.
+float copieImage(qint32 idProjet, qint32 numeroRepere, float largeurCm, const QString &chemin)
+{
+    qint64 octets = 0;
+    platform::RecordsetPtr rs = datalayer::sai_OuvreElevationDessin(idProjet, numeroRepere, 0);
+    if (rs && !rs->eof())
+        octets = datalayer::sai_EcritChampBinaireFichier(rs->field(QStringLiteral("binWMF")), chemin);
+    if (rs)
+        rs->close();
+    if (octets <= 0)
+        return 0;
+    return 10 * (largeurCm < 3 || largeurCm > 15 ? 9.0f : largeurCm);
+}
+
+// The drawing surface bound as the output while it lives.
+struct SurfaceLiee {
+    platform::PrintCanvas *avant = ControleSortie;
+    platform::DrawingSurface surface;
+    SurfaceLiee()
+    {
+        ControleSortie = &surface;
+        ModeDessinFichier = true;
+        surface.clear();
+    }
+    ~SurfaceLiee()
+    {
+        surface.clear();
+        ModeDessinFichier = false;
+        ControleSortie = avant;
+        DefinitUnitesSortie();
+    }
+};
+
+} // namespace
+
+bool ExporteElevationFichier(qint32 idProjet, qint32 numeroRepere, qint32 &idConfig, float largeurCm, float hauteurCm,
+                             float &echelle, float &largeurUtile, float &hauteurUtile, const QString &chemin)
+{
+    largeurUtile = hauteurUtile = 0;
+    if (framework::vs_FichierExiste(chemin) && !framework::vs_SupprimerFichier(chemin)) {
+        signale(chemin, QStringLiteral("le fichier existant ne peut pas être supprimé"));
+        return false;
+    }
+    if (datalayer::sai_OuvreDessinAssocie(idProjet, numeroRepere, numeroRepere, 4)) {
+        largeurUtile = hauteurUtile = copieImage(idProjet, numeroRepere, largeurCm, chemin);
+        return largeurUtile > 0;
+    }
+    if (idConfig == 0)
+        idConfig = 1;
+    ChargeConfigDessin(idConfig);
+    if (largeurCm == 0 || hauteurCm == 0) {
+        largeurCm = ConfigDessin.sLargeur;
+        hauteurCm = ConfigDessin.sHauteur;
+    }
+    if (echelle == 0)
+        echelle = ConfigDessin.sEchelle != 0 ? 1 / ConfigDessin.sEchelle : 1;
+    if (largeurCm == 0 || hauteurCm == 0)
+        largeurCm = hauteurCm = 9;
+
+    SurfaceLiee liee;
+    EchelleCourante = 1;
+    DefinitUnitesSortie();
+    ChargeDessinElevation();
+    bool present = DessinElevationPresent();
+    des_CloseDB();
+    CollecteNiveauxCotes();
+    if (present)
+        AppliqueConfigDessin(idProjet, numeroRepere);
+    present = present && VsPRT_calculratioimpr(0, 0, largeurCm, hauteurCm, echelle, largeurUtile, hauteurUtile);
+    bool ecrit = false;
+    if (present) {
+        const double w = std::ceil(largeurUtile / MmParUnite), h = std::ceil(hauteurUtile / MmParUnite);
+        liee.surface.setCoordinateSpace(QRectF(0, 0, w, h));
+        liee.surface.setSize(int(w), int(h));
+        liee.surface.setUnitsPerInch(int(std::lround(25.4 / MmParUnite)));
+        liee.surface.clear();
+        DessineElevation();
+        QString erreur;
+        ecrit = liee.surface.saveMetafile(chemin, &erreur);
+        if (!ecrit) {
+            signale(chemin, erreur);
+            largeurUtile = hauteurUtile = 0;
+        }
+    }
+    VideTablesBin();
+    InitTablesDessin();
+    if (!present) {
+        // Nothing to draw: the stored picture, as the dossier prints it.
+        largeurUtile = hauteurUtile = copieImage(idProjet, numeroRepere, largeurCm, chemin);
+        ecrit = largeurUtile > 0;
+    }
+    return ecrit;
+}
+
+} // namespace drawing
