@@ -6,6 +6,7 @@
 
 #include "drawing/DimensionGeometry.h"
 #include "drawing/DrawingConfig.h"
+#include "drawing/DrawingExtents.h"
 #include "drawing/DrawingFit.h"
 #include "drawing/DrawingModel.h"
 #include "drawing/PlaneGeometry.h"
@@ -114,8 +115,10 @@ bool libre(const QPolygonF &boite, const std::vector<TexteImprime> &places)
     return true;
 }
 
-// Moves a value off the texts placed before it (see DrawingTexts.h).
-void placeValeur(TexteImprime &t, const std::vector<TexteImprime> &places)
+// Moves a value off the texts placed before it (see DrawingTexts.h), first
+// away from the drawing's middle `milieu` (page units): a value outside the
+// drawing moves further out rather than into it.
+void placeValeur(TexteImprime &t, const std::vector<TexteImprime> &places, QPointF milieu)
 {
     if (libre(t.boite, places))
         return;
@@ -126,10 +129,12 @@ void placeValeur(TexteImprime &t, const std::vector<TexteImprime> &places)
     const double h = std::abs(haut.x()) > std::abs(haut.y()) ? r.width() : r.height();
     const double w = std::abs(long_.x()) > std::abs(long_.y()) ? r.width() : r.height();
     const double pas = std::max(h * 1.1, double(ConfigDessin.sDistCote) / MmParUnite);
+    const QPointF ecart = r.center() - milieu;
+    const double sens = ecart.x() * haut.x() + ecart.y() * haut.y() >= 0 ? 1 : -1;
     std::vector<QPointF> essais;
     for (int k = 1; k <= 4; ++k) {
-        essais.push_back(haut * (k * pas));
-        essais.push_back(-haut * (k * pas));
+        essais.push_back(haut * (sens * k * pas));
+        essais.push_back(haut * (-sens * k * pas));
     }
     for (int k = 1; k <= 2; ++k) {
         essais.push_back(long_ * (k * (w + h / 2)));
@@ -255,8 +260,12 @@ std::vector<TexteImprime> TextesImprimes()
             break;
         }
     }
+    QPointF milieu;
+    float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    if (CalculEncombrement(xmin, ymin, xmax, ymax, ModeEncombrementCadrage))
+        page((double(xmin) + xmax) / 2, (double(ymin) + ymax) / 2, milieu);
     for (TexteImprime &v : valeurs) {
-        placeValeur(v, textes);
+        placeValeur(v, textes, milieu);
         textes.push_back(v);
     }
     std::stable_sort(textes.begin(), textes.end(),

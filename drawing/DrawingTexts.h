@@ -8,8 +8,9 @@
 // Dimension values never overprint one another: a value whose box would land
 // on a text placed before it (every drawing text and cut label, then the
 // values in the drawing's order) moves to the next free level, one line
-// height or level distance further from its line on either side, or else
-// beside its line; a value with no free place stays where it was built.
+// height or level distance further from its line, away from the drawing
+// first, then towards it, or else beside its line; a value with no free
+// place stays where it was built.
 //
 // Reads the model, the configuration's layer switches and the fit state
 // (DrawingFit.h); measures texts in the output control's font (AppliquePoliceTexte
