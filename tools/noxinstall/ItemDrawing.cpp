@@ -2,10 +2,11 @@
 // as the main application would, through the suite's writer of stored
 // drawings: frame and sash contours (layer 3), glazing with rounded corners
 // and a solid motif (layer 10), a door panel hatch, handles, opening marks,
-// overall and chained dimensions (layers 1 and 2) and notes of the other
-// dimension kinds, hole numbers (7), glazing marks (21, texts holding the
-// structure number), a section cut (6), a thermal line (22), a fabrication
-// note (9) and the frame profiles placed below the elevation.
+// overall and chained dimensions on their levels (layers 1 and 2) and, by
+// the item's kind, the other dimension kinds where they mean something, hole
+// numbers (7), glazing marks (21, texts holding the structure number), a
+// section cut (6), a thermal line (22), a fabrication note (9) and the frame
+// profiles placed enlarged below the elevation.
 #include "tools/noxinstall/ItemDrawing.h"
 
 #include "drawing/ProfileSectionWriter.h"
@@ -13,6 +14,7 @@
 #include "platform/Compression.h"
 
 #include <QLineF>
+#include <algorithm>
 #include <cmath>
 
 namespace noxinstall {
@@ -41,30 +43,58 @@ enum Layer : qint16 {
     kThermal = 22,
 };
 
-// Dimension notes of the kinds other than the overall ones, on the first leaf.
-void dimensionNotes(drawing::StoredDrawingWriter &d, QRectF glass, double radius, QPointF handle, double handleRadius)
+// The dimensions a drawer puts inside an item, by its kind, so that each
+// kind stands where it means something and none crowds another: a fixed
+// frame gets its glazing's width, height and diagonal; a window of one leaf
+// the handle's radius and height and the glazing's corner radius; a window
+// of two leaves the glazing's corner angle, the first handle's radius and a
+// note on the second glazing; a door a note on its glazing. Sizes are the
+// item's millimetres; symbols and values are on paper.
+struct Leaf {
+    QRectF glass; // y upwards: top() is the glazing's lowest edge
+    QPointF handle;
+    bool hingeLeft = true;
+};
+
+void dimensionNotes(drawing::StoredDrawingWriter &d, const ItemShape &shape, const QList<Leaf> &leaves, double bottom,
+                    double cornerRadius, double handleRadius)
 {
     d.plume = {kBlack, kPen, 0};
-    // Aligned: the glazing's diagonal, offset above it.
-    d.cote(
-        3, kOutline, glass.center() + QPointF(-30, 30),
-        {glass.topLeft() - glass.center() - QPointF(-30, 30), glass.bottomRight() - glass.center() - QPointF(-30, 30)});
-    // Angular: the corner of the glazing, between its bottom and left edges.
-    const QPointF corner = glass.topLeft();
-    d.cote(4, kOutline, corner, {{80, 0}, {0, 80}, {60, 0}, {0, 60}});
-    // Radius of a glazing corner, and distance from the glazing to the handle.
-    const QPointF centre = glass.topRight() + QPointF(-radius, radius);
-    d.cote(6, kOutline, centre, {QPointF(radius, -radius) / std::sqrt(2.0)});
-    d.cote(9, kOutline, handle, {QPointF(glass.right(), handle.y()) - handle});
-    // Radius of the handle with a leader, single and with both symbols.
-    d.cote(5, kOutline, handle, {{handleRadius, 0}, {60, 60}, {120, 60}});
-    d.cote(8, kOutline, handle, {{0, -handleRadius}, {-60, -60}, {-120, -60}});
-    // Vertical: the glazing's height, inside its right edge (y upwards: top()
-    // is the glazing's lowest edge).
-    d.cote(2, kOutline, {glass.right() - 90, glass.top()}, {{90, 0}, {90, glass.height()}});
-    // Leader note pointing at the glazing.
-    d.cote(7, kOutline, glass.center() + QPointF(0, glass.height() / 4),
-           {{glass.width() / 2 + 80, 80}, {glass.width() / 2 + 200, 80}}, QStringLiteral("Vitrage 4/16/4"));
+    d.styleCote.tailleSymbole = 2;
+    d.styleCote.positionTexte = 1;
+    const Leaf &first = leaves.first();
+    const QRectF glass = first.glass;
+    if (shape.leaves == 0) {
+        // Horizontal and vertical: the glazing's width near its top edge and
+        // its height near its right edge; aligned: its diagonal.
+        d.cote(1, kOutline, {glass.left(), glass.bottom() - 90}, {{0, 90}, {glass.width(), 90}});
+        d.cote(2, kOutline, {glass.right() - 120, glass.top()}, {{120, 0}, {120, glass.height()}});
+        d.cote(3, kOutline, glass.center(), {glass.topLeft() - glass.center(), glass.bottomRight() - glass.center()});
+    } else if (shape.door) {
+        d.cote(7, kOutline, glass.center(), {{glass.width() / 2 + 60, 60}, {glass.width() / 2 + 120, 60}},
+               QStringLiteral("Vitrage 4/16/4"), 2.5f);
+    } else if (shape.leaves == 1) {
+        // The handle's radius with a leader into the glazing, the handle's
+        // height above the leaf's bottom, and the radius of the glazing's
+        // upper corner on the hinge side.
+        const QPointF handle = first.handle;
+        const double side = first.hingeLeft ? -1 : 1;
+        d.cote(5, kOutline, handle, {{side * handleRadius, 0}, {side * 120, 120}, {side * 200, 120}});
+        d.cote(9, kOutline, handle, {{0, bottom - handle.y()}});
+        const QPointF centre(glass.left() + cornerRadius, glass.bottom() - cornerRadius);
+        d.cote(6, kOutline, centre, {QPointF(-cornerRadius, cornerRadius) / std::sqrt(2.0)});
+    } else {
+        // The glazing's lower corner on the hinge side, the handle of the
+        // first leaf with both symbols and its leader, a note on the second
+        // leaf's glazing.
+        d.cote(4, kOutline, glass.topLeft(), {{300, 0}, {0, 300}, {220, 0}, {0, 220}});
+        const QPointF handle = first.handle;
+        d.cote(8, kOutline, handle, {{0, -handleRadius}, {-120, -120}, {-200, -120}});
+        const QRectF second = leaves.at(1).glass;
+        d.cote(7, kOutline, second.center() + QPointF(0, second.height() / 4), {{40, 60}, {80, 60}},
+               QStringLiteral("Vitrage 4/16/4"), 2.5f);
+    }
+    d.styleCote = {};
 }
 
 QByteArray stored(const QByteArray &plain)
@@ -85,6 +115,7 @@ StoredDrawing itemDrawing(const ItemShape &shape)
     const double bottom = shape.door ? 0 : frame;
     const double leafWidth = (w - 2 * frame) / leaves;
     QList<double> leafEdges{0, frame};
+    QList<Leaf> leafList;
     for (int leaf = 0; leaf < leaves; ++leaf) {
         const double x = frame + leaf * leafWidth;
         const double inset = shape.leaves == 0 ? 0 : sash;
@@ -117,19 +148,19 @@ StoredDrawing itemDrawing(const ItemShape &shape)
             d.cercle(kOutline, handle, float(handleRadius));
         }
         d.plume = {kBlack, kPen, 0};
-        d.texte(kHoleNumbers, {x + leafWidth / 2, bottom + 40}, QString::number(leaf + 1), 3.0f, 0, 2);
+        d.texte(kHoleNumbers, {x + leafWidth / 2, bottom + 150}, QString::number(leaf + 1), 3.0f, 0, 2);
         // Glazing mark: the structure number, replaced by its mark value.
         d.texte(kGlazingMarks, {x + leafWidth / 2, glassY + glassHeight / 2}, QString::number(leaf + 2), 3.0f, 0, 2);
-        if (leaf == 0 && shape.leaves > 0)
-            dimensionNotes(d, glass, radius, handle, handleRadius);
+        leafList.append({glass, handle, hingeLeft});
         leafEdges.append(x + leafWidth);
     }
+    dimensionNotes(d, shape, leafList, bottom, radius, handleRadius);
     leafEdges.append(w);
     d.plume = {kBlack, kPen, 0};
     d.texte(kOutline, {0, h + 60}, QStringLiteral("%1 x %2").arg(shape.width).arg(shape.height), -50.0f);
-    // Overall dimensions: the width below the elevation, the height on the
-    // first level at the left, where the fit leaves it room at any scale.
-    d.cote(1, kFrameDimensions, {0, -120}, {{0, 120}, {w, 120}});
+    // Overall dimensions on levels of their own: the width below the chain
+    // of members, the height on the first level at the left.
+    d.cote(11, kFrameDimensions, {0, 0}, {{0, 1}, {w, 1}, {2, 0}, {0, 1}});
     d.cote(12, kFrameDimensions, {0, 0}, {{1, 0}, {1, h}, {1, 0}, {1, 1}});
     // Chained dimensions on level 1: the frame members and leaves at the
     // bottom, the sill, opening and head at the right.
@@ -147,11 +178,14 @@ StoredDrawing itemDrawing(const ItemShape &shape)
     d.polyligne(1, kThermal, {{frame / 2, frame / 2}, {w - frame / 2, frame / 2}});
     d.plume = {kBlack, kPen, 0};
     d.texte(kFabrication, {w, h + 60}, QStringLiteral("Fab OK"), 2.5f, 0, 1);
-    d.placement(101, QStringLiteral("DOR70"), {0, -400}, 0, 1, 0, kOutline);
+    // The sections of the frame, the sash and the bead, drawn enlarged below
+    // the elevation as a detail (scale 2.5), the frame's also mirrored.
+    const double below = -500 - 2.5 * 60;
+    d.placement(101, QStringLiteral("DOR70"), {0, below}, 0, 2.5f, 0, kOutline);
     if (shape.leaves > 0)
-        d.placement(102, QStringLiteral("OUV78"), {150, -400}, 0, 1, 0, kOutline);
-    d.placement(103, QStringLiteral("PAR22"), {320, -400}, 90, 1, 0, kOutline);
-    d.placement(101, QStringLiteral("DOR70"), {w, -400}, 0, 1, 1, kOutline);
+        d.placement(102, QStringLiteral("OUV78"), {250, below}, 0, 2.5f, 0, kOutline);
+    d.placement(103, QStringLiteral("PAR22"), {520, below}, 90, 2.5f, 0, kOutline);
+    d.placement(101, QStringLiteral("DOR70"), {std::max(w, 780.0), below}, 0, 2.5f, 1, kOutline);
 
     StoredDrawing out;
     for (const char *column : {"BinDessins", "BinPrimaires", "BinConges", "BinTraits", "BinTextes", "BinMotifs",
@@ -188,12 +222,18 @@ QList<ProfileSection> profileSections()
             segments.append(s);
         }
         p.contour(32, {0, 0}, segments, QString::fromLatin1(shape.motif));
-        // The profile's name, its width and a hatch line across it.
+        // The profile's name, its width and a hatch line across it. Placed
+        // texts keep their height in the item's millimetres: a name readable
+        // beside an item drawn at 1:25 is some 45 mm high; the width's line
+        // ends on small dots.
         p.styleTexte.gras = true;
-        p.texte({5, -8}, QString::fromLatin1(shape.name), 3);
+        p.texte({0, -45}, QString::fromLatin1(shape.name), 45);
         p.styleTexte.gras = false;
         const double width = shape.outline.first().x();
-        p.cote(1, {0, -15}, {{0, 15}, {width, 15}});
+        p.styleCote.typeSymbole = 1;
+        p.styleCote.tailleSymbole = 1;
+        p.styleCote.positionTexte = 1;
+        p.cote(1, {0, -10}, {{0, 10}, {width, 10}}, {}, 40);
         p.hachure({2, 2}, {10, 10}, {{10, 2}, {18, 10}});
         p.pointAccroche({0, 0});
         p.vignette(QLineF(0, 0, 30, 0));

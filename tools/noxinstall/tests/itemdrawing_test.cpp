@@ -1,8 +1,11 @@
 // The demo's item drawings and profile sections read back through the
 // drawing loaders: every shape of item builds a model with the elements a
-// joinery item has, every dimension kind appears, and no message is shown.
+// joinery item has, every dimension kind appears somewhere, angles are drawn
+// as one arc, and no message is shown.
 #include "tools/noxinstall/ItemDrawing.h"
 
+#include "drawing/DimensionGeometry.h"
+#include "drawing/DrawingFit.h"
 #include "drawing/DrawingModel.h"
 #include "drawing/ModelBuilder.h"
 #include "drawing/ProfileLibrary.h"
@@ -11,6 +14,7 @@
 #include "platform/MessageSink.h"
 
 #include <QSet>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace noxinstall;
@@ -32,6 +36,7 @@ TEST(ItemDrawing, everyDemoShapeBuildsAJoineryModel)
         return platform::AnswerOk;
     });
     const ItemShape shapes[] = {{QStringLiteral("F1"), 1200, 1350, 2, false},
+                                {QStringLiteral("F2"), 800, 1000, 1, false},
                                 {QStringLiteral("Fixe"), 800, 600, 0, false},
                                 {QStringLiteral("Porte"), 1000, 2150, 1, true}};
     QSet<qint16> kinds;
@@ -52,6 +57,30 @@ TEST(ItemDrawing, everyDemoShapeBuildsAJoineryModel)
         EXPECT_GE(drawing::BinDessins.count, 3);
         for (qint32 k = 1; k <= drawing::TableCotes.count; ++k)
             kinds.insert(drawing::TableCotes[k].TypeCote);
+        // Each angle is drawn as one arc over its angle at the scale of a
+        // dossier's drawing (regression: symbol gaps as large as the radius
+        // turned it into two near-full circles).
+        drawing::EchelleCourante = 0.04f;
+        for (qint32 i = 1; i <= drawing::TablePrimaires.count; ++i) {
+            const drawing::Primaire &e = drawing::TablePrimaires[i];
+            if (e.Nature != 21 || drawing::TableCotes[e.DebutChaine].TypeCote != 4)
+                continue;
+            drawing::GeometrieCote g;
+            ASSERT_TRUE(drawing::TraceMemCote(i, g));
+            double sweep = 0;
+            for (qint32 j = 1; j + 3 <= g.nbItems; j += 2) {
+                if (g.codes[size_t(j)] != 3)
+                    continue;
+                const double a1 =
+                    std::atan2(g.ys[size_t(j) + 1] - g.ys[size_t(j)], g.xs[size_t(j) + 1] - g.xs[size_t(j)]);
+                const double a2 =
+                    std::atan2(g.ys[size_t(j) + 3] - g.ys[size_t(j)], g.xs[size_t(j) + 3] - g.xs[size_t(j)]);
+                sweep += std::fmod(a2 - a1 + 4 * M_PI, 2 * M_PI);
+            }
+            EXPECT_GT(sweep, 0) << qPrintable(shape.name);
+            EXPECT_LE(sweep, M_PI / 2 + 1e-3) << qPrintable(shape.name);
+        }
+        drawing::EchelleCourante = 1;
     }
     EXPECT_EQ(kinds, (QSet<qint16>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}));
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
