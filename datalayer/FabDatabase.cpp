@@ -4,22 +4,19 @@
 
 #include "datalayer/Folders.h"
 #include "datalayer/ProjectDatabases.h"
+#include "datalayer/WriteTransaction.h"
 
 #include "framework/FrameworkMessages.h"
 #include "framework/MessageBox.h"
 #include "framework/Translation.h"
 #include "framework/kav_DATA.h"
 
+#include "platform/DatabaseReplace.h"
 #include "platform/FileNames.h"
 #include "platform/PendingEvents.h"
 #include "platform/ProgramEnd.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace datalayer {
 
@@ -67,17 +64,14 @@ void fermerDao(platform::DatabasePtr &db)
     db.reset();
 }
 
-// Runs the statements in order on DbFabTmp; stops at the first that fails.
+// Runs the statements in order on DbFabTmp, all in one transaction.
 bool executer(const QStringList &statements, bool debug)
 {
     if (debug)
         return true;
     if (!ouvert(DbFabTmp))
         fab_OpenDao();
-    for (const QString &sql : statements)
-        if (!framework::kavData().Execute(DbFabTmp, sql))
-            return false;
-    return true;
+    return executerEnBloc(DbFabTmp, statements);
 }
 
 } // namespace
@@ -102,26 +96,19 @@ bool fab_RecreeBase(bool reopen)
     fermerDao(DbFabTmp);
     platform::processPendingEvents();
 
+    // The template's content is copied into the file in place, under the
+    // engine's lock: no journal of the old file can be played into the new
+    // content, and another process's write waits for the copy or fails as
+    // locked instead of mixing old pages with new ones.
     const QString cible = cheminBase();
     const QString modele = platform::resolveNoCase(CheminMdb + QStringLiteral("df_Fab.MDB"));
-    const QString provisoire = cible + QStringLiteral(".new");
-    QFile::remove(provisoire);
-    QFile source(modele);
-    bool ok = source.copy(provisoire);
-    QString raison = source.errorString();
-    platform::processPendingEvents();
-    if (ok) {
-        // rename() replaces the old file in one step: there is always a file.
-        ok = ::rename(QFile::encodeName(provisoire).constData(), QFile::encodeName(cible).constData()) == 0;
-        if (!ok)
-            raison = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    if (!ok) {
-        QFile::remove(provisoire);
+    platform::DbError erreur;
+    const bool ok = platform::replaceDatabaseContent(modele, cible, &erreur);
+    if (!ok)
         framework::frm_MessageBox(framework::trd_Traduire(QStringLiteral("Impossible d'écrire le fichier #")),
-                                  cible + QLatin1Char('\n') + modele + QStringLiteral(": ") + raison,
+                                  cible + QLatin1Char('\n') + QString::number(erreur.number) + QStringLiteral(" -> ") +
+                                      erreur.description,
                                   platform::MsgExclamation);
-    }
     platform::processPendingEvents();
     if (reopen && QFileInfo::exists(cible)) {
         fab_OpenDB();

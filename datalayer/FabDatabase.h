@@ -21,11 +21,15 @@ extern platform::DatabasePtr DbFabTmp; // CheminTmp + "FabTMP.MDB", shared
 void fab_OpenDao();
 void fab_CloseDao();
 
-// Replaces CheminTmp + "FabTMP.MDB" by a copy of CheminMdb + "df_Fab.MDB".
-// The template is copied to a temporary name beside the file and renamed
-// over it, so a failed copy (reported with its path) leaves the old file in
-// place: false then. CnFabTmp is closed first and reopened when `reopen` is
-// set; DbFabTmp, when open, is reopened on the new file.
+// Makes CheminTmp + "FabTMP.MDB" a copy of CheminMdb + "df_Fab.MDB". The
+// template's content is written into the file in place under the engine's
+// write lock (platform::replaceDatabaseContent), never by swapping files: a
+// journal left by a crashed writer or kept by another process's open write
+// belongs to the old content and can never be played into the new one. A
+// file held by another process's write past the busy timeout, or a template
+// that cannot be read, is reported with the paths and leaves the old file as
+// it was: false then. CnFabTmp is closed first and reopened when `reopen` is
+// set; DbFabTmp, when open, is reopened on the file.
 bool fab_RecreeBase(bool reopen);
 
 // CheminTmp + "FabTMP_B.mdb", and that file opened shared into `database`
@@ -35,8 +39,9 @@ void fab_OpenDaoB(platform::DatabasePtr &database);
 
 // Deletes the lot's rows (PtrIdLot) from the lot tables, or the project's rows
 // (of one item when `item` > 0) from the project tables, in their fixed
-// order, on DbFabTmp (opened first when it is not). With `debug` set nothing
-// is deleted. False after the first statement that failed (its error shown).
+// order, on DbFabTmp (opened first when it is not), all in one transaction.
+// With `debug` set nothing is deleted. False after the first statement that
+// failed (its error shown): then nothing is deleted.
 bool fab_PurgeFabLot(qint32 idLot, bool debug = false);
 bool fab_PurgeFabProjet(qint32 idProjet, int item, bool debug = false);
 

@@ -4,11 +4,18 @@
 // Both are real file locks that every process sees: open file description
 // locks (fcntl F_OFD_SETLK) on the lock file, held as long as the file stays
 // open. The station lock is an exclusive lock on "_LOCK.LCK"; a module lock
-// file holds "<user>;<date and time>" and is kept open under a shared lock,
-// so another station finds it held when it cannot lock it exclusively. A
-// lock file left by a process that ended is not locked by anyone and is
-// taken over. Services of the shared library; none of the four programs
-// calls them.
+// file holds "<user>;<date and time>" and is kept open under an exclusive
+// lock, so another station finds it held when it cannot lock it. A lock file
+// left by a process that ended is not locked by anyone and is taken over.
+//
+// The users of one installation share the lock files: a lock file is made
+// readable and writable by every class of user that may enter its folder
+// (the "Locks" folder itself is made with the data folder's mode), so that
+// another user sees the lock held and its holder's name, and takes a stale
+// lock over. A stale file that this user may only read (made under a
+// stricter mode) is replaced by a new one when the folder lets the user do
+// so, and otherwise refused with the system's reason. Services of the shared
+// library; none of the four programs calls them.
 #pragma once
 
 #include <QString>

@@ -5,6 +5,7 @@
 #include "datalayer/Folders.h"
 #include "datalayer/ProjectDatabases.h"
 #include "datalayer/ProjectQueries.h"
+#include "datalayer/WriteTransaction.h"
 
 #include "framework/kav_DATA.h"
 
@@ -52,10 +53,7 @@ QString conditionProjet(qint32 idProjet, int item, bool itemPositif)
 bool executer(const QStringList &statements)
 {
     SuiviOuvert suivi;
-    for (const QString &sql : statements)
-        if (!framework::kavData().Execute(CnSuivi, sql))
-            return false;
-    return true;
+    return executerEnBloc(CnSuivi, statements);
 }
 
 } // namespace
@@ -97,6 +95,10 @@ bool suivi_CopierMO(const platform::DatabasePtr &source, qint32 idProjet, int it
     auto &kav = framework::kavData();
     platform::RecordsetPtr lecture;
     platform::RecordsetPtr cible;
+    // Rolled back on every way out but success, a program end included.
+    TransactionEcriture transaction(CnSuivi);
+    if (!transaction.ouverte())
+        return false;
     bool ok = true;
     try {
         lecture = ouvrirLecture(source, QStringLiteral("SELECT * FROM tbl_FabMO  WHERE oTypeRecord=0 AND ") +
@@ -112,12 +114,14 @@ bool suivi_CopierMO(const platform::DatabasePtr &source, qint32 idProjet, int it
                 }
             } while (!kav.Update(cible));
         }
+        ok = transaction.valider();
     } catch (const platform::DbException &e) {
         if (cible)
             cible->cancelUpdate();
         platform::showMessage(platform::programTitle(), QStringLiteral("suivi_CopierMO: ") +
                                                             QString::number(e.error().number) + QStringLiteral(" -> ") +
                                                             e.error().description);
+        transaction.annuler();
         ok = false;
     }
     fermer(lecture);

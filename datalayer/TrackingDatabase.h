@@ -20,8 +20,9 @@ void suivi_OpenDB();
 void suivi_CloseDB();
 
 // Deletes the project's rows (of one item when `item` is not 0) from
-// tbl_Trace_REP, tbl_Suivi_REP, tbl_SAV and tbl_Suivi_VIT, in this order.
-// False after the first statement that failed (its error shown).
+// tbl_Trace_REP, tbl_Suivi_REP, tbl_SAV and tbl_Suivi_VIT, in this order and
+// in one transaction. False after the first statement that failed (its error
+// shown): then nothing is deleted.
 bool suivi_DeleteSuivi(qint32 idProjet, int item);
 
 // Deletes the project's tbl_MO_Calcule rows, of one item when `item` > 0.
@@ -30,8 +31,10 @@ bool suivi_DeleteMOCalcule(qint32 idProjet, int item);
 // Copies the labour rows (oTypeRecord 0) of the project, of one item when
 // `item` is not 0, from tbl_FabMO of `source` into tbl_MO_Calcule, field by
 // field by name, leaving out oTypeRecord, iPtrIdElement, iNoStructure,
-// sPrixUnite and PtrIdCodeInformatique. A failure (a field the target lacks,
-// a database error) is shown and gives false; rows written before it stay.
+// sPrixUnite and PtrIdCodeInformatique, in one transaction. A failure (a
+// field the target lacks, a database error) is shown and gives false, and no
+// row of this copy stays; a row the engine refuses ends the program as every
+// refused write does, and no row of this copy stays either.
 bool suivi_CopierMO(const platform::DatabasePtr &source, qint32 idProjet, int item);
 
 // Forgets CnSuivi (tests).

@@ -329,8 +329,12 @@ void JetDatabase::commit()
     throwIfClosed();
     if (m_transactionDepth == 0 || --m_transactionDepth > 0)
         return;
-    if (!m_db.commit())
+    if (!m_db.commit()) {
+        // A refused commit (the file held by a reader) leaves the transaction
+        // open in the engine: still ours to roll back or commit again.
+        m_transactionDepth = 1;
         throw DbException(errorOf(m_db.lastError()));
+    }
 }
 
 void JetDatabase::rollback()

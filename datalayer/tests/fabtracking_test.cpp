@@ -9,12 +9,21 @@
 #include "datalayer/TrackingDatabase.h"
 #include "datalayer/TrackingTexts.h"
 #include "datalayer/TrackingThumbnail.h"
+#include "platform/JetDatabase.h"
+#include "platform/ProgramEnd.h"
 #include "platform/tests/QtPrinters.h"
 #include "platform/tests/WmfBuilder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
+
+#include <functional>
+#include <memory>
+#include <sqlite3.h>
+#include <unistd.h>
 
 using namespace datalayer;
 using schema::Kind;
@@ -106,6 +115,161 @@ TEST_F(FabTrackingTest, a_failed_re_creation_keeps_the_old_file_and_reopens_it)
     EXPECT_FALSE(QFile::exists(fx.path(Kind::FabTmp) + ".new"));
 }
 
+// The second process of the re-creation tests: does nothing unless started
+// by fabWriter(). "crash" fills a table, then empties it without committing
+// and stops at once, leaving the journal of a writer that crashed; "hold"
+// keeps a write open until its standard input closes, then commits it.
+TEST(FabWriterChild, writes_as_it_is_asked)
+{
+    const QByteArray mode = qgetenv("NOX_FAB_WRITER");
+    if (mode.isEmpty())
+        GTEST_SKIP() << "started by the re-creation tests only";
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(qgetenv("NOX_FAB_FILE").constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    auto run = [&](const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); };
+    if (mode == "crash") {
+        ASSERT_EQ(run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                      "INSERT INTO tbl_FabDebit (PtrIdLot) SELECT i FROM n;"),
+                  SQLITE_OK);
+        // A small page cache makes the engine write changed pages into the
+        // file before the commit, the original pages being in the journal.
+        ASSERT_EQ(run("PRAGMA cache_size = 10; BEGIN; DELETE FROM tbl_FabDebit;"), SQLITE_OK);
+        printf("WRITER crashed\n");
+        fflush(stdout);
+        _exit(0);
+    }
+    ASSERT_EQ(run("BEGIN IMMEDIATE; INSERT INTO tbl_FabDebit (PtrIdLot) VALUES (77);"), SQLITE_OK);
+    printf("WRITER holding\n");
+    fflush(stdout);
+    char buffer[16];
+    while (fread(buffer, 1, sizeof buffer, stdin) > 0) {
+    }
+    printf("WRITER committed %d\n", run("COMMIT"));
+    fflush(stdout);
+    sqlite3_close(db);
+}
+
+// Starts FabWriterChild on the file in `mode`; returns once it said so.
+std::unique_ptr<QProcess> fabWriter(const QString &mode, const QString &file)
+{
+    auto child = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("NOX_FAB_WRITER", mode);
+    env.insert("NOX_FAB_FILE", file);
+    child->setProcessEnvironment(env);
+    child->start("/proc/self/exe", {"--gtest_filter=FabWriterChild.*"});
+    QByteArray out;
+    while (!out.contains("WRITER ") && child->waitForReadyRead(30000))
+        out += child->readAllStandardOutput();
+    EXPECT_TRUE(out.contains("WRITER " + mode.toUtf8().replace("hold", "holding").replace("crash", "crashed")))
+        << out.toStdString() << child->readAllStandardError().toStdString();
+    return child;
+}
+
+// What a fresh connection finds in the file, as the next user of it would:
+// the integrity check's verdict, then the user tables (a journal that
+// applies to the file is played first, as the engine does for any user).
+QString etatFichier(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    QStringList out;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        for (const char *sql : {"PRAGMA integrity_check", "SELECT group_concat(name) FROM (SELECT name FROM "
+                                                          "sqlite_master WHERE type = 'table' ORDER BY name)"}) {
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+                out << sqlite3_errmsg(db);
+                continue;
+            }
+            QStringList rows;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            out << (rows.size() > 3 ? QString::number(rows.size()) + " lines" : rows.join(';'));
+            sqlite3_finalize(st);
+        }
+    }
+    sqlite3_close(db);
+    return out.join(" | ");
+}
+
+// The template used to be renamed over the file, leaving the old file's
+// journal beside it: the next opening played it into the new content.
+TEST_F(FabTrackingTest, a_crashed_writers_journal_never_reaches_the_re_created_file)
+{
+    fx.create(Kind::FabTemplate);
+    fx.create(Kind::FabTmp);
+    const QString file = fx.path(Kind::FabTmp);
+    const QString tablesModele = etatFichier(fx.path(Kind::FabTemplate));
+    auto writer = fabWriter("crash", file);
+    writer->waitForFinished(30000);
+    ASSERT_GT(QFileInfo(file + "-journal").size(), 0) << "the writer left no journal";
+
+    EXPECT_TRUE(fab_RecreeBase(false));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(etatFichier(file), tablesModele);
+    EXPECT_FALSE(QFileInfo(file + "-journal").size() > 0);
+}
+
+// A journal left beside a missing or damaged file used to be played into
+// the template copy put in its place.
+TEST_F(FabTrackingTest, a_missing_or_damaged_file_is_re_created_whatever_journal_lies_beside_it)
+{
+    fx.create(Kind::FabTemplate);
+    fx.create(Kind::FabTmp);
+    const QString file = fx.path(Kind::FabTmp);
+    const QString tablesModele = etatFichier(fx.path(Kind::FabTemplate));
+    fabWriter("crash", file)->waitForFinished(30000);
+    QFile journal(file + "-journal");
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QByteArray octets = journal.readAll();
+    journal.close();
+
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    };
+    // No file at all, and a file that is no database, each with the journal.
+    for (const QByteArray &contenu : {QByteArray(), QByteArray("not a database at all, and long enough to look")}) {
+        QFile::remove(file);
+        if (!contenu.isEmpty())
+            ASSERT_TRUE(write(file, contenu));
+        ASSERT_TRUE(write(file + "-journal", octets));
+        EXPECT_TRUE(fab_RecreeBase(false)) << messages.join("\n").toStdString();
+        EXPECT_EQ(etatFichier(file), tablesModele) << contenu.size();
+    }
+}
+
+// Another process writing the file used to keep writing the old file
+// unseen while it was swapped away; now the re-creation waits for its lock,
+// fails clearly and leaves that write whole.
+TEST_F(FabTrackingTest, a_re_creation_meeting_another_processs_write_fails_clearly_and_spoils_nothing)
+{
+    fx.create(Kind::FabTemplate);
+    fx.create(Kind::FabTmp);
+    const QString file = fx.path(Kind::FabTmp);
+    fx.insert(file, "tbl_FabDebit", {{{"PtrIdLot", 4}}});
+    const int busy = platform::JetDatabase::busyTimeout();
+    platform::JetDatabase::setBusyTimeout(300);
+    auto writer = fabWriter("hold", file);
+
+    EXPECT_FALSE(fab_RecreeBase(false));
+    EXPECT_TRUE(affiche("FabTMP.MDB")) << messages.join("\n").toStdString();
+    EXPECT_TRUE(affiche("already in use")) << messages.join("\n").toStdString();
+
+    writer->closeWriteChannel();
+    ASSERT_TRUE(writer->waitForFinished(30000));
+    EXPECT_TRUE(writer->readAllStandardOutput().contains("WRITER committed 0"));
+    EXPECT_EQ(requete(Kind::FabTmp, "SELECT PtrIdLot FROM tbl_FabDebit ORDER BY 1"), "4|77");
+    EXPECT_TRUE(etatFichier(file).startsWith("ok | "));
+
+    // Once the writer is done, the re-creation goes through.
+    messages.clear();
+    EXPECT_TRUE(fab_RecreeBase(false)) << messages.join("\n").toStdString();
+    EXPECT_EQ(requete(Kind::FabTmp, "SELECT count(*) FROM tbl_FabDebit"), "0");
+    platform::JetDatabase::setBusyTimeout(busy);
+}
+
 TEST_F(FabTrackingTest, second_file_path_and_opening)
 {
     EXPECT_EQ(fab_CheminBaseB(), fx.dir() + "Tmp/FabTMP_B.mdb");
@@ -179,6 +343,65 @@ TEST_F(FabTrackingTest, labour_copy_takes_type_0_rows_without_the_excluded_field
     EXPECT_FALSE(suivi_CopierMO(CnFabTmp, 2, 0));
     EXPECT_TRUE(affiche("tInconnu"));
     EXPECT_FALSE(CnSuivi);
+}
+
+// The purges used to run table by table on their own: a refusal midway left
+// the tables before it emptied and the others full.
+TEST_F(FabTrackingTest, a_purge_refused_midway_deletes_nothing)
+{
+    for (const QString &table : TablesLot)
+        lignes(Kind::FabTmp, table, {{{"PtrIdLot", 1}}});
+    for (const QString &table : TablesProjet)
+        lignes(Kind::FabTmp, table, {{{"PtrIdProjet", 1}, {"iPtrIdElevation", 1}}});
+    for (const QString &table : {"tbl_Trace_REP", "tbl_Suivi_REP", "tbl_SAV", "tbl_Suivi_VIT"})
+        lignes(Kind::Suivi, table, {{{"PtrIdProjet", 1}, {"iPtrIdElevation", 1}}});
+    fichier(Kind::FabTemplate);
+
+    const struct {
+        const char *name;
+        Kind kind;
+        const char *refusingTable; // refuses its deletion, after earlier tables were emptied
+        const char *firstTable;    // emptied first
+        std::function<bool()> purge;
+    } cases[] = {
+        {"lot", Kind::FabTmp, "tbl_FabDebit", "tbl_FabLotsEnCours", [] { return fab_PurgeFabLot(1); }},
+        {"project", Kind::FabTmp, "tbl_FabMO", "tbl_FabCad", [] { return fab_PurgeFabProjet(1, 0); }},
+        {"tracking", Kind::Suivi, "tbl_SAV", "tbl_Trace_REP", [] { return suivi_DeleteSuivi(1, 1); }},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        sql(c.kind, QString("CREATE TRIGGER refus BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'refused here'); "
+                            "END;")
+                        .arg(c.refusingTable));
+        EXPECT_FALSE(c.purge()) << c.name;
+        EXPECT_TRUE(affiche("refused here")) << c.name;
+        EXPECT_EQ(requete(c.kind, QString("SELECT count(*) FROM %1").arg(c.firstTable)), "1") << c.name;
+
+        sql(c.kind, "DROP TRIGGER refus;");
+        EXPECT_TRUE(c.purge()) << c.name;
+        EXPECT_EQ(requete(c.kind, QString("SELECT count(*) FROM %1").arg(c.refusingTable)), "0") << c.name;
+    }
+}
+
+// The labour copy used to keep the rows written before a refused one.
+TEST_F(FabTrackingTest, a_labour_copy_refused_midway_keeps_none_of_its_rows)
+{
+    lignes(Kind::FabTmp, "tbl_FabMO",
+           {{{"PtrIdProjet", 1}, {"iPtrIdElevation", 1}, {"oTypeRecord", 0}, {"PtrIdPosteMo", 71}},
+            {{"PtrIdProjet", 1}, {"iPtrIdElevation", 2}, {"oTypeRecord", 0}, {"PtrIdPosteMo", 72}}});
+    lignes(Kind::Suivi, "tbl_MO_Calcule", {{{"PtrIdProjet", 5}, {"iPtrIdElevation", 1}, {"PtrIdPosteMo", 50}}});
+    sql(Kind::Suivi, "CREATE TRIGGER refus BEFORE INSERT ON tbl_MO_Calcule WHEN NEW.PtrIdPosteMo = 72 "
+                     "BEGIN SELECT RAISE(ABORT, 'refused here'); END;");
+    fab_OpenDB();
+    // A row the engine refuses ends the program, as every refused write does.
+    EXPECT_THROW(suivi_CopierMO(CnFabTmp, 1, 0), platform::ProgramEnded);
+    EXPECT_TRUE(affiche("refused here"));
+    suivi_CloseDB();
+    EXPECT_EQ(requete(Kind::Suivi, "SELECT PtrIdPosteMo FROM tbl_MO_Calcule ORDER BY 1"), "50");
+
+    sql(Kind::Suivi, "DROP TRIGGER refus;");
+    EXPECT_TRUE(suivi_CopierMO(CnFabTmp, 1, 0));
+    EXPECT_EQ(requete(Kind::Suivi, "SELECT PtrIdPosteMo FROM tbl_MO_Calcule ORDER BY 1"), "50|71|72");
 }
 
 TEST_F(FabTrackingTest, names_with_their_stand_ins)

@@ -17,10 +17,18 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace datalayer;
 using datalayertest::writeFile;
@@ -95,6 +103,14 @@ TEST_F(LockChild, takes_the_lock_it_is_asked_for)
     const bool taken = what == "station" ? z_LockStationAcquire() : z_LockModuleAcquire(what);
     printf("LOCK %d %d %s\n", int(taken), int(messages.size()), qPrintable(messages.join(" / ").replace('\n', ' ')));
     fflush(stdout);
+    if (qEnvironmentVariableIsSet("NOX_LOCK_HOLD")) {
+        // Holds the lock until its standard input closes, then stops as a
+        // station that fails does: the lock file stays, locked by no one.
+        char buffer[16];
+        while (fread(buffer, 1, sizeof buffer, stdin) > 0) {
+        }
+        _exit(0);
+    }
     resetStationLocks();
 }
 
@@ -141,6 +157,134 @@ TEST_F(StationTest, a_held_module_lock_names_its_holder_and_a_stale_one_is_taken
     EXPECT_FALSE(QFile::exists(CheminData + "Locks/LOCK.TARIFS"));
     EXPECT_EQ(CanalLockModule, 0);
     EXPECT_TRUE(otherProcess("T").startsWith("1 0"));
+}
+
+// Users of one installation folder, each in a process of its own: the lock
+// file used to be made 0644 and opened for writing only, so another user got
+// "Permission denied (13)" instead of the holder's name and could never take
+// a stale lock over.
+class SharedLockTest : public StationTest
+{
+protected:
+    void SetUp() override
+    {
+        StationTest::SetUp();
+        if (geteuid() != 0)
+            GTEST_SKIP() << "running a process as another user needs root";
+        if (QStandardPaths::findExecutable("setpriv").isEmpty())
+            GTEST_SKIP() << "setpriv is not installed";
+        // A shared installation: every user may enter it and write its data folder.
+        ASSERT_EQ(::chmod(QFile::encodeName(root).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(CheminData).constData(), 0777), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(CheminTmp).constData(), 0777), 0);
+        const QString probe = asUser(UserA, "probe").first;
+        if (!probe.startsWith("probe"))
+            GTEST_SKIP() << "this test program cannot run as uid " << UserA << ": " << probe.toStdString();
+    }
+    void TearDown() override
+    {
+        for (auto &holder : holders) {
+            holder->closeWriteChannel();
+            holder->waitForFinished(10000);
+        }
+        holders.clear();
+        StationTest::TearDown();
+    }
+
+    // Starts this test program as user `uid` taking lock `what` ("station"
+    // or a module letter); with `hold` it keeps the lock until
+    // releaseHolders(). Its answer: "<result> <messages> <texts>".
+    std::pair<QString, QProcess *> asUser(int uid, const QString &what, bool hold = false)
+    {
+        auto child = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("NOX_LOCK_CHILD", what == "probe" ? QString() : what);
+        env.insert("NOX_LOCK_ROOT", root);
+        env.insert("HOME", root);
+        if (hold)
+            env.insert("NOX_LOCK_HOLD", "1");
+        child->setProcessEnvironment(env);
+        const QString self = QFileInfo("/proc/self/exe").symLinkTarget();
+        child->start("setpriv", {"--reuid=" + QString::number(uid), "--regid=" + QString::number(uid), "--clear-groups",
+                                 "--", self, "--gtest_filter=LockChild.*"});
+        if (what == "probe") {
+            child->waitForFinished(30000);
+            const QString out = QString::fromUtf8(child->readAllStandardOutput() + child->readAllStandardError());
+            return {out.contains("[  SKIPPED ]") ? "probe" : out.right(300), nullptr};
+        }
+        // Read until the child's answer line is complete (it holds on after it).
+        QString line;
+        QElapsedTimer timer;
+        timer.start();
+        auto answered = [&] {
+            const qsizetype at = line.indexOf("LOCK ");
+            return at >= 0 && line.indexOf('\n', at) > 0;
+        };
+        while (!answered() && timer.elapsed() < 30000 &&
+               (child->waitForReadyRead(1000) || child->state() == QProcess::Running))
+            line += QString::fromUtf8(child->readAllStandardOutput());
+        const qsizetype at = line.indexOf("LOCK ");
+        const QString result = at < 0 ? line + QString::fromUtf8(child->readAllStandardError()).right(300)
+                                      : line.mid(at + 5).section('\n', 0, 0);
+        QProcess *raw = child.get();
+        if (hold)
+            holders.push_back(std::move(child));
+        else
+            child->waitForFinished(30000);
+        return {result, raw};
+    }
+    // Lets every holding process stop, leaving its lock file behind.
+    void releaseHolders()
+    {
+        for (auto &holder : holders) {
+            holder->closeWriteChannel();
+            EXPECT_TRUE(holder->waitForFinished(10000));
+        }
+        holders.clear();
+    }
+
+    static constexpr int UserA = 65534; // nobody
+    static constexpr int UserB = 65533; // a user with no name
+    std::vector<std::unique_ptr<QProcess>> holders;
+};
+
+TEST_F(SharedLockTest, another_user_sees_the_holder_and_takes_over_stale_locks)
+{
+    const QString file = CheminData + "Locks/LOCK.TARIFS";
+    auto nameOf = [](int uid) { return QString::fromLocal8Bit(getpwuid(uid) ? getpwuid(uid)->pw_name : "Unknow"); };
+    auto heldBy = [&](int uid) { return "Parametrage tarifs monoposte : utilisateur '" + nameOf(uid) + "' !"; };
+
+    // Held by A: B is told who holds it.
+    ASSERT_TRUE(asUser(UserA, "T", true).first.startsWith("1 0")) << "A could not take the lock";
+    const QString held = asUser(UserB, "T").first;
+    EXPECT_TRUE(held.startsWith("0 ") && held.contains(heldBy(UserA))) << held.toStdString();
+
+    // A stops without releasing: B takes the lock over.
+    releaseHolders();
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(asUser(UserB, "T").first, "1 0 ");
+
+    // A stale file of A's under a mode that lets no one else write it, in
+    // the folder the installation made: B replaces it.
+    writeFile(file, "ghost;2020-01-01 10:00:00\n");
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), UserA, UserA), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    EXPECT_EQ(asUser(UserB, "T", true).first, "1 0 ");
+    struct stat info {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+    EXPECT_EQ(int(info.st_uid), UserB);
+    // ...and holds it against A and against this process.
+    const QString refused = asUser(UserA, "T").first;
+    EXPECT_TRUE(refused.startsWith("0 ") && refused.contains(heldBy(UserB))) << refused.toStdString();
+    EXPECT_FALSE(z_LockModuleAcquire("T"));
+    releaseHolders();
+
+    // The same for the station lock of a temporary folder that users share.
+    ASSERT_TRUE(asUser(UserA, "station", true).first.startsWith("1 0"));
+    EXPECT_EQ(asUser(UserB, "station").first, "0 0 ");
+    releaseHolders();
+    EXPECT_EQ(asUser(UserB, "station").first, "1 0 ");
 }
 
 TEST_F(StationTest, other_module_letters_are_refused_without_touching_a_file)
