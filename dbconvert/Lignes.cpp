@@ -2,6 +2,8 @@
 #include "dbconvert/Lignes.h"
 
 #include "dbconvert/Connexions.h"
+#include "platform/OdbcBlockFetch.h"
+#include "platform/OdbcStatement.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,6 +13,26 @@
 namespace dbconvert {
 
 namespace {
+
+// Rows a server sends at a time where its driver would otherwise hold the
+// whole table: a few megabytes of the widest rows, and few round trips.
+constexpr int LignesParBloc = 10000;
+
+// A server's reader with the block mode it runs in, which ends after it (the
+// reader's statement is freed first, which closes its cursor).
+class LectureParBlocs : public LecteurLignes
+{
+public:
+    LectureParBlocs(std::unique_ptr<platform::OdbcBlockFetch> mode, std::unique_ptr<LecteurLignes> lecteur)
+        : mode_(std::move(mode)), lecteur_(std::move(lecteur))
+    {}
+    bool suivante() override { return lecteur_->suivante(); }
+    QVariant valeur(int colonne) const override { return lecteur_->valeur(colonne); }
+
+private:
+    std::unique_ptr<platform::OdbcBlockFetch> mode_;
+    std::unique_ptr<LecteurLignes> lecteur_;
+};
 
 bool &voiesDirectes()
 {
@@ -71,10 +93,17 @@ bool valeurNulle(const QVariant &v)
 std::unique_ptr<LecteurLignes> lireLignes(platform::JetDatabase &db, const QString &sql, const QSqlRecord &colonnes)
 {
     avantInstruction(db, sql);
+    if (db.isDesktop())
+        return lireLignesQt(db, sql);
+    auto mode = std::make_unique<platform::OdbcBlockFetch>(platform::odbcConnection(db), LignesParBloc);
     std::unique_ptr<LecteurLignes> lecteur;
-    if (voiesDirectes() && !db.isDesktop())
+    if (voiesDirectes())
         lecteur = lireLignesOdbc(db, sql, colonnes);
-    return lecteur ? std::move(lecteur) : lireLignesQt(db, sql);
+    if (!lecteur)
+        lecteur = lireLignesQt(db, sql);
+    if (!mode->active())
+        return lecteur;
+    return std::make_unique<LectureParBlocs>(std::move(mode), std::move(lecteur));
 }
 
 std::unique_ptr<EcrivainLignes> ecrireLignes(platform::JetDatabase &db, const QString &table,

@@ -4,7 +4,9 @@
 // - a server's rows come by blocks of rows into bound buffers, unless a
 //   column is too long for a buffer (memo, picture) or of a type the block
 //   read does not know, or the driver refuses blocks; Qt's row by row read
-//   is then used;
+//   is then used; either way the server sends the rows a block at a time
+//   where its driver would otherwise bring the whole table at once
+//   (psqlODBC), so that a table of any size is read in the same memory;
 // - a server's target takes multi-row INSERTs whose parameters are bound
 //   straight from the rows, by arrays of parameter sets where a statement
 //   holds one row (Oracle), unless the driver refuses parameter arrays or

@@ -109,6 +109,13 @@ bool hasLineBreak(const QString &s)
     return s.contains('\n') || s.contains('\r');
 }
 
+// A name or value that would add lines, sections or keys to the file.
+bool breaksStructure(const QString &section, const QString &key, const QString &value)
+{
+    return hasLineBreak(section) || section.contains('[') || section.contains(']') || hasLineBreak(key) ||
+           key.contains('[') || key.contains(']') || key.contains('=') || hasLineBreak(value);
+}
+
 int retryEintr(const std::function<int()> &call)
 {
     int rc;
@@ -254,8 +261,7 @@ std::optional<QString> readIniValue(const QString &file, const QString &section,
 
 int writeIniValue(const QString &file, const QString &section, const QString &key, const QString &value)
 {
-    if (hasLineBreak(section) || section.contains('[') || section.contains(']') || hasLineBreak(key) ||
-        key.contains('[') || key.contains(']') || key.contains('=') || hasLineBreak(value))
+    if (breaksStructure(section, key, value))
         return EINVAL;
     const QString newLine = key.trimmed() + '=' + value;
     return rewrite(file, [&](QStringList &lines) {
@@ -292,6 +298,36 @@ int removeIniSection(const QString &file, const QString &section)
         for (qsizetype header; (header = findSection(lines, section)) >= 0; changed = true)
             lines.remove(header, sectionEnd(lines, header) - header);
         return changed;
+    });
+}
+
+int replaceIniSection(const QString &file, const QString &section, const QList<QPair<QString, QString>> &values)
+{
+    if (values.isEmpty())
+        return removeIniSection(file, section);
+    QStringList keys, texts;
+    for (const auto &[key, value] : values) {
+        if (breaksStructure(section, key, value))
+            return EINVAL;
+        const QString name = key.trimmed();
+        qsizetype at = 0;
+        while (at < keys.size() && !sameName(keys[at], name))
+            ++at;
+        if (at == keys.size()) {
+            keys << name;
+            texts << value;
+        } else {
+            texts[at] = value;
+        }
+    }
+    QStringList block{'[' + section.trimmed() + ']'};
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        block << keys[i] + '=' + texts[i];
+    return rewrite(file, [&](QStringList &lines) {
+        for (qsizetype header; (header = findSection(lines, section)) >= 0;)
+            lines.remove(header, sectionEnd(lines, header) - header);
+        lines << block;
+        return true;
     });
 }
 

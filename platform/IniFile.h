@@ -17,6 +17,8 @@
 // Windows-1252 (and written back as UTF-8 at the next write).
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -37,5 +39,12 @@ int writeIniValue(const QString &file, const QString &section, const QString &ke
 // Removes every section named `section` with its keys. Returns 0 (also when
 // the file or section does not exist) or an errno code.
 int removeIniSection(const QString &file, const QString &section);
+
+// Replaces every section named `section` by one at the end of the file that
+// holds `values` in their order (a key given twice keeps its first place and
+// its last value; no values: the section is only removed), in one write.
+// Returns 0 or an errno code; EINVAL, the file unchanged, when a name or a
+// value would change the file's structure (as for writeIniValue).
+int replaceIniSection(const QString &file, const QString &section, const QList<QPair<QString, QString>> &values);
 
 } // namespace platform

@@ -4,6 +4,13 @@
 // against its floor: the same rows through PostgreSQL's COPY (psql) and the
 // sqlite3 shell (export to the server, import back).
 //
+// The floor moves the rows as CSV text through files, with COPY, which no
+// ODBC client can send, and one transaction for the whole import back. It
+// does not check that a target table is empty, count rows, convert values by
+// type (dates, empty memos as Null, empty pictures left unset), trace the
+// rows or keep one transaction per table, and it skips the version table. Its
+// memory is not measured: the peak is the job's alone.
+//
 //   bench_copy [items...]      default: 272 2721 8163 (about 10k, 100k, 300k rows)
 //
 // Each size runs in a child process of its own (bench_copy --size N), which

@@ -10,8 +10,9 @@
 // folder with the same syncs the job makes: each XML file through a
 // temporary name, synced and renamed (QSaveFile), each drawing file through
 // a temporary name and renamed without a sync, then one sync of the folder.
-// It starts no process and reads no database, so the ratio also carries the
-// two program starts of the job.
+// It only rewrites bytes: it starts no process, reads no database, builds no
+// XML and converts no drawing, so the ratio carries all of that work of the
+// job as well as its two program starts.
 //
 // Each size runs `--runs` times (3 by default); the medians are printed.
 // The files land in temporary folders removed at the end.

@@ -4,6 +4,8 @@
 // the article's prices under each supplier that holds prices, the update (or
 // insert) of the price and of the description in the reference's language of
 // creation; one transaction for the whole list, no savepoints, no checks.
+// A reference is matched by its exact text (the column's NOCASE folds A-Z
+// only), never under its other case spellings.
 #pragma once
 
 #include <QString>

@@ -8,6 +8,15 @@
 // (as the main application may start it), so that its own resource usage can
 // be read from the child itself when it ends.
 //
+// What the floor does not do, so what the ratio also carries: it takes the
+// list's bytes as they are (no character-set decoding), matches each
+// reference once, by the text as the list spells it (the column's NOCASE
+// folds A-Z only: "é" does not find "É", which Tariffeed finds under every
+// case spelling), writes the whole list in one transaction without a
+// savepoint per record (a record that fails is not undone alone), and leaves
+// out the supplier references, the glazing prices, the list of records not
+// found, the progress bar and the messages.
+//
 //   bench_prices                 10,000, 100,000 and 1,000,000 records
 //   bench_prices N               N records, one per article
 //   bench_prices --megabytes M   a list of at least M megabytes whose records

@@ -15,6 +15,7 @@
 
 using platform::readIniValue;
 using platform::removeIniSection;
+using platform::replaceIniSection;
 using platform::writeIniValue;
 
 namespace {
@@ -174,9 +175,27 @@ TEST(IniFile, writesThatWouldChangeTheStructureAreRefused)
         {"A", "x=y", "1"},
         {"A", "[x", "1"},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(writeIniValue(file, c.section, c.key, c.value), EINVAL) << c.value;
+        EXPECT_EQ(replaceIniSection(file, c.section, {{"y", "2"}, {c.key, c.value}}), EINVAL) << c.value;
+    }
     EXPECT_EQ(readFile(file), "[A]\nx=1\n");
+}
+
+TEST(IniFile, replacingASectionRemovesEveryCopyAndWritesItsValuesAtTheEnd)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("ProcNOX.tmp");
+    writeFile(file, "[Job]\r\nStale=1\r\n[Other]\r\nKeep=1\r\n[job]\r\nStale=2\r\n\r\n[Last]\r\nz=0\r\n");
+
+    // A key given twice keeps its first place and its last value.
+    EXPECT_EQ(replaceIniSection(file, "JOB", {{"K1", "a"}, {"Path", "a=b"}, {" k1 ", "c"}, {"Empty", ""}}), 0);
+    EXPECT_EQ(readFile(file), "[Other]\r\nKeep=1\r\n[Last]\r\nz=0\r\n[JOB]\r\nK1=c\r\nPath=a=b\r\nEmpty=\r\n");
+
+    EXPECT_EQ(replaceIniSection(file, "Job", {}), 0);
+    EXPECT_EQ(readFile(file), "[Other]\r\nKeep=1\r\n[Last]\r\nz=0\r\n");
+    EXPECT_EQ(replaceIniSection(tmp.filePath("new.tmp"), "Job", {{"x", "1"}}), 0);
+    EXPECT_EQ(readFile(tmp.filePath("new.tmp")), "[Job]\nx=1\n");
 }
 
 TEST(IniFile, failedWriteGivesItsErrorAndLeavesTheFileAlone)

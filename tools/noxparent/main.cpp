@@ -9,14 +9,13 @@
 // GtCheminTmp variable, else the per-user temporary folder "Tmp/<user>/" of
 // the installation PROGRAM lies in, where the program itself would look);
 // it is exported to the child as GtCheminTmp. The section is replaced by the
-// --set values, written as texts. A PROGRAM without "/" is looked for in this
+// --set values, written as texts in one write of the file. A PROGRAM without "/" is looked for in this
 // program's folder. Exit status: 0 when the child signalled its end and then
 // exited; 1 when it ended without signalling, could not be started, or was
 // killed by a signal (named on standard error, even after it signalled);
 // 2 for a wrong command line or an unusable folder.
 #include "framework/DataLayerLink.h"
 #include "framework/Handover.h"
-#include "framework/SettingsFile.h"
 #include "platform/ChildProcess.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramInfo.h"
@@ -26,6 +25,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QWidget>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -148,13 +148,14 @@ int main(int argc, char **argv)
     qputenv("GtCheminTmp", QFile::encodeName(tmp));
     framework::ph_SetProcFileName();
 
-    if (const int error = platform::removeIniSection(framework::FichierProcessus, section)) {
+    // One write for the whole section: the file is rewritten and synced at each write.
+    if (const int error = platform::replaceIniSection(framework::FichierProcessus, section, values)) {
+        if (error == EINVAL)
+            return usage("a --set value holds a line break, or a name a line break or a bracket");
         std::fprintf(stderr, "noxparent: cannot write %s: %s\n", qPrintable(framework::FichierProcessus),
                      std::strerror(error));
         return 2;
     }
-    for (const auto &[key, value] : std::as_const(values))
-        framework::ph_WriteProcValue(framework::IniText, section, key, value);
 
     QWidget form;
     form.setWindowTitle(QStringLiteral("noxparent"));

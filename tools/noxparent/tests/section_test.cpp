@@ -1,0 +1,112 @@
+// noxparent's start parameters, run as real processes with the test child
+// noxchild: the --set values replace the job's section of the hand-over file
+// in one write whatever their number, and reach the child as given.
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kBin = QStringLiteral(NOX_BIN_DIR "/");
+
+struct Outcome {
+    int exitCode = -1;
+    QStringList report; // what noxchild read
+    int writes = 0;     // files renamed onto the hand-over file
+};
+
+// noxparent with `sets` in the temporary folder `tmp`, starting noxchild,
+// which reads `reads` ("Section:8:Key;..."). Every write of the hand-over
+// file renames a new file onto it, which inotify counts (the moves from the
+// new files' own names are watched too: inotify merges identical events
+// that follow each other).
+Outcome runParent(const QString &tmp, const QStringList &sets, const QString &reads)
+{
+    Outcome r;
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(inotify_add_watch(watch, QFile::encodeName(tmp).constData(), IN_MOVED_FROM | IN_MOVED_TO), 0);
+
+    QStringList args{QStringLiteral("--tmp"), tmp, QStringLiteral("--section"), QStringLiteral("Job")};
+    for (const QString &s : sets)
+        args << QStringLiteral("--set") << s;
+    args << kBin + QStringLiteral("noxchild");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("NOX_MESSAGES"), QStringLiteral("stderr"));
+    env.insert(QStringLiteral("NOXCHILD_OUT"), tmp + QStringLiteral("report.txt"));
+    env.insert(QStringLiteral("NOXCHILD_READ"), reads);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(kBin + QStringLiteral("noxparent"), args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    r.exitCode = p.exitCode();
+
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char *at = buffer; at < buffer + n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            if ((event->mask & IN_MOVED_TO) && event->len > 0 && QByteArray(event->name) == "ProcNOX.tmp")
+                ++r.writes;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+
+    QFile report(tmp + QStringLiteral("report.txt"));
+    if (report.open(QIODevice::ReadOnly))
+        r.report = QString::fromUtf8(report.readAll()).split('\n', Qt::SkipEmptyParts);
+    report.remove();
+    return r;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+// Each --set value rewrote and synced the whole hand-over file: forty values
+// made forty-one writes where one does.
+TEST(NoxparentSection, theValuesReplaceTheSectionInOneWriteWhateverTheirNumber)
+{
+    QTemporaryDir dir;
+    const QString tmp = dir.path() + QStringLiteral("/");
+    const QString procFile = tmp + QStringLiteral("ProcNOX.tmp");
+    QFile stale(procFile);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("[Job]\nStale=old\nK1=old\n[Other]\nKeep=1\n");
+    stale.close();
+
+    const Outcome one = runParent(tmp, {QStringLiteral("K1=a")}, QStringLiteral("Job:8:K1;Job:8:Stale"));
+    QStringList sets{QStringLiteral("K1=first"), QStringLiteral("Path=a=b")};
+    for (int i = 2; i < 40; ++i)
+        sets << QStringLiteral("K%1=v%1").arg(i);
+    sets << QStringLiteral("k1=last");
+    const Outcome forty =
+        runParent(tmp, sets, QStringLiteral("Job:8:K1;Job:8:Path;Job:8:K39;Job:8:Stale;Other:8:Keep"));
+
+    EXPECT_EQ(one.exitCode, 0);
+    EXPECT_EQ(forty.exitCode, 0);
+    EXPECT_GT(one.writes, 0);
+    EXPECT_EQ(forty.writes, one.writes);
+    for (const char *line : {"K1=a", "Stale="})
+        EXPECT_TRUE(one.report.contains(QLatin1String(line))) << line << " in " << one.report.join(' ').toStdString();
+    for (const char *line : {"K1=last", "Path=a=b", "K39=v39", "Stale=", "Keep=1"})
+        EXPECT_TRUE(forty.report.contains(QLatin1String(line)))
+            << line << " in " << forty.report.join(' ').toStdString();
+
+    // A value that would add lines to the file is refused before anything is written or started.
+    const QByteArray before = readFile(procFile);
+    const Outcome refused =
+        runParent(tmp, {QStringLiteral("K1=a"), QStringLiteral("K2=b\n[Other]")}, QStringLiteral("Job:8:K1"));
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.writes, 0);
+    EXPECT_TRUE(refused.report.isEmpty());
+    EXPECT_EQ(readFile(procFile), before);
+}
