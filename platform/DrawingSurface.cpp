@@ -1,6 +1,8 @@
 // The drawing surface: operations kept in one list, rendered on demand.
 #include "platform/DrawingSurface.h"
 
+#include "platform/SaveFile.h"
+
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
@@ -52,11 +54,23 @@ bool DrawingSurface::savePicture(const QString &path, QString *error) const
 {
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     const QByteArray format = QImageWriter::supportedImageFormats().contains(suffix) ? suffix : QByteArray("png");
-    QImageWriter writer(path, format);
-    if (writer.write(toImage()))
+    // Through a SaveFile: an image a full disk cut short never takes the name.
+    SaveFile file(path);
+    if (!file.open()) {
+        if (error)
+            *error = file.errorText();
+        return false;
+    }
+    QImageWriter writer(&file, format);
+    if (!writer.write(toImage())) {
+        if (error)
+            *error = file.failed() ? file.errorText() : writer.errorString();
+        return false;
+    }
+    if (file.commit())
         return true;
     if (error)
-        *error = writer.errorString();
+        *error = file.errorText();
     return false;
 }
 
