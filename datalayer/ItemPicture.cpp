@@ -11,11 +11,10 @@
 #include "framework/MessageBox.h"
 #include "framework/Translation.h"
 
-#include "platform/DeferredSync.h"
 #include "platform/PendingEvents.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace datalayer {
 
@@ -31,16 +30,9 @@ qint64 sai_EcritChampBinaireFichier(const platform::Field &field, const QString 
 
     // Written whole or not at all, so a reader never finds half a picture.
     QString error;
-    bool written = false;
-    if (syncNow) {
-        QSaveFile file(path);
-        written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-        if (!written)
-            error = file.errorString();
-    } else {
-        written = platform::writeFileReplacing(path, bytes, error);
-    }
-    if (!written) {
+    if (!platform::writeWholeFile(path, bytes, error,
+                                  syncNow ? platform::SaveFile::Durability::Sync
+                                          : platform::SaveFile::Durability::Deferred)) {
         framework::frm_MessageBox(framework::trd_Traduire(QStringLiteral("Impossible d'écrire le fichier #")),
                                   path + QLatin1Char('\n') + error, platform::MsgExclamation);
         return -1;

@@ -191,9 +191,8 @@ void TraiterComposants(int idElevation, const Balise &repere)
     ecrireComposants(repere, idElevation);
 }
 
-bool ex_EcrireComposantsCharges(qint32 idProjet, const QString &nomProjet, const QString &chemin)
+bool ex_EcrireComposantsCharges(qint32 idProjet, const QString &nomProjet, XmlFlux &flux)
 {
-    XmlFlux flux(chemin);
     {
         const Balise racine(flux, "ExportationComposantsChargesFerlinNOX");
         const Balise reperes = racine.enfant("Reperes");
@@ -216,7 +215,7 @@ bool ex_EcrireComposantsCharges(qint32 idProjet, const QString &nomProjet, const
         }
         framework::kavData().CloseRecordset(items);
     }
-    return flux.terminer();
+    return flux.achever();
 }
 
 void resetComponentsFile()

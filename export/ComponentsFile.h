@@ -14,10 +14,10 @@
 
 namespace projectexport {
 
-// Writes the whole file of a project to `chemin` (see XmlFlux); `nomProjet`
-// is the name used in the file names. False, after its message, when the
-// file cannot be written.
-bool ex_EcrireComposantsCharges(qint32 idProjet, const QString &nomProjet, const QString &chemin);
+// Writes the whole file of a project to `flux` and finishes it (XmlFlux::
+// achever; the caller names it); `nomProjet` is the name used in the file
+// names. False, after its message, when the file cannot be written.
+bool ex_EcrireComposantsCharges(qint32 idProjet, const QString &nomProjet, XmlFlux &flux);
 
 // Appends Remplissages, Charges and Composants to one item's Repere of the
 // project being exported.

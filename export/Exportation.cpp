@@ -32,6 +32,7 @@ int IdElevationCourante = 0;
 QString CheminExport;
 QString NomProjetExport;
 platform::RecordsetPtr RsPosteMO;
+bool DessinsIncomplets = false;
 
 namespace {
 
@@ -78,16 +79,17 @@ void FermerBasesExport()
     datalayer::sys_CloseDB();
 }
 
-void TraiterExportation()
+bool TraiterExportation()
 {
     IdLot = lireNombre("IdLot");
     IdDossier = lireNombre("IdDossier");
     IdRepere = lireNombre("IdRepere");
+    DessinsIncomplets = false;
     CheminExport = framework::ph_ReadProcValue(framework::IniText, QLatin1String(SectionInterfaces),
                                                QStringLiteral("Path"), datalayer::CheminTrf);
     if (!framework::vs_DossierExiste(CheminExport)) {
         avertir(QStringLiteral("Chemin ") + CheminExport + QStringLiteral(" n'existe pas !"));
-        return;
+        return false;
     }
 
     OuvrirBasesExport();
@@ -97,33 +99,39 @@ void TraiterExportation()
         // The main application only starts an export for an existing project:
         // say so rather than end without a file and without a word.
         avertir(QStringLiteral("Projet ") + QString::number(IdDossier) + QStringLiteral(" n'existe pas !"));
-        return;
+        return false;
     }
     NomProjetExport = datalayer::sai_ProjetNom(IdDossier);
 
+    // A folder that takes no file is said once, before anything is composed.
+    XmlFlux saisie(ex_CheminFichier(QStringLiteral("LGN_"), NomProjetExport, QStringLiteral(".xml")));
+    if (!saisie.valide())
+        return false;
     {
-        XmlFlux saisie(ex_CheminFichier(QStringLiteral("LGN_"), NomProjetExport, QStringLiteral(".xml")));
+        const Balise racine(saisie, "ExportationSaisieFerlinNOX");
         {
-            const Balise racine(saisie, "ExportationSaisieFerlinNOX");
-            {
-                const Balise clients = racine.enfant("Clients");
-                const Balise client = clients.enfant("Client");
-                TraiterClient(datalayer::sai_ProjetClient(IdDossier), client);
-            }
-            const Balise dossiers = racine.enfant("Dossiers");
-            const Balise dossier = dossiers.enfant("Dossier");
-            TraiterDossier(IdDossier, dossier);
+            const Balise clients = racine.enfant("Clients");
+            const Balise client = clients.enfant("Client");
+            TraiterClient(datalayer::sai_ProjetClient(IdDossier), client);
         }
-        saisie.terminer();
+        const Balise dossiers = racine.enfant("Dossiers");
+        const Balise dossier = dossiers.enfant("Dossier");
+        TraiterDossier(IdDossier, dossier);
     }
-    ex_EcrireComposantsCharges(IdDossier, NomProjetExport,
-                               ex_CheminFichier(QStringLiteral("DT_"), NomProjetExport, QStringLiteral(".xml")));
+    if (!saisie.achever() || DessinsIncomplets)
+        return false;
+    XmlFlux composants(ex_CheminFichier(QStringLiteral("DT_"), NomProjetExport, QStringLiteral(".xml")));
+    if (!composants.valide() || !ex_EcrireComposantsCharges(IdDossier, NomProjetExport, composants))
+        return false;
 
     // The drawing files were replaced whole without a sync each: one sync
     // of the folder makes them all durable.
     QString error;
-    if (!platform::syncFolder(CheminExport, error))
+    if (!platform::syncFolder(CheminExport, error)) {
         avertir(QStringLiteral("Impossible d'écrire le fichier ") + CheminExport + QStringLiteral(" : ") + error);
+        return false;
+    }
+    return saisie.nommer() && composants.nommer();
 }
 
 void resetExportation()
@@ -133,6 +141,7 @@ void resetExportation()
     CheminExport.clear();
     NomProjetExport.clear();
     RsPosteMO.reset();
+    DessinsIncomplets = false;
     resetChampsLibres();
     resetInputFile();
     resetComponentsFile();

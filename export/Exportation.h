@@ -11,10 +11,17 @@
 // (ComponentsFile.h). Existing files of the same names are replaced. The
 // project name enters the file names as one safe path component only.
 //
-// A missing output folder or project is said in a message and nothing is
-// written; a database that cannot be opened ends the program after its
-// message. Every way out goes through the window's unload path
-// (FermerBasesExport), so the parent's wait always ends.
+// Both XML files are written under temporary names and take their names
+// together at the end, the input file first: a run cut short leaves the
+// previous run's pair, or the new one (or the new input file beside the
+// previous components file only when cut in the instant between the two
+// renames).
+//
+// A missing output folder or project, or a file that cannot be written whole
+// is said in a message, no XML file takes its name, and the run is failed;
+// a database that cannot be opened ends the program after its message.
+// Every way out goes through the window's unload path (FermerBasesExport),
+// so the parent's wait always ends.
 #pragma once
 
 #include "platform/Recordset.h"
@@ -31,12 +38,15 @@ extern int IdElevationCourante;          // the item being written
 extern QString CheminExport;             // the output folder, a plain prefix
 extern QString NomProjetExport;          // the project name used in both files
 extern platform::RecordsetPtr RsPosteMO; // tbl_PosteMO on its index Cle_PosteMO
+extern bool DessinsIncomplets;           // a drawing file could not be written
 
 // Section of the hand-over file that holds the job.
 inline constexpr const char *SectionInterfaces = "Interfaces";
 
-// The whole job; returns when the program is to unload.
-void TraiterExportation();
+// The whole job; returns when the program is to unload: true when both XML
+// files and the drawing files were written, false after the message that
+// says why not.
+bool TraiterExportation();
 
 // Opens the parameter database (with the labour posts), the project, the
 // miscellaneous and the temporary fabrication databases.

@@ -266,9 +266,12 @@ void ecrireRepere(const Balise &reperes, const RecordsetPtr &item, qint32 idProj
     repere("Ordre", champ(item, "iOrdre"));
     repere("IdRepere", champ(item, "iIdElevation"));
     repere("NomBibliotheque", ex_NomBibliotheque(entier(champ(item, "PtrIdBibliotheque"))));
-    datalayer::sai_EcritChampBinaireFichier(item->field(QStringLiteral("binWMF")),
-                                            CheminExport + QStringLiteral("DES_") + compteur + QStringLiteral(".wmf"),
-                                            false);
+    // After one drawing file failed (said), the rest are not tried: the
+    // run has failed and one message says why.
+    if (!DessinsIncomplets && datalayer::sai_EcritChampBinaireFichier(
+                                  item->field(QStringLiteral("binWMF")),
+                                  CheminExport + QStringLiteral("DES_") + compteur + QStringLiteral(".wmf"), false) < 0)
+        DessinsIncomplets = true;
     repere("NomDessin", QStringLiteral("CHA_") + compteur + QStringLiteral(".wmf"));
     const RecordsetPtr prix = lignesRepere(datalayer::CnProjet, SqlPrix, idProjet, idElevation);
     if (!prix->eof())

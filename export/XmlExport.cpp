@@ -74,24 +74,35 @@ std::string xmlTexteEcrit(const QString &valid)
 
 XmlFlux::XmlFlux(const QString &path) : m_chemin(path), m_fichier(path)
 {
-    m_ouvert = m_fichier.open(QIODevice::WriteOnly);
+    m_ouvert = m_fichier.open();
+    if (!m_ouvert)
+        signaler();
     m_tampon.reserve(kTampon + 4096);
 }
 
-XmlFlux::~XmlFlux()
-{
-    if (m_ouvert && !m_termine)
-        m_fichier.cancelWriting();
-}
+// The unfinished file is removed by its SaveFile.
+XmlFlux::~XmlFlux() = default;
 
 void XmlFlux::vider(bool tout)
 {
     if (m_tampon.empty() || (!tout && m_tampon.size() < kTampon))
         return;
-    // QSaveFile keeps the first write error for commit to report.
+    // A failed write is kept by the file and refuses the rest: achever
+    // reports it.
     if (m_ouvert)
         m_fichier.write(m_tampon.data(), qint64(m_tampon.size()));
     m_tampon.clear();
+}
+
+void XmlFlux::signaler()
+{
+    if (m_signale)
+        return;
+    m_signale = true;
+    platform::showMessage(platform::programTitle(),
+                          QStringLiteral("Impossible d'écrire le fichier ") + m_chemin + QStringLiteral(" : ") +
+                              m_fichier.errorText(),
+                          platform::MsgOkOnly | platform::MsgCritical);
 }
 
 void XmlFlux::finirDebut()
@@ -144,18 +155,27 @@ void XmlFlux::feuille(const char *name, const QVariant &value)
     }
 }
 
-bool XmlFlux::terminer()
+bool XmlFlux::achever()
 {
     fermerJusqua(0);
     vider(true);
-    m_termine = true;
+    if (m_ouvert && m_fichier.finish())
+        return true;
+    signaler();
+    return false;
+}
+
+bool XmlFlux::nommer()
+{
     if (m_ouvert && m_fichier.commit())
         return true;
-    platform::showMessage(platform::programTitle(),
-                          QStringLiteral("Impossible d'écrire le fichier ") + m_chemin + QStringLiteral(" : ") +
-                              m_fichier.errorString(),
-                          platform::MsgOkOnly | platform::MsgCritical);
+    signaler();
     return false;
+}
+
+bool XmlFlux::terminer()
+{
+    return achever() && nommer();
 }
 
 Balise::Balise(XmlFlux &flux, const char *name) : m_flux(flux)

@@ -12,11 +12,15 @@
 // as "\n", and a text of white space alone not at all (the element is empty).
 //
 // The file is written under a temporary name beside its own and takes its
-// name, replacing a file there, only when XmlFlux::terminer succeeds: a
-// reader finds the old file, the complete new one, or none.
+// name, replacing a file there, only when every byte of it was written and
+// XmlFlux::nommer (or terminer) succeeds: a reader finds the old file, the
+// complete new one, or none. A run that writes several files finishes each
+// (achever) and names them together at its end, so that a run cut short
+// leaves no new file beside an old one of the same run.
 #pragma once
 
-#include <QSaveFile>
+#include "platform/SaveFile.h"
+
 #include <QString>
 #include <QVariant>
 #include <string>
@@ -36,8 +40,15 @@ public:
     XmlFlux(const XmlFlux &) = delete;
     XmlFlux &operator=(const XmlFlux &) = delete;
 
-    // Ends the elements still open and gives the file its name. A file that
-    // cannot be written is reported with its path; false then.
+    // False when the file could not be created (already reported).
+    bool valide() const { return m_ouvert; }
+    // Ends the elements still open and writes the rest of the file, which
+    // keeps its temporary name. A file that could not be written whole is
+    // reported with its path and discarded; false then.
+    bool achever();
+    // Gives the finished file its name; reported and false when it cannot.
+    bool nommer();
+    // achever, then nommer.
     bool terminer();
 
 private:
@@ -50,10 +61,12 @@ private:
     void finirDebut();
     void vider(bool tout);
 
+    void signaler();
+
     QString m_chemin;
-    QSaveFile m_fichier;
+    platform::SaveFile m_fichier;
     bool m_ouvert = false;
-    bool m_termine = false;
+    bool m_signale = false;
     std::string m_tampon;
     std::vector<const char *> m_ouverts; // names of the open elements, outermost first
     bool m_debutOuvert = false;          // the innermost start tag still lacks its ">"

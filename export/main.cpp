@@ -19,7 +19,10 @@ int main(int argc, char **argv)
     programme.numeroInterface = 43;
     programme.initialiser = [] { datalayer::z_InitApplication(13); };
     programme.nomInterface = [](int numero) { return datalayer::sys_InterfaceNom(numero); };
-    programme.traiter = [](framework::frmInterface &) { projectexport::TraiterExportation(); };
+    programme.traiter = [](framework::frmInterface &form) {
+        if (!projectexport::TraiterExportation())
+            form.signalerEchec();
+    };
     programme.fermer = [] { projectexport::FermerBasesExport(); };
     framework::frmInterface form(programme);
     return form.executer();

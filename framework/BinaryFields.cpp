@@ -6,6 +6,7 @@
 #include "platform/Compression.h"
 #include "platform/MessageSink.h"
 #include "platform/ProgramInfo.h"
+#include "platform/SaveFile.h"
 
 namespace framework {
 
@@ -88,13 +89,17 @@ bool cmp_ChampVersFichier(const platform::Field &adoField, const QString &path)
     const qsizetype size = adoField.actualSize();
     if (size <= 0)
         return true;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Written whole or not at all: a short write (a full disk) leaves no
+    // truncated file under the name.
+    platform::SaveFile file(path);
+    if (!file.open())
         return false;
-    for (qsizetype offset = 0; offset < size; offset += kChunk)
-        if (file.write(adoField.getChunk(offset, std::min(kChunk, size - offset))) < 0)
+    for (qsizetype offset = 0; offset < size; offset += kChunk) {
+        const QByteArray chunk = adoField.getChunk(offset, std::min(kChunk, size - offset));
+        if (file.write(chunk) != chunk.size())
             return false;
-    return file.flush();
+    }
+    return file.commit();
 }
 
 } // namespace framework

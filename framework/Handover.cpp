@@ -4,12 +4,14 @@
 #include "framework/DataLayerLink.h"
 #include "framework/SettingsFile.h"
 #include "framework/StartupState.h"
+#include "platform/BoundedRead.h"
 #include "platform/ChildProcess.h"
 #include "platform/FileNames.h"
 #include "platform/MessageSink.h"
 #include "platform/NamedEvent.h"
 #include "platform/NumberText.h"
 #include "platform/PendingEvents.h"
+#include "platform/ProgramEnd.h"
 #include "platform/ProgramInfo.h"
 
 #include <QElapsedTimer>
@@ -21,6 +23,7 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+#include <cerrno>
 #include <cmath>
 
 namespace framework {
@@ -56,7 +59,14 @@ QVariant readProc(int kind, const QString &section, const QString &key, const QS
 {
     if (FichierProcessus.isEmpty())
         ph_SetProcFileName();
-    return api_ReadIni(kind, FichierProcessus, section, key, defaultValue);
+    const QVariant value = api_ReadIni(kind, FichierProcessus, section, key, defaultValue);
+    // Without its hand-over file a program cannot do its job: one that is
+    // not a small regular file (a FIFO, a link to a device), refused and
+    // said by the reader, ends the run as failed through its unload path.
+    const int refused = platform::checkBoundedFile(FichierProcessus);
+    if (refused == EINVAL || refused == EFBIG)
+        platform::endProgram(1);
+    return value;
 }
 
 qint64 readWhole(const QString &section, const QString &key, const QString &defaultValue)

@@ -6,12 +6,12 @@
 #include "framework/StartupState.h"
 #include "framework/Translation.h"
 #include "platform/FileNames.h"
+#include "platform/SaveFile.h"
 #include "platform/TextDecoding.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
-#include <QSaveFile>
 
 namespace framework {
 namespace {
@@ -151,10 +151,10 @@ QString trd_TranslateReportFile(const QString &fileName)
         out += line + '\n';
     }
     const QString target = CheminTmp + fileName;
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out.toUtf8()) < 0 || !file.commit()) {
-        frm_MessageBox(QStringLiteral("Cannot write the translated report layout file:\n#"), target,
-                       platform::MsgCritical);
+    QString error;
+    if (!platform::writeWholeFile(target, out.toUtf8(), error)) {
+        frm_MessageBox(QStringLiteral("Cannot write the translated report layout file:\n#"),
+                       target + QStringLiteral(" : ") + error, platform::MsgCritical);
         return QString();
     }
     return target;

@@ -98,6 +98,8 @@ int frmInterface::executer()
         if (m_programme.traiter)
             m_programme.traiter(*this);
         decharger();
+        if (m_echec)
+            code = 1;
     } catch (const platform::ProgramEnded &ended) {
         code = ended.code;
     } catch (const std::exception &error) {

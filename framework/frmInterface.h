@@ -56,7 +56,8 @@ public:
     ~frmInterface() override;
 
     // Runs the start-up steps, the driver and the unload path; returns the
-    // program's exit code (0, or the code "the program ends" was given).
+    // program's exit code (0, 1 after signalerEchec, or the code "the program
+    // ends" was given).
     int executer();
 
     // Text of a status-bar panel (1 = the first).
@@ -65,6 +66,10 @@ public:
 
     // Whether the unload path has run.
     bool decharge() const { return m_decharge; }
+
+    // The driver's output was not written (it said why): the run unloads as
+    // usual, the parent is signalled, and executer() returns 1.
+    void signalerEchec() { m_echec = true; }
 
     QLabel *imaInterface = nullptr;
     QLabel *lblInterface = nullptr;
@@ -78,6 +83,7 @@ private:
     ProgrammeEnfant m_programme;
     QList<QLabel *> m_panneaux;
     bool m_decharge = false;
+    bool m_echec = false;
 };
 
 } // namespace framework

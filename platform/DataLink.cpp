@@ -1,11 +1,12 @@
 #include "platform/DataLink.h"
+#include "platform/BoundedRead.h"
 #include "platform/TextDecoding.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
 #include <QStringConverter>
+#include <cerrno>
 #include <utility>
 
 namespace platform {
@@ -122,15 +123,17 @@ DbError linkError(qint32 number, const QString &text)
 
 std::optional<DataLink> DataLink::read(const QString &udlPath, DbError *error)
 {
-    QFile f(udlPath);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // A FIFO or a link to a device would block or never end: only a small
+    // regular file is read.
+    QByteArray bytes;
+    if (const int code = readBoundedFile(udlPath, bytes)) {
         if (error)
-            *error = linkError(
-                OpenFailure,
-                QStringLiteral("File cannot be opened. Ensure it is a valid Data Link file. (%1)").arg(udlPath));
+            *error = linkError(OpenFailure,
+                               QStringLiteral("File cannot be opened. Ensure it is a valid Data Link file. (%1)")
+                                   .arg(code == EINVAL || code == EFBIG ? boundedReadError(udlPath, code) : udlPath));
         return std::nullopt;
     }
-    const QString text = decodeFile(f.readAll());
+    const QString text = decodeFile(bytes);
     bool inSection = false;
     for (QString line : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
         line = line.trimmed();

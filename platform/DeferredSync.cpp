@@ -1,9 +1,9 @@
 // Files replaced whole, synced once per run; see DeferredSync.h.
 #include "platform/DeferredSync.h"
 
+#include "platform/SaveFile.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
@@ -14,25 +14,7 @@ namespace platform {
 
 bool writeFileReplacing(const QString &path, const QByteArray &bytes, QString &error)
 {
-    const QFileInfo target(path);
-    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
-        error = file.errorString();
-        return false;
-    }
-    // QTemporaryFile creates its file private to the user: the drawing files
-    // get the modes any other file of the folder gets.
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (QFile::exists(path) && !QFile::remove(path)) {
-        error = QStringLiteral("cannot replace the existing file");
-        return false;
-    }
-    if (!file.rename(path)) {
-        error = file.errorString();
-        return false;
-    }
-    file.setAutoRemove(false);
-    return true;
+    return writeWholeFile(path, bytes, error, SaveFile::Durability::Deferred);
 }
 
 bool syncFolder(const QString &folder, QString &error)

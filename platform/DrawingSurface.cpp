@@ -2,6 +2,7 @@
 #include "platform/DrawingSurface.h"
 
 #include "platform/MetafileWriter.h"
+#include "platform/SaveFile.h"
 
 #include <QFileInfo>
 #include <QImageWriter>
@@ -57,22 +58,34 @@ bool DrawingSurface::savePicture(const QString &path, QString *error) const
     if (suffix == "wmf")
         return saveMetafile(path, error);
     const QByteArray format = QImageWriter::supportedImageFormats().contains(suffix) ? suffix : QByteArray("png");
-    QImageWriter writer(path, format);
-    if (writer.write(toImage()))
+    // Through a SaveFile: an image a full disk cut short never takes the name.
+    SaveFile file(path);
+    if (!file.open()) {
+        if (error)
+            *error = file.errorText();
+        return false;
+    }
+    QImageWriter writer(&file, format);
+    if (!writer.write(toImage())) {
+        if (error)
+            *error = file.failed() ? file.errorText() : writer.errorString();
+        return false;
+    }
+    if (file.commit())
         return true;
     if (error)
-        *error = writer.errorString();
+        *error = file.errorText();
     return false;
 }
 
 bool DrawingSurface::saveMetafile(const QString &path, QString *error) const
 {
-    QSaveFile file(path);
+    SaveFile file(path);
     const QByteArray bytes = writeMetafile(ops_, space_.toAlignedRect(), unitsPerInch_);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    if (file.open() && file.write(bytes) == bytes.size() && file.commit())
         return true;
     if (error)
-        *error = file.errorString();
+        *error = file.errorText();
     return false;
 }
 

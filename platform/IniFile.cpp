@@ -6,11 +6,15 @@
 // inode it locked, and starts again when it does not.
 #include "platform/IniFile.h"
 
+#include "platform/BoundedRead.h"
+#include "platform/MessageSink.h"
+#include "platform/ProgramInfo.h"
 #include "platform/TextDecoding.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStringList>
 #include <cerrno>
 #include <fcntl.h>
@@ -142,32 +146,20 @@ int writeAll(int fd, const QByteArray &data)
     return 0;
 }
 
-QByteArray readAll(int fd, int *error)
-{
-    QByteArray out;
-    char buf[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *error = errno;
-            return {};
-        }
-        if (n == 0)
-            return out;
-        out.append(buf, n);
-    }
-}
-
 // Opens and exclusively locks the file at `path` (creating it empty when
 // missing); returns the descriptor or -errno.
 int lockFile(const QByteArray &path)
 {
     for (;;) {
-        const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+        // Not blocked by a FIFO, and nothing but a regular file is locked.
+        const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
         if (fd < 0)
             return -errno;
+        struct stat kind;
+        if (::fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
+            ::close(fd);
+            return -EINVAL;
+        }
         if (retryEintr([fd] { return ::flock(fd, LOCK_EX); }) < 0) {
             const int e = errno;
             ::close(fd);
@@ -210,8 +202,9 @@ int rewrite(const QString &file, const std::function<bool(QStringList &lines)> &
     const int fd = lockFile(path);
     if (fd < 0)
         return -fd;
-    int error = 0;
-    Lines content = splitLines(readAll(fd, &error));
+    QByteArray bytes;
+    int error = readBoundedFd(fd, bytes);
+    Lines content = splitLines(bytes);
     if (error == 0 && edit(content.lines)) {
         QByteArray data;
         for (const QString &line : std::as_const(content.lines))
@@ -243,10 +236,18 @@ int rewrite(const QString &file, const std::function<bool(QStringList &lines)> &
 
 std::optional<QString> readIniValue(const QString &file, const QString &section, const QString &key)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (const int error = readBoundedFile(file, bytes)) {
+        // A missing file is an ordinary case (defaults apply); anything else
+        // is said, once per file, since every key read would meet it again.
+        static QSet<QString> reported;
+        if (error != ENOENT && !reported.contains(file)) {
+            reported.insert(file);
+            showMessage(programTitle(), boundedReadError(file, error), MsgOkOnly | MsgExclamation);
+        }
         return std::nullopt;
-    const Lines content = splitLines(f.readAll());
+    }
+    const Lines content = splitLines(bytes);
     const qsizetype header = findSection(content.lines, section);
     if (header < 0)
         return std::nullopt;

@@ -13,6 +13,11 @@
 // reader never sees a half-written file. The file and the section are created
 // when missing; the folder is not.
 //
+// Only regular files of at most MaxSettingsFileSize bytes are read or
+// written (BoundedRead.h): anything else (a FIFO, a link to a device, a huge
+// file) is refused before it is read; a read says so once per file through
+// the message sink.
+//
 // Files are written as UTF-8; a file that is not valid UTF-8 is read as
 // Windows-1252 (and written back as UTF-8 at the next write).
 #pragma once
@@ -25,13 +30,15 @@
 namespace platform {
 
 // The value of `key` in `section`; nothing when the file, the section or the
-// key is missing or the file cannot be read. A key present with an empty
+// key is missing or the file cannot be read (said, unless it is missing). A key present with an empty
 // value gives an empty text.
 std::optional<QString> readIniValue(const QString &file, const QString &section, const QString &key);
 
 // Writes "key=value" into `section`, replacing the key's first occurrence.
 // Returns 0, or an errno code when the file could not be written (EACCES,
-// ENOENT for a missing folder, EROFS, ENOSPC...); the file is then unchanged.
+// ENOENT for a missing folder, EROFS, ENOSPC, EINVAL for what is not a
+// regular file, EFBIG for a file over the bound...); the file is then
+// unchanged.
 // A section or key that holds a line break, "[" or "]" (or a key with "="),
 // or a value with a line break, would change the file's structure: EINVAL.
 int writeIniValue(const QString &file, const QString &section, const QString &key, const QString &value);

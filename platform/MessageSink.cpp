@@ -3,6 +3,8 @@
 #include "platform/MessageSink.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
@@ -125,6 +127,23 @@ int showMessage(const QString &title, const QString &text, int style)
     if (currentSink())
         return currentSink()(m);
     return wantsStderr() ? stderrSink(m) : boxSink(m);
+}
+
+std::optional<QString> askPassword(const QString &title, const QString &prompt)
+{
+    const QString platformName = QGuiApplication::platformName();
+    const bool attended = !currentSink() && !wantsStderr() && platformName != QLatin1String("offscreen") &&
+                          platformName != QLatin1String("minimal");
+    if (!attended) {
+        showMessage(title, prompt + QStringLiteral(" : aucun mot de passe sans utilisateur présent."),
+                    MsgOkOnly | MsgExclamation);
+        return std::nullopt;
+    }
+    bool ok = false;
+    const QString password = QInputDialog::getText(nullptr, title, prompt, QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return password;
 }
 
 void setMessageSink(MessageSink sink)

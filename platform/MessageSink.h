@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -37,6 +38,13 @@ using MessageSink = std::function<int(const Message &)>;
 
 // Shows one message and returns the answer code of the button chosen.
 int showMessage(const QString &title, const QString &text, int style = MsgOkOnly);
+
+// Asks for a password (a print server's): in a box with a hidden entry when
+// someone can answer (the default sink on a real display), empty when the
+// box is cancelled. Unattended (NOX_MESSAGES=stderr, no display, a test
+// sink) nobody can: the question is said through the sink as a message and
+// the answer is empty, so the request that wanted it fails.
+std::optional<QString> askPassword(const QString &title, const QString &prompt);
 
 // Replaces the sink; an empty function restores the default one.
 void setMessageSink(MessageSink sink);

@@ -2,6 +2,7 @@
 #include "platform/PrintOutput.h"
 
 #include "platform/PrintQueues.h"
+#include "platform/SaveFile.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -12,8 +13,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
-#include <QSaveFile>
-#include <QTemporaryFile>
 
 namespace platform {
 namespace {
@@ -120,17 +119,15 @@ bool writePdf(const PrintDocument &document, const QString &path, const PdfPrope
         setError(error, QStringLiteral("the document has no page"));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, file.errorString());
+    SaveFile file(path);
+    if (!file.open()) {
+        setError(error, file.errorText());
         return false;
     }
-    if (!renderPdf(document, &file, properties, 1, document.pageCount(), {}, error)) {
-        file.cancelWriting();
+    if (!renderPdf(document, &file, properties, 1, document.pageCount(), {}, error))
         return false;
-    }
     if (!file.commit()) {
-        setError(error, file.errorString());
+        setError(error, file.errorText());
         return false;
     }
     return true;
@@ -208,15 +205,15 @@ bool printDocument(const PrintDocument &document, const PrintRequest &request, Q
         }
         copies = qMax(1, printer.copyCount());
         if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-            QSaveFile file(printer.outputFileName());
-            if (!file.open(QIODevice::WriteOnly)) {
-                setError(error, file.errorString());
+            SaveFile file(printer.outputFileName());
+            if (!file.open()) {
+                setError(error, file.errorText());
                 return false;
             }
             if (!renderPdf(document, &file, {request.docName, {}, {}, {}, {}}, from, to, {}, error))
                 return false;
             if (!file.commit()) {
-                setError(error, file.errorString());
+                setError(error, file.errorText());
                 return false;
             }
             return true;
@@ -253,9 +250,11 @@ bool printDocument(const PrintDocument &document, const PrintRequest &request, Q
     };
     // The job goes to the print system as one PDF file, so that the server's
     // answer (a job id, or why there is none) is known.
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/nox-print-XXXXXX.pdf"));
+    // A spool file cut short by a full disk would print part of the job:
+    // it is submitted only when every byte of it was written.
+    SaveFile file(QDir::tempPath() + QStringLiteral("/nox-print.pdf"), SaveFile::Durability::Deferred);
     if (!file.open()) {
-        setError(error, file.errorString());
+        setError(error, file.errorText());
         return false;
     }
     if (!renderPdf(document, &file, {request.docName, {}, {}, {}, {}}, from, to, beforePage, error)) {
@@ -263,10 +262,13 @@ bool printDocument(const PrintDocument &document, const PrintRequest &request, Q
             setError(error, QStringLiteral("printing cancelled"));
         return false;
     }
-    file.close();
+    if (!file.finish()) {
+        setError(error, file.errorText());
+        return false;
+    }
     const QPageLayout layout = pageLayoutOf(document.pages()[from - 1]);
     const QSizeF paper = layout.pageSize().size(QPageSize::Point) * TwipsPerPoint;
-    return submitPdfJob(name, file.fileName(), request.docName, copies, paper, error) != 0;
+    return submitPdfJob(name, file.temporaryPath(), request.docName, copies, paper, error) != 0;
 }
 
 } // namespace platform

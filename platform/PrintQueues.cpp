@@ -1,6 +1,9 @@
 // Print queues through libcups (see PrintQueues.h).
 #include "platform/PrintQueues.h"
 
+#include "platform/MessageSink.h"
+#include "platform/ProgramInfo.h"
+
 #include <cups/cups.h>
 #include <cups/pwg.h>
 
@@ -13,6 +16,30 @@ namespace platform {
 namespace {
 
 constexpr double TwipsPerHundredthMm = 1440.0 / 2540.0;
+
+// The print server asks for a password: the suite asks its user through its
+// own dialog, or answers none when no one is there, so that the request
+// fails with the server's refusal instead of waiting for an answer. The
+// answer stays valid until the next question, as the library expects.
+const char *askServerPassword(const char *, http_t *, const char *, const char *resource, void *)
+{
+    static QByteArray answer;
+    const std::optional<QString> password = askPassword(
+        programTitle(),
+        QStringLiteral("Mot de passe de %1 pour %2").arg(QString::fromUtf8(cupsUser()), QString::fromUtf8(resource)));
+    if (!password || password->isEmpty())
+        return nullptr;
+    answer = password->toUtf8();
+    return answer.constData();
+}
+
+// Qt's print support puts in a password callback of its own, which opens a
+// window that no one may be there to answer; the callback is per thread, so
+// ours is set again before every request.
+void useOwnPasswordCallback()
+{
+    cupsSetPasswordCB2(askServerPassword, nullptr);
+}
 
 struct Dests {
     cups_dest_t *list = nullptr;
@@ -72,6 +99,7 @@ int hundredths(double twips)
 
 QStringList printQueueNames()
 {
+    useOwnPasswordCallback();
     Dests dests;
     QStringList names;
     for (int i = 0; i < dests.count; ++i) {
@@ -83,6 +111,7 @@ QStringList printQueueNames()
 
 QString defaultPrintQueue(QString *missing)
 {
+    useOwnPasswordCallback();
     if (missing)
         missing->clear();
     Dests dests;
@@ -101,6 +130,7 @@ QString defaultPrintQueue(QString *missing)
 
 bool printQueueAccepts(const QString &name, QString *reason)
 {
+    useOwnPasswordCallback();
     Dests dests;
     cups_dest_t *dest = dests.find(name);
     if (!dest) {
@@ -121,6 +151,7 @@ bool printQueueAccepts(const QString &name, QString *reason)
 
 double printQueueBottomBorder(const QString &name, const QSizeF &paper)
 {
+    useOwnPasswordCallback();
     Dests dests;
     cups_dest_t *dest = dests.find(name);
     if (!dest)
@@ -139,6 +170,7 @@ double printQueueBottomBorder(const QString &name, const QSizeF &paper)
 int submitPdfJob(const QString &name, const QString &file, const QString &title, int copies, const QSizeF &paper,
                  QString *error)
 {
+    useOwnPasswordCallback();
     int count = 0;
     cups_option_t *options = nullptr;
     const QByteArray copyText = QByteArray::number(qMax(1, copies));

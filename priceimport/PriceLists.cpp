@@ -15,14 +15,29 @@ QString horodatage()
     return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
 }
 
+void signalerEchec(const QFile &file)
+{
+    platform::showMessage(platform::programTitle(), file.fileName() + QStringLiteral(" : ") + file.errorString(),
+                          platform::MsgOkOnly | platform::MsgCritical);
+}
+
 bool ouvrir(QFile &file, const QString &path)
 {
     file.setFileName(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return true;
-    platform::showMessage(platform::programTitle(), path + QStringLiteral(" : ") + file.errorString(),
-                          platform::MsgOkOnly | platform::MsgCritical);
+    signalerEchec(file);
     return false;
+}
+
+// Writes every byte of `bytes` or says why not: a list that a full disk cut
+// short is reported once and closed, so it takes no further line.
+void ecrireTout(QFile &file, const QByteArray &bytes)
+{
+    if (file.write(bytes) == bytes.size())
+        return;
+    signalerEchec(file);
+    file.close();
 }
 
 } // namespace
@@ -42,9 +57,10 @@ void ListesImport::ecrire(QFile &file, bool &received, const QString &header, co
     if (!file.isOpen())
         return;
     if (!received)
-        file.write((header + horodatage() + QStringLiteral("\n\n")).toUtf8());
+        ecrireTout(file, (header + horodatage() + QStringLiteral("\n\n")).toUtf8());
     received = true;
-    file.write((line + '\n').toUtf8());
+    if (file.isOpen())
+        ecrireTout(file, (line + '\n').toUtf8());
 }
 
 void ListesImport::ajouterNonTrouve(const QString &line)
@@ -60,8 +76,12 @@ void ListesImport::ajouterNonInterface(const QString &line)
 
 void ListesImport::fermer()
 {
-    m_nonTrouve.close();
-    m_nonInterface.close();
+    // The lines still buffered go out here: a write that falls short is said.
+    for (QFile *file : {&m_nonTrouve, &m_nonInterface}) {
+        if (file->isOpen() && !file->flush())
+            signalerEchec(*file);
+        file->close();
+    }
 }
 
 void ouvrirDansEditeur(const QString &path)

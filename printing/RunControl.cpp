@@ -73,7 +73,8 @@ void TraiterImpression()
             platform::endProgram(1);
     } catch (const std::exception &error) {
         // A half-composed dossier is not written: the job is dropped and the
-        // run goes on to its unload path, so the parent's wait ends.
+        // run ends as failed through its unload path, so the parent's wait
+        // ends and it learns that no output was made.
         DocumentDebute = false;
         ControleImpression = nullptr;
         frmImprimer::unload();
@@ -81,6 +82,7 @@ void TraiterImpression()
                               framework::trd_Traduire(QStringLiteral("Erreur")) + QStringLiteral(" : ") +
                                   QString::fromLocal8Bit(error.what()),
                               platform::MsgOkOnly | platform::MsgCritical);
+        platform::endProgram(1);
     }
 }
 

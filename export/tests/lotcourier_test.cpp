@@ -9,7 +9,9 @@
 #include "platform/ProgramInfo.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -19,8 +21,14 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <limits>
+#include <poll.h>
 #include <pugixml.hpp>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include "platform/tests/FileSizeLimit.h"
 #include "platform/tests/QtPrinters.h"
 
 namespace {
@@ -471,17 +479,126 @@ TEST_F(Lotcourier, exportsTheDemoProjectRowByRow)
     EXPECT_EQ(withoutKind, 1);
 }
 
+// Each of these runs wrote nothing and yet ended with status 0; a folder that
+// takes no file was said once per file.
 TEST_F(Lotcourier, missingFolderOrProjectIsSaidAndTheParentStillHearsTheEnd)
 {
-    const Sortie noFolder = exporter({QStringLiteral("IdDossier=1"), QStringLiteral("Path=") + out + "missing/"});
-    EXPECT_EQ(noFolder.exitCode, 0) << noFolder.errors.toStdString();
-    EXPECT_TRUE(noFolder.errors.contains(QStringLiteral("Chemin ") + out + QStringLiteral("missing/ n'existe pas !")))
-        << noFolder.errors.toStdString();
+    const struct {
+        const char *name;
+        QStringList sets;
+        QString said;
+    } cases[] = {
+        {"missing folder",
+         {QStringLiteral("IdDossier=1"), QStringLiteral("Path=") + out + "missing/"},
+         QStringLiteral("Chemin ") + out + QStringLiteral("missing/ n'existe pas !")},
+        {"missing project", {QStringLiteral("IdDossier=42"), QStringLiteral("Path=") + out}, QStringLiteral("42")},
+        {"folder that takes no file",
+         {QStringLiteral("IdDossier=1"), QStringLiteral("Path=/proc/")},
+         QStringLiteral("Impossible d'écrire le fichier /proc/LGN_")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Sortie r = exporter(c.sets);
+        // noxparent: the child signalled its end; its own status says it failed.
+        EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains(QLatin1String("ended with status 1"))) << r.errors.toStdString();
+        EXPECT_EQ(r.errors.count(c.said), 1) << r.errors.toStdString();
+        EXPECT_FALSE(r.errors.contains(QLatin1String("DES_"))) << r.errors.toStdString();
+        EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
 
-    const Sortie noProject = exporter({QStringLiteral("IdDossier=42"), QStringLiteral("Path=") + out});
-    EXPECT_EQ(noProject.exitCode, 0) << noProject.errors.toStdString();
-    EXPECT_TRUE(noProject.errors.contains(QStringLiteral("42"))) << noProject.errors.toStdString();
-    EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
+// On a full disk (a file-size limit here) the input file was cut short yet
+// took its name, and the run ended with status 0 without a word. Neither
+// file of a run that cannot be written whole replaces the previous pair.
+TEST_F(Lotcourier, filesTheDiskCannotHoldReplaceNothingAndTheRunFails)
+{
+    const Sortie complete = exporter({QStringLiteral("IdDossier=1"), QStringLiteral("Path=") + out});
+    ASSERT_EQ(complete.exitCode, 0) << complete.errors.toStdString();
+    const QStringList xml = QDir(out).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(xml.size(), 2);
+    qint64 smallest = std::numeric_limits<qint64>::max();
+    for (const QString &name : xml) {
+        smallest = std::min(smallest, QFileInfo(out + name).size());
+        QFile f(out + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("<ancien/>");
+    }
+    const QStringList before = QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    Sortie r;
+    {
+        const FileSizeLimit limit(smallest / 2);
+        r = exporter({QStringLiteral("IdDossier=1"), QStringLiteral("Path=") + out});
+    }
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("Impossible d'écrire le fichier ") + out)) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QLatin1String("ended with status 1"))) << r.errors.toStdString();
+    for (const QString &name : xml)
+        EXPECT_EQ(readAll(out + name), QByteArray("<ancien/>")) << name.toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+}
+
+// The input file took its name before the components file was written: a
+// kill in between left the new input file beside the previous run's
+// components file. Killed once the components file is begun, a run leaves
+// the previous pair, or (when the kill came too late) the new one.
+TEST_F(Lotcourier, aKilledExportLeavesBothFilesOfOneRun)
+{
+    const Sortie first = exporter({QStringLiteral("IdDossier=1"), QStringLiteral("Path=") + out});
+    ASSERT_EQ(first.exitCode, 0) << first.errors.toStdString();
+    const QStringList xml = QDir(out).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(xml.size(), 2);
+    const QString dt = xml.at(0), lgn = xml.at(1);
+    ASSERT_TRUE(dt.startsWith(QLatin1String("DT_")) && lgn.startsWith(QLatin1String("LGN_")));
+    for (const QString &name : xml) {
+        QFile f(out + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("<ancien/>");
+    }
+
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(out).constData(), IN_CREATE | IN_MOVED_TO), 0);
+    QProcess parent;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("NOX_MESSAGES"), QStringLiteral("stderr"));
+    env.remove(QStringLiteral("GtCheminTmp"));
+    parent.setProcessEnvironment(env);
+    parent.start(kBin + QStringLiteral("/noxparent"),
+                 {QStringLiteral("--section"), QStringLiteral("Interfaces"), QStringLiteral("--set"),
+                  QStringLiteral("IdDossier=1"), QStringLiteral("--set"), QStringLiteral("Path=") + out,
+                  install + QStringLiteral("lotcourier")});
+    ASSERT_TRUE(parent.waitForStarted());
+    // The export is killed as soon as the components file is begun (a file
+    // whose name holds "DT_" appears) or the input file takes its name,
+    // whichever comes first.
+    bool killed = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!killed && clock.elapsed() < 60000 && parent.state() == QProcess::Running) {
+        pollfd p{watch, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0)
+            continue;
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t n = ::read(watch, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < n && !killed;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            const QByteArray name = event->len > 0 ? QByteArray(event->name) : QByteArray();
+            if (name.contains("DT_") || name == QFile::encodeName(lgn)) {
+                const QString children =
+                    QString::fromLatin1(readAll(QStringLiteral("/proc/%1/task/%1/children").arg(parent.processId())));
+                for (const QString &pid : children.split(' ', Qt::SkipEmptyParts))
+                    killed = ::kill(pid.toInt(), SIGKILL) == 0 || killed;
+            }
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    ASSERT_TRUE(parent.waitForFinished(60000));
+    ASSERT_TRUE(killed) << "the components file was never begun";
+    const QString said = QString::fromUtf8(parent.readAllStandardError());
+    const bool oldInput = readAll(out + lgn) == "<ancien/>", oldComponents = readAll(out + dt) == "<ancien/>";
+    EXPECT_EQ(oldInput, oldComponents) << said.toStdString();
 }
 
 TEST_F(Lotcourier, aProjectWithoutItemsNamesOneFileInTheOutputFolder)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+#include "platform/tests/FileSizeLimit.h"
 #include "platform/tests/QtPrinters.h"
 
 using namespace projectexport;
@@ -131,6 +132,35 @@ TEST(XmlExport, anUnwritablePathIsReportedOnceWithItsPath)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first().text.contains(missing)) << shown.first().text.toStdString();
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+// The writer took the count of a short write for the whole: on a full disk
+// (a file-size limit here) a truncated file took its name without a word.
+TEST(XmlExport, aWriteTheDiskCannotHoldFailsTheFileWithItsReason)
+{
+    QTemporaryDir dir;
+    QList<platform::Message> shown;
+    platform::setMessageSink([&](const platform::Message &m) {
+        shown << m;
+        return platform::AnswerOk;
+    });
+    const QString path = dir.filePath(QStringLiteral("DT_x.xml"));
+    bool written = true;
+    {
+        const FileSizeLimit limit(4096);
+        XmlFlux flux(path);
+        {
+            const Balise root(flux, "R");
+            for (int i = 0; i < 2000; ++i)
+                root("T", QStringLiteral("texte %1").arg(i));
+        }
+        written = flux.terminer();
+    }
+    platform::setMessageSink({});
+    EXPECT_FALSE(written);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().text.contains(path)) << shown.first().text.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(XmlExport, validTextKeepsEveryCharacterXmlCanHold)

@@ -1,6 +1,8 @@
 // The INI engine: lookup rules, what a write keeps of the file around it,
 // encodings, refused structure changes, and two writers at once.
+#include "platform/BoundedRead.h"
 #include "platform/IniFile.h"
+#include "platform/MessageSink.h"
 
 #include "platform/tests/QtPrinters.h"
 
@@ -252,4 +254,39 @@ TEST(IniFile, twoProcessesWritingDifferentKeysBothKeepTheirKeys)
         for (int k = 0; k < kKeys; ++k)
             missing += readIniValue(file, "Shared", QString("w%1_k%2").arg(w).arg(k)) != QString::number(k);
     EXPECT_EQ(missing, 0);
+}
+
+// A hand-over file made a FIFO blocked its reader for ever, and one linked to
+// /dev/zero grew the reader until the kernel killed it: only a regular file
+// within the bound is read or rewritten, and the refusal names the file once.
+TEST(IniFile, whatIsNotASmallRegularFileIsRefusedWithoutWaitingOrGrowing)
+{
+    QTemporaryDir tmp;
+    const QString fifo = tmp.filePath("fifo.tmp"), zero = tmp.filePath("zero.tmp"), huge = tmp.filePath("huge.tmp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    writeFile(huge, "[A]\nx=1\n" + QByteArray(platform::MaxSettingsFileSize, ';'));
+    const struct {
+        QString path;
+        int writeError;
+    } cases[] = {{fifo, EINVAL}, {zero, EINVAL}, {huge, EFBIG}};
+    QStringList said;
+    platform::setMessageSink([&](const platform::Message &m) {
+        said << m.text;
+        return platform::AnswerOk;
+    });
+    ::alarm(60); // a read that blocks ends the test instead of hanging it
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        said.clear();
+        EXPECT_FALSE(readIniValue(c.path, "A", "x"));
+        EXPECT_FALSE(readIniValue(c.path, "A", "y"));
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said.first().contains(c.path)) << said.first().toStdString();
+        EXPECT_EQ(writeIniValue(c.path, "A", "x", "2"), c.writeError);
+    }
+    ::alarm(0);
+    platform::setMessageSink({});
+    EXPECT_EQ(QFileInfo(zero).symLinkTarget(), QStringLiteral("/dev/zero"));
+    EXPECT_EQ(QFileInfo(huge).size(), platform::MaxSettingsFileSize + 8);
 }

@@ -4,9 +4,11 @@
 #include "platform/DrawingSurface.h"
 #include "platform/PrintOutput.h"
 #include "platform/PrintPreview.h"
+#include "platform/tests/FileSizeLimit.h"
 #include "platform/tests/QtPrinters.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGraphicsView>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -104,6 +106,16 @@ TEST(PdfOutput, aFileThatCannotBeWrittenIsAnErrorAndLeavesNothing)
     PrintDocument empty;
     EXPECT_FALSE(writePdf(empty, dir.filePath("empty.pdf"), {}, &error));
     EXPECT_FALSE(QFile::exists(dir.filePath("empty.pdf")));
+
+    // On a full disk (a file-size limit here) the writer's short writes once
+    // went unseen and a truncated PDF took the name.
+    error.clear();
+    {
+        const FileSizeLimit limit(2048);
+        EXPECT_FALSE(writePdf(doc, dir.filePath("full.pdf"), {}, &error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(Printing, goesToTheSelectedDeviceWithItsCopiesAndRange)

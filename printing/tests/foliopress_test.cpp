@@ -1,17 +1,21 @@
 // End-to-end runs of foliopress: an installation laid out by noxinstall with
 // its demo project, the job written and the program started by noxparent as
 // the main application does, and the PDF read back with pdftotext.
+#include "platform/tests/FileSizeLimit.h"
 #include "platform/tests/QtPrinters.h"
 #include "support/ParentRun.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -214,6 +218,58 @@ TEST_F(FoliopressRun, ErrorWhileComposingIsShownAndTheParentSignalled)
     EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
     EXPECT_TRUE(result.messages.contains(QLatin1String("tbl_Elevation_Details"))) << result.messages.toStdString();
     EXPECT_FALSE(QFile::exists(pdf()));
+    // It also ended with status 0, as if the dossier had been written.
+    EXPECT_TRUE(result.messages.contains(QLatin1String("ended with status 1"))) << result.messages.toStdString();
+}
+
+// On a full disk (a file-size limit here) the PDF writer's short writes went
+// unseen: a truncated PDF took its name and the run ended as a success.
+TEST_F(FoliopressRun, PdfTheDiskCannotHoldIsNotNamedAndTheRunFails)
+{
+    Outcome result;
+    {
+        const FileSizeLimit limit(16 * 1024);
+        result = runProject({});
+    }
+    EXPECT_TRUE(result.messages.contains(pdf())) << result.messages.toStdString();
+    EXPECT_TRUE(result.messages.contains(QLatin1String("ended with status 1"))) << result.messages.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A hand-over file made a FIFO kept foliopress waiting for ever; one linked
+// to /dev/zero grew it to gigabytes until the kernel killed it.
+TEST_F(FoliopressRun, HandOverFileThatIsNotARegularFileIsRefusedAndTheRunFails)
+{
+    const QString tmp = parentrun::temporaryFolder(root);
+    ASSERT_FALSE(tmp.isEmpty());
+    const QString handOver = tmp + QStringLiteral("ProcNOX.tmp");
+    const struct {
+        const char *name;
+        std::function<bool()> make;
+    } cases[] = {
+        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(handOver).constData(), 0600) == 0; }},
+        {"link to /dev/zero", [&] { return QFile::link(QStringLiteral("/dev/zero"), handOver); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(handOver);
+        ASSERT_TRUE(c.make());
+        QProcessEnvironment env = parentrun::environment();
+        env.insert(QStringLiteral("GtCheminTmp"), tmp);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(root + QStringLiteral("foliopress"), {});
+        if (!program.waitForFinished(60000)) {
+            program.kill();
+            program.waitForFinished();
+            ADD_FAILURE() << "foliopress did not end";
+            continue;
+        }
+        const QString messages = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << messages.toStdString();
+        EXPECT_EQ(program.exitCode(), 1) << messages.toStdString();
+        EXPECT_TRUE(messages.contains(handOver)) << messages.toStdString();
+    }
 }
 
 } // namespace

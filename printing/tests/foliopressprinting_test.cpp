@@ -167,4 +167,20 @@ TEST_F(FoliopressPrinting, RefusedOrMissingPrinterSaysSoAndEndsAsFailed)
     }
 }
 
+// A queue that asks for a password put up Qt's own password window, which no
+// one answers in an unattended run: the run waited for ever.
+TEST_F(FoliopressPrinting, QueueAskingForAPasswordFailsTheUnattendedRunWithAMessage)
+{
+    cups.addQueue("Direction", true, true);
+    cups.setDefault("Direction");
+    QElapsedTimer clock;
+    clock.start();
+    const Outcome result = foliopress({});
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_TRUE(result.messages.contains("Mot de passe de")) << result.messages.toStdString();
+    EXPECT_TRUE(result.messages.contains("ended with status 1")) << result.messages.toStdString();
+    EXPECT_TRUE(cups.tool("lpstat", {"-W", "all", "-o"}).trimmed().isEmpty());
+    EXPECT_TRUE(QDir(cups.outFolder()).entryList({"*.pdf"}, QDir::Files).isEmpty());
+}
+
 } // namespace

@@ -55,13 +55,19 @@ public:
               "Listen " + socket().toUtf8() +
                   "\nLogLevel warn\nPreserveJobFiles Yes\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
                   "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
-                  "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n");
+                  "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n"
+                  // Queues under this policy take a job only from a user who gives a password.
+                  "<Policy password>\n<Limit Create-Job Print-Job Print-URI Send-Document>\nAuthType Basic\n"
+                  "Require valid-user\nOrder deny,allow\n</Limit>\n<Limit All>\nOrder deny,allow\n</Limit>\n"
+                  "</Policy>\n");
         const QByteArray r = root.toUtf8();
         write(root + "/conf/cups-files.conf",
               "ServerRoot " + r + "/conf\nRequestRoot " + r + "/spool\nCacheDir " + r + "/cache\nStateDir " + r +
                   "/state\nTempDir " + r + "/spool/tmp\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n" +
                   "AccessLog " + r + "/log/access_log\nErrorLog " + r + "/log/error_log\nPageLog " + r +
-                  "/log/page_log\nUser lp\nGroup lp\nSystemGroup root\n");
+                  "/log/page_log\nUser lp\nGroup lp\nSystemGroup root\n"
+                  // A client on the local socket would otherwise be known by its user id, without a password.
+                  "PeerCred off\n");
         instance_ = QStringLiteral("noxtest%1").arg(QCoreApplication::applicationPid());
         instanceConf_ = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(instance_);
         if (!write(instanceConf_, "Out " + r + "/out\nAnonDirName " + r + "/out\nSpool " + r + "/cpspool\nLog " + r +
@@ -90,11 +96,16 @@ public:
     // Where the cups-pdf queues write their files.
     QString outFolder() const { return dir_.path() + "/out"; }
 
-    // Adds a cups-pdf queue, taking jobs or refusing them.
-    void addQueue(const QString &name, bool accepting = true)
+    // Adds a cups-pdf queue, taking jobs or refusing them; one that asks for
+    // a password takes a job only from a user who gives one.
+    void addQueue(const QString &name, bool accepting = true, bool asksPassword = false)
     {
-        tool("lpadmin",
-             {"-p", name, "-E", "-v", "cups-pdf:/" + instance_, "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"});
+        QStringList args{
+            "-p", name, "-E", "-v", "cups-pdf:/" + instance_, "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"};
+        if (asksPassword)
+            args << "-o"
+                 << "printer-op-policy=password";
+        tool("lpadmin", args);
         if (!accepting)
             tool("cupsreject", {name});
     }

@@ -137,7 +137,7 @@ TEST_F(ProgramEnds, everyProgramEndsWithItsStatusNeverASignal)
          nullptr,
          nullptr,
          "Projet 77",
-         0},
+         1},
         {"lotcourier, missing FabTMP",
          "lotcourier",
          "Interfaces",

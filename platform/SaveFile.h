@@ -1,0 +1,84 @@
+// A file written whole or not at all, every byte accounted for. The suite's
+// output files (export XML, drawing files, PDF, translated layouts) go
+// through here: the bytes go to a temporary file beside the target and the
+// file takes its name only when every write was complete.
+//
+// Qt's file classes return a short count without an error when the file
+// system takes only part of a write (a full disk, a file-size limit), and
+// their commit then succeeds on a truncated file. Here a write is repeated
+// for its remainder until it is complete or the system gives the reason it
+// cannot be; the first failure is kept, later writes are refused, and
+// finishing or naming the file fails with that reason, the temporary file
+// removed. A file not named by its owner is removed when it is destroyed.
+// A write past a file-size limit (ulimit -f) fails the same way: SIGXFSZ,
+// which would kill the program mid-file, is ignored from the first open on.
+//
+// Writes are gathered in a buffer (256 KB) so that many small writes (the
+// PDF writer's) cost few system calls. Used from one thread.
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+#include <string>
+
+namespace platform {
+
+class SaveFile : public QIODevice
+{
+public:
+    // Sync: the file is flushed to disk before it takes its name (a reader
+    // after a power cut finds the old file or the whole new one). Deferred:
+    // the caller syncs the folder's file system once for many files.
+    enum class Durability { Sync, Deferred };
+
+    explicit SaveFile(const QString &path, Durability durability = Durability::Sync);
+    ~SaveFile() override;
+    SaveFile(const SaveFile &) = delete;
+    SaveFile &operator=(const SaveFile &) = delete;
+
+    // Creates the temporary file beside the target (mode as the target's, or
+    // as a new file's) and opens the device for writing; false with
+    // errorText() when the folder does not take it.
+    bool open();
+    // Writes what is buffered, syncs and closes the temporary file, which
+    // keeps its temporary name; false with errorText() when any write fell
+    // short or failed (the temporary file is then removed).
+    bool finish();
+    // Gives the finished file its name, replacing a file there; finishes it
+    // first when needed. False with errorText(), the temporary file removed.
+    bool commit();
+    // Drops the file: the temporary file is removed, the target untouched.
+    void discard();
+
+    QString path() const { return m_path; }
+    // The temporary file's path while it exists.
+    QString temporaryPath() const { return m_temporary; }
+    // Why the file could not be written; empty while nothing failed.
+    QString errorText() const { return m_error; }
+    bool failed() const { return !m_error.isEmpty(); }
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    bool flushBuffer();
+    void fail(const QString &why);
+
+    QString m_path;
+    QString m_temporary;
+    Durability m_durability;
+    int m_fd = -1;
+    bool m_finished = false;
+    std::string m_buffer;
+    QString m_error;
+};
+
+// Writes `bytes` to `path` through a SaveFile; false with the reason in
+// `error`, `path` then untouched.
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString &error,
+                    SaveFile::Durability durability = SaveFile::Durability::Sync);
+
+} // namespace platform
