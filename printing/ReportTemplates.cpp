@@ -251,7 +251,7 @@ QString imprimerLignes(platform::PrintDocument &doc, const QString &nom, const R
         // (The statement is already in the engine's dialect, which its
         // rewrite leaves as it is.)
         const QString borne =
-            QStringLiteral("SELECT * FROM (\n%1\n) LIMIT %2").arg(instruction).arg(MaxLignesRapport + 1);
+            QStringLiteral("SELECT * FROM (\n%1\n) LIMIT %2").arg(instruction, QString::number(MaxLignesRapport + 1));
         const platform::RecordsetPtr rs = platform::Recordset::open(db, borne);
         if (rs->recordCount() > MaxLignesRapport)
             return QStringLiteral("the query gives more than %1 rows; the report is not printed").arg(MaxLignesRapport);
@@ -262,8 +262,8 @@ QString imprimerLignes(platform::PrintDocument &doc, const QString &nom, const R
             framework::frm_Message(
                 nom + QStringLiteral(" : ") +
                     QStringLiteral("columns %1 do not fit the page width (%2 twips) and are left out")
-                        .arg(horsPage.join(QStringLiteral(", ")))
-                        .arg(qRound(doc.pageWidth() - doc.marginLeft() - doc.marginRight())),
+                        .arg(horsPage.join(QStringLiteral(", ")),
+                             QString::number(qRound(doc.pageWidth() - doc.marginLeft() - doc.marginRight()))),
                 QString(), platform::MsgExclamation);
         TableauColonnes &t = ColonnesTableau;
         if (t.NbColonnes == 0)
