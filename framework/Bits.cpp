@@ -5,21 +5,38 @@
 
 namespace framework {
 
+namespace {
+
+bool bitOfByte(int n)
+{
+    return n >= 0 && n < 8;
+}
+
+bool bitOfString(int n)
+{
+    return n >= 0 && n < 256;
+}
+
+} // namespace
+
 std::uint8_t dv_BitSet(std::uint8_t byte, int n)
 {
-    Q_ASSERT(n >= 0 && n < 8);
+    if (!bitOfByte(n))
+        return byte;
     return static_cast<std::uint8_t>(byte | (1u << n));
 }
 
 std::uint8_t dv_BitClear(std::uint8_t byte, int n)
 {
-    Q_ASSERT(n >= 0 && n < 8);
+    if (!bitOfByte(n))
+        return byte;
     return static_cast<std::uint8_t>(byte & ~(1u << n));
 }
 
 bool dv_BitTest(std::uint8_t byte, int n)
 {
-    Q_ASSERT(n >= 0 && n < 8);
+    if (!bitOfByte(n))
+        return false;
     return (byte >> n) & 1u;
 }
 
@@ -28,7 +45,6 @@ namespace {
 // The string padded to hold bit n, and the index of that bit's character.
 QString padded(const QString &bits, int n, qsizetype &index)
 {
-    Q_ASSERT(n >= 0 && n < 256);
     const qsizetype needed = n / 8 + 1;
     QString s = bits;
     if (s.size() < needed)
@@ -39,6 +55,8 @@ QString padded(const QString &bits, int n, qsizetype &index)
 
 QString withBit(const QString &bits, int n, bool on)
 {
+    if (!bitOfString(n))
+        return bits;
     qsizetype i;
     QString s = padded(bits, n, i);
     const auto code = static_cast<std::uint8_t>(s.at(i).unicode());
@@ -50,6 +68,8 @@ QString withBit(const QString &bits, int n, bool on)
 
 bool dv_BitChaineTest(const QString &bits, int n)
 {
+    if (!bitOfString(n))
+        return false;
     qsizetype i;
     const QString s = padded(bits, n, i);
     return dv_BitTest(static_cast<std::uint8_t>(s.at(i).unicode()), n % 8);

@@ -12,11 +12,14 @@
 
 namespace framework {
 
+// n from 0 to 7. Outside that range a byte is returned unchanged and a test
+// gives false.
 std::uint8_t dv_BitSet(std::uint8_t byte, int n);
 std::uint8_t dv_BitClear(std::uint8_t byte, int n);
 bool dv_BitTest(std::uint8_t byte, int n);
 
-// n from 0 to 255.
+// n from 0 to 255; outside it the string is returned unchanged and a test
+// gives false.
 bool dv_BitChaineTest(const QString &bits, int n);
 QString dv_BitChaineSet(const QString &bits, int n);
 QString dv_BitChaineClear(const QString &bits, int n);

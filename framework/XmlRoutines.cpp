@@ -63,14 +63,25 @@ QString valueText(const QVariant &value)
 
 } // namespace
 
-bool xmlCharger(const QString &path, XmlDocument &document)
+bool xmlCharger(const QString &path, XmlDocument &document, QString *erreur)
 {
     document.reset();
     auto doc = std::make_shared<pugi::xml_document>();
     const unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype;
     const pugi::xml_parse_result result = doc->load_file(QFile::encodeName(path).constData(), options);
-    if (!result || hasDoctype(*doc))
+    if (!result) {
+        if (erreur)
+            *erreur =
+                result.status == pugi::status_file_not_found || result.status == pugi::status_io_error
+                    ? QString::fromUtf8(result.description())
+                    : QStringLiteral("%1 (offset %2)").arg(QString::fromUtf8(result.description())).arg(result.offset);
         return false;
+    }
+    if (hasDoctype(*doc)) {
+        if (erreur)
+            *erreur = QStringLiteral("DOCTYPE refused");
+        return false;
+    }
     document = doc;
     return true;
 }

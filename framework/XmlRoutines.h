@@ -21,8 +21,9 @@ using XmlNode = pugi::xml_node;
 using XmlNodeList = QList<pugi::xml_node>;
 
 // Loads a file into a new document; false (and no document) when it cannot
-// be read, is not well-formed or holds a DOCTYPE.
-bool xmlCharger(const QString &path, XmlDocument &document);
+// be read, is not well-formed or holds a DOCTYPE, with the reason (and the
+// byte offset of a syntax error) in `erreur` when given.
+bool xmlCharger(const QString &path, XmlDocument &document, QString *erreur = nullptr);
 // Saves with the declaration first; false when the file cannot be written.
 bool xmlEnregistrer(const XmlDocument &document, const QString &path);
 void xmlLiberer(XmlDocument &document);

@@ -27,13 +27,23 @@ struct DesktopLaunch {
 
 using DesktopOpenerHook = std::function<DesktopLaunch(const QString &program, const QStringList &arguments, bool wait)>;
 
-// Starts `program` with `arguments` through the hook in place. With `wait`
-// the call returns when the helper has ended (xdg-email reports a missing
-// mail composer through its exit status); without, at once.
-DesktopLaunch desktopOpen(const QString &program, const QStringList &arguments, bool wait = false);
+// Called when a helper that was not waited for ends in failure: its exit
+// status (-1 when it crashed) and what it wrote on its standard error
+// (xdg-open and xdg-email say there that no application handles the file
+// or the address), trimmed and cut to a few lines.
+using DesktopFailure = std::function<void(int exitCode, const QString &errorText)>;
 
-// xdg-open on one path or address, not waited for.
-DesktopLaunch desktopOpenDocument(const QString &pathOrUrl);
+// Starts `program` with `arguments` through the hook in place. With `wait`
+// the call returns when the helper has ended; without, at once. Without
+// waiting and with `failed`, the helper is watched from the calling
+// thread's event loop: `failed` runs there if it ends with a non-zero
+// status. A helper still running when the program ends runs on. (A hook in
+// place gets the start alone; `failed` is then never called.)
+DesktopLaunch desktopOpen(const QString &program, const QStringList &arguments, bool wait = false,
+                          DesktopFailure failed = {});
+
+// xdg-open on one path or address, not waited for (watched with `failed`).
+DesktopLaunch desktopOpenDocument(const QString &pathOrUrl, DesktopFailure failed = {});
 
 // Replaces the hook; an empty function restores the real start.
 void setDesktopOpener(DesktopOpenerHook hook);

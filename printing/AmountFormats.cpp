@@ -2,6 +2,8 @@
 #include "printing/AmountFormats.h"
 
 #include "framework/DataLayerLink.h"
+#include "framework/MessageBox.h"
+#include "platform/MessageSink.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintTables.h"
 #include "printing/frmImprimer.h"
@@ -72,7 +74,14 @@ QString FormaterMontant(const framework::Montant &montant, const QString &format
 
 void FormaterMontantColonne(const framework::Montant &montant, int colonne, bool detail, const QString &kind)
 {
-    Q_ASSERT(colonne >= 1 && colonne <= MaxColonnesTableau);
+    // The column number comes from the caller's layout: a wrong one is said,
+    // never written past the table's columns.
+    if (colonne < 1 || colonne > MaxColonnesTableau) {
+        framework::frm_Message(
+            QStringLiteral("FormaterMontantColonne : colonne %1 hors de 1 à %2").arg(colonne).arg(MaxColonnesTableau),
+            QString(), platform::MsgCritical);
+        return;
+    }
     ColonneTableau &col = ColonnesTableau.Colonnes[colonne];
     const FormatsMontant *formats = formatsDe(kind);
     QString format = formats ? (detail ? formats->Detail : formats->Totaux) : QString();

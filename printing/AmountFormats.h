@@ -38,7 +38,8 @@ QString FormaterMontant(const framework::Montant &montant, const QString &format
 // the kind's detail or total format (an unknown kind: an empty format). A
 // text too wide for the column loses decimals and ends in "+" when the
 // amount has a fractional part; otherwise the widest run of "#" that fits
-// takes its place.
+// takes its place. A column outside 1 to MaxColonnesTableau is said and
+// nothing is written.
 void FormaterMontantColonne(const framework::Montant &montant, int colonne, bool detail, const QString &kind);
 
 // Back to the state before ChargerFormatsMontants (tests).

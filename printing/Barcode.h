@@ -9,12 +9,16 @@
 //   3  Code 11, its two check digits
 //   4  Codabar, without a check character
 //   5  MSI Plessey, without a check digit
-//   6  UPC-A (11 digits, the check digit added)
-//   8  EAN-13 (12 digits, the check digit added)
-//   9  UPC-E (the check digit added)
-//   10 EAN-8 (7 digits, the check digit added)
+//   6  UPC-A (11 digits, the check digit added, or 12 with it)
+//   8  EAN-13 (12 digits, the check digit added, or 13 with it)
+//   9  UPC-E (6 digits, or 7 with the number system digit in front, the
+//      check digit added, or 8 with it)
+//   10 EAN-8 (7 digits, the check digit added, or 8 with it)
+// EAN and UPC take digits only, in exactly those counts: no add-on, and no
+// other symbol chosen from the length.
 //   11 Code 93, its two check characters
-//   13 Code 128 (code sets chosen automatically), its modulo-103 check
+//   13 Code 128 (code sets chosen automatically), its modulo-103 check; the
+//      text is carried in ISO 8859-1, so accented Latin letters scan as written
 //   16 GS1-128 (application identifiers in brackets)
 // Any other number encodes nothing.
 //
@@ -29,7 +33,9 @@ namespace printing {
 // Draws the barcode of `data` with its top left corner at (x, y) in twips,
 // bars 0.75 cm high, no human-readable text, and gives the height drawn in
 // `hauteur` (twips). Data the symbology refuses (or an unknown symbology)
-// draws nothing, gives a height of 0 and is said once per run.
+// draws nothing, gives a height of 0 and is said at every call, with the
+// symbology, the data and the reason; an encoder that cannot be created is
+// said once per run.
 void ImprimerCodeBarre(const QString &data, int symbology, float x, float y, float &hauteur);
 
 // The run starts again: the refusal will be said again (tests).

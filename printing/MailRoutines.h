@@ -16,21 +16,25 @@ namespace printing {
 
 // Opens the target (a path or an address) with the desktop's application
 // for it; nothing for an empty target. A helper that cannot be started is
-// said.
+// said at once; one that finds no application for the target is said when
+// it ends (from the event loop).
 void OuvrirDocumentShell(QWidget *fenetre, const QString &cible);
 
 // Opens "mailto:" + to with the non-empty parts CC, BCC, Subject and Body as
 // its query. Values are percent-encoded, so an "&", "?" or "#" in a subject
-// or body stays in it. Attachments cannot travel in a mailto address: a
+// or body stays in it; to, cc and bcc are lists of addresses separated by
+// ";" or ",", each taken as an address only. Attachments cannot travel in a mailto address: a
 // non-empty one is said and left out.
 void EnvoyerMailto(QWidget *fenetre, const QString &to, const QString &cc, const QString &bcc, const QString &subject,
                    const QString &body, const QString &attachment);
 
 // Hands the mail and its attachments to the desktop's mail composer
-// (xdg-email) and waits for the hand-over. 0 when the composer took it;
-// 429 (cannot create the mail application) when xdg-email cannot be run;
-// otherwise xdg-email's exit status (1 bad arguments, 2 an attachment
-// missing, 3 no composer available, 4 the composer failed).
+// (xdg-email) and returns at once, without waiting for the composer: 0 when
+// xdg-email started, 429 (cannot create the mail application), said, when
+// it cannot be run. Recipients, subject and body travel as one mailto
+// address built here (addresses as for EnvoyerMailto), attachments as
+// xdg-email's --attach. A hand-over that fails later (an attachment missing,
+// no composer available) is said when xdg-email ends, from the event loop.
 qint32 EnvoyerMailOutlook(const QString &to, const QString &cc, const QString &bcc, const QString &subject,
                           const QString &body, const QStringList &attachments);
 

@@ -18,6 +18,7 @@
 #include "platform/ProgramEnd.h"
 #include "printing/BenchRecording.h"
 #include "printing/PrintTables.h"
+#include "printing/ReportTemplates.h"
 #include "printing/frmImprimer.h"
 
 #include <QCoreApplication>
@@ -355,6 +356,9 @@ bool TerminerDocument()
     CopiesMultiples = true;
     OrientationPortrait = false;
     OrientationPaysage = false;
+    // A later report names its own source: none is inherited from this job.
+    NomRapport.clear();
+    SourceRapport.clear();
 
     fenetre->activerOutils(true);
     evenementsEnAttente();

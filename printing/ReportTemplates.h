@@ -16,12 +16,18 @@ namespace printing {
 
 extern QString NomRapport;    // the report to print; emptied by ImprimerRapport
 extern bool SansModeleDefaut; // skip "KAV.xml" and the translation of captions
-extern QString SourceRapport; // the desktop database the report's query reads
+extern QString SourceRapport; // the desktop database the report's query reads; emptied with NomRapport by
+                              // TerminerDocument
 
 // Prints the report NomRapport. No name: "Report = ''!"; no template holding
-// it: "Report not found ! " + the name. A source that cannot be opened or a
-// query that fails is said, and the document is still ended. NomRapport is
-// emptied in every case.
+// it: "Report not found ! " + the name, followed by one line for each file
+// that could not be read and for a report of that name that is malformed.
+// The query runs on SourceRapport opened read-only, may only read (one
+// statement; writes, ATTACH, VACUUM and pragmas refused) and may give at
+// most 50,000 rows. A source that cannot be opened or a query that fails or
+// is refused is said, and the document is still ended. Columns that do not
+// fit the page are said and left out; a report without rows prints its
+// header row. NomRapport is emptied in every case.
 void ImprimerRapport();
 
 // Back to the state at the start of a run (tests).

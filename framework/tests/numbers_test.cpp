@@ -117,3 +117,20 @@ TEST(Bits, byteAndBitStringFromTheRight)
     EXPECT_EQ(dv_BitChaineSet(QString(), 255).size(), 32);
     EXPECT_EQ(dv_BitChaineClear(QString(), 0), QString(QChar(0)));
 }
+
+// A bit number outside the byte or the string shifted past the value or
+// indexed before the string's start once asserts were compiled out.
+TEST(Bits, bitNumberOutsideItsRangeChangesNothing)
+{
+    for (const int n : {-9, -1, 8, 31, 64}) {
+        EXPECT_EQ(dv_BitSet(0x5A, n), 0x5A) << n;
+        EXPECT_EQ(dv_BitClear(0x5A, n), 0x5A) << n;
+        EXPECT_FALSE(dv_BitTest(0xFF, n)) << n;
+    }
+    const QString bits(QChar(0xFF));
+    for (const int n : {-9, -1, 256, 1 << 30}) {
+        EXPECT_EQ(dv_BitChaineSet(bits, n), bits) << n;
+        EXPECT_EQ(dv_BitChaineClear(bits, n), bits) << n;
+        EXPECT_FALSE(dv_BitChaineTest(bits, n)) << n;
+    }
+}

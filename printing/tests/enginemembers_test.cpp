@@ -93,6 +93,27 @@ TEST_F(EngineMembers, amountFittedToItsColumn)
     }
 }
 
+// Column 22 wrote past the table's columns (a crash) once the assert was
+// compiled out of release builds.
+TEST_F(EngineMembers, amountColumnOutsideTheTableIsSaid)
+{
+    FormatsMontants.CV = {"#,#0.00", "#,#0.00"};
+    for (const int column : {-1, 0, MaxColonnesTableau + 1, 22, 1 << 20}) {
+        messages.clear();
+        const TableauColonnes before = ColonnesTableau;
+        FormaterMontantColonne(units(10000), column, true, "CV");
+        ASSERT_EQ(messages.size(), 1) << column;
+        EXPECT_TRUE(messages[0].text.contains(QString("colonne %1 ").arg(column))) << messages[0].text.toStdString();
+        for (int i = 0; i <= MaxColonnesTableau; ++i)
+            EXPECT_EQ(ColonnesTableau.Colonnes[i].Texte, before.Colonnes[i].Texte) << column;
+    }
+    messages.clear();
+    ColonnesTableau.Colonnes[MaxColonnesTableau].Largeur = 5000;
+    FormaterMontantColonne(units(10000), MaxColonnesTableau, true, "CV");
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(ColonnesTableau.Colonnes[MaxColonnesTableau].Texte, units(10000).format(2, true));
+}
+
 TEST_F(EngineMembers, printerListSortedAndBuiltOncePerRun)
 {
     printers = {"Zeta", "Atelier"};
