@@ -55,6 +55,13 @@ TEST_F(SqlTable, RowsPrintUnderTheirMasks)
     QObject::connect(&closer, &QTimer::timeout, [&] {
         if (!frmImprimer::isLoaded())
             return;
+        // The table lets window events run between rows: on a busy machine
+        // the timer fires while the document is still being composed, and
+        // closing the window then would pull the document from under it.
+        if (frmImprimer::instance()->document.isComposing()) {
+            closer.start(50);
+            return;
+        }
         texts = textsOf(frmImprimer::instance()->document);
         frmImprimer::instance()->SurCommandeOutil("ID_Fermer");
     });
