@@ -7,6 +7,7 @@
 #include "platform/JetDatabase.h"
 #include "printing/SqlTable.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTimer>
 #include <cmath>
@@ -55,10 +56,11 @@ TEST_F(SqlTable, RowsPrintUnderTheirMasks)
     QObject::connect(&closer, &QTimer::timeout, [&] {
         if (!frmImprimer::isLoaded())
             return;
-        // The table lets window events run between rows: on a busy machine
-        // the timer fires while the document is still being composed, and
-        // closing the window then would pull the document from under it.
-        if (frmImprimer::instance()->document.isComposing()) {
+        // The window lets events run while it loads and between rows: on a
+        // busy machine the timer fires before the document is shown, and
+        // closing the window then would pull the document from under the
+        // job. Its tools come on once the document is shown.
+        if (!frmImprimer::instance()->findChild<QAction *>("ID_PDF")->isEnabled()) {
             closer.start(50);
             return;
         }
