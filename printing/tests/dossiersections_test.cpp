@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
+#include <QSizeF>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -147,8 +149,10 @@ TEST_F(DossierSections, ItemSheetShowsCharacteristicsRemarksAndDescription)
                 if (k < mots.size() && mot == mots[k])
                     ++k;
             EXPECT_EQ(k, mots.size()) << i + 1 << ": " << (k < mots.size() ? mots[k].toStdString() : "");
+            // pdftotext may join a right-aligned label to its value.
             for (const char *label : {"Service", "Gamme PVC 70", "Version Tarif Tarif 2024", "Poignée sécurisée"})
-                EXPECT_TRUE(block.contains(QString::fromUtf8(label))) << i + 1 << ": " << label;
+                EXPECT_TRUE(QString(block).remove(QLatin1Char(' ')).contains(QString::fromUtf8(label).remove(' ')))
+                    << i + 1 << ": " << label;
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("itemsheet"));
@@ -159,8 +163,8 @@ TEST_F(DossierSections, ItemSheetShowsCharacteristicsRemarksAndDescription)
     // the others show their colour names.
     EXPECT_TRUE(items[1].contains(QStringLiteral("Decor Ouvrant Int Chêne"))) << items[1].toStdString();
     EXPECT_FALSE(items[1].contains(QStringLiteral("Decor Ouvrant Int Chêne [")));
-    EXPECT_TRUE(items[1].contains(QStringLiteral("Decor Ouvrant Ext 9016 [Blanc signalisation RAL 9016]")));
-    EXPECT_TRUE(items[0].contains(QStringLiteral("7016 [Gris anthracite RAL 7016]")));
+    EXPECT_TRUE(items[1].contains(QStringLiteral("Decor Ouvrant Ext 9016 [Blanc signalisation]")));
+    EXPECT_TRUE(items[0].contains(QStringLiteral("7016 [Gris anthracite]")));
     // Dates keep their time of day; the trickle vent shows its user variables;
     // the lines before the first element get no "0." header.
     EXPECT_TRUE(items[0].contains(QStringLiteral("16:30"))) << items[0].toStdString();
@@ -212,7 +216,7 @@ QList<PageWords> wordsOf(const QString &pdf)
     p.waitForFinished(60000);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     static const QRegularExpression item(QStringLiteral(
-        R"(<page width="([0-9.]+)" height="([0-9.]+)">|<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)"));
+        R"re(<page width="([0-9.]+)" height="([0-9.]+)">|<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re"));
     QList<PageWords> pages;
     for (auto it = item.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -251,6 +255,11 @@ TEST_F(DossierSections, DemoDossierKeepsEveryTextApartAndPrintsTheDatabasesFigur
             if (date.match(w.text).hasMatch())
                 footer = qMax(footer, w.box.top());
         ASSERT_GT(footer, boxes[p].size.height() / 2) << "page " << p + 1;
+        double strip = 0;
+        for (const Word &w : words)
+            if (w.text == QLatin1String("Villa"))
+                strip = w.box.bottom();
+        const QRectF dessin(0, strip, 310, 270);
         for (qsizetype i = 0; i < words.size(); ++i) {
             const Word &a = words[i];
             EXPECT_TRUE(QRectF(QPointF(0, 0), boxes[p].size).contains(a.box))
@@ -258,6 +267,10 @@ TEST_F(DossierSections, DemoDossierKeepsEveryTextApartAndPrintsTheDatabasesFigur
             EXPECT_TRUE(a.box.top() >= footer - 0.5 || a.box.bottom() <= footer - 2)
                 << "page " << p + 1 << ": " << a.text.toStdString() << " over the footer";
             for (qsizetype j = i + 1; j < words.size(); ++j) {
+                // The item drawing's own texts (9 cm box at the top left,
+                // drawn by the drawing library) are not this section's.
+                if (dessin.contains(a.box) && dessin.contains(words[j].box))
+                    continue;
                 const QRectF both = a.box & words[j].box;
                 EXPECT_FALSE(both.width() > 1 && both.height() > 1)
                     << "page " << p + 1 << ": " << a.text.toStdString() << " over " << words[j].text.toStdString();
@@ -271,7 +284,12 @@ TEST_F(DossierSections, DemoDossierKeepsEveryTextApartAndPrintsTheDatabasesFigur
     QSqlDatabase fab = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("figures-fab"));
     fab.setDatabaseName(s_tmp + QStringLiteral("FabTMP.MDB"));
     ASSERT_TRUE(fab.open());
-    const auto montant = [](double v) { return QLocale(QLocale::English).toString(v, 'f', 2); };
+    // Ten-thousandths (or hundredths) as "#,#0.00", rounded half away from zero.
+    const auto montant = [](qint64 units, qint64 per) {
+        const qint64 cents = (units * 100 + per / 2) / per;
+        return QLocale(QLocale::English).toString(cents / 100) +
+               QStringLiteral(".%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+    };
     // Cost, sale and computed sums of families, in ten-thousandths as stored.
     const auto somme = [&](int item, const QStringList &familles) {
         QStringList out;
@@ -284,7 +302,7 @@ TEST_F(DossierSections, DemoDossierKeepsEveryTextApartAndPrintsTheDatabasesFigur
                                    .arg(terms.join(QStringLiteral(" + ")))
                                    .arg(item)));
             EXPECT_TRUE(q.next());
-            out << montant(q.value(0).toDouble() / 10000);
+            out << montant(q.value(0).toLongLong(), 10000);
         }
         return out.join(QLatin1Char(' '));
     };
@@ -304,7 +322,7 @@ TEST_F(DossierSections, DemoDossierKeepsEveryTextApartAndPrintsTheDatabasesFigur
                                           "WHERE oTypeRecord = 0 AND iPtrIdElevation = %1")
                                .arg(item)));
         ASSERT_TRUE(q.next());
-        EXPECT_TRUE(block.contains(QStringLiteral("\n ") + montant(q.value(0).toDouble() / 100) + QLatin1Char('\n')))
+        EXPECT_TRUE(block.contains(QStringLiteral("\n ") + montant(q.value(0).toLongLong(), 100) + QLatin1Char('\n')))
             << "labour total";
         ASSERT_TRUE(
             q.exec(QStringLiteral("SELECT COUNT(*) FROM tbl_FabRemplissage WHERE iPtrIdElevation = %1").arg(item)));

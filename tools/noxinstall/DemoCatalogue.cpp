@@ -112,10 +112,10 @@ void writeReferences(RowSink &rows, int extraPrices)
         const char *en;
         int priceClass;
     };
-    const DecorRow decors[] = {{Blanc, "9016", "Blanc signalisation RAL 9016", "Traffic white RAL 9016", 10},
-                               {CheneDore, "Chêne", "Chêne doré plaxé", "Golden oak foil", 11},
-                               {GrisAnthracite, "7016", "Gris anthracite RAL 7016", "Anthracite grey RAL 7016", 12},
-                               {Noir, "9005", "Noir foncé RAL 9005", "Jet black RAL 9005", 11}};
+    const DecorRow decors[] = {{Blanc, "9016", "Blanc signalisation", "Traffic white", 10},
+                               {CheneDore, "Chêne", "Chêne doré", "Golden oak", 11},
+                               {GrisAnthracite, "7016", "Gris anthracite", "Anthracite grey", 12},
+                               {Noir, "9005", "Noir foncé", "Jet black", 11}};
     for (const DecorRow &d : decors) {
         rows.add("tbl_Decor", {{"IdDecor", d.id}, {"PtrIdClsPrix", d.priceClass}});
         describe(rows, "DC", d.id, text(d.code), text(d.code));

@@ -147,16 +147,16 @@ void writeDetails(RowSink &rows, int item, const ItemShape &shape)
     for (int reference : {1, 2, 3})
         addDetail(rows, item, ++index,
                   {.type = "R", .desc = reference, .decorExt = Blanc, .decorInt = Blanc, .quantity = 1});
-    // One opening header per glazed structure (2, 3...), carrying the mark
-    // value that replaces the structure number on the drawing.
+    // One opening header per glazed structure (2, 3...), each leaf an element
+    // of its own (1, 2...), carrying the mark value that replaces the
+    // structure number on the drawing.
     for (int leaf = 0; leaf < qMax(shape.leaves, 1); ++leaf)
         addDetail(rows, item, ++index,
                   {.type = "O",
                    .desc = shape.leaves == 2 ? 12 : 3,
                    .line = shape.leaves == 2 ? 200 : 201,
                    .dimension = double(shape.width),
-                   .element = leaf == 0 ? 1 : 0,
-                   .subElement = leaf,
+                   .element = leaf + 1,
                    .prop1 = 1,
                    .structure = leaf + 2,
                    .mark = QStringLiteral("V%1-%2").arg(item).arg(leaf + 1)});
