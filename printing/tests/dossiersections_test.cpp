@@ -163,8 +163,8 @@ TEST_F(DossierSections, ItemSheetShowsCharacteristicsRemarksAndDescription)
     // the others show their colour names.
     EXPECT_TRUE(items[1].contains(QStringLiteral("Decor Ouvrant Int Chêne"))) << items[1].toStdString();
     EXPECT_FALSE(items[1].contains(QStringLiteral("Decor Ouvrant Int Chêne [")));
-    EXPECT_TRUE(items[1].contains(QStringLiteral("Decor Ouvrant Ext 9016 [Blanc signalisation]")));
-    EXPECT_TRUE(items[0].contains(QStringLiteral("7016 [Gris anthracite]")));
+    EXPECT_TRUE(items[1].contains(QStringLiteral("Decor Ouvrant Ext Blanc [Blanc signalisation]")));
+    EXPECT_TRUE(items[0].contains(QStringLiteral("[Gris anthracite]")));
     // Dates keep their time of day; the trickle vent shows its user variables;
     // the lines before the first element get no "0." header.
     EXPECT_TRUE(items[0].contains(QStringLiteral("16:30"))) << items[0].toStdString();

@@ -103,8 +103,8 @@ void writeReferences(RowSink &rows, int extraPrices)
     rows.add("tbl_ClsPrixBicolore", {{"PtrIdClsPrix1", 10}, {"PtrIdClsPrix2", 12}, {"PtrIdClsPrixRes", 12}});
     rows.add("tbl_ClsPrixBicolore", {{"PtrIdClsPrix1", 11}, {"PtrIdClsPrix2", 0}, {"PtrIdClsPrixRes", 11}});
 
-    // A decor's short code ("DC", shown in narrow cells) and its colour name
-    // ("DE").
+    // A decor's name ("DC", which price sources name it by; the screen shows
+    // its first 8 characters) and its colour name ("DE").
     struct DecorRow {
         int id;
         const char *code;
@@ -112,10 +112,10 @@ void writeReferences(RowSink &rows, int extraPrices)
         const char *en;
         int priceClass;
     };
-    const DecorRow decors[] = {{Blanc, "9016", "Blanc signalisation", "Traffic white", 10},
-                               {CheneDore, "Chêne", "Chêne doré", "Golden oak", 11},
-                               {GrisAnthracite, "7016", "Gris anthracite", "Anthracite grey", 12},
-                               {Noir, "9005", "Noir foncé", "Jet black", 11}};
+    const DecorRow decors[] = {{Blanc, "Blanc", "Blanc signalisation", "Traffic white", 10},
+                               {CheneDore, "Chêne doré", "Chêne doré", "Golden oak", 11},
+                               {GrisAnthracite, "Gris anthracite 7016", "Gris anthracite", "Anthracite grey", 12},
+                               {Noir, "Noir 9005", "Noir foncé", "Jet black", 11}};
     for (const DecorRow &d : decors) {
         rows.add("tbl_Decor", {{"IdDecor", d.id}, {"PtrIdClsPrix", d.priceClass}});
         describe(rows, "DC", d.id, text(d.code), text(d.code));
