@@ -4,6 +4,7 @@
 #include "framework/StartupState.h"
 
 #include <cmath>
+#include <limits>
 
 namespace framework {
 
@@ -11,15 +12,39 @@ namespace {
 
 constexpr qint64 Unite = 10000; // ten-thousandths in one unit
 
-qint64 pas(int decimals)
+quint64 pas(int decimals)
 {
-    qint64 p = 1;
+    quint64 p = 1;
     for (int i = decimals; i < 4; ++i)
         p *= 10;
     return p;
 }
 
+quint64 magnitude(qint64 units)
+{
+    return units < 0 ? quint64(0) - quint64(units) : quint64(units);
+}
+
+// A magnitude in ten-thousandths rounded to `decimals` decimals (0 to 4),
+// half up; never wraps (2^63 + 5000 fits in 64 unsigned bits).
+quint64 magnitudeArrondie(quint64 magnitude, int decimals)
+{
+    const quint64 p = pas(qBound(0, decimals, 4));
+    const quint64 m = magnitude + p / 2;
+    return m - m % p;
+}
+
 } // namespace
+
+const QString Montant::MarqueHorsLimites = QStringLiteral("****");
+
+Montant Montant::horsLimitesDeSigne(bool negatif)
+{
+    Montant m;
+    m.m_horsLimites = true;
+    m.m_units = negatif ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    return m;
+}
 
 Montant Montant::of(const QVariant &value)
 {
@@ -27,29 +52,64 @@ Montant Montant::of(const QVariant &value)
     const double amount = value.toDouble(&ok);
     if (value.isNull() || !ok || !std::isfinite(amount))
         return {};
-    return fromUnits(std::llround(amount * double(Unite)));
+    // 2^63 ten-thousandths is the first value the currency type cannot hold.
+    const double scaled = std::round(amount * double(Unite));
+    if (!(std::fabs(scaled) < 9223372036854775808.0))
+        return horsLimitesDeSigne(scaled < 0);
+    return fromUnits(qint64(scaled));
+}
+
+Montant Montant::operator+(const Montant &other) const
+{
+    qint64 sum = 0;
+    if (m_horsLimites || other.m_horsLimites || __builtin_add_overflow(m_units, other.m_units, &sum))
+        return horsLimitesDeSigne(m_horsLimites ? m_units < 0 : other.m_horsLimites ? other.m_units < 0 : m_units < 0);
+    return fromUnits(sum);
+}
+
+Montant Montant::operator-(const Montant &other) const
+{
+    qint64 difference = 0;
+    if (m_horsLimites || other.m_horsLimites || __builtin_sub_overflow(m_units, other.m_units, &difference))
+        return horsLimitesDeSigne(m_horsLimites ? m_units < 0 : other.m_horsLimites ? other.m_units > 0 : m_units < 0);
+    return fromUnits(difference);
+}
+
+Montant Montant::fois(qint64 n) const
+{
+    qint64 product = 0;
+    if (m_horsLimites || __builtin_mul_overflow(m_units, n, &product))
+        return horsLimitesDeSigne((m_units < 0) != (n < 0));
+    return fromUnits(product);
 }
 
 Montant Montant::arrondi(int decimals) const
 {
-    const qint64 p = pas(qBound(0, decimals, 4));
-    const qint64 magnitude = (m_units < 0 ? -m_units : m_units) + p / 2;
-    const qint64 rounded = magnitude - magnitude % p;
-    return fromUnits(m_units < 0 ? -rounded : rounded);
+    if (m_horsLimites)
+        return *this;
+    const quint64 rounded = magnitudeArrondie(magnitude(m_units), decimals);
+    // Rounding the last amounts of the range can step beyond it.
+    const quint64 limite =
+        m_units < 0 ? quint64(std::numeric_limits<qint64>::max()) + 1 : quint64(std::numeric_limits<qint64>::max());
+    if (rounded > limite)
+        return horsLimitesDeSigne(m_units < 0);
+    return fromUnits(m_units < 0 ? qint64(quint64(0) - rounded) : qint64(rounded));
 }
 
 QString Montant::format(int decimals, bool groupes) const
 {
+    if (m_horsLimites)
+        return MarqueHorsLimites;
     decimals = qBound(0, decimals, 4);
-    const qint64 units = arrondi(decimals).m_units;
-    const quint64 magnitude = units < 0 ? quint64(0) - quint64(units) : quint64(units);
-    QString whole = QString::number(magnitude / Unite);
+    // Unsigned, so that the ends of the range round and print as any amount.
+    const quint64 rounded = magnitudeArrondie(magnitude(m_units), decimals);
+    QString whole = QString::number(rounded / Unite);
     if (groupes)
         for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
             whole.insert(at, SeparateurMilliers);
-    QString text = units < 0 ? QStringLiteral("-") + whole : whole;
+    QString text = m_units < 0 && rounded != 0 ? QStringLiteral("-") + whole : whole;
     if (decimals > 0) {
-        const QString fraction = QStringLiteral("%1").arg(magnitude % Unite, 4, 10, QLatin1Char('0'));
+        const QString fraction = QStringLiteral("%1").arg(rounded % Unite, 4, 10, QLatin1Char('0'));
         text += SeparateurDecimal + fraction.left(decimals);
     }
     return text;

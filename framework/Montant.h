@@ -19,7 +19,9 @@ class Montant
 public:
     Montant() = default;
     // A field's value rounded to ten-thousandths (half away from zero); Null,
-    // anything not a number and an infinite value count as 0.
+    // anything not a number and an infinite value count as 0. A value beyond
+    // the currency range (+-922,337,203,685,477.5807, which a single- or
+    // double-precision field can exceed) gives an amount out of range.
     static Montant of(const QVariant &value);
     static Montant fromUnits(qint64 units)
     {
@@ -28,16 +30,18 @@ public:
         return m;
     }
 
-    Montant operator+(const Montant &other) const { return fromUnits(m_units + other.m_units); }
-    Montant operator-(const Montant &other) const { return fromUnits(m_units - other.m_units); }
-    Montant &operator+=(const Montant &other)
-    {
-        m_units += other.m_units;
-        return *this;
-    }
+    // Sums, differences and multiples that leave the range, or take an
+    // amount out of range, are out of range: never a wrapped figure.
+    Montant operator+(const Montant &other) const;
+    Montant operator-(const Montant &other) const;
+    Montant &operator+=(const Montant &other) { return *this = *this + other; }
+    Montant fois(qint64 n) const;
+    // Out-of-range amounts order by their sign, at the ends of the range.
     auto operator<=>(const Montant &other) const = default;
 
-    bool isZero() const { return m_units == 0; }
+    bool isZero() const { return m_units == 0 && !m_horsLimites; }
+    bool horsLimites() const { return m_horsLimites; }
+    // Ten-thousandths; the range's end of the amount's sign when out of range.
     qint64 units() const { return m_units; }
     // Rounded to `decimals` decimals (0 to 4), half away from zero.
     Montant arrondi(int decimals) const;
@@ -45,10 +49,16 @@ public:
     // "0.00" (or `decimals` decimals, 0 to 4) with the locale's decimal
     // separator, rounded half away from zero; with `groupes` the whole part
     // carries the locale's thousands separator ("#,#0.00"). Never "-0.00".
+    // An amount out of range gives MarqueHorsLimites, never a figure.
     QString format(int decimals = 2, bool groupes = false) const;
 
+    static const QString MarqueHorsLimites;
+
 private:
+    static Montant horsLimitesDeSigne(bool negatif);
+
     qint64 m_units = 0;
+    bool m_horsLimites = false;
 };
 
 } // namespace framework

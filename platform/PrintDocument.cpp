@@ -14,6 +14,7 @@ constexpr double BoxPaddingV = 30;
 constexpr double HeaderGap = 100; // between the header's last line and the top margin
 constexpr double FooterGap = 200; // between the page body and the footer
 constexpr double BorderGap = 40;  // between the page body and its border rules
+constexpr double MinimumCellPoints = 2; // smallest size a body cell is set in to keep a number whole
 const PenSpec RulePen{ColorBlack, 10, 0};
 
 // Text alignment codes (0 left, 1 centre, 2 right, 3 justified) to the
@@ -437,6 +438,51 @@ double PrintDocument::textBox(const QString &text, double x, double y, double wi
     return measured;
 }
 
+double PrintDocument::flowingTextBox(const QString &text, double x, double width, bool frame)
+{
+    touch();
+    if (!composing_ || overlayPage_)
+        return textBox(text, x, y_, width, 0, true, frame);
+    const double lh = lineHeight();
+    const QStringList lines = wrapText(text, font_, width - 2 * BoxPadding);
+    // What the page events may change while a new page starts.
+    const FontSpec font = font_;
+    const PenSpec pen = pen_;
+    const BrushSpec brush = brush_;
+    const qint32 color = textColor_;
+    const auto nextPage = [&] {
+        startPage();
+        font_ = font;
+        pen_ = pen;
+        brush_ = brush;
+        textColor_ = color;
+    };
+    double drawn = 0;
+    qsizetype next = 0;
+    while (true) {
+        const qsizetype left = lines.size() - next;
+        qsizetype fit = qMin<qsizetype>(left, qsizetype((bodyBottom() - y_ - 2 * BoxPaddingV + 0.5) / lh));
+        if (fit < 1 && y_ > bodyTop_ + 0.5) {
+            nextPage();
+            continue;
+        }
+        fit = qMax<qsizetype>(fit, qMin<qsizetype>(1, left)); // a line taller than an empty page's body
+        const double boxHeight = fit * lh + 2 * BoxPaddingV;
+        if (frame)
+            addOp(RectOp{QRectF(x, y_, width, boxHeight), pen_, brush_});
+        for (DrawOp &op : placeLines(lines.mid(next, fit), x + BoxPadding, y_ + BoxPaddingV, width - 2 * BoxPadding, lh,
+                                     lineAlign(textAlign_), font_, textColor_))
+            addOp(std::move(op));
+        y_ += boxHeight;
+        drawn += boxHeight;
+        next += fit;
+        if (next >= lines.size())
+            break;
+        nextPage();
+    }
+    return drawn;
+}
+
 // --- tables ----------------------------------------------------------------------
 
 QList<TableSegment> &PrintDocument::rowTarget()
@@ -676,22 +722,30 @@ PrintDocument::RowLayout PrintDocument::measureRow(const TableSegment &segment, 
             cell.font.bold = row.bold.value(int(j + 1));
         const QString text = j < row.cells.size() ? row.cells[j] : QString();
         if (column.width > 0) {
-            // No-wrap holds for body cells. A caption with a word wider than
-            // its column is set smaller (down to 5 points) and wraps, rather
-            // than run over its neighbour's or break inside a word.
+            // A cell never draws outside its column. A caption with a word
+            // wider than its column is set smaller (down to 5 points) and
+            // wraps, rather than break inside a word; a body cell is set
+            // smaller until its widest number fits, so that a number is never
+            // split. A no-wrap cell stays on one line while it fits and wraps
+            // within its column (the row grows) when it does not.
             const double room = column.width - 2 * CellPadding;
+            double widest = 0;
+            double floor = MinimumCellPoints;
             if (rowNumber == 0) {
-                double widest = 0;
                 for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
                     widest = qMax(widest, textAdvance(cell.font, word));
-                while (widest > room && cell.font.size > 5) {
-                    const double smaller = qMax(5.0, cell.font.size - 0.5);
-                    widest *= smaller / cell.font.size;
-                    cell.font.size = smaller;
-                }
+                floor = 5;
+            } else {
+                widest = widestNumber(text, cell.font);
             }
-            const bool noWrap = column.noWrap && rowNumber != 0;
-            cell.lines = wrapText(text, cell.font, noWrap ? 0 : room);
+            while (widest > room && cell.font.size > floor) {
+                const double smaller = qMax(floor, cell.font.size - 0.5);
+                widest *= smaller / cell.font.size;
+                cell.font.size = smaller;
+                if (rowNumber != 0)
+                    widest = widestNumber(text, cell.font); // measured: the estimate must not split it
+            }
+            cell.lines = wrapText(text, cell.font, room);
             tallest = qMax(tallest, cell.lines.size() * fontMetrics(cell.font).height());
         }
         layout.cells << cell;

@@ -180,6 +180,12 @@ public:
     // asked; the current y moves to its top plus the measured height, which
     // is returned.
     double textBox(const QString &text, double x, double y, double width, double height, bool wordWrap, bool frame);
+    // A wrapped text box at (x, current y), `width` wide and as high as its
+    // text, that goes on over as many pages as it takes: each page holds the
+    // lines that fit in its body, framed on their own when asked, so nothing
+    // is lost and nothing is drawn below the body. The current y moves below
+    // the last part; the height drawn on all pages is returned.
+    double flowingTextBox(const QString &text, double x, double width, bool frame);
 
     // Tables (see above). Without `continuation`, or with no table to
     // continue, the row starts a new table with this format and header row

@@ -7,8 +7,10 @@
 // codes of the column, then its width in twips. Codes: "<" left, ">" right,
 // "^" centred, "=" justified; "+" vertically centred, "_" at the bottom (top
 // otherwise); "!" a vertical rule on the column's right edge; "~" no word
-// wrap in the body cells (a header cell wraps, in a smaller size when one of
-// its words is wider than the column). Example: "<3000|>1500|^!~800;".
+// wrap in the body cells while the text fits the column (a text wider than
+// its column wraps within its cell all the same, so that no cell draws over
+// its neighbour; a header cell wraps, in a smaller size when one of its words
+// is wider than the column). Example: "<3000|>1500|^!~800;".
 #pragma once
 
 #include "platform/PrintTypes.h"

@@ -202,6 +202,50 @@ std::optional<QPolygonF> parsePointList(const QString &text)
     return points;
 }
 
+namespace {
+
+// Characters that join the digits of one number ("1,234.50", "1 234,50").
+bool numberJoiner(QChar c)
+{
+    return c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('\'') || c == QChar(0x00A0) ||
+           c == QChar(0x202F);
+}
+
+// A word as the pieces a line may end between: each number (its sign, digits
+// and the separators between its digits) whole, every other character alone.
+QStringList unbreakablePieces(const QString &word)
+{
+    QStringList pieces;
+    qsizetype i = 0;
+    while (i < word.size()) {
+        qsizetype end = i;
+        const bool signedNumber = (word[i] == QLatin1Char('-') || word[i] == QLatin1Char('+')) && i + 1 < word.size() &&
+                                  word[i + 1].isDigit();
+        if (signedNumber || word[i].isDigit()) {
+            end = i + 1;
+            while (end < word.size() && (word[end].isDigit() ||
+                                         (numberJoiner(word[end]) && end + 1 < word.size() && word[end + 1].isDigit())))
+                ++end;
+        } else {
+            end = i + 1;
+        }
+        pieces << word.mid(i, end - i);
+        i = end;
+    }
+    return pieces;
+}
+
+} // namespace
+
+double widestNumber(const QString &text, const FontSpec &font)
+{
+    double widest = 0;
+    for (const QString &piece : unbreakablePieces(text))
+        if (piece.size() > 1)
+            widest = qMax(widest, textAdvance(font, piece));
+    return widest;
+}
+
 QStringList wrapText(const QString &text, const FontSpec &font, double width)
 {
     const QFontMetricsF &fm = fontMetrics(font);
@@ -228,13 +272,24 @@ QStringList wrapText(const QString &text, const FontSpec &font, double width)
                 lines << current;
             current.clear();
             first = false;
-            // A word wider than the line is cut where it stops fitting.
-            for (QChar c : word) {
-                if (!current.isEmpty() && fm.horizontalAdvance(current + c) > width) {
+            // A word wider than the line is cut where it stops fitting, but
+            // not inside a number, unless the number alone is wider.
+            for (const QString &piece : unbreakablePieces(word)) {
+                if (!current.isEmpty() && fm.horizontalAdvance(current + piece) > width) {
                     lines << current;
                     current.clear();
                 }
-                current += c;
+                if (piece.size() == 1 || fm.horizontalAdvance(piece) <= width) {
+                    current += piece;
+                    continue;
+                }
+                for (QChar c : piece) {
+                    if (!current.isEmpty() && fm.horizontalAdvance(current + c) > width) {
+                        lines << current;
+                        current.clear();
+                    }
+                    current += c;
+                }
             }
         }
         lines << current;

@@ -139,7 +139,12 @@ std::optional<QPolygonF> parsePointList(const QString &text);
 
 // Breaks a text into lines no wider than `width` twips in the given font:
 // at line breaks (CR LF, LF or CR), then between words, and inside a word
-// that is wider than the line on its own. An empty text gives one empty line.
+// that is wider than the line on its own, never inside a number (its sign,
+// digits and the separators between them) that fits a line by itself. An
+// empty text gives one empty line.
 QStringList wrapText(const QString &text, const FontSpec &font, double width);
+// The advance in twips of the text's widest number of two characters or
+// more, which wrapText keeps whole; 0 when there is none.
+double widestNumber(const QString &text, const FontSpec &font);
 
 } // namespace platform

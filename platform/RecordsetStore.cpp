@@ -321,7 +321,12 @@ QVariant Recordset::Store::normalized(const QVariant &raw, const FieldInfo &f) c
     }
     case FieldCurrency: {
         const double d = raw.toDouble(&ok);
-        return ok ? QVariant(double(std::llround(d * 10000.0)) / 10000.0) : raw;
+        if (!ok)
+            return raw;
+        // A value beyond the currency range stays as stored, for the reader
+        // to see as such, instead of a wrapped figure.
+        const double scaled = std::round(d * 10000.0);
+        return std::fabs(scaled) < 9223372036854775808.0 ? QVariant(scaled / 10000.0) : QVariant(d);
     }
     case FieldDate: {
         if (raw.typeId() == QMetaType::QDateTime)

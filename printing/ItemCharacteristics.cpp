@@ -12,6 +12,9 @@
 #include "printing/PrintEngine.h"
 #include "printing/PrintTables.h"
 
+#include <QDateTime>
+#include <QLocale>
+
 namespace printing {
 
 namespace {
@@ -51,6 +54,24 @@ QString texteDecorSigne(qint64 cle)
 QString texteDecorPetitsBois(qint64 cle)
 {
     return description("DC", cle) + QStringLiteral("\n[") + description("DE", cle) + QLatin1Char(']');
+}
+
+// A date in the regional short form, followed by its time of day unless
+// that is midnight (seconds only when there are some).
+QString texteDate(const QVariant &valeur)
+{
+    const QDateTime moment = valeur.toDateTime();
+    if (valeur.isNull() || !moment.isValid())
+        return TexteChamp(valeur);
+    const QLocale locale;
+    QString texte = locale.toString(moment.date(), QLocale::ShortFormat);
+    if (const QTime heure = moment.time(); heure != QTime(0, 0)) {
+        QString forme = locale.timeFormat(QLocale::ShortFormat);
+        if (heure.second() != 0 && !forme.contains(QLatin1Char('s')))
+            forme.replace(QStringLiteral("mm"), QStringLiteral("mm:ss"));
+        texte += QLatin1Char(' ') + locale.toString(heure, forme);
+    }
+    return texte;
 }
 
 class Entrees
@@ -110,7 +131,7 @@ QStringList EntreesCaracteristiques(bool complet)
             e.ajoute(libelle, TexteChamp(v));
     };
     const auto dateSi = [&](const char *libelle, const char *name) {
-        if (const QString texte = TexteChamp(champ(rs, name)); !texte.isEmpty())
+        if (const QString texte = texteDate(champ(rs, name)); !texte.isEmpty())
             e.ajoute(libelle, texte);
     };
     const auto ouiNon = [&](const char *libelle, const char *name) { e.ajoute(libelle, TexteOuiNon(champ(rs, name))); };

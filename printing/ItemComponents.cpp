@@ -19,6 +19,7 @@
 #include "printing/ColumnLayouts.h"
 #include "printing/DossierArchive.h"
 #include "printing/DossierDescriptions.h"
+#include "printing/MontantsHorsLimites.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintTables.h"
 #include "printing/RunControlParameters.h"
@@ -113,9 +114,9 @@ QString sansZero(const QVariant &value)
 
 // "#,#.00 M": grouped thousands, two decimals, no zero before the decimal
 // separator of a length below one.
-QString longueurJoint(const framework::Montant &longueur)
+QString longueurJoint(const framework::Montant &longueur, MontantsHorsLimites &controle)
 {
-    QString texte = longueur.format(2, true);
+    QString texte = controle.texte(longueur, ColonnesTableau.Colonnes[5].Caption, 2, true);
     if (texte.startsWith(QLatin1Char('0')))
         texte.remove(0, 1);
     else if (texte.startsWith(QLatin1String("-0")))
@@ -175,7 +176,8 @@ void ouvrirFamille(int famille)
         ColonnesJointsAccessoires();
 }
 
-void ligneGroupe(const Piece &p, qint32 nombrePieces, const framework::Montant &longueurJoints)
+void ligneGroupe(const Piece &p, qint32 nombrePieces, const framework::Montant &longueurJoints,
+                 MontantsHorsLimites &controle)
 {
     cellule(1, p.refSoc);
     cellule(2, p.decor);
@@ -192,7 +194,7 @@ void ligneGroupe(const Piece &p, qint32 nombrePieces, const framework::Montant &
         cellule(5, sansZero(p.longueur));
     } else {
         cellule(4, QStringLiteral("1"));
-        cellule(5, longueurJoint(longueurJoints));
+        cellule(5, longueurJoint(longueurJoints, controle));
     }
     AjouterLigneTableau();
 }
@@ -262,6 +264,7 @@ void ImprimerComposants(qint32 idProjet, qint32 idElevation)
 void ImprimerComposantsFamille(RecordsetPtr &rs, qint32 idProjet, qint32 idElevation)
 {
     ControleImpression->setFontSize(8);
+    MontantsHorsLimites controle(idProjet, idElevation);
     const bool usinages = ParametresDossier.VueUsinage;
     // The components that have machining lines, read once for the item.
     QSet<qint32> avecUsinages;
@@ -303,24 +306,24 @@ void ImprimerComposantsFamille(RecordsetPtr &rs, qint32 idProjet, qint32 idEleva
             return usinages && p.famille == Profils && avecUsinages.contains(p.idComposant);
         };
         qint32 pieces = premiere.nombre;
-        framework::Montant longueur =
-            framework::Montant::fromUnits(framework::Montant::of(premiere.longueur).units() * premiere.nombre);
+        framework::Montant longueur = framework::Montant::of(premiere.longueur).fois(premiere.nombre);
         if (!seul(premiere)) {
             while (!rs->eof()) {
                 const Piece p = lirePiece(rs, decors);
                 if (!memeGroupe(premiere, p) || seul(p))
                     break;
                 pieces += p.nombre;
-                longueur += framework::Montant::fromUnits(framework::Montant::of(p.longueur).units() * p.nombre);
+                longueur += framework::Montant::of(p.longueur).fois(p.nombre);
                 rs->moveNext();
             }
-            ligneGroupe(premiere, pieces, longueur);
+            ligneGroupe(premiere, pieces, longueur, controle);
         } else {
-            ligneGroupe(premiere, pieces, longueur);
+            ligneGroupe(premiere, pieces, longueur, controle);
             ImprimerUsinagesComposant(idProjet, idElevation, premiere.idComposant);
         }
     }
     kavData().CloseRecordset(rs);
+    controle.signaler();
 }
 
 void ImprimerUsinagesComposant(qint32 idProjet, qint32 idElevation, qint32 idComposant)

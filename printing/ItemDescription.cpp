@@ -26,6 +26,8 @@ namespace {
 
 using platform::RecordsetPtr;
 
+constexpr int AucunElement = -10000; // a detail row outside every element
+
 QString sansBlancsFinaux(QString texte)
 {
     while (!texte.isEmpty() && texte.back().isSpace())
@@ -262,7 +264,10 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
         {idProjet, idElevation});
 
     Sortie sortie(lignes, gras, nbLignes, condenser);
+    // The rows before the first numbered element belong to element 0, which
+    // has neither header nor number.
     Element courant;
+    courant.actif = true;
     QString precedent;
     int element = 0, sousElement = 0;
 
@@ -286,11 +291,13 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
                                            : sansBlancsFinaux(DescriptionDossier(QStringLiteral("OS"), tete->idLigne));
             if (dimensionsEntete && tete->idDesc != 0 && tete->dimension > 0)
                 titre += QStringLiteral(" [") + uneDecimale(tete->dimension) + QLatin1Char(']');
-        } else if (entetes && numero != -10000) {
+        } else if (entetes && numero != AucunElement) {
             titre = QStringLiteral("? ? ? ? ?");
         }
-        courant.prefixe = sousTete != 0 ? QStringLiteral("\t %1-%2. ").arg(numeroTete).arg(sousTete)
-                                        : QStringLiteral("%1. ").arg(numeroTete);
+        // "No element" has no number to show.
+        if (numeroTete != AucunElement)
+            courant.prefixe = sousTete != 0 ? QStringLiteral("\t %1-%2. ").arg(numeroTete).arg(sousTete)
+                                            : QStringLiteral("%1. ").arg(numeroTete);
         if (!titre.isEmpty()) {
             courant.lignes << titre;
             courant.signature += titre.toUpper();
@@ -299,7 +306,7 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
     };
 
     const auto traite = [&](const QString &ligne) {
-        if (!courant.actif || element != courant.cleElement || sousElement != courant.cleSousElement)
+        if (element != courant.cleElement || sousElement != courant.cleSousElement)
             commenceElement(element, sousElement);
         else if (!ligne.isEmpty() && ligne == precedent)
             return;

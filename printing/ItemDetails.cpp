@@ -5,6 +5,7 @@
 #include "datalayer/Descriptions.h"
 #include "datalayer/DiversTexts.h"
 #include "datalayer/ProjectDatabases.h"
+#include "framework/Montant.h"
 #include "framework/Numbers.h"
 #include "framework/StartupState.h"
 #include "framework/Translation.h"
@@ -12,6 +13,7 @@
 #include "printing/ColumnLayouts.h"
 #include "printing/DossierArchive.h"
 #include "printing/DossierDescriptions.h"
+#include "printing/MontantsHorsLimites.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintTables.h"
 #include "printing/RunControlParameters.h"
@@ -40,9 +42,14 @@ void cellule(int colonne, const QString &texte)
     ColonnesTableau.Colonnes[colonne].Texte = texte;
 }
 
-QString montant(const RecordsetPtr &rs, const char *name)
+// An amount cell, "#0.00"; a stored value beyond the currency range prints
+// the marker and is reported with the row's item and the column's caption.
+void celluleMontant(const RecordsetPtr &rs, int colonne, const char *name)
 {
-    return FormatMontant(champ(rs, name).toDouble());
+    MontantsHorsLimites controle(champ(rs, "PtrIdProjet").toInt(), champ(rs, "iPtrIdElevation").toInt());
+    cellule(colonne,
+            controle.texte(framework::Montant::of(champ(rs, name)), ColonnesTableau.Colonnes[colonne].Caption));
+    controle.signaler();
 }
 
 // The kinds this section prints, with their switch, title and layout.
@@ -113,12 +120,12 @@ void CellulesArticle(const RecordsetPtr &rs, bool avecPrix)
     cellule(2, description("RS", idDesc));
     cellule(3, decor);
     cellule(4, TexteChamp(champ(rs, "iQuantite")));
-    cellule(5, montant(rs, "sDimension"));
+    celluleMontant(rs, 5, "sDimension");
     cellule(6, TexteChamp(champ(rs, "sAngle1")));
     cellule(7, TexteChamp(champ(rs, "sAngle2")));
     if (avecPrix) {
-        cellule(8, montant(rs, "sPrixAchat"));
-        cellule(9, montant(rs, "sPrix"));
+        celluleMontant(rs, 8, "sPrixAchat");
+        celluleMontant(rs, 9, "sPrix");
     }
 }
 
@@ -131,8 +138,8 @@ void CellulesTarif(const RecordsetPtr &rs)
     cellule(4, TexteChamp(champ(rs, "sHauteur")));
     cellule(5, framework::vs_FormatNombre(champ(rs, "sDivers01").toDouble(), 1, false, true));
     cellule(6, framework::vs_FormatNombre(champ(rs, "sDivers02").toDouble(), 1, false, true));
-    cellule(7, montant(rs, "sPrixAchat"));
-    cellule(8, montant(rs, "sPrix"));
+    celluleMontant(rs, 7, "sPrixAchat");
+    celluleMontant(rs, 8, "sPrix");
     cellule(9, TexteOuiNon(champ(rs, "bImprimer")));
     cellule(10, TexteOuiNon(champ(rs, "bCumuler")));
     cellule(11, TexteOuiNon(champ(rs, "bApres")));
@@ -141,8 +148,8 @@ void CellulesTarif(const RecordsetPtr &rs)
 void CellulesRemarque(const RecordsetPtr &rs, const QString &texte)
 {
     cellule(1, texte);
-    cellule(2, montant(rs, "sPrixAchat"));
-    cellule(3, montant(rs, "sPrix"));
+    celluleMontant(rs, 2, "sPrixAchat");
+    celluleMontant(rs, 3, "sPrix");
     cellule(4, TexteOuiNon(champ(rs, "bImprimer")));
     cellule(5, TexteOuiNon(champ(rs, "bCumuler")));
     cellule(6, TexteOuiNon(champ(rs, "bApres")));

@@ -8,6 +8,7 @@
 #include "printing/ColumnLayouts.h"
 #include "printing/DossierArchive.h"
 #include "printing/DossierDescriptions.h"
+#include "printing/MontantsHorsLimites.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintTables.h"
 
@@ -25,20 +26,25 @@ void ImprimerMainOeuvre(qint32 idProjet, qint32 idElevation)
         TitreTableau(QStringLiteral("MainOeuvre"));
         DebuterTableau();
         ColonnesMainOeuvre();
+        MontantsHorsLimites controle(idProjet, idElevation);
+        const QString unitesColonne = ColonnesTableau.Colonnes[2].Caption;
         Montant total;
         for (; !rs->eof(); rs->moveNext()) {
             const Montant unites = Montant::of(rs->value(QStringLiteral("sUniteMO")));
             ColonnesTableau.Colonnes[1].Texte =
                 DescriptionDossier(QStringLiteral("MO"), rs->value(QStringLiteral("PtrIdPosteMo")));
-            ColonnesTableau.Colonnes[2].Texte = unites.format(2);
+            ColonnesTableau.Colonnes[2].Texte = controle.texte(unites, unitesColonne);
             AjouterLigneTableau();
             total = (total + unites).arrondi(2);
         }
         ColonnesTableau.Colonnes[1].Texte.clear();
-        ColonnesTableau.Colonnes[2].Texte = total.format(2);
+        ColonnesTableau.Colonnes[2].Texte = controle.texte(total, unitesColonne);
         AjouterLigneTableau();
+        TerminerTableau();
+        controle.signaler();
+    } else {
+        TerminerTableau();
     }
-    TerminerTableau();
     SautLigne();
     framework::kavData().CloseRecordset(rs);
 }

@@ -7,6 +7,7 @@
 #include "framework/kav_DATA.h"
 #include "printing/ColumnLayouts.h"
 #include "printing/DossierArchive.h"
+#include "printing/MontantsHorsLimites.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintTables.h"
 
@@ -70,11 +71,17 @@ Colonnes somme(const RecordsetPtr &rs, std::initializer_list<const Famille *> fa
     return total;
 }
 
-void ligne(const QString &libelle, const Colonnes &m, const QString &impose)
+// An amount's text in column `colonne` of the synthesis.
+QString texteMontant(MontantsHorsLimites &controle, const Montant &m, int colonne)
+{
+    return controle.texte(m, ColonnesTableau.Colonnes[colonne].Caption, 2, true);
+}
+
+void ligne(MontantsHorsLimites &controle, const QString &libelle, const Colonnes &m, const QString &impose)
 {
     ColonnesTableau.Colonnes[1].Texte = libelle;
     for (int k = 0; k < 3; ++k)
-        ColonnesTableau.Colonnes[k + 2].Texte = m[k].format(2, true);
+        ColonnesTableau.Colonnes[k + 2].Texte = texteMontant(controle, m[k], k + 2);
     ColonnesTableau.Colonnes[5].Texte = impose;
     AjouterLigneTableau();
 }
@@ -88,12 +95,12 @@ void ligneVide()
 
 // A family's row, only when its cost is above 0; its imposed price in the
 // second block.
-void ligneFamille(const RecordsetPtr &rs, const Famille &f, bool avecImpose)
+void ligneFamille(MontantsHorsLimites &controle, const RecordsetPtr &rs, const Famille &f, bool avecImpose)
 {
     if (montant(rs, f.revient) <= Montant())
         return;
-    const QString impose = avecImpose && f.impose ? montant(rs, f.impose).format(2, true) : QString();
-    ligne(framework::trd_Traduire(QLatin1String(f.libelle)), montants(rs, f), impose);
+    const QString impose = avecImpose && f.impose ? texteMontant(controle, montant(rs, f.impose), 5) : QString();
+    ligne(controle, framework::trd_Traduire(QLatin1String(f.libelle)), montants(rs, f), impose);
 }
 
 } // namespace
@@ -111,6 +118,7 @@ void ImprimerSynthesePrix(qint32 idProjet, qint32 idElevation)
     TitreTableau(QStringLiteral("Synthese des prix"));
     DebuterTableau();
     ColonnesSynthesePrix();
+    MontantsHorsLimites controle(idProjet, idElevation);
 
     const Colonnes sansMO = somme(rs, {&Profils, &Renforts, &Joints, &Accessoires, &Remplissages, &SupAlu});
     Colonnes avecMO = sansMO;
@@ -119,16 +127,17 @@ void ImprimerSynthesePrix(qint32 idProjet, qint32 idElevation)
         avecMO[k] += mo[k];
 
     for (const Famille *f : {&Profils, &Joints, &Accessoires, &Renforts, &SupAlu, &MOFabrication})
-        ligneFamille(rs, *f, false);
+        ligneFamille(controle, rs, *f, false);
     ligneVide();
     for (const Famille *f : {&Remplissages, &Volet, &MOPose, &MOPoseVolet, &MOPoseRemplissage})
-        ligneFamille(rs, *f, true);
+        ligneFamille(controle, rs, *f, true);
     ligneVide();
 
-    ligne(framework::trd_Traduire(QStringLiteral("TotalSansMO")), sansMO, QString());
-    ligne(framework::trd_Traduire(QStringLiteral("TotalMO")), mo, QString());
-    ligne(framework::trd_Traduire(QStringLiteral("TotalAvecMO")), avecMO, QString());
+    ligne(controle, framework::trd_Traduire(QStringLiteral("TotalSansMO")), sansMO, QString());
+    ligne(controle, framework::trd_Traduire(QStringLiteral("TotalMO")), mo, QString());
+    ligne(controle, framework::trd_Traduire(QStringLiteral("TotalAvecMO")), avecMO, QString());
     TerminerTableau();
+    controle.signaler();
     framework::kavData().CloseRecordset(rs);
 }
 

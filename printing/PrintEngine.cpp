@@ -424,7 +424,12 @@ void SautLigne()
 void EcrireTexteCadre(const QString &texte, int largeur, int hauteur, bool cadre)
 {
     platform::PrintDocument &doc = *ControleImpression;
-    doc.textBox(texte, doc.currentX(), doc.currentY(), largeur, hauteur, true, cadre);
+    // A box as high as its text (a remark of any length) goes on over the
+    // following pages rather than run past the page body.
+    if (hauteur <= 0)
+        doc.flowingTextBox(texte, doc.currentX(), largeur, cadre);
+    else
+        doc.textBox(texte, doc.currentX(), doc.currentY(), largeur, hauteur, true, cadre);
 }
 
 int LignesRestantes(int titre, int corps, int pied)

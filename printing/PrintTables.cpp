@@ -42,6 +42,12 @@ void ViderColonnes()
 
 void DebuterTableau()
 {
+    // Each table builds its own format and header row at its first row, even
+    // when the section before left its table open with a format of its own.
+    ColonnesTableau.Format.clear();
+    ColonnesTableau.Entete.clear();
+    ColonnesTableau.Corps.clear();
+    ColonnesTableau.FormatPret = false;
     ControleImpression->startTable();
 }
 

@@ -5,6 +5,7 @@
 #include "framework/StartupState.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using framework::Montant;
 
@@ -47,4 +48,38 @@ TEST(Montant, RoundsHalfAwayFromZeroAndWritesTheRegionalSeparators)
     EXPECT_EQ(Montant::of(2.345).arrondi(2).units(), 23500);
     EXPECT_EQ(Montant::of(-2.345).arrondi(2).units(), -23500);
     framework::resetStartupState();
+}
+
+// A value beyond the currency range was rounded into 64 bits unchecked and
+// sums overflowed: 1e15 printed as a negative total.
+TEST(Montant, BeyondTheCurrencyRangeIsAMarkerNeverAWrongFigure)
+{
+    const Montant plusGrand = Montant::fromUnits(std::numeric_limits<qint64>::max());
+    const Montant plusPetit = Montant::fromUnits(std::numeric_limits<qint64>::min());
+    struct Case {
+        Montant montant;
+        QString text;
+    } cases[] = {
+        {plusGrand, "922,337,203,685,477.5807"},
+        {plusPetit, "-922,337,203,685,477.5808"},
+        {Montant::of(900000000000000.0), "900,000,000,000,000.0000"},
+        {Montant::of(1e15), Montant::MarqueHorsLimites},
+        {Montant::of(-1e15), Montant::MarqueHorsLimites},
+        {Montant::of(double(3e38f)), Montant::MarqueHorsLimites},
+        {Montant::of(1e20), Montant::MarqueHorsLimites},
+        {plusGrand + Montant::of(0.0001), Montant::MarqueHorsLimites},
+        {plusPetit - Montant::of(0.0001), Montant::MarqueHorsLimites},
+        {Montant::of(5e14) + Montant::of(5e14), Montant::MarqueHorsLimites},
+        {Montant::of(1e15) - Montant::of(1e15), Montant::MarqueHorsLimites},
+        {Montant::of(1e14).fois(100), Montant::MarqueHorsLimites},
+        {Montant::of(1.5).fois(3), "4.5000"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.montant.format(4, true), c.text) << c.text.toStdString();
+    EXPECT_EQ(plusGrand.format(2, true), "922,337,203,685,477.58");
+    EXPECT_EQ(plusPetit.format(0), "-922337203685478");
+    EXPECT_TRUE(plusGrand.arrondi(0).horsLimites()) << "rounding up past the range's end";
+    EXPECT_GT(Montant::of(1e15), Montant::of(1.0));
+    EXPECT_LT(Montant::of(-1e15), Montant::of(-1.0));
+    EXPECT_FALSE(Montant::of(1e15).isZero());
 }

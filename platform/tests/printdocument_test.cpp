@@ -7,6 +7,7 @@
 
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -430,6 +431,94 @@ TEST(PrintDocumentTables, lineTallerThanThePageBodyIsClippedAtItsBottom)
     }
     EXPECT_EQ(pageOf(doc, "B"), pageOf(doc, "A") + 1);
     EXPECT_EQ(pageOf(doc, "Apres"), pageOf(doc, "B") + 1);
+}
+
+// A no-wrap cell used to run over its neighbours on one line, and a number
+// wider than its column was cut inside its digits ("100000000" over "0").
+TEST(PrintDocumentTables, cellsStayInTheirColumnAndNumbersStayWhole)
+{
+    struct Case {
+        QString format;
+        QStringList cells;
+        QString number; // drawn as one text, or empty
+    };
+    const Case cases[] = {
+        {"<1500|>~700|>~700;", {"Reference", "Angle long au-dela", "45"}, ""},
+        {"<1500|>700|>700;", {"Qte", "100000000", "2"}, "100000000"},
+        {"<1500|>~700|<700;", {"Total", "-1,234,567.89", "x"}, "-1,234,567.89"},
+        {"<1500|>~700|>~700;", {"Long", "12 345 678 901", "1"}, ""},
+    };
+    for (const Case &c : cases) {
+        PrintDocument doc;
+        doc.startDoc();
+        doc.setFontSize(8);
+        doc.addTable(c.format, {}, c.cells, ColorWhite, ColorWhite, false);
+        const QList<TableColumn> columns = parseTableFormat(c.format);
+        const PrintPage &page = doc.pages()[0];
+        double left = doc.marginLeft();
+        QString drawn;
+        for (qsizetype k = 0; k < columns.size(); ++k) {
+            const double right = left + columns[k].width;
+            for (const DrawOp &op : page.ops) {
+                const auto *t = std::get_if<TextOp>(&op);
+                if (!t || t->origin.x() < left - 0.5 || t->origin.x() >= right)
+                    continue;
+                drawn += t->text;
+                EXPECT_LE(t->origin.x() + textAdvance(t->font, t->text), right + 0.5)
+                    << c.format.toStdString() << " " << t->text.toStdString();
+            }
+            left = right;
+        }
+        // Nothing is cut away: every character of every cell is drawn.
+        EXPECT_EQ(QString(drawn).remove(' '), c.cells.join(QString()).remove(' ')) << c.format.toStdString();
+        if (!c.number.isEmpty())
+            EXPECT_TRUE(find(page, c.number)) << c.number.toStdString();
+    }
+}
+
+TEST(PrintDocumentText, wrappingNeverBreaksInsideANumberThatFitsALine)
+{
+    const FontSpec font;
+    const double digits = textAdvance(font, "1,234,567.89");
+    for (const QString &text : {QString("Total:1,234,567.89"), QString("abc-1,234,567.89x")}) {
+        const QStringList lines = wrapText(text, font, digits + 200);
+        EXPECT_EQ(lines.join(QString()), text);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString &l) {
+            return l.contains("1,234,567.89");
+        })) << lines.join('/').toStdString();
+    }
+    EXPECT_EQ(widestNumber("a 12 345,5 b", font), textAdvance(font, "345,5"));
+    EXPECT_EQ(widestNumber("a b", font), 0);
+}
+
+// A remark box as high as its text used to be drawn whole from where it
+// began, running past the page body and off the paper.
+TEST(PrintDocumentPages, flowingTextBoxGoesOnOverPagesWithinTheBody)
+{
+    PrintDocument doc;
+    doc.startDoc();
+    doc.setCurrentY(doc.pageHeight() - doc.marginBottom() - 2000);
+    QStringList words;
+    for (int i = 1; i <= 1000; ++i)
+        words << QString("w%1").arg(i);
+    const double h = doc.flowingTextBox(words.join(' '), 2000, 4000, true);
+    EXPECT_GT(h, 2000);
+    ASSERT_GE(doc.pageCount(), 2);
+    const double bottom = doc.pageHeight() - doc.marginBottom();
+    QStringList drawn;
+    for (const PrintPage &page : doc.pages()) {
+        EXPECT_EQ(countOps<RectOp>(page), 1) << "each page's part framed on its own";
+        for (const DrawOp &op : page.ops) {
+            if (const auto *r = std::get_if<RectOp>(&op))
+                EXPECT_LE(r->rect.bottom(), bottom + 0.5);
+            if (const auto *t = std::get_if<TextOp>(&op)) {
+                EXPECT_LE(t->origin.y() + fontMetrics(t->font).height(), bottom + 0.5) << t->text.toStdString();
+                drawn << t->text.split(' ', Qt::SkipEmptyParts);
+            }
+        }
+    }
+    EXPECT_EQ(drawn, words);
+    EXPECT_LE(doc.currentY(), bottom);
 }
 
 int main(int argc, char **argv)

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -93,6 +94,36 @@ TEST(PdfOutput, tallTableRowKeepsEveryLineAndTheFooterOfEveryPage)
             run("pdftotext", {"-layout", "-f", QString::number(p), "-l", QString::number(p), path, "-"});
         EXPECT_TRUE(page.trimmed().endsWith("Pied de page")) << p << page.toStdString();
     }
+}
+
+// Chinese text printed as empty boxes: the document font has no CJK glyphs
+// and no installed font that has them was reached by the fallback.
+TEST(PdfOutput, chineseTextIsDrawnWithRealGlyphsAndStaysInTheTextLayer)
+{
+    const QString chinois = QString::fromUtf8("铝合金推拉窗");
+    QTextLayout layout(QString("Fenetre ") + chinois, qFont(FontSpec{}));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    bool vu = false;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        for (quint32 glyph : run.glyphIndexes())
+            EXPECT_NE(glyph, 0u) << run.rawFont().familyName().toStdString();
+        if (run.rawFont().supportsCharacter(chinois.front()))
+            vu = true;
+    }
+    EXPECT_TRUE(vu) << "no font with CJK glyphs reached by the fallback";
+
+    QTemporaryDir dir;
+    PrintDocument doc;
+    doc.startDoc();
+    doc.paragraph(QString("Fenetre ") + chinois);
+    doc.endDoc();
+    const QString path = dir.filePath("chinois.pdf");
+    QString error;
+    ASSERT_TRUE(writePdf(doc, path, {}, &error)) << error.toStdString();
+    const QString text = run("pdftotext", {path, "-"});
+    EXPECT_TRUE(text.contains(chinois)) << text.toStdString();
 }
 
 TEST(PdfOutput, aFileThatCannotBeWrittenIsAnErrorAndLeavesNothing)

@@ -6,8 +6,11 @@
 #include "support/ParentRun.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
+#include <QSizeF>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -92,10 +95,12 @@ TEST_F(DossierSections, EveryItemShowsItsSectionsWithTheirValues)
     ASSERT_EQ(items.size(), 8) << pages.join("\n----\n").toStdString();
     for (int i = 0; i < items.size(); ++i) {
         const QString &block = items[i];
-        for (const char *title : {"Details Ensembles", "Details Tarifs", "Details Remarques", "Details Articles",
-                                  "MainOeuvre", "Messages", "Dormant", "Profiles", "Renforts", "Joints", "Accessoires",
-                                  "Remplissages", "Synthese des prix", "Total avec MO"})
+        for (const char *title :
+             {"Details Ensembles", "Details Tarifs", "Details Remarques", "Details Articles", "MainOeuvre", "Messages",
+              "Dormant", "Profiles", "Renforts", "Joints", "Accessoires", "Synthese des prix", "Total avec MO"})
             EXPECT_TRUE(block.contains(QLatin1String(title))) << "item " << i + 1 << ": " << title;
+        // C1, the fixed frame, is glazed on site: no fillings.
+        EXPECT_EQ(block.contains(QLatin1String("Remplissages")), i + 1 != 8) << "item " << i + 1;
         EXPECT_TRUE(block.contains(QStringLiteral("POIG-01 Poignée de fenêtre"))) << i + 1;
         EXPECT_TRUE(block.contains(QStringLiteral("Débit"))) << i + 1;
         EXPECT_TRUE(block.contains(QLatin1String("JNT-EPDM"))) << i + 1;
@@ -135,19 +140,39 @@ TEST_F(DossierSections, ItemSheetShowsCharacteristicsRemarksAndDescription)
             const QString &block = items[i];
             EXPECT_TRUE(block.contains(QStringLiteral("Largeur ") + QString::number(q.value(1).toInt()))) << i + 1;
             EXPECT_TRUE(block.contains(QStringLiteral("Hauteur ") + QString::number(q.value(2).toInt()))) << i + 1;
-            if (!q.value(3).toString().isEmpty())
-                EXPECT_TRUE(block.contains(q.value(3).toString())) << i + 1;
+            // Every word of the remark, in its order (a long one wraps).
+            const QStringList mots =
+                q.value(3).toString().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            const QStringList texte = block.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            qsizetype k = 0;
+            for (const QString &mot : texte)
+                if (k < mots.size() && mot == mots[k])
+                    ++k;
+            EXPECT_EQ(k, mots.size()) << i + 1 << ": " << (k < mots.size() ? mots[k].toStdString() : "");
+            // pdftotext may join a right-aligned label to its value.
             for (const char *label : {"Service", "Gamme PVC 70", "Version Tarif Tarif 2024", "Poignée sécurisée"})
-                EXPECT_TRUE(block.contains(QString::fromUtf8(label))) << i + 1 << ": " << label;
+                EXPECT_TRUE(QString(block).remove(QLatin1Char(' ')).contains(QString::fromUtf8(label).remove(' ')))
+                    << i + 1 << ": " << label;
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("itemsheet"));
     // F1 Séjour's two identical tilt-and-turn elements are condensed.
     EXPECT_TRUE(items[0].contains(QStringLiteral("3 - 4. Ouv:OB1"))) << items[0].toStdString();
     EXPECT_TRUE(items[0].contains(QStringLiteral("Allège vitrée feuilletée.")));
-    // F2 Cuisine's inside sash decor is a negative id: its short text alone.
-    EXPECT_TRUE(items[1].contains(QStringLiteral("Decor Ouvrant Int Chêne do"))) << items[1].toStdString();
-    EXPECT_FALSE(items[1].contains(QStringLiteral("Decor Ouvrant Int Chêne do [")));
+    // F2 Cuisine's inside sash decor is a negative id: its short text alone;
+    // the others show their colour names.
+    EXPECT_TRUE(items[1].contains(QStringLiteral("Decor Ouvrant Int Chêne"))) << items[1].toStdString();
+    EXPECT_FALSE(items[1].contains(QStringLiteral("Decor Ouvrant Int Chêne [")));
+    EXPECT_TRUE(items[1].contains(QStringLiteral("Decor Ouvrant Ext Blanc [Blanc signalisation]")));
+    EXPECT_TRUE(items[0].contains(QStringLiteral("[Gris anthracite]")));
+    // Dates keep their time of day; the trickle vent shows its user variables;
+    // the lines before the first element get no "0." header.
+    EXPECT_TRUE(items[0].contains(QStringLiteral("16:30"))) << items[0].toStdString();
+    EXPECT_TRUE(items[0].contains(QStringLiteral("Longueur grille = 1150.0")));
+    EXPECT_TRUE(items[0].contains(QStringLiteral("Débit d'air m3/h = 45.0")));
+    for (const QString &block : items)
+        EXPECT_FALSE(block.contains(QRegularExpression(QStringLiteral("(^|\\s)0(-\\d+)?\\. "))) ||
+                     block.contains(QStringLiteral("? ? ?")));
 }
 
 TEST_F(DossierSections, PriceSwitchTakesThePricesAwayAndThePagesFollow)
@@ -172,6 +197,146 @@ TEST_F(DossierSections, PriceSwitchTakesThePricesAwayAndThePagesFollow)
     const QString none = bare.join(QLatin1Char('\n'));
     for (const char *gone : {"Details", "MainOeuvre", "Messages", "Profiles", "Remplissages", "Synthese"})
         EXPECT_FALSE(none.contains(QLatin1String(gone))) << gone;
+}
+
+// Words of a PDF as pdftotext -bbox gives them, in points, by page.
+struct Word {
+    QString text;
+    QRectF box;
+};
+struct PageWords {
+    QSizeF size;
+    QList<Word> words;
+};
+
+QList<PageWords> wordsOf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression item(QStringLiteral(
+        R"re(<page width="([0-9.]+)" height="([0-9.]+)">|<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re"));
+    QList<PageWords> pages;
+    for (auto it = item.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            pages << PageWords{QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), {}};
+        } else if (!pages.isEmpty()) {
+            pages.last().words << Word{m.captured(7),
+                                       QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                                              QPointF(m.captured(5).toDouble(), m.captured(6).toDouble()))};
+        }
+    }
+    return pages;
+}
+
+// The demo dossier with every switch on, looked at as a reader would: no text
+// printed over another, none over the footer or off the paper; the price
+// synthesis and labour figures of every item as the databases hold them; the
+// frame glazed on site (no fillings) keeping its synthesis in its own grid.
+TEST_F(DossierSections, DemoDossierKeepsEveryTextApartAndPrintsTheDatabasesFigures)
+{
+    QStringList views;
+    for (const char *view : kEveryView)
+        views << QLatin1String(view);
+    const QStringList pages = dossier(views);
+    const QList<QString> items = blocks(pages);
+    ASSERT_EQ(items.size(), 8);
+
+    const QList<PageWords> boxes = wordsOf(s_dir->path() + QStringLiteral("/sections.pdf"));
+    ASSERT_EQ(boxes.size(), pages.size());
+    static const QRegularExpression date(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+    for (int p = 0; p < boxes.size(); ++p) {
+        const QList<Word> &words = boxes[p].words;
+        // The footer starts with the date of the page set-up, at the bottom.
+        double footer = 0;
+        for (const Word &w : words)
+            if (date.match(w.text).hasMatch())
+                footer = qMax(footer, w.box.top());
+        ASSERT_GT(footer, boxes[p].size.height() / 2) << "page " << p + 1;
+        double strip = 0;
+        for (const Word &w : words)
+            if (w.text == QLatin1String("Villa"))
+                strip = w.box.bottom();
+        const QRectF dessin(0, strip, 310, 270);
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const Word &a = words[i];
+            EXPECT_TRUE(QRectF(QPointF(0, 0), boxes[p].size).contains(a.box))
+                << "page " << p + 1 << ": " << a.text.toStdString() << " off the paper";
+            EXPECT_TRUE(a.box.top() >= footer - 0.5 || a.box.bottom() <= footer - 2)
+                << "page " << p + 1 << ": " << a.text.toStdString() << " over the footer";
+            for (qsizetype j = i + 1; j < words.size(); ++j) {
+                // The item drawing's own texts (9 cm box at the top left,
+                // drawn by the drawing library) are not this section's.
+                if (dessin.contains(a.box) && dessin.contains(words[j].box))
+                    continue;
+                const QRectF both = a.box & words[j].box;
+                EXPECT_FALSE(both.width() > 1 && both.height() > 1)
+                    << "page " << p + 1 << ": " << a.text.toStdString() << " over " << words[j].text.toStdString();
+            }
+        }
+    }
+
+    QSqlDatabase sai = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("figures-sai"));
+    sai.setDatabaseName(s_root + QStringLiteral("DATA/SaiNOX.MDB"));
+    ASSERT_TRUE(sai.open());
+    QSqlDatabase fab = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("figures-fab"));
+    fab.setDatabaseName(s_tmp + QStringLiteral("FabTMP.MDB"));
+    ASSERT_TRUE(fab.open());
+    // Ten-thousandths (or hundredths) as "#,#0.00", rounded half away from zero.
+    const auto montant = [](qint64 units, qint64 per) {
+        const qint64 cents = (units * 100 + per / 2) / per;
+        return QLocale(QLocale::English).toString(cents / 100) +
+               QStringLiteral(".%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+    };
+    // Cost, sale and computed sums of families, in ten-thousandths as stored.
+    const auto somme = [&](int item, const QStringList &familles) {
+        QStringList out;
+        for (const char *kind : {"Brut", "Vente", "Calcule"}) {
+            QStringList terms;
+            for (const QString &f : familles)
+                terms << QStringLiteral("ROUND(IFNULL(curPrix%1%2, 0) * 10000)").arg(QLatin1String(kind), f);
+            QSqlQuery q(sai);
+            EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM tbl_Elevation_Prix WHERE iPtrIdElevation = %2")
+                                   .arg(terms.join(QStringLiteral(" + ")))
+                                   .arg(item)));
+            EXPECT_TRUE(q.next());
+            out << montant(q.value(0).toLongLong(), 10000);
+        }
+        return out.join(QLatin1Char(' '));
+    };
+    const QStringList sansMO = {QStringLiteral("Profils"),      QStringLiteral("Renforts"),
+                                QStringLiteral("Joints"),       QStringLiteral("Accessoires"),
+                                QStringLiteral("Remplissages"), QStringLiteral("SupAlu")};
+    const QStringList mo = {QStringLiteral("MOFabrication"), QStringLiteral("MOPose"), QStringLiteral("MOposeRemp"),
+                            QStringLiteral("Volet")};
+    for (int item = 1; item <= 8; ++item) {
+        const QString &block = items[item - 1];
+        SCOPED_TRACE(item);
+        EXPECT_TRUE(block.contains(QStringLiteral("Total sans MO ") + somme(item, sansMO))) << block.toStdString();
+        EXPECT_TRUE(block.contains(QStringLiteral("Total avec MO ") + somme(item, sansMO + mo)));
+        EXPECT_TRUE(block.contains(QStringLiteral("Profiles ") + somme(item, {QStringLiteral("Profils")})));
+        QSqlQuery q(fab);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT SUM(ROUND(sUniteMO * 100)) FROM tbl_FabMO "
+                                          "WHERE oTypeRecord = 0 AND iPtrIdElevation = %1")
+                               .arg(item)));
+        ASSERT_TRUE(q.next());
+        EXPECT_TRUE(block.contains(QStringLiteral("\n ") + montant(q.value(0).toLongLong(), 100) + QLatin1Char('\n')))
+            << "labour total";
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("SELECT COUNT(*) FROM tbl_FabRemplissage WHERE iPtrIdElevation = %1").arg(item)));
+        ASSERT_TRUE(q.next());
+        const bool remplissages = q.value(0).toInt() > 0;
+        EXPECT_EQ(block.contains(QStringLiteral("\nRemplissages\n")), remplissages);
+        // Whatever the components left open, the synthesis has its caption row.
+        EXPECT_TRUE(block.contains(QStringLiteral("Prix Revient"))) << block.toStdString();
+    }
+    sai.close();
+    fab.close();
+    sai = fab = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("figures-sai"));
+    QSqlDatabase::removeDatabase(QStringLiteral("figures-fab"));
 }
 
 // A fabrication database with a family this program does not know: the

@@ -327,7 +327,11 @@ TEST_F(ItemSections, DetailTablesFollowTheirSwitches)
     EXPECT_EQ(count(l, "Ensemble A 1 Largeur 10 Hauteur 5"), 2);
     EXPECT_EQ(l.count("Ensemble A 3"), 2) << "another measure leaves the cell empty";
     EXPECT_EQ(count(l, "Prevoir un volet 0.00 350.00 Oui Non Non"), 2);
-    EXPECT_EQ(count(l, "1400 0.0 0.0 180.00 247.00 Non Non Non"), 2) << all.toStdString();
+    // The price cells' figures are set smaller to stay whole in their narrow
+    // columns, so they sit on a line of their own in this reading.
+    EXPECT_EQ(count(l, "1400 0.0 0.0"), 2) << all.toStdString();
+    EXPECT_EQ(count(l, "180.00 247.00"), 2) << all.toStdString();
+    EXPECT_EQ(count(l, "Non Non Non"), 2) << all.toStdString();
     EXPECT_FALSE(TableDetailsOuverte);
     // A caption wider than its narrow column is set smaller, whole, inside it.
     bool vu = false;
@@ -413,6 +417,79 @@ TEST_F(ItemSections, TablesLeftOpenOrNeverOpenedStayInTheirPlace)
     EXPECT_LT(indexOf(l, "DOR70"), indexOf(l, "Synthese des prix")) << l.join('\n').toStdString();
     EXPECT_LT(indexOf(l, "TotalAvecMO"), indexOf(l, "loose row"));
     EXPECT_LT(indexOf(l, "loose row"), indexOf(l, "after the loose row"));
+}
+
+// An item without fillings left its last components table open, and the next
+// section's rows went into the Profiles grid without their caption row: the
+// synthesis printed its figures under "Decor", "Dimension", "Qte".
+TEST_F(ItemSections, EachSectionLaysItsRowsOutInItsOwnGridUnderItsOwnCaptions)
+{
+    fx.insert(fab, "tbl_FabComposant", {piece(1, 0, "DOR70", 1, 1, 800, 1)});
+    fx.insert(sai, "tbl_Elevation_Prix",
+              {{{"PtrIdProjet", Projet}, {"iPtrIdElevation", Repere}, {"curPrixBrutProfils", 10.0}}});
+    ImprimerComposants(Projet, Repere); // no fillings: its last table stays open
+    ImprimerSynthesePrix(Projet, Repere);
+    TerminerTableau();
+    const platform::PrintPage &page = ControleImpression->pages().last();
+    auto at = [&](const QString &text) {
+        for (const platform::TextOp &t : opsOf<platform::TextOp>(page))
+            if (t.text == text)
+                return t;
+        ADD_FAILURE() << text.toStdString();
+        return platform::TextOp{};
+    };
+    // Synthesis grid (portrait): 2000 label, then four amount columns of 1500.
+    const double left = ControleImpression->marginLeft();
+    for (const char *caption : {"Prix Revient", "Prix Vente", "Prix Net"})
+        EXPECT_GT(at(caption).origin.x(), left + 2000) << caption;
+    const platform::TextOp total = at("TotalAvecMO"), figure = at("10.00");
+    EXPECT_LT(total.origin.x(), left + 2000);
+    const double right = figure.origin.x() + platform::textAdvance(figure.font, figure.text);
+    EXPECT_GT(right, left + 3000) << "the first amount ends at its own column's right edge";
+    EXPECT_LE(right, left + 3500);
+}
+
+// Amounts beyond the currency range printed as wrong figures (a cost of 1e15
+// gave a negative total; a labour unit of 1e20 the same).
+TEST_F(ItemSections, AmountsBeyondTheCurrencyRangePrintAMarkerAndOneMessagePerColumn)
+{
+    fx.insert(sai, "tbl_Elevation",
+              {{{"lIdCompteur", 1}, {"PtrIdProjet", Projet}, {"iIdElevation", Repere}, {"tNomElevation", "F1"}}});
+    fx.insert(sai, "tbl_Elevation_Prix",
+              {{{"PtrIdProjet", Projet},
+                {"iPtrIdElevation", Repere},
+                {"curPrixBrutProfils", 1e15},
+                {"curPrixVenteProfils", 900000000000000.0},
+                {"curPrixCalculeProfils", 12.5}}});
+    fx.insert(fab, "tbl_FabMO",
+              {{{"PtrIdProjet", Projet},
+                {"iPtrIdElevation", Repere},
+                {"oTypeRecord", 0},
+                {"PtrIdPosteMo", 1},
+                {"sUniteMO", 1e20}}});
+    ImprimerSynthesePrix(Projet, Repere);
+    ImprimerMainOeuvre(Projet, Repere);
+    const QStringList l = lignes();
+    const QString all = l.join('\n');
+    EXPECT_TRUE(l.contains("Profiles **** 12.50")) << all.toStdString();
+    EXPECT_TRUE(l.contains("TotalSansMO **** 12.50")) << all.toStdString();
+    // The largest amount in range prints whole, in its own column ("Prix
+    // Vente": 3500 to 5000 twips from the margin), in a smaller size.
+    const double left = ControleImpression->marginLeft();
+    int vente = 0;
+    for (const platform::TextOp &t : opsOf<platform::TextOp>(ControleImpression->pages().last()))
+        if (t.text == "900,000,000,000,000.00") {
+            ++vente;
+            EXPECT_GE(t.origin.x(), left + 3500);
+            EXPECT_LE(t.origin.x() + platform::textAdvance(t.font, t.text), left + 5000);
+        }
+    EXPECT_EQ(vente, 3) << "family, total without and with labour";
+    EXPECT_TRUE(l.contains("Debit ****")) << all.toStdString();
+    EXPECT_FALSE(all.contains("-922")) << all.toStdString();
+    const QStringList m = messageTexts();
+    ASSERT_EQ(m.size(), 2) << m.join('|').toStdString();
+    EXPECT_TRUE(m[0].contains("F1") && m[0].contains("Prix Revient")) << m[0].toStdString();
+    EXPECT_TRUE(m[1].contains("F1") && m[1].contains("Unites")) << m[1].toStdString();
 }
 
 TEST_F(ItemSections, PriceMessagesAreNumberedOnceInTheRunsList)

@@ -16,6 +16,8 @@
 #include "printing/ItemDescription.h"
 
 #include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <map>
 
 using namespace printing;
@@ -224,6 +226,87 @@ TEST_F(ItemSheet, IdenticalElementsCondenseIntoOneEntry)
     flags["E_Imp_FA_CondenserDescription"] = -1;
     const QStringList condenses{"*2. Ouvrant", "Joint gris", "*3 - 4. Ouvrant", "Vitrage 4/16/4"};
     EXPECT_EQ(description(), condenses);
+}
+
+// The rows before the first element (element 0) opened an element of their
+// own under a bold "0. ? ? ? ? ?" header, and "no element" showed -10000 as
+// its prefix.
+TEST_F(ItemSheet, RowsOutsideNumberedElementsGetNoHeaderAndNoNumber)
+{
+    struct Cas {
+        int premier; // element of the first text line
+        QStringList attendu;
+    };
+    const Cas cas[] = {
+        {0, {"*Joint gris", "*2. Ouvrant", "Vitrage 4/16/4"}},
+        {-10000, {"*Joint gris", "*2. Ouvrant", "Vitrage 4/16/4"}},
+    };
+    for (const Cas &c : cas) {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "raz");
+        db.setDatabaseName(sai);
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec("DELETE FROM tbl_Elevation_Details");
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("raz");
+        detail("F", c.premier, 1);
+        detail("O", 2, 0);
+        detail("F", 2, 2);
+        EXPECT_EQ(description(), c.attendu) << c.premier;
+    }
+}
+
+// The item sheet's dates lost their time of day ("2 Apr 2024" for 16:30).
+TEST_F(ItemSheet, DatesShowTheirTimeOfDayUnlessMidnight)
+{
+    item({{"dCreation", QDate(2024, 3, 4)},
+          {"dModification", QDateTime(QDate(2024, 4, 2), QTime(16, 30))},
+          {"dPrixCalcule", QDateTime(QDate(2024, 4, 2), QTime(16, 40, 15))}});
+    QMap<QString, QString> valeurs;
+    for (const QString &e : EntreesCaracteristiques(true))
+        valeurs[e.section(u'§', 0, 0)] = e.section(u'§', 1);
+    EXPECT_FALSE(valeurs["Date creation"].contains(':')) << valeurs["Date creation"].toStdString();
+    EXPECT_TRUE(valeurs["Date modification"].contains("16:30")) << valeurs["Date modification"].toStdString();
+    EXPECT_TRUE(valeurs["Date calcul"].contains("16:40:15")) << valeurs["Date calcul"].toStdString();
+    ControleImpression->setFontSize(8);
+    ImprimeCaracteristiquesElevation(Projet, Repere, false, 0, 0, true);
+    // The value stands whole in its 2675-twip column, right of its label.
+    const platform::TextOp *trouve = texte("Date modification");
+    ASSERT_TRUE(trouve);
+    const platform::TextOp libelle = *trouve;
+    trouve = texte(valeurs["Date modification"]);
+    ASSERT_TRUE(trouve);
+    const platform::TextOp valeur = *trouve;
+    EXPECT_NEAR(valeur.origin.y(), libelle.origin.y(), 1);
+    EXPECT_GT(valeur.origin.x(), libelle.origin.x());
+    EXPECT_LE(valeur.origin.x() + platform::textAdvance(valeur.font, valeur.text), libelle.origin.x() + 4875);
+}
+
+// A long remark was drawn whole from where it began: of 1,000 words only 615
+// reached the PDF, and its box ran past the footer and off the paper.
+TEST_F(ItemSheet, LongRemarkGoesOnOverPagesAndStaysInTheBody)
+{
+    QStringList mots;
+    for (int k = 1; k <= 1000; ++k)
+        mots << QString("m%1-menuiserie").arg(k);
+    item({{"mRemarques", mots.join(' ')}});
+    ControleImpression->setFontSize(8);
+    ImprimeCaracteristiquesElevation(Projet, Repere, false, 0, 0, true);
+    TerminerTableau();
+    platform::PrintDocument &doc = *ControleImpression;
+    const double bas = doc.pageHeight() - doc.marginBottom();
+    QStringList vus;
+    for (const platform::PrintPage &page : doc.pages()) {
+        for (const platform::TextOp &t : opsOf<platform::TextOp>(page))
+            if (t.text.startsWith('m')) {
+                vus << t.text.split(' ', Qt::SkipEmptyParts);
+                EXPECT_LE(t.origin.y() + platform::fontMetrics(t.font).height(), bas + 0.5) << t.text.toStdString();
+            }
+        for (const platform::RectOp &r : opsOf<platform::RectOp>(page))
+            EXPECT_LE(r.rect.bottom(), bas + 0.5);
+    }
+    EXPECT_EQ(vus, mots);
+    EXPECT_GT(doc.pageCount(), 1);
 }
 
 TEST_F(ItemSheet, DescriptionListFillsColumnsTopToBottom)

@@ -156,6 +156,8 @@ const QList<Caption> &captions()
         {"Angle1 TXT", "Angle 1", "Winkel 1", "Hoek 1"},
         {"Angle2 TXT", "Angle 2", "Winkel 2", "Hoek 2"},
         {"Unites", "Units", "Einheiten", "Eenheden"},
+        {"Montant hors limites : #", "Amount out of range: #", "Betrag außerhalb des Bereichs: #",
+         "Bedrag buiten bereik: #"},
         {"Donnees", "Data", "Daten", "Gegevens"},
         {"Valeur", "Value", "Wert", "Waarde"},
         {"MainOeuvre", "Labour", "Arbeitszeit", "Arbeid"},

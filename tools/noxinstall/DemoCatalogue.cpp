@@ -9,6 +9,7 @@
 #include "tools/noxinstall/SystemRows.h"
 
 #include <QString>
+#include <tuple>
 
 namespace noxinstall::demo {
 
@@ -102,19 +103,23 @@ void writeReferences(RowSink &rows, int extraPrices)
     rows.add("tbl_ClsPrixBicolore", {{"PtrIdClsPrix1", 10}, {"PtrIdClsPrix2", 12}, {"PtrIdClsPrixRes", 12}});
     rows.add("tbl_ClsPrixBicolore", {{"PtrIdClsPrix1", 11}, {"PtrIdClsPrix2", 0}, {"PtrIdClsPrixRes", 11}});
 
+    // A decor's name ("DC", which price sources name it by; the screen shows
+    // its first 8 characters) and its colour name ("DE").
     struct DecorRow {
         int id;
+        const char *code;
         const char *fr;
         const char *en;
         int priceClass;
     };
-    const DecorRow decors[] = {{Blanc, "Blanc", "White", 10},
-                               {CheneDore, "Chêne doré", "Golden oak", 11},
-                               {GrisAnthracite, "Gris anthracite 7016", "Anthracite grey 7016", 12},
-                               {Noir, "Noir 9005", "Black 9005", 11}};
+    const DecorRow decors[] = {{Blanc, "Blanc", "Blanc signalisation", "Traffic white", 10},
+                               {CheneDore, "Chêne doré", "Chêne doré", "Golden oak", 11},
+                               {GrisAnthracite, "Gris anthracite 7016", "Gris anthracite", "Anthracite grey", 12},
+                               {Noir, "Noir 9005", "Noir foncé", "Jet black", 11}};
     for (const DecorRow &d : decors) {
         rows.add("tbl_Decor", {{"IdDecor", d.id}, {"PtrIdClsPrix", d.priceClass}});
-        describe(rows, "DC", d.id, text(d.fr), text(d.en));
+        describe(rows, "DC", d.id, text(d.code), text(d.code));
+        describe(rows, "DE", d.id, text(d.fr), text(d.en));
     }
     rows.add("tbl_Palette", {{"IdPalette", 1}});
 
@@ -337,12 +342,24 @@ void writeCatalogue(RowSink &rows)
     describe(rows, "@T", kNomenclatureText, text("Options de vitrage"), text("Glazing options"));
     const char *lines[][2] = {{"Vitrage standard", "Standard glazing"},
                               {"Vitrage sécurité", "Safety glazing"},
-                              {"Vitrage phonique", "Acoustic glazing"}};
-    for (int line = 1; line <= 3; ++line) {
-        rows.add(
-            "tbl_NclTxtLigne",
-            {{"PtrIdNclTxt", kNomenclatureText}, {"IdNclTxtLigne", line}, {"oTypeTxtLigne", 1}, {"iNoOrdre", line}});
+                              {"Vitrage phonique", "Acoustic glazing"},
+                              {"Grille de ventilation", "Trickle vent"}};
+    for (int line = 1; line <= 4; ++line) {
+        // The ventilation line takes the sizes the user enters: its grille
+        // length and its airflow.
+        const bool sizes = line == kVentilationLine;
+        rows.add("tbl_NclTxtLigne", {{"PtrIdNclTxt", kNomenclatureText},
+                                     {"IdNclTxtLigne", line},
+                                     {"oTypeTxtLigne", sizes ? 10 : 1},
+                                     {"iNoOrdre", line},
+                                     {"PtrIdVarUser01", sizes ? LongueurGrille : 0},
+                                     {"PtrIdVarUser02", sizes ? DebitAir : 0}});
         describe(rows, "@L", kNomenclatureText, text(lines[line - 1][0]), text(lines[line - 1][1]), line);
+    }
+    for (const auto &[id, fr, en] : {std::tuple{LongueurGrille, "Longueur grille", "Vent length"},
+                                     std::tuple{DebitAir, "Débit d'air m3/h", "Airflow m3/h"}}) {
+        rows.add("tbl_VarUser", {{"IdVarUser", int(id)}});
+        describe(rows, "VU", id, text(fr), text(en));
     }
     rows.add("tbl_CP_Config",
              {{"IdCpOuTrt", 1}, {"CHA_oTypeNum", 0}, {"CHA_iNbCases", 100}, {"CHA_tPrefix", QStringLiteral("CH")}});

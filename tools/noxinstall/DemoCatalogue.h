@@ -39,7 +39,9 @@ enum Machining { PercagePoignee = 1, FraisageCremone = 2 };
 enum Tva { TvaNormale = 1, TvaReduite = 2 };
 constexpr int kTariffVersion = 1000001; // destination 1, version 1
 constexpr int kTariff = 1;
+enum UserVariable { LongueurGrille = 1, DebitAir = 2 };
 constexpr int kNomenclatureText = 1;
+constexpr int kVentilationLine = 4; // the text line that takes user-variable sizes
 constexpr int kDrawOnlyMessage = 4;
 constexpr int kOwnMessage = 1048577; // message described in the parameter database
 

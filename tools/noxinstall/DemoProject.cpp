@@ -66,6 +66,35 @@ QByteArray picture(const ItemShape &shape)
     return buildMetafile(p);
 }
 
+// The fixed frames (C1) are glazed on site by the glazier: the workshop
+// makes and prices no filling for them.
+bool glazedOnSite(int item)
+{
+    return modelOf(item).leaves == 0;
+}
+
+// The item remarks: a site note on the living-room window, a full fitting
+// brief on the first bedroom's, the glazier's part on the fixed frames.
+QString remarks(int item)
+{
+    if (item == 1)
+        return utf8("Allège vitrée feuilletée.");
+    if (item == 3)
+        return utf8("Dépose de l'ancienne menuiserie bois avec soin : le propriétaire conserve les volets "
+                    "battants existants, qui seront repeints et reposés par ses soins. Prévoir un tapis de "
+                    "protection dans l'escalier et la chambre, le parquet en chêne vient d'être vitrifié.\n"
+                    "Pose en rénovation sur dormant existant, calfeutrement par mousse imprégnée et joint "
+                    "silicone blanc côté intérieur ; habillage extérieur par cornières aluminium laquées "
+                    "7016 assorties au dormant. Vérifier l'aplomb du tableau avant la commande définitive : "
+                    "un faux-aplomb de 8 mm a été relevé à gauche lors du métré.\n"
+                    "La chambre est occupée par un enfant en bas âge : intervention le matin uniquement, "
+                    "nettoyage complet en fin de journée et remise en place du mobilier déplacé. Contact "
+                    "sur place : Mme Dupont, 06 12 34 56 78.");
+    if (glazedOnSite(item))
+        return utf8("Vitrage fourni et posé sur chantier par le vitrier (commande séparée).");
+    return QString();
+}
+
 // One line of tbl_Elevation_Details; fields a kind does not use stay 0.
 struct DetailLine {
     const char *type;
@@ -118,20 +147,29 @@ void writeDetails(RowSink &rows, int item, const ItemShape &shape)
     for (int reference : {1, 2, 3})
         addDetail(rows, item, ++index,
                   {.type = "R", .desc = reference, .decorExt = Blanc, .decorInt = Blanc, .quantity = 1});
-    // One opening header per glazed structure (2, 3...), carrying the mark
-    // value that replaces the structure number on the drawing.
+    // One opening header per glazed structure (2, 3...), each leaf an element
+    // of its own (1, 2...), carrying the mark value that replaces the
+    // structure number on the drawing.
     for (int leaf = 0; leaf < qMax(shape.leaves, 1); ++leaf)
         addDetail(rows, item, ++index,
                   {.type = "O",
                    .desc = shape.leaves == 2 ? 12 : 3,
                    .line = shape.leaves == 2 ? 200 : 201,
                    .dimension = double(shape.width),
-                   .element = leaf == 0 ? 1 : 0,
-                   .subElement = leaf,
+                   .element = leaf + 1,
                    .prop1 = 1,
                    .structure = leaf + 2,
                    .mark = QStringLiteral("V%1-%2").arg(item).arg(leaf + 1)});
     addDetail(rows, item, ++index, {.type = "F", .desc = 10, .quantity = qMax(shape.leaves, 1)});
+    // Opening windows get a trickle vent sized by the user: its length and
+    // its airflow print after their user-variable labels.
+    if (shape.leaves > 0 && !shape.door)
+        addDetail(rows, item, ++index,
+                  {.type = "F",
+                   .desc = kNomenclatureText,
+                   .line = kVentilationLine,
+                   .angle1 = shape.width >= 1200 ? 45.0 : 30.0,
+                   .dimension = double(shape.width - 250)});
     addDetail(rows, item, ++index, {.type = "D", .desc = kNomenclatureText, .line = 2, .angle1 = 1050.0});
     // Two-leaf items end with two identical tilt-and-turn elements, which the
     // item sheet's description condenses into one entry ("3 - 4.").
@@ -162,7 +200,7 @@ void writeDetails(RowSink &rows, int item, const ItemShape &shape)
               {.type = "Q", .text = utf8("Prévoir un volet roulant en option."), .print = true, .after = true});
 }
 
-void writePrices(RowSink &rows, int item, double factor, bool shutter)
+void writePrices(RowSink &rows, int item, double factor, bool shutter, bool fillings)
 {
     // Cost, sale and computed price per family; sale = cost x 1.45, computed
     // = sale less 5 %.
@@ -180,6 +218,9 @@ void writePrices(RowSink &rows, int item, double factor, bool shutter)
         double base = f.cost;
         if (QLatin1String(f.family) == QLatin1String("Volet"))
             base = shutterCost;
+        else if (!fillings && (QLatin1String(f.family) == QLatin1String("Remplissages") ||
+                               QLatin1String(f.family) == QLatin1String("MOposeRemp")))
+            base = 0;
         else if (QLatin1String(f.family) == QLatin1String("MOPoseVolet"))
             base = shutterFitting;
         const double c = base * factor, s = c * 1.45, k = s * 0.95;
@@ -385,7 +426,7 @@ bool writeProjet(RowSink &rows, int items)
                                    {"PtrIdDecorCoulisseD", 0},
                                    {"bPose", true},
                                    {"bPoseVitrage", item != 8},
-                                   {"dCreation", QDate(2024, 3, 4)},
+                                   {"dCreation", QDateTime(QDate(2024, 3, 4), QTime(9, 15, 0))},
                                    {"dModification", QDateTime(QDate(2024, 4, 2), QTime(16, 30, 0))},
                                    {"dPrixCalcule", QDateTime(QDate(2024, 4, 2), QTime(16, 40, 0))},
                                    {"iMoFabrication", 1},
@@ -397,7 +438,7 @@ bool writeProjet(RowSink &rows, int items)
                                    {"sCoeffThermique", 1.3},
                                    {"PtrIdSiteProduction", 1},
                                    {"PtrIdversiontarif", kTariffVersion},
-                                   {"mRemarques", item == 1 ? utf8("Allège vitrée feuilletée.") : QString()},
+                                   {"mRemarques", remarks(item)},
                                    {"PtrIdBibliotheque", 0},
                                    {"bPorteFenetre", model.frenchWindow}});
         const StoredDrawing &drawing = drawings[(item - 1) % kModelCount];
@@ -407,7 +448,7 @@ bool writeProjet(RowSink &rows, int items)
             drawingRow.insert(drawing.columns.at(k), drawing.values.at(k));
         rows.addMap("tbl_DessinAssocie", drawingRow);
         writeDetails(rows, item, shape);
-        writePrices(rows, item, shape.width * shape.height / 1.0e6 + 0.5, model.frenchWindow);
+        writePrices(rows, item, shape.width * shape.height / 1.0e6 + 0.5, model.frenchWindow, !glazedOnSite(item));
         rows.add("tbl_Elevation_Exemplaire", {{"PtrIdProjet", kProject},
                                               {"iPtrIdElevation", item},
                                               {"iExemplaire", 1},
@@ -557,8 +598,9 @@ bool writeFabrication(RowSink &rows, int items)
                                            {"PtrId", message},
                                            {"sPosition", -10000000.0},
                                            {"PtrIdNclCalc", 0}});
-        // Fillings: glass per leaf (a panel in the door's lower half).
-        for (int leaf = 0; leaf < leaves; ++leaf) {
+        // Fillings: glass per leaf (a panel in the door's lower half); none
+        // for a frame glazed on site.
+        for (int leaf = 0; leaf < (glazedOnSite(item) ? 0 : leaves); ++leaf) {
             const int glass = shape.door ? 15 : 14;
             const double w = leafWidth - 112, h = shape.height - 252;
             auto filling = [&](int reference, double width, double height, bool flat) {
