@@ -25,6 +25,14 @@ platform::RecordsetPtr ouvrirModifiable(const platform::DatabasePtr &cn, const Q
     return framework::kavData().OpenRecordset(cn, sql, CurseurKeyset, true, true);
 }
 
+platform::RecordsetPtr ouvrirModifiable(const platform::DatabasePtr &cn, const QString &sql, const QVariantList &values)
+{
+    // The statement is the data layer's own, its values bound: nothing for
+    // kav_DATA's cleaning of statement text to remove.
+    return platform::Recordset::open(cn, sql, true, platform::CursorType::Keyset, platform::LockType::Optimistic,
+                                     values);
+}
+
 void fermer(platform::RecordsetPtr &rs)
 {
     framework::kavData().CloseRecordset(rs);

@@ -17,6 +17,10 @@ platform::RecordsetPtr ouvrirLecture(const platform::DatabasePtr &cn, const QStr
 
 // A keyset recordset of the statement, updatable with optimistic locking.
 platform::RecordsetPtr ouvrirModifiable(const platform::DatabasePtr &cn, const QString &sql);
+// The same for a statement whose "?" take `values` (numbers), prepared once
+// per connection: for the statements run for every item.
+platform::RecordsetPtr ouvrirModifiable(const platform::DatabasePtr &cn, const QString &sql,
+                                        const QVariantList &values);
 
 // Closes and releases a recordset (nothing when it is not set).
 void fermer(platform::RecordsetPtr &rs);

@@ -31,10 +31,27 @@ bool ouvrir(platform::RecordsetPtr &rs, const QString &sql)
     return !framework::kavData().RecordExist(rs);
 }
 
-QString elementDe(const QString &table, qint32 idProjet, int idElevation)
+// The same for a statement whose "?" take `values` (numbers): run prepared,
+// RequeteSQL holding it with its values written in.
+bool ouvrir(platform::RecordsetPtr &rs, const QString &sql, const QVariantList &values)
 {
-    return QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE PtrIdProjet=") +
-           QString::number(idProjet) + QStringLiteral(" AND iPtrIdElevation=") + QString::number(idElevation);
+    QString texte;
+    qsizetype suivante = 0;
+    for (const QChar c : sql) {
+        if (c == QLatin1Char('?') && suivante < values.size())
+            texte += values[suivante++].toString();
+        else
+            texte += c;
+    }
+    RequeteSQL = texte;
+    rs = ouvrirModifiable(CnProjet, sql, values);
+    return !framework::kavData().RecordExist(rs);
+}
+
+// An item's rows of `table`; the "?" take the project and the item.
+QString elementDe(const QString &table)
+{
+    return QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE PtrIdProjet=? AND iPtrIdElevation=?");
 }
 
 } // namespace
@@ -64,42 +81,46 @@ bool sai_OuvreLot(qint32 idLot)
 
 bool sai_OuvreElevation(qint32 idProjet, int idElevation, qint32 compteur)
 {
-    return ouvrir(RsElevation,
-                  QStringLiteral("SELECT * FROM tbl_Elevation") + sqlElevation(idProjet, idElevation, compteur));
+    if (compteur != 0)
+        return ouvrir(RsElevation, QStringLiteral("SELECT * FROM tbl_Elevation WHERE lIdCompteur=?"), {compteur});
+    return ouvrir(RsElevation, QStringLiteral("SELECT * FROM tbl_Elevation WHERE PtrIdProjet=? AND iIdElevation=?"),
+                  {idProjet, idElevation});
 }
 
 bool sai_OuvreElevationDetails(qint32 idProjet, int idElevation)
 {
-    return ouvrir(RsElevationDetails, elementDe(QStringLiteral("tbl_Elevation_Details"), idProjet, idElevation));
+    return ouvrir(RsElevationDetails, elementDe(QStringLiteral("tbl_Elevation_Details")), {idProjet, idElevation});
 }
 
 bool sai_OuvreElevationDetailsType(qint32 idProjet, int idElevation, const QString &type)
 {
-    return ouvrir(RsElevationDetails, elementDe(QStringLiteral("tbl_Elevation_Details"), idProjet, idElevation) +
-                                          QStringLiteral(" AND tType=") + sqlTexte(type) +
-                                          QStringLiteral(" ORDER BY iIndice"));
+    return ouvrir(RsElevationDetails,
+                  elementDe(QStringLiteral("tbl_Elevation_Details")) + QStringLiteral(" AND tType=") + sqlTexte(type) +
+                      QStringLiteral(" ORDER BY iIndice"),
+                  {idProjet, idElevation});
 }
 
 bool sai_OuvreElevationPrix(qint32 idProjet, int idElevation)
 {
-    return ouvrir(RsElevationPrix, elementDe(QStringLiteral("tbl_Elevation_Prix"), idProjet, idElevation));
+    return ouvrir(RsElevationPrix, elementDe(QStringLiteral("tbl_Elevation_Prix")), {idProjet, idElevation});
 }
 
 bool sai_OuvreElevationPtBois(qint32 idProjet, int idElevation)
 {
-    return ouvrir(RsElevationPtBois, elementDe(QStringLiteral("tbl_Elevation_PtBois"), idProjet, idElevation));
+    return ouvrir(RsElevationPtBois, elementDe(QStringLiteral("tbl_Elevation_PtBois")), {idProjet, idElevation});
 }
 
 bool sai_OuvreInfoInertie(qint32 idProjet, int idElevation)
 {
-    return ouvrir(RsInfoInertie, elementDe(QStringLiteral("tbl_InfoInertie"), idProjet, idElevation));
+    return ouvrir(RsInfoInertie, elementDe(QStringLiteral("tbl_InfoInertie")), {idProjet, idElevation});
 }
 
 bool sai_OuvreDessinAssocie(qint32 idProjet, int idElevation, int elevationCoupe, int typeDessin)
 {
-    return ouvrir(RsDessinAssocie, elementDe(QStringLiteral("tbl_DessinAssocie"), idProjet, idElevation) +
-                                       QStringLiteral(" AND iPtrElevationCoupe=") + QString::number(elevationCoupe) +
-                                       QStringLiteral(" AND oTypeDessin=") + QString::number(typeDessin));
+    return ouvrir(RsDessinAssocie,
+                  elementDe(QStringLiteral("tbl_DessinAssocie")) +
+                      QStringLiteral(" AND iPtrElevationCoupe=? AND oTypeDessin=?"),
+                  {idProjet, idElevation, elevationCoupe, typeDessin});
 }
 
 bool sai_OuvreRemisesMarges(const QString &type, qint32 id)

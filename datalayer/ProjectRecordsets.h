@@ -7,8 +7,10 @@
 // its statement on CnProjet as an updatable keyset recordset, replaces the
 // global with it (a caller still holding the previous one keeps it alive) and
 // keeps the statement in RequeteSQL. It returns TRUE WHEN THE RESULT IS EMPTY:
-// read the fields only after a false result. Numbers are written into the
-// statements in decimal, texts as quoted literals.
+// read the fields only after a false result. Texts are written into the
+// statements as quoted literals; the item readers, run for every item, bind
+// their numbers (each statement prepared once per connection), and
+// RequeteSQL then holds the statement with those numbers written in.
 #pragma once
 
 #include "platform/Recordset.h"

@@ -8,6 +8,7 @@
 #include "datalayer/ProjectDatabases.h"
 #include "datalayer/ProjectQueries.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -209,6 +210,19 @@ void restyleCote(const Primaire &e)
     }
 }
 
+// Configurations already read, by id, with the connection they were read
+// from: every item of a dossier asks for the same one, and the programs do
+// not change configurations while they run.
+struct ConfigLue {
+    const platform::JetDatabase *cn = nullptr;
+    ConfigurationDessin config;
+};
+QHash<qint32, ConfigLue> &configsLues()
+{
+    static QHash<qint32, ConfigLue> lues;
+    return lues;
+}
+
 } // namespace
 
 bool EstCalqueVisible(qint32 calque)
@@ -232,12 +246,19 @@ bool EstPoliceAutorisee(const QString &nom)
 
 void ChargeConfigDessin(qint32 id)
 {
+    const auto lue = configsLues().constFind(id);
+    if (lue != configsLues().cend() && lue->cn == datalayer::CnDivers.get()) {
+        ConfigDessin = lue->config;
+        appliqueCalques();
+        return;
+    }
     platform::RecordsetPtr rs = datalayer::ouvrirLecture(datalayer::CnDivers, configRow(id));
     if (rs->eof()) {
         datalayer::fermer(rs);
         rs = datalayer::ouvrirLecture(datalayer::CnDivers, configRow(ConfigurationParDefaut));
     }
-    if (!rs->eof())
+    const bool lu = !rs->eof();
+    if (lu)
         ConfigDessin = lisLigne(rs);
     datalayer::fermer(rs);
 
@@ -246,6 +267,9 @@ void ChargeConfigDessin(qint32 id)
         if (!EstPoliceAutorisee(*nom))
             *nom = QStringLiteral("Arial");
     }
+    // Without a row the previous values stay: they depend on what was loaded before.
+    if (lu)
+        configsLues().insert(id, ConfigLue{datalayer::CnDivers.get(), ConfigDessin});
     appliqueCalques();
 }
 
@@ -275,6 +299,7 @@ QString LitValeurReperage(qint32 idProjet, qint32 numeroRepere, qint32 structure
 
 void ResetDrawingConfig()
 {
+    configsLues().clear();
     ConfigDessin = {};
     CalqueVisible.fill(true);
     PolicesAutorisees.clear();

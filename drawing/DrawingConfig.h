@@ -77,7 +77,8 @@ extern QString PolicesAutorisees;
 // Loads configuration `id` (row 1 when it has none; the previous values when
 // row 1 is missing too), replaces a font outside the allowed list by "Arial"
 // and sets the layer switches. A database failure passes to the caller as
-// platform::DbException, with the previous values kept.
+// platform::DbException, with the previous values kept. A configuration is
+// read from the database once per connection; later loads take it as read.
 void ChargeConfigDessin(qint32 id);
 
 // Restyles the loaded model with the current configuration; the project and
@@ -93,7 +94,8 @@ void InitPolicesAutorisees();
 // True when the trimmed name, without regard to case, is one of the allowed fonts.
 bool EstPoliceAutorisee(const QString &nom);
 
-// Back to the state before any load (tests): zeros, no fonts, every layer shown.
+// Back to the state before any load (tests): zeros, no fonts, every layer
+// shown, no configuration read.
 void ResetDrawingConfig();
 
 } // namespace drawing

@@ -192,11 +192,13 @@ void PrintCanvas::writeText(const QString &text)
 
 double PrintCanvas::textWidth(const QString &text) const
 {
+    // Drawings measure the same few texts over and over: through the
+    // per-font cache of advances.
     const FontSpec font = deviceFont(font_);
     const QStringList lines = wrapText(text, font, 0);
     double widest = 0;
     for (const QString &line : lines)
-        widest = std::max(widest, fontMetrics(font).horizontalAdvance(line));
+        widest = std::max(widest, textAdvance(font, line));
     return widest;
 }
 

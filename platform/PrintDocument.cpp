@@ -2,6 +2,7 @@
 // paragraphs, text boxes, overlays and the table layout with its page breaks.
 #include "platform/PrintDocument.h"
 
+#include "platform/PageSpool.h"
 #include "platform/PrintOutput.h"
 
 namespace platform {
@@ -58,10 +59,12 @@ struct EventScope {
 
 } // namespace
 
-PrintDocument::PrintDocument() : paper_(paperOf(9))
+PrintDocument::PrintDocument() : paper_(paperOf(9)), spool_(std::make_unique<PageSpool>())
 {
     headerFont_.size = 9;
 }
+
+PrintDocument::~PrintDocument() = default;
 
 // --- page set-up -------------------------------------------------------------
 
@@ -239,6 +242,8 @@ void PrintDocument::startDoc()
 {
     touch();
     pages_.clear();
+    spool_->clear();
+    ++version_;
     tableRows_.clear();
     openTableTail_.reset();
     explicitTable_ = false;
@@ -256,12 +261,15 @@ void PrintDocument::endDoc()
     if (explicitTable_)
         endTable();
     composing_ = false;
+    spoolPage(int(pages_.size()) - 1);
     fire(events.documentEnded);
 }
 
 void PrintDocument::killDoc()
 {
     pages_.clear();
+    spool_->clear();
+    ++version_;
     tableRows_.clear();
     pendingRows_.clear();
     openTableTail_.reset();
@@ -288,6 +296,7 @@ void PrintDocument::fire(const std::function<void()> &handler)
 
 void PrintDocument::startPage()
 {
+    spoolPage(int(pages_.size()) - 1);
     pages_.append(PrintPage{pageWidth(), pageHeight(), {}});
     x_ = marginLeft_;
     y_ = marginTop_;
@@ -349,6 +358,7 @@ void PrintDocument::touch()
 
 void PrintDocument::addOp(DrawOp op)
 {
+    ++version_;
     if (overlayPage_ >= 1 && overlayPage_ <= pages_.size())
         pages_[overlayPage_ - 1].ops.append(std::move(op));
     else if (composing_ && !pages_.isEmpty())
@@ -358,14 +368,69 @@ void PrintDocument::addOp(DrawOp op)
 void PrintDocument::startOverlay(int page)
 {
     touch();
-    if (page >= 1 && page <= pageCount())
+    if (page >= 1 && page <= pageCount()) {
+        if (overlayPage_ != page)
+            endOverlay();
         overlayPage_ = page;
+    }
 }
 
 void PrintDocument::endOverlay()
 {
     touch();
+    // What the overlay wrote on a finished page joins it in the spool.
+    if (overlayPage_ >= 1 && (!composing_ || overlayPage_ < pages_.size()))
+        spoolPage(overlayPage_ - 1);
     overlayPage_ = 0;
+}
+
+void PrintDocument::spoolPage(int index)
+{
+    if (index < 0 || index >= pages_.size() || pages_[index].ops.isEmpty())
+        return;
+    ++version_;
+    if (spool_->store(index, pages_[index].ops)) {
+        pages_[index].ops = QList<DrawOp>();
+        return;
+    }
+    // The document stays whole in memory: only its size suffers.
+    if (!spoolFailed_)
+        qWarning("print document: finished pages cannot be written to a temporary file; they stay in memory");
+    spoolFailed_ = true;
+}
+
+bool PrintDocument::page(int number, PrintPage &page) const
+{
+    Q_ASSERT(number >= 1 && number <= pages_.size());
+    const PrintPage &kept = pages_[number - 1];
+    page = PrintPage{kept.width, kept.height, {}};
+    if (!spool_->load(number - 1, page.ops)) {
+        page.ops.clear();
+        return false;
+    }
+    page.ops.append(kept.ops);
+    return true;
+}
+
+QSizeF PrintDocument::pageSize(int number) const
+{
+    Q_ASSERT(number >= 1 && number <= pages_.size());
+    return QSizeF(pages_[number - 1].width, pages_[number - 1].height);
+}
+
+const QList<PrintPage> &PrintDocument::loadedPages() const
+{
+    if (loadedVersion_ == version_)
+        return loaded_;
+    loaded_.clear();
+    for (int p = 1; p <= pages_.size(); ++p) {
+        PrintPage one;
+        if (!page(p, one))
+            qWarning("print document: page %d cannot be read back from its temporary file", p);
+        loaded_ << std::move(one);
+    }
+    loadedVersion_ = version_;
+    return loaded_;
 }
 
 bool PrintDocument::print(bool showDialog, int fromPage, int toPage, QString *error) const

@@ -26,6 +26,12 @@
 // is clipped at the body's bottom. Header and body cells are lists of texts:
 // no character of a cell is a separator.
 //
+// Pages: a page is finished when the next one starts, or when the document
+// ends; its operations then go to the page spool (PageSpool.h), and what an
+// overlay writes on it goes there too once the overlay ends, so that memory
+// holds the page being composed rather than the whole document. `page` loads
+// one page; `pages` loads them all (tests and small documents).
+//
 // Units as in PrintCanvas.h: twips, points, tenths of a degree, stored colour
 // numbers. Page size defaults to A4 portrait, margins to 1440 twips.
 #pragma once
@@ -35,9 +41,12 @@
 
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace platform {
+
+class PageSpool;
 
 struct PrintPage {
     double width = 0;
@@ -72,6 +81,7 @@ class PrintDocument : public PrintCanvas
 {
 public:
     PrintDocument();
+    ~PrintDocument();
 
     PrintEvents events;
 
@@ -163,12 +173,19 @@ public:
         return int(pages_.size());
     }
     int pageCount() const { return int(pages_.size()); }
+    // Every page with its operations, loaded from the spool: the list stays
+    // valid until the document changes.
     const QList<PrintPage> &pages()
     {
         flushPending();
-        return pages_;
+        return loadedPages();
     }
-    const QList<PrintPage> &pages() const { return pages_; }
+    const QList<PrintPage> &pages() const { return loadedPages(); }
+    // One page (1-based) with its operations; false when the spool could not
+    // be read back (then `page` has its size and no operation).
+    bool page(int number, PrintPage &page) const;
+    // The size of a page (1-based), twips.
+    QSizeF pageSize(int number) const;
 
     // Writes a paragraph from the left to the right margin at the current y,
     // aligned by the text alignment, wrapped; the current y moves below it and
@@ -250,6 +267,9 @@ private:
     void drawFragmentBorders(const TableSegment &segment, double x0, double top, double bottom);
     double tableLeft(const TableSegment &segment) const;
     QList<TableSegment> &rowTarget();
+    // Moves the operations of a finished page (0-based) to the spool.
+    void spoolPage(int index);
+    const QList<PrintPage> &loadedPages() const;
 
     int orientation_ = 1;
     int paperSize_ = 9;
@@ -269,7 +289,14 @@ private:
     int zoomMode_ = 0;
     int previewPage_ = 1;
 
+    // Each page's size, and the operations not yet in the spool: the page
+    // being composed, an overlay's, or a page the spool could not take.
     QList<PrintPage> pages_;
+    std::unique_ptr<PageSpool> spool_;
+    bool spoolFailed_ = false; // said once
+    quint64 version_ = 0;      // raised at every change of the pages
+    mutable QList<PrintPage> loaded_;
+    mutable quint64 loadedVersion_ = ~quint64(0);
     bool composing_ = false;
     int overlayPage_ = 0;
     double bodyTop_ = 0; // where the body of the current page began

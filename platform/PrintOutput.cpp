@@ -70,6 +70,12 @@ QString withArgument(QString text, const QString &value)
 
 } // namespace
 
+QPageLayout pageLayoutOf(const PrintDocument &document, int number)
+{
+    const QSizeF size = document.pageSize(number);
+    return pageLayoutOf(PrintPage{size.width(), size.height(), {}});
+}
+
 QPageLayout pageLayoutOf(const PrintPage &page)
 {
     const QSizeF portrait(qMin(page.width, page.height) / TwipsPerPoint, qMax(page.width, page.height) / TwipsPerPoint);
@@ -90,7 +96,7 @@ bool renderPdf(const PrintDocument &document, QIODevice *device, const PdfProper
     writer.setTitle(properties.title);
     writer.setCreator(properties.creator);
     writer.setDocumentXmpMetadata(xmpPacket(properties));
-    writer.setPageLayout(pageLayoutOf(document.pages()[from - 1]));
+    writer.setPageLayout(pageLayoutOf(document, from));
     QPainter painter;
     if (!painter.begin(&writer)) {
         setError(error, QStringLiteral("the PDF writer could not start"));
@@ -102,10 +108,16 @@ bool renderPdf(const PrintDocument &document, QIODevice *device, const PdfProper
             return false;
         }
         if (p > from) {
-            writer.setPageLayout(pageLayoutOf(document.pages()[p - 1]));
+            writer.setPageLayout(pageLayoutOf(document, p));
             writer.newPage();
         }
-        renderOps(painter, document.pages()[p - 1].ops);
+        PrintPage page;
+        if (!document.page(p, page)) {
+            painter.end();
+            setError(error, QStringLiteral("page %1 could not be read back from its temporary file").arg(p));
+            return false;
+        }
+        renderOps(painter, page.ops);
     }
     painter.end();
     return true;
@@ -145,17 +157,21 @@ void setPrinterHooks(const PrinterHooks &h)
     hooks() = h;
 }
 
-void renderToPrinter(const PrintDocument &document, QPrinter &printer, QPainter &painter, int fromPage, int toPage)
+bool renderToPrinter(const PrintDocument &document, QPrinter &printer, QPainter &painter, int fromPage, int toPage)
 {
     const double scale = printer.resolution() / TwipsPerInch;
     for (int p = fromPage; p <= toPage; ++p) {
         if (p > fromPage)
             printer.newPage();
+        PrintPage page;
+        if (!document.page(p, page))
+            return false;
         painter.save();
         painter.scale(scale, scale);
-        renderOps(painter, document.pages()[p - 1].ops);
+        renderOps(painter, page.ops);
         painter.restore();
     }
+    return true;
 }
 
 QString defaultPrinter(QString *missing)
@@ -190,7 +206,7 @@ bool printDocument(const PrintDocument &document, const PrintRequest &request, Q
         QPrinter printer(info, QPrinter::HighResolution);
         printer.setDocName(request.docName);
         printer.setCopyCount(copies);
-        printer.setPageLayout(pageLayoutOf(document.pages().first()));
+        printer.setPageLayout(pageLayoutOf(document, 1));
         QPrintDialog dialog(&printer);
         dialog.setMinMax(1, count);
         if (request.fromPage > 0)
@@ -266,7 +282,7 @@ bool printDocument(const PrintDocument &document, const PrintRequest &request, Q
         setError(error, file.errorText());
         return false;
     }
-    const QPageLayout layout = pageLayoutOf(document.pages()[from - 1]);
+    const QPageLayout layout = pageLayoutOf(document, from);
     const QSizeF paper = layout.pageSize().size(QPageSize::Point) * TwipsPerPoint;
     return submitPdfJob(name, file.temporaryPath(), request.docName, copies, paper, error) != 0;
 }

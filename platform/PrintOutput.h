@@ -71,10 +71,13 @@ struct PrinterHooks {
 void setPrinterHooks(const PrinterHooks &hooks);
 
 // Draws pages `fromPage` to `toPage` (1-based, inclusive) on a started
-// printer, one sheet each, scaled from twips to the printer's resolution.
-void renderToPrinter(const PrintDocument &document, QPrinter &printer, QPainter &painter, int fromPage, int toPage);
+// printer, one sheet each, scaled from twips to the printer's resolution;
+// false when a page could not be read back (the pages before it are drawn).
+bool renderToPrinter(const PrintDocument &document, QPrinter &printer, QPainter &painter, int fromPage, int toPage);
 
 // The paper layout of a page, without margins.
 QPageLayout pageLayoutOf(const PrintPage &page);
+// The same for page `number` (1-based) of a document.
+QPageLayout pageLayoutOf(const PrintDocument &document, int number);
 
 } // namespace platform

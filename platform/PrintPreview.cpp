@@ -2,6 +2,7 @@
 // widget, and keeps zoom and page in step with the document.
 #include "platform/PrintPreview.h"
 
+#include "platform/MessageSink.h"
 #include "platform/PrintDocument.h"
 #include "platform/PrintOutput.h"
 
@@ -46,7 +47,7 @@ void PrintPreview::setDocument(PrintDocument *document)
 void PrintPreview::refresh()
 {
     if (document_ && document_->pageCount() > 0)
-        printer_.setPageLayout(pageLayoutOf(document_->pages().first()));
+        printer_.setPageLayout(pageLayoutOf(*document_, 1));
     rebuildMenu();
     applying_ = true;
     view_->updatePreview();
@@ -59,7 +60,10 @@ void PrintPreview::paintPages(QPrinter *printer)
     if (!document_ || document_->pageCount() == 0)
         return;
     QPainter painter(printer);
-    renderToPrinter(*document_, *printer, painter, 1, document_->pageCount());
+    if (!renderToPrinter(*document_, *printer, painter, 1, document_->pageCount()))
+        showMessage(QStringLiteral("Preview"),
+                    QStringLiteral("The pages could not be read back from their temporary file."),
+                    MsgOkOnly | MsgCritical);
 }
 
 void PrintPreview::applyView()

@@ -2,8 +2,9 @@
 #include "platform/PrintTable.h"
 
 namespace platform {
+namespace {
 
-QList<TableColumn> parseTableFormat(const QString &format)
+QList<TableColumn> parseFormat(const QString &format)
 {
     QString text = format.trimmed();
     if (text.endsWith(QLatin1Char(';')))
@@ -41,6 +42,21 @@ QList<TableColumn> parseTableFormat(const QString &format)
         columns << c;
     }
     return columns;
+}
+
+} // namespace
+
+QList<TableColumn> parseTableFormat(const QString &format)
+{
+    // A table's rows repeat the format text of its first row: each text is
+    // parsed once.
+    thread_local QHash<QString, QList<TableColumn>> parsed;
+    const auto it = parsed.constFind(format);
+    if (it != parsed.cend())
+        return *it;
+    if (parsed.size() >= 1024)
+        parsed.clear();
+    return *parsed.insert(format, parseFormat(format));
 }
 
 QList<DrawOp> placeLines(const QStringList &lines, double x, double y, double width, double lineHeight, int align,

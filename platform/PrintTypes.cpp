@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -37,6 +38,7 @@ namespace {
 
 struct FontEntry {
     FontSpec spec;
+    QFont font;
     std::unique_ptr<QFontMetricsF> metrics;
     QHash<QString, double> advances;
 };
@@ -61,7 +63,8 @@ FontEntry &fontEntry(const FontSpec &spec)
     }
     if (cache.size() >= 64)
         cache.clear();
-    cache.push_back(std::make_unique<FontEntry>(FontEntry{spec, std::make_unique<QFontMetricsF>(qFont(spec)), {}}));
+    const QFont font = qFont(spec);
+    cache.push_back(std::make_unique<FontEntry>(FontEntry{spec, font, std::make_unique<QFontMetricsF>(font), {}}));
     last = cache.size() - 1;
     return *cache.back();
 }
@@ -128,31 +131,86 @@ void drawPicture(QPainter &painter, const PictureOp &op)
     painter.restore();
 }
 
+// Whether a text placed at `origin` lands on the same device positions drawn
+// there directly as drawn at (0, ascent) in a system moved to `origin`: Qt
+// places glyphs in 1/64 of a unit (truncated), so the two agree when the
+// origin is on that grid and not above the page. Table cells, paragraphs and
+// left- or right-aligned lines are (metrics come in 1/64 units); centred
+// and justified words and drawing texts often are not.
+bool onFixedGrid(const QPointF &origin)
+{
+    const double x = origin.x() * 64, y = origin.y() * 64;
+    return x == std::floor(x) && y == std::floor(y) && origin.x() >= 0 && origin.y() >= 0;
+}
+
 } // namespace
 
+// Texts are most of a page's operations. One that is neither clipped nor
+// turned, and lands where it would in its own moved system (above), is drawn
+// straight on the painter's state: no save and restore around it (each
+// restore makes a PDF engine write the graphics state again), the font set
+// only when it changes, the pen only when the colour does. Every other
+// operation sets the pen and brush it draws with itself; a picture, and the
+// caller after the last operation, get back the pen and font that the texts
+// replaced, so that they see the state they would have seen had each text
+// restored it.
 void renderOps(QPainter &painter, const QList<DrawOp> &ops)
 {
+    QPen outerPen = painter.pen();
+    const QFont outerFont = painter.font();
+    FontSpec textFont;     // the font a lean text left on the painter,
+    bool leanFont = false; // when there is one
+    qint32 textColor = 0;
+    bool textPen = false; // the painter's pen is a lean text's
+    const auto leaveText = [&] {
+        if (textPen)
+            painter.setPen(outerPen);
+        if (leanFont)
+            painter.setFont(outerFont);
+        textPen = false;
+        leanFont = false;
+    };
+    const auto shapePen = [&](const PenSpec &spec) {
+        outerPen = qPen(spec);
+        painter.setPen(outerPen);
+        textPen = false;
+    };
     for (const DrawOp &op : ops) {
         if (const auto *t = std::get_if<TextOp>(&op)) {
-            painter.save();
+            const FontEntry &entry = fontEntry(t->font);
+            if (t->clip.isEmpty() && !t->font.angle && onFixedGrid(t->origin)) {
+                if (!leanFont || !(t->font == textFont)) {
+                    painter.setFont(entry.font);
+                    textFont = t->font;
+                    leanFont = true;
+                }
+                if (!textPen || textColor != t->color) {
+                    painter.setPen(colorFromLong(t->color));
+                    textColor = t->color;
+                    textPen = true;
+                }
+                painter.drawText(t->origin + QPointF(0, entry.metrics->ascent()), t->text);
+                continue;
+            }
+            painter.save(); // gives back the lean state, if any, as it found it
             if (!t->clip.isEmpty())
                 painter.setClipRect(t->clip, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-            painter.setFont(qFont(t->font));
+            painter.setFont(entry.font);
             painter.setPen(colorFromLong(t->color));
             painter.translate(t->origin);
             if (t->font.angle)
                 painter.rotate(-t->font.angle / 10.0);
-            painter.drawText(QPointF(0, fontMetrics(t->font).ascent()), t->text);
+            painter.drawText(QPointF(0, entry.metrics->ascent()), t->text);
             painter.restore();
         } else if (const auto *l = std::get_if<LineOp>(&op)) {
-            painter.setPen(qPen(l->pen));
+            shapePen(l->pen);
             painter.drawLine(l->line);
         } else if (const auto *r = std::get_if<RectOp>(&op)) {
-            painter.setPen(qPen(r->pen));
+            shapePen(r->pen);
             painter.setBrush(qBrush(r->brush));
             painter.drawRect(r->rect);
         } else if (const auto *e = std::get_if<EllipseOp>(&op)) {
-            painter.setPen(qPen(e->pen));
+            shapePen(e->pen);
             if (!e->arc) {
                 painter.setBrush(qBrush(e->brush));
                 painter.drawEllipse(e->rect);
@@ -169,7 +227,7 @@ void renderOps(QPainter &painter, const QList<DrawOp> &ops)
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(path);
         } else if (const auto *p = std::get_if<PolyOp>(&op)) {
-            painter.setPen(qPen(p->pen));
+            shapePen(p->pen);
             if (p->closed) {
                 painter.setBrush(qBrush(p->brush));
                 painter.drawPolygon(p->points);
@@ -179,9 +237,11 @@ void renderOps(QPainter &painter, const QList<DrawOp> &ops)
         } else if (const auto *f = std::get_if<FillOp>(&op)) {
             painter.fillRect(f->rect, colorFromLong(f->color));
         } else if (const auto *pic = std::get_if<PictureOp>(&op)) {
+            leaveText();
             drawPicture(painter, *pic);
         }
     }
+    leaveText();
 }
 
 std::optional<QPolygonF> parsePointList(const QString &text)
@@ -248,7 +308,15 @@ double widestNumber(const QString &text, const FontSpec &font)
 
 QStringList wrapText(const QString &text, const FontSpec &font, double width)
 {
-    const QFontMetricsF &fm = fontMetrics(font);
+    // Most texts are one line that fits: no copy, no split. Widths come from
+    // the per-font cache (the same cell texts and word runs recur page
+    // after page), and are the metrics' own figures for the whole run, so
+    // lines break where they would if each were measured afresh.
+    const auto special = [](QChar c) {
+        return c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    };
+    if (std::none_of(text.cbegin(), text.cend(), special) && (width <= 0 || textAdvance(font, text) <= width))
+        return {text};
     QString plain = text;
     plain.replace(QLatin1Char('\t'), QStringLiteral("    "));
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -263,7 +331,7 @@ QStringList wrapText(const QString &text, const FontSpec &font, double width)
         bool first = true;
         for (const QString &word : paragraph.split(QLatin1Char(' '))) {
             const QString candidate = first ? word : current + QLatin1Char(' ') + word;
-            if (fm.horizontalAdvance(candidate) <= width) {
+            if (textAdvance(font, candidate) <= width) {
                 current = candidate;
                 first = false;
                 continue;
@@ -274,6 +342,7 @@ QStringList wrapText(const QString &text, const FontSpec &font, double width)
             first = false;
             // A word wider than the line is cut where it stops fitting, but
             // not inside a number, unless the number alone is wider.
+            const QFontMetricsF &fm = fontMetrics(font);
             for (const QString &piece : unbreakablePieces(word)) {
                 if (!current.isEmpty() && fm.horizontalAdvance(current + piece) > width) {
                     lines << current;

@@ -90,7 +90,7 @@ Recordset::Recordset() : d(std::make_unique<Private>()) {}
 Recordset::~Recordset() = default;
 
 RecordsetPtr Recordset::open(const DatabasePtr &db, const QString &source, bool commandText, CursorType cursor,
-                             LockType lock)
+                             LockType lock, const QVariantList &values)
 {
     if (!db || !db->isOpen())
         throwClosed();
@@ -113,7 +113,9 @@ RecordsetPtr Recordset::open(const DatabasePtr &db, const QString &source, bool 
         sql = sql.left(at) + QLatin1Char(' ') + hidden + QLatin1Char(',') + sql.mid(at);
     }
     s->selectSql = sql;
-    s->rows = s->readRows(sql, {}, true);
+    s->selectValues = values;
+    s->selectCached = !values.isEmpty();
+    s->rows = s->readRows(sql, values, true, s->selectCached);
     RecordsetPtr rs(new Recordset);
     rs->d->s = s;
     rs->d->setPos(rs->d->nextVisible(0));
@@ -447,7 +449,17 @@ QString Recordset::fieldName(int index) const
 
 int Recordset::fieldIndex(const QString &name) const
 {
-    return d->s->byName.value(name.toLower(), -1);
+    // Callers name the same few fields row after row, each in its own
+    // spelling: the lower-case key of each spelling is kept (per thread, as
+    // recordsets are used), so a lookup allocates nothing.
+    thread_local QHash<QString, QString> keys;
+    auto it = keys.constFind(name);
+    if (it == keys.cend()) {
+        if (keys.size() >= 4096)
+            keys.clear();
+        it = keys.insert(name, name.toLower());
+    }
+    return d->s->byName.value(*it, -1);
 }
 
 Field Recordset::field(const QString &name)

@@ -82,9 +82,13 @@ private:
 class Recordset : public std::enable_shared_from_this<Recordset>
 {
 public:
-    // A statement (`commandText`) or a table name; every row read now.
+    // A statement (`commandText`) or a table name; every row read now. A
+    // statement whose "?" take `values` runs through the connection's
+    // prepared statements: for one text opened again and again with new
+    // values (one item's row at a time).
     static RecordsetPtr open(const DatabasePtr &db, const QString &source, bool commandText = true,
-                             CursorType cursor = CursorType::Keyset, LockType lock = LockType::ReadOnly);
+                             CursorType cursor = CursorType::Keyset, LockType lock = LockType::ReadOnly,
+                             const QVariantList &values = {});
     // DAO table-type recordset on one table, positioned on its first record.
     static RecordsetPtr openTable(const DatabasePtr &db, const QString &table, bool readOnly = false);
     // A read-only, forward-only query recordset of a statement whose "?" take

@@ -204,7 +204,13 @@ void EnregistrerPagesBanc(const PrintDocument &document)
     QDataStream out(&fichier);
     out.setVersion(QDataStream::Qt_6_4);
     out << qint32(document.pageCount());
-    for (const PrintPage &page : document.pages()) {
+    for (int p = 1; p <= document.pageCount(); ++p) {
+        PrintPage page;
+        if (!document.page(p, page)) {
+            showMessage(QStringLiteral("NOX_BENCH_RECORD"), QStringLiteral("page %1 could not be read back").arg(p),
+                        MsgOkOnly | MsgCritical);
+            return;
+        }
         out << page.width << page.height << qint32(page.ops.size());
         for (const DrawOp &op : page.ops)
             ecrireOp(out, op);

@@ -186,9 +186,13 @@ void LitVariablesUtilisateur(std::array<QString, 5> &libelles, qint32 idTexte, q
 
 void AjouteVariablesEnv(qint32 idProjet, qint32 idCompteur, QStringList &lignes, QList<bool> &gras, int &nbLignes)
 {
+    // The one column needed, through a prepared statement: this runs for every item.
     qint32 client = 0;
-    if (!datalayer::sai_OuvreProjet(idProjet))
-        client = datalayer::RsProjet->value(QStringLiteral("PtrIdClient")).toInt();
+    RecordsetPtr projet = platform::Recordset::openPrepared(
+        datalayer::CnProjet, QStringLiteral("SELECT PtrIdClient FROM tbl_Projet WHERE IdProjet = ?"), {idProjet});
+    if (!projet->eof())
+        client = projet->value(QStringLiteral("PtrIdClient")).toInt();
+    projet->close();
     RecordsetPtr rs = platform::Recordset::open(
         datalayer::DbParametres,
         QStringLiteral("SELECT IdVarENV FROM tbl_VarENV WHERE oClsVarENV = 1 OR oClsVarENV = 2 ORDER BY iOrdre"), true,

@@ -4,10 +4,18 @@
 // each size: foliopress's seconds, the floor's seconds, their ratio, and
 // foliopress's own peak resident memory. Sizes 20, 200 and 1,000 items by
 // default; the job and the floor alternate a few times at each size and each
-// keeps its best time, all on one processor (bench/SameCpu.h).
+// keeps its best time, all on one processor (bench/SameCpu.h): foliopress
+// composes and paints on one thread, so the processor it is kept on is all
+// it would use anyway.
 //
-// The floor is a raw QPdfWriter drawing the same operations per page. The
-// run sets the print engine's benchmark switch, NOX_BENCH_RECORD=<prefix>
+// With `--reference DIR` (a build folder of another commit: DIR/bin, or DIR
+// itself, holding its noxinstall, noxparent and foliopress), that build's
+// foliopress runs in the same rounds, on an installation its own noxinstall
+// lays out, and the line adds its seconds, its peak memory and the speed-up
+// (its seconds over this build's): a ratio measured side by side, so that
+// the machine's drift between two runs does not enter it.
+//
+// The run sets the print engine's benchmark switch, NOX_BENCH_RECORD=<prefix>
 // (printing/BenchRecording.h): once the dossier's PDF is written, foliopress
 // records each page's drawing operations as they are (texts, lines,
 // rectangles, fills...; a picture as the QPicture of what its player drew)
@@ -15,16 +23,23 @@
 // (getrusage of itself, not of noxparent or noxinstall) and the seconds the
 // recording took into "<prefix>.stats". Foliopress's time is the wall time
 // of the noxparent run (start-up, hand-over, composition, PDF) less that
-// recording time. The floor, in this process, loads the recorded pages
-// first, then times only their drawing into a plain QPdfWriter (no document
-// properties, no metadata) at the print engine's 1440 dots per inch with the
-// same page layouts, to the end of the file: the PDF engine's own cost for
-// the same drawing (text shaping, font embedding, page stream compression).
-// It runs with the same allocator settings as foliopress (freed memory kept,
-// printing/main.cpp), so that neither pays for handing each page's buffers
-// back to the system.
+// recording time.
 //
-//   bench_dossier [items...]
+// What the floor does: in this process, it loads the recorded pages first,
+// then times only their drawing into a plain QPdfWriter at the print
+// engine's 1440 dots per inch with the same page layouts, to the end of the
+// file, through the same painting path as foliopress (platform's renderOps,
+// which draws plain texts without saving and restoring the painter): the PDF
+// engine's own cost for the same drawing (text shaping, font embedding, page
+// stream compression). What it does not do: start a process, read the
+// databases, compose (layout, text measurement, table breaking), keep pages
+// aside until the page total is known (foliopress's page spool), play
+// metafiles (their QPictures replay what the player drew), or write document
+// properties and metadata. It runs with the same allocator settings as
+// foliopress (freed memory kept, printing/main.cpp), so that neither pays
+// for handing each page's buffers back to the system.
+//
+//   bench_dossier [--reference DIR] [items...]
 // noxinstall, noxparent and foliopress are taken from this program's folder.
 #include <QElapsedTimer>
 #include <QFile>
@@ -89,8 +104,8 @@ bool layOut(const QString &bin, const QString &dir, int items)
 }
 
 // Runs foliopress on the installation laid out in `dir`; false (said) on any
-// failure.
-bool runDossier(const QString &bin, const QString &dir, JobResult &result)
+// failure. The recorded pages are kept only when asked (the floor's).
+bool runDossier(const QString &bin, const QString &dir, JobResult &result, bool keepPages)
 {
     const QString root = dir + QStringLiteral("/inst/");
     const QString pdf = dir + QStringLiteral("/dossier.pdf");
@@ -124,7 +139,7 @@ bool runDossier(const QString &bin, const QString &dir, JobResult &result)
     }
     double recordSeconds = 0;
     if (!readStats(record + QStringLiteral(".stats"), result.peakMb, recordSeconds) ||
-        !printing::LirePagesBanc(record + QStringLiteral(".pages"), result.pages)) {
+        (keepPages && !printing::LirePagesBanc(record + QStringLiteral(".pages"), result.pages))) {
         std::fputs("bench_dossier: foliopress recorded no pages (NOX_BENCH_RECORD)\n", stderr);
         return false;
     }
@@ -164,41 +179,65 @@ int main(int argc, char **argv)
     stayOnThisCpu();
     QGuiApplication app(argc, argv);
     QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty())
-        sizes = {20, 200, 1000};
-    for (const int items : std::as_const(sizes)) {
-        if (items < 1 || items > 9999) {
-            std::fputs("usage: bench_dossier [items 1..9999]...\n", stderr);
-            return 2;
+    QString reference; // the reference build's programs, with a final "/"
+    bool usage = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--reference") && i + 1 < argc) {
+            const QString dir = QString::fromLocal8Bit(argv[++i]);
+            reference =
+                (QFileInfo::exists(dir + QStringLiteral("/bin/foliopress")) ? dir + QStringLiteral("/bin") : dir) +
+                QLatin1Char('/');
+            usage = usage || !QFileInfo::exists(reference + QStringLiteral("foliopress"));
+        } else {
+            sizes << arg.toInt();
+            usage = usage || sizes.last() < 1 || sizes.last() > 9999;
         }
     }
+    if (usage) {
+        std::fputs("usage: bench_dossier [--reference BUILD_DIR] [items 1..9999]...\n", stderr);
+        return 2;
+    }
+    if (sizes.isEmpty())
+        sizes = {20, 200, 1000};
     const QString bin = QGuiApplication::applicationDirPath() + QLatin1Char('/');
     for (const int items : std::as_const(sizes)) {
         QTemporaryDir dir;
         dir.setAutoRemove(qEnvironmentVariableIsEmpty("BENCH_KEEP"));
-        if (!layOut(bin, dir.path(), items))
+        const QString refDir = dir.path() + QStringLiteral("/reference");
+        if (!layOut(bin, dir.path(), items) || (!reference.isEmpty() && !layOut(reference, refDir, items)))
             return 1;
-        // The machine is shared and its speed drifts: the job and its floor
-        // alternate, and each keeps its best time of a few runs.
+        // The machine is shared and its speed drifts: the job, the reference
+        // and the floor alternate, and each keeps its best time of a few runs.
         const int runs = items <= 200 ? 5 : 2;
-        JobResult best;
+        JobResult best, bestReference;
         double floor = 1e300;
+        const auto keep = [](JobResult &kept, JobResult &&run, bool first) {
+            const double peak = std::max(kept.peakMb, run.peakMb);
+            if (first || run.seconds < kept.seconds)
+                kept = std::move(run);
+            kept.peakMb = peak;
+        };
         for (int run = 0; run < runs; ++run) {
             JobResult job;
-            if (!runDossier(bin, dir.path(), job))
+            if (!runDossier(bin, dir.path(), job, true))
                 return 1;
             floor = std::min(floor, floorSeconds(job.pages, dir.path() + QStringLiteral("/floor.pdf")));
-            const double peak = std::max(best.peakMb, job.peakMb);
-            if (run == 0 || job.seconds < best.seconds)
-                best = std::move(job);
-            best.peakMb = peak;
+            keep(best, std::move(job), run == 0);
+            if (!reference.isEmpty()) {
+                JobResult other;
+                if (!runDossier(reference, refDir, other, false))
+                    return 1;
+                keep(bestReference, std::move(other), run == 0);
+            }
         }
         std::printf("dossier of %4d items, %4d pages: foliopress %6.2f s, floor %6.2f s, ratio %.2fx, "
                     "foliopress peak memory %6.1f MB, PDF %.0f kB (best of %d)\n",
                     items, int(best.pages.size()), best.seconds, floor, best.seconds / floor, best.peakMb,
                     best.pdfBytes / 1024.0, runs);
+        if (!reference.isEmpty())
+            std::printf("  reference foliopress %6.2f s, peak memory %6.1f MB: this build %.2fx as fast\n",
+                        bestReference.seconds, bestReference.peakMb, bestReference.seconds / best.seconds);
         std::fflush(stdout);
     }
     return 0;

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -193,6 +194,48 @@ TEST(Printing, renderingToAPrinterDrawsTheAskedPages)
     EXPECT_FALSE(text.contains("page 1"));
     EXPECT_TRUE(text.contains("page 2"));
     EXPECT_TRUE(text.contains("page 3"));
+}
+
+// Plain texts are drawn without saving and restoring the painter: a text's
+// font or colour must not leak into the next text, a shape or a picture.
+TEST(Rendering, textsDrawnInARowPaintWhatEachDrawnAloneWould)
+{
+    const FontSpec plain, bold{QStringLiteral("Arial"), 14, true},
+        turned{QStringLiteral("Arial"), 12, false, true, false, false, 450};
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QList<DrawOp> ops = {
+        TextOp{QPointF(200, 200), "Rouge", plain, 0x0000FF, QRectF()},
+        TextOp{QPointF(200, 600), "Rouge gras", bold, 0x0000FF, QRectF()},
+        TextOp{QPointF(200, 1000), "Vert gras", bold, 0x00FF00, QRectF()},
+        LineOp{QLineF(200, 1500, 5000, 1500), PenSpec{0xFF0000, 40, 1}},
+        TextOp{QPointF(200, 1700), "Noir", plain, 0, QRectF()},
+        TextOp{QPointF(200, 2100), "Coupé en bas", bold, 0x808080, QRectF(0, 2100, 6000, 150)},
+        TextOp{QPointF(3000, 3500), "Tourné", turned, 0x00FFFF, QRectF()},
+        TextOp{QPointF(200, 2500), "Après", plain, 0x00FF00, QRectF()},
+        PolyOp{QPolygonF({QPointF(100, 4000), QPointF(2000, 4600), QPointF(4000, 4000)}), false, PenSpec{0, 20, 0},
+               BrushSpec{}},
+        TextOp{QPointF(200, 4800), "Avant l'image", bold, 0xFF00FF, QRectF()},
+        PictureOp{Picture::fromImage(image), QRectF(200, 5200, 1200, 900), 0},
+        RectOp{QRectF(3000, 5200, 1500, 900), PenSpec{0x00FF00, 30, 0}, BrushSpec{0xFFFF00, 0}},
+        TextOp{QPointF(3100, 5300), "Dans le cadre", plain, 0x0000FF, QRectF()},
+    };
+    const auto paint = [](const std::function<void(QPainter &)> &draw) {
+        QImage page(600, 700, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        painter.scale(0.1, 0.1);
+        draw(painter);
+        painter.drawLine(QLineF(0, 6800, 6000, 6800)); // with the pen the operations left
+        painter.drawText(QPointF(0, 6900), "fin");     // and their font
+        return page;
+    };
+    const QImage together = paint([&](QPainter &painter) { renderOps(painter, ops); });
+    const QImage alone = paint([&](QPainter &painter) {
+        for (const DrawOp &op : ops)
+            renderOps(painter, {op});
+    });
+    EXPECT_TRUE(together == alone);
 }
 
 TEST(Preview, followsTheDocumentsPageAndZoomBothWays)

@@ -128,6 +128,34 @@ TEST_P(RecordsetTest, preparedStatementRunsAgainWithNewValues)
     EXPECT_EQ(column(*rs, QStringLiteral("tRef")), QStringList({"b1", "b3", "b7"}));
 }
 
+// A statement opened again and again with new bound values runs prepared:
+// each recordset must still read its own rows, write back to its table and
+// requery with its own values.
+TEST_P(RecordsetTest, updatableStatementWithBoundValuesWritesBackAndRequeries)
+{
+    const QString sql = QStringLiteral("SELECT * FROM tbl_Article WHERE IdArticle = ? OR tRef = ? ORDER BY IdArticle");
+    const struct {
+        int id;
+        QString ref;
+        QStringList ids;
+    } cases[] = {{3, "beta", {"2", "3"}}, {1, "none", {"1"}}, {9, "none", {}}};
+    for (const auto &c : cases) {
+        RecordsetPtr rs = Recordset::open(db, sql, true, CursorType::Keyset, LockType::Optimistic, {c.id, c.ref});
+        EXPECT_TRUE(rs->isUpdatable());
+        EXPECT_EQ(column(*rs, QStringLiteral("IdArticle")), c.ids) << c.id;
+        if (c.ids.isEmpty())
+            continue;
+        rs->moveFirst();
+        rs->setValue(QStringLiteral("tNote"), c.ref);
+        rs->update();
+        EXPECT_EQ(stored(QStringLiteral("SELECT tNote FROM tbl_Article WHERE IdArticle = ") + c.ids.first()), c.ref);
+    }
+    RecordsetPtr rs = Recordset::open(db, sql, true, CursorType::Keyset, LockType::Optimistic, {1, "beta"});
+    ASSERT_EQ(db->execute(QStringLiteral("INSERT INTO tbl_Article (IdArticle, tRef) VALUES (4, 'BETA')")), 1);
+    rs->requery();
+    EXPECT_EQ(column(*rs, QStringLiteral("IdArticle")), QStringList({"1", "2", "4"}));
+}
+
 TEST_P(RecordsetTest, addEditDeleteAndCancelWriteBackToTheTable)
 {
     RecordsetPtr rs = articles();
