@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/JetSqlRewrite.h"
+#include "platform/XmlText.h"
 
 namespace framework {
 
@@ -63,14 +64,42 @@ QString valueText(const QVariant &value)
 
 } // namespace
 
-bool xmlCharger(const QString &path, XmlDocument &document)
+bool xmlCharger(const QString &path, XmlDocument &document, QString *why)
 {
     document.reset();
+    QByteArray utf8;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (why)
+                *why = file.errorString();
+            return false;
+        }
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            if (why)
+                *why = file.errorString();
+            return false;
+        }
+        QString text;
+        if (!platform::xmlText(bytes, text, why))
+            return false;
+        utf8 = text.toUtf8();
+    }
     auto doc = std::make_shared<pugi::xml_document>();
     const unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype;
-    const pugi::xml_parse_result result = doc->load_file(QFile::encodeName(path).constData(), options);
-    if (!result || hasDoctype(*doc))
+    const pugi::xml_parse_result result =
+        doc->load_buffer(utf8.constData(), size_t(utf8.size()), options, pugi::encoding_utf8);
+    if (!result || hasDoctype(*doc)) {
+        if (why)
+            *why = result ? QStringLiteral("DOCTYPE refusé") : QString::fromUtf8(result.description());
         return false;
+    }
+    // The tree holds text, no longer the file's bytes: its declaration must
+    // not name the encoding they were in.
+    pugi::xml_node declaration = doc->first_child();
+    if (declaration.type() == pugi::node_declaration)
+        declaration.remove_attribute("encoding");
     document = doc;
     return true;
 }
