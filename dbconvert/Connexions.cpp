@@ -54,7 +54,7 @@ void executer(platform::JetDatabase &db, const QString &sql)
         avantInstruction(db, sql);
         db.execute(sql);
     } catch (const platform::DbException &e) {
-        throw OperationStopped{texteErreur(e.error(), platform::isConnectionLost(db))};
+        throw OperationStopped{texteErreur(e.error(), platform::isConnectionLost(db), fichierBureau({&db}))};
     }
 }
 
@@ -64,14 +64,28 @@ QStringList listeTables(platform::JetDatabase &db)
     return platform::readTableNames(db);
 }
 
-QString texteErreur(const platform::DbError &erreur, bool connexionPerdue)
+QString texteErreur(const platform::DbError &erreur, bool connexionPerdue, const QString &fichierBureau)
 {
     // SQL states of class 08 are the connection's: the server is gone.
     if (connexionPerdue || erreur.sqlState.startsWith(QLatin1String("08")))
         return "connexion au serveur perdue (" + erreur.description + ")";
-    if (erreur.isLocked())
-        return "base verrouillée par un autre utilisateur (" + erreur.description + ")";
+    if (erreur.isLocked()) {
+        // A server's lock comes with its SQL state, the desktop engine's without.
+        const bool bureau =
+            erreur.sqlState.isEmpty() && !fichierBureau.isEmpty() && !erreur.description.contains(fichierBureau);
+        return "base verrouillée par un autre utilisateur" + (bureau ? " : '" + fichierBureau + "'" : QString()) +
+               " (" + erreur.description + ")";
+    }
     return erreur.description;
+}
+
+QString fichierBureau(std::initializer_list<const platform::JetDatabase *> bases)
+{
+    for (const platform::JetDatabase *db : bases) {
+        if (db && db->isDesktop())
+            return db->path();
+    }
+    return QString();
 }
 
 void setCrochetInstruction(CrochetInstruction crochet)

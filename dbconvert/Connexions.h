@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 
 namespace dbconvert {
 
@@ -35,8 +36,14 @@ QStringList listeTables(platform::JetDatabase &db);
 
 // The cause of a database error as the user reads it: a lost server (SQL
 // state of class 08, or `connexionPerdue` when the connection says so) and a
-// locked file are named as such, with the driver's text.
-QString texteErreur(const platform::DbError &erreur, bool connexionPerdue = false);
+// locked file are named as such, with the driver's text. A lock that the
+// desktop engine reports (no SQL state) names `fichierBureau`, the desktop
+// file of the work, since the engine's own text does not.
+QString texteErreur(const platform::DbError &erreur, bool connexionPerdue = false,
+                    const QString &fichierBureau = QString());
+
+// The desktop file among the databases of a work (empty when none is).
+QString fichierBureau(std::initializer_list<const platform::JetDatabase *> bases);
 
 // Tests: called with the statement's number (from 1 since the hook was set),
 // its database and its text before each statement; it may throw

@@ -86,7 +86,7 @@ void surTable(Bilan &bilan, const QString &table, std::initializer_list<const pl
     } catch (const platform::DbException &e) {
         const bool perdue =
             std::any_of(bases.begin(), bases.end(), [](const auto *db) { return platform::isConnectionLost(*db); });
-        bilan.echec = table + " : " + texteErreur(e.error(), perdue);
+        bilan.echec = table + " : " + texteErreur(e.error(), perdue, fichierBureau(bases));
         throw OperationStopped{bilan.echec};
     }
 }

@@ -340,16 +340,20 @@ private:
             instr.liaisons[i] = liaison;
         }
         const SQLRETURN rc = SQLExecute(stmt.handle());
+        // The server's diagnostics are read before any other call on the
+        // handle: every ODBC call, the two below included, clears them.
+        const platform::DbError erreur = rc == SQL_SUCCESS ? platform::DbError() : stmt.error();
         SQLSetStmtAttr(stmt.handle(), SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
         SQLSetStmtAttr(stmt.handle(), SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
         // The bindings stay until the next execution binds them again:
         // psqlODBC prepares the statement anew after SQL_RESET_PARAMS, which
         // halves the rows a second.
-        stmt.check(rc);
+        if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+            throw platform::DbException(erreur);
         // A driver may go on past a refused set and only say so in its state.
         for (SQLULEN i = 0; i < std::min(envoi.traites, SQLULEN(envoi.jeux)); ++i) {
             if (envoi.etats[i] == SQL_PARAM_ERROR)
-                throw platform::DbException(stmt.error());
+                throw platform::DbException(rc == SQL_SUCCESS ? stmt.error() : erreur);
         }
     }
 

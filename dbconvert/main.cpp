@@ -12,6 +12,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("basemover"));
     platform::closeWindowsOnTermination();
     dbconvert::frmMDB2SQL form;
+    // Ended while its start-up warning was open: the window never shows.
+    if (platform::terminationRequested())
+        return 0;
     form.show();
     return app.exec();
 }

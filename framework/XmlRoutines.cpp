@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/JetSqlRewrite.h"
+#include "platform/XmlText.h"
 
 namespace framework {
 
@@ -63,25 +64,42 @@ QString valueText(const QVariant &value)
 
 } // namespace
 
-bool xmlCharger(const QString &path, XmlDocument &document, QString *erreur)
+bool xmlCharger(const QString &path, XmlDocument &document, QString *why)
 {
     document.reset();
+    QByteArray utf8;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (why)
+                *why = file.errorString();
+            return false;
+        }
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            if (why)
+                *why = file.errorString();
+            return false;
+        }
+        QString text;
+        if (!platform::xmlText(bytes, text, why))
+            return false;
+        utf8 = text.toUtf8();
+    }
     auto doc = std::make_shared<pugi::xml_document>();
     const unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype;
-    const pugi::xml_parse_result result = doc->load_file(QFile::encodeName(path).constData(), options);
-    if (!result) {
-        if (erreur)
-            *erreur =
-                result.status == pugi::status_file_not_found || result.status == pugi::status_io_error
-                    ? QString::fromUtf8(result.description())
-                    : QStringLiteral("%1 (offset %2)").arg(QString::fromUtf8(result.description())).arg(result.offset);
+    const pugi::xml_parse_result result =
+        doc->load_buffer(utf8.constData(), size_t(utf8.size()), options, pugi::encoding_utf8);
+    if (!result || hasDoctype(*doc)) {
+        if (why)
+            *why = result ? QStringLiteral("DOCTYPE refusé") : QString::fromUtf8(result.description());
         return false;
     }
-    if (hasDoctype(*doc)) {
-        if (erreur)
-            *erreur = QStringLiteral("DOCTYPE refused");
-        return false;
-    }
+    // The tree holds text, no longer the file's bytes: its declaration must
+    // not name the encoding they were in.
+    pugi::xml_node declaration = doc->first_child();
+    if (declaration.type() == pugi::node_declaration)
+        declaration.remove_attribute("encoding");
     document = doc;
     return true;
 }

@@ -3,8 +3,10 @@
 //
 // Loading keeps the XML declaration as the document's first node, as the
 // programs' paths expect: root selections start from the document's first
-// child. A file holding a DOCTYPE is refused (no entity of any kind is
-// expanded). Saving puts the declaration <?xml version="1.0"?> first.
+// child. A file is decoded in the encoding it declares and must be
+// well-formed (platform/XmlText.h): a file that is not is refused whole,
+// never read in part. A file holding a DOCTYPE is refused (no entity of any
+// kind is expanded). Saving puts the declaration <?xml version="1.0"?> first.
 // Selection failures, bad paths included, give false or an empty text.
 #pragma once
 
@@ -21,9 +23,9 @@ using XmlNode = pugi::xml_node;
 using XmlNodeList = QList<pugi::xml_node>;
 
 // Loads a file into a new document; false (and no document) when it cannot
-// be read, is not well-formed or holds a DOCTYPE, with the reason (and the
-// byte offset of a syntax error) in `erreur` when given.
-bool xmlCharger(const QString &path, XmlDocument &document, QString *erreur = nullptr);
+// be read, is not well-formed or holds a DOCTYPE, with the reason in `why`
+// when given.
+bool xmlCharger(const QString &path, XmlDocument &document, QString *why = nullptr);
 // Saves with the declaration first; false when the file cannot be written.
 bool xmlEnregistrer(const XmlDocument &document, const QString &path);
 void xmlLiberer(XmlDocument &document);

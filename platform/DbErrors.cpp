@@ -49,9 +49,16 @@ qint32 odbcStateNumber(const QString &sqlState)
     return sqlState == QLatin1String("22001") ? FieldTooSmall : EngineFailure;
 }
 
-DbError fileOpenError(FileOpenFailure why, const QString &path)
+DbError fileOpenError(FileOpenFailure why, const QString &path, const QString &reason)
 {
     switch (why) {
+    case FileOpenFailure::Unreadable:
+        return DbError{OpenFailure,
+                       QStringLiteral("Cannot read the file '%1'%2.")
+                           .arg(path, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason),
+                       {},
+                       {},
+                       {}};
     case FileOpenFailure::Missing:
         return DbError{OpenFailure, QStringLiteral("Could not find file '%1'.").arg(path), {}, {}, {}};
     case FileOpenFailure::Locked:

@@ -66,13 +66,15 @@ enum class FileOpenFailure {
     Missing,     // no such file
     Locked,      // another process holds it under an exclusive lock
     NotDatabase, // the file is not a database
+    Unreadable,  // the file is there but this user may not read it
 };
 
 // The error of a desktop file that could not be opened, with the engine's
 // text naming the file. A locked file is `LockedWrite` (isLocked() is true),
 // so that callers tell "try again later" from a file that will never open;
-// the others are OpenFailure.
-DbError fileOpenError(FileOpenFailure why, const QString &path);
+// the others are OpenFailure. `reason` (the system's text) completes an
+// unreadable file's message.
+DbError fileOpenError(FileOpenFailure why, const QString &path, const QString &reason = {});
 
 // The error number for an ODBC SQL state; exposed for the mapping's tests.
 qint32 odbcStateNumber(const QString &sqlState);

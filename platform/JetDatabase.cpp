@@ -9,6 +9,7 @@
 #include <QSqlResult>
 #include <QUrl>
 #include <atomic>
+#include <optional>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -50,13 +51,24 @@ void track(JetDatabase *db)
     openDatabases().append(db);
 }
 
-bool hasSqliteHeader(const QString &path)
+// Whether the file starts as a SQLite database does; a file that cannot be
+// read is told apart (with the system's reason), since it is not damaged.
+std::optional<FileOpenFailure> headerFailure(const QString &path, QString *reason)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
+    if (!f.open(QIODevice::ReadOnly)) {
+        *reason = f.errorString();
+        return FileOpenFailure::Unreadable;
+    }
     static const QByteArray magic("SQLite format 3\0", 16);
-    return f.read(16) == magic;
+    const QByteArray head = f.read(16);
+    if (head.isEmpty() && f.error() != QFileDevice::NoError) {
+        *reason = f.errorString();
+        return FileOpenFailure::Unreadable;
+    }
+    if (head != magic)
+        return FileOpenFailure::NotDatabase;
+    return std::nullopt;
 }
 
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
@@ -133,16 +145,17 @@ int JetDatabase::busyTimeout()
 
 DatabasePtr JetDatabase::openFile(const QString &path, bool readOnly, DbError *error)
 {
+    QString reason;
     auto fail = [&](FileOpenFailure why) -> DatabasePtr {
         if (error)
-            *error = fileOpenError(why, path);
+            *error = fileOpenError(why, path, reason);
         return nullptr;
     };
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         return fail(FileOpenFailure::Missing);
-    if (!hasSqliteHeader(path))
-        return fail(FileOpenFailure::NotDatabase);
+    if (const std::optional<FileOpenFailure> why = headerFailure(path, &reason))
+        return fail(*why);
 
     DatabasePtr d(new JetDatabase);
     d->m_driver = DriverKind::Sqlite;

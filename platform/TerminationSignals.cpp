@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 
 int g_pipe[2] = {-1, -1};
+bool g_requested = false;
 
 void onSignal(int)
 {
@@ -38,6 +39,7 @@ bool closeWindowsOnTermination()
         char buffer[16];
         while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
         }
+        g_requested = true;
         QApplication::closeAllWindows();
     });
     struct sigaction action {
@@ -48,6 +50,11 @@ bool closeWindowsOnTermination()
     for (int signal : {SIGTERM, SIGHUP, SIGINT})
         ::sigaction(signal, &action, nullptr);
     return true;
+}
+
+bool terminationRequested()
+{
+    return g_requested;
 }
 
 } // namespace platform

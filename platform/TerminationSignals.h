@@ -13,4 +13,9 @@ namespace platform {
 // pipe cannot be made (the signals then keep their default action).
 bool closeWindowsOnTermination();
 
+// Whether such a signal has closed the windows. A signal that comes while a
+// window is being set up (a message box shown before the main window) closes
+// only what is open then: the program asks this before showing its window.
+bool terminationRequested();
+
 } // namespace platform

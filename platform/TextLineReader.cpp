@@ -3,6 +3,9 @@
 
 #include "platform/TextDecoding.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace platform {
 namespace {
 
@@ -15,8 +18,10 @@ bool TextLineReader::open(const QString &path)
     m_file.close();
     m_file.setFileName(path);
     m_buffer.clear();
+    m_head.clear();
     m_start = m_scan = 0;
-    m_atEnd = m_failed = false;
+    m_atEnd = m_failed = m_cutting = m_lineTooLong = false;
+    m_lineNumber = 0;
     if (!m_file.open(QIODevice::ReadOnly))
         return false;
     if (!settleEncoding()) {
@@ -107,6 +112,17 @@ bool TextLineReader::fill()
     return true;
 }
 
+void TextLineReader::handOut(QString &line, qsizetype end)
+{
+    ++m_lineNumber;
+    m_lineTooLong = m_cutting || end - m_start > m_maxLine;
+    if (m_cutting)
+        line = std::exchange(m_head, QString());
+    else
+        line = m_buffer.mid(m_start, std::min(end - m_start, m_maxLine));
+    m_cutting = false;
+}
+
 bool TextLineReader::readLine(QString &line)
 {
     for (;;) {
@@ -120,7 +136,7 @@ bool TextLineReader::readLine(QString &line)
             // A CR at the end of what was read may be the first half of CR LF.
             if (c == u'\r' && i + 1 == size && !m_atEnd)
                 break;
-            line = m_buffer.mid(m_start, i - m_start);
+            handOut(line, i);
             m_start = i + 1;
             if (c == u'\r' && m_start < size && text[m_start] == u'\n')
                 ++m_start;
@@ -128,13 +144,21 @@ bool TextLineReader::readLine(QString &line)
             return true;
         }
         if (m_atEnd) {
-            if (m_start >= size || m_failed)
+            if ((m_start >= size && !m_cutting) || m_failed)
                 return false;
-            line = m_buffer.mid(m_start);
+            handOut(line, size);
             m_start = m_scan = size;
             return true;
         }
         m_scan = i; // the search goes on from here once more is read
+        // A line past the bound keeps its head; what was read of the rest
+        // goes with the next fill.
+        if (!m_cutting && m_scan - m_start > m_maxLine) {
+            m_head = m_buffer.mid(m_start, m_maxLine);
+            m_cutting = true;
+        }
+        if (m_cutting)
+            m_start = m_scan;
         if (!fill() && m_failed)
             return false;
     }

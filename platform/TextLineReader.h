@@ -6,7 +6,9 @@
 // it is valid UTF-8, else Windows-1252, as older Windows installations wrote
 // it (deciding that takes one pass over the file before the lines are read).
 // Lines end with LF, CR LF or CR; a final line end closes the last line and
-// opens no other.
+// opens no other. A line longer than maxLineLength() characters is cut: only
+// its first maxLineLength() characters are kept and handed out, the rest is
+// read past, so that one endless line costs no more memory than the bound.
 //
 // Used by the price import for its text sources.
 #pragma once
@@ -26,9 +28,19 @@ public:
     // opened or read (errorString() says why).
     bool open(const QString &path);
 
+    // Characters kept of one line; longer lines are cut (lineTooLong()).
+    static constexpr qsizetype DefaultMaxLineLength = 1024 * 1024;
+    void setMaxLineLength(qsizetype characters) { m_maxLine = characters; }
+    qsizetype maxLineLength() const { return m_maxLine; }
+
     // The next line, without its end. False at the end of the file, or when
     // reading failed (failed() then tells, with errorString()).
     bool readLine(QString &line);
+    // Whether the line readLine() gave last was longer than the bound (the
+    // line then holds its first maxLineLength() characters only).
+    bool lineTooLong() const { return m_lineTooLong; }
+    // The number of that line in the file, from 1.
+    qint64 lineNumber() const { return m_lineNumber; }
 
     bool failed() const { return m_failed; }
     QString errorString() const { return m_file.errorString(); }
@@ -37,6 +49,7 @@ public:
 private:
     bool settleEncoding();
     bool fill();
+    void handOut(QString &line, qsizetype end);
 
     QFile m_file;
     Encoding m_encoding = Encoding::Utf8;
@@ -46,6 +59,11 @@ private:
     qsizetype m_scan = 0;  // where the search for its end goes on
     bool m_atEnd = false;
     bool m_failed = false;
+    qsizetype m_maxLine = DefaultMaxLineLength;
+    QString m_head;         // the kept start of a line found too long, while its rest is read past
+    bool m_cutting = false; // the line being read is too long
+    bool m_lineTooLong = false;
+    qint64 m_lineNumber = 0;
 };
 
 } // namespace platform

@@ -77,7 +77,18 @@ void Import::traiterTexte(const QString &path, const QString &layout, bool detec
         message(unreadable + '\n' + reader.errorString());
         return;
     }
-    const LigneSuivante suivante = [&reader](QString &line) { return reader.readLine(line); };
+    // A line longer than any record is listed by its number and read past;
+    // the reader keeps only its start, so one endless line costs no memory.
+    const LigneSuivante suivante = [this, &reader](QString &line, bool &tropLongue) {
+        if (!reader.readLine(line))
+            return false;
+        tropLongue = reader.lineTooLong();
+        if (tropLongue)
+            m_listes.ajouterNonTrouve(QStringLiteral("Ligne %1 : plus de %2 caractères, non lue")
+                                          .arg(reader.lineNumber())
+                                          .arg(reader.maxLineLength()));
+        return true;
+    };
     auto handOn = [this](EnregistrementPrix &r) { traiter(r); };
     if (layout == QLatin1String("1")) {
         lireDelimite(suivante, detecter, handOn);
@@ -87,7 +98,8 @@ void Import::traiterTexte(const QString &path, const QString &layout, bool detec
         });
     } else {
         QString line;
-        while (suivante(line))
+        bool tropLongue = false;
+        while (suivante(line, tropLongue))
             if (!line.trimmed().isEmpty())
                 message(QStringLiteral("Format not supported !"));
     }
@@ -138,8 +150,12 @@ void Import::executer()
     m_derniereValidation = m_horloge();
 
     bool xmlLu = false;
+    QString xmlRefuse; // why an XML source could not be loaded
     if (kind == QLatin1String(".XML")) {
-        const LectureXml lecture = TraiterXML(path, [this](EnregistrementPrix &r) { traiter(r); });
+        const LectureXml lecture = TraiterXML(
+            path, [this](EnregistrementPrix &r) { traiter(r); }, &xmlRefuse);
+        if (lecture != LectureXml::NonChargee)
+            xmlRefuse.clear();
         // A file whose root was walked but held no price record (an empty
         // price list, another program's XML) was not read.
         xmlLu = lecture == LectureXml::Lue && m_lus > 0;
@@ -162,7 +178,10 @@ void Import::executer()
         // Deleted only once what it held is safely written; a file from
         // which nothing could be read, or some of whose records the database
         // refused, stays for the user to look at.
-        if (!xmlLu)
+        if (!xmlRefuse.isEmpty())
+            closing += QStringLiteral("\nLe fichier ") + path + QStringLiteral(" n'est pas un XML valide (") +
+                       xmlRefuse + QStringLiteral(") : rien n'a été importé, le fichier est conservé.");
+        else if (!xmlLu)
             closing += QStringLiteral("\nRien n'a pu être lu : le fichier est conservé.");
         else if (m_prix.refuses() > 0)
             closing += QStringLiteral("\nDes enregistrements n'ont pas pu être écrits : le fichier est conservé.");

@@ -22,6 +22,8 @@ bool estVide(const QString &line)
 
 } // namespace
 
+const QString RaisonLigneTropLongue = QStringLiteral("Ligne trop longue");
+
 QString detecterSeparateur(const QString &firstLine)
 {
     for (const QString &candidate : {QStringLiteral("\",\""), QStringLiteral("\";\"")})
@@ -65,12 +67,13 @@ void lireDelimite(const LigneSuivante &suivante, bool detecter, const TraiterEnr
     QString separator = QStringLiteral(";");
     bool first = true;
     QString line;
-    while (suivante(line)) {
+    bool tropLongue = false;
+    while (suivante(line, tropLongue)) {
         // The first line decides even when it is blank.
         if (first && detecter)
             separator = detecterSeparateur(line);
         first = false;
-        if (estVide(line))
+        if (estVide(line) || tropLongue)
             continue;
         EnregistrementPrix r = enregistrementDelimite(line, separator);
         traiter(r);
@@ -82,19 +85,23 @@ void lireCleValeur(const LigneSuivante &suivante, const TraiterEnregistrement &t
 {
     EnregistrementPrix bloc;
     bool ouvert = false; // a block has begun: a "REF" line or a value was read
+    bool coupe = false;  // one of its values came from a cut line
     auto fermer = [&] {
         if (ouvert) {
-            if (referenceVide(bloc.reference))
+            if (coupe)
+                refuser(bloc, RaisonLigneTropLongue);
+            else if (referenceVide(bloc.reference))
                 refuser(bloc, RaisonReferenceVide);
             else
                 traiter(bloc);
         }
         // Whatever it held, the next block starts empty.
         bloc.vider();
-        ouvert = false;
+        ouvert = coupe = false;
     };
     QString line;
-    while (suivante(line)) {
+    bool tropLongue = false;
+    while (suivante(line, tropLongue)) {
         if (estVide(line))
             continue;
         const qsizetype eq = line.indexOf('=');
@@ -121,7 +128,8 @@ void lireCleValeur(const LigneSuivante &suivante, const TraiterEnregistrement &t
             field = &bloc.forfait;
         }
         if (field) {
-            *field = value;
+            *field = tropLongue ? QString() : value;
+            coupe = coupe || tropLongue;
             ouvert = true;
         }
     }

@@ -20,7 +20,12 @@ using TraiterEnregistrement = std::function<void(EnregistrementPrix &record)>;
 // A record that is not handed on, with the reason to list it under.
 using RefuserEnregistrement = std::function<void(const EnregistrementPrix &record, const QString &raison)>;
 // The next line of the source, without its end; false after the last one.
-using LigneSuivante = std::function<bool(QString &line)>;
+// `tropLongue` tells a line longer than the reader keeps: `line` then holds
+// only its start, and the reader has already listed it by its number.
+using LigneSuivante = std::function<bool(QString &line, bool &tropLongue)>;
+
+// The reason a key=value block with a cut value is refused under.
+extern const QString RaisonLigneTropLongue;
 
 // The separator of a delimited file whose name was not given, from its first
 // line: quote-comma-quote when the line holds that sequence, else
@@ -41,11 +46,16 @@ EnregistrementPrix enregistrementDelimite(const QString &line, const QString &se
 // "Calcul_PF" in any letter case. A block runs from a "REF" line to the next
 // one (values before the first "REF" are a block of their own) and starts
 // empty; at its end it is handed on when its reference is not blank, and
-// otherwise refused with RaisonReferenceVide.
+// otherwise refused with RaisonReferenceVide. A block one of whose values
+// came from a cut line is refused whole with RaisonLigneTropLongue (that
+// value left empty): part of a value must not pass for all of it, nor the
+// next block's values land in this one. A cut line of another key is
+// ignored like any line of another key.
 void lireCleValeur(const LigneSuivante &suivante, const TraiterEnregistrement &traiter,
                    const RefuserEnregistrement &refuser);
 
 // Reads delimited lines; `detecter` takes the separator from the first line.
+// A cut line is no record.
 void lireDelimite(const LigneSuivante &suivante, bool detecter, const TraiterEnregistrement &traiter);
 
 } // namespace priceimport

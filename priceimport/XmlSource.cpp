@@ -46,10 +46,10 @@ EnregistrementPrix TraiterArticle(const framework::XmlNode &article)
     return r;
 }
 
-LectureXml TraiterXML(const QString &path, const TraiterEnregistrement &traiter)
+LectureXml TraiterXML(const QString &path, const TraiterEnregistrement &traiter, QString *raison)
 {
     framework::XmlDocument document;
-    if (!framework::xmlCharger(path, document))
+    if (!framework::xmlCharger(path, document, raison))
         return LectureXml::NonChargee;
     framework::XmlNode root = document->child(kRoot);
     if (!root)

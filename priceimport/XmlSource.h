@@ -20,8 +20,10 @@ enum class LectureXml {
 };
 
 // Loads the file and hands on every article that has a reference or a
-// supplier reference.
-LectureXml TraiterXML(const QString &path, const TraiterEnregistrement &traiter);
+// supplier reference. A file that is not well-formed XML in the encoding it
+// declares is not loaded, and no article of it is handed on; `raison` then
+// says why (framework::xmlCharger).
+LectureXml TraiterXML(const QString &path, const TraiterEnregistrement &traiter, QString *raison = nullptr);
 
 // The record of one article, from its child nodes; each article starts empty.
 EnregistrementPrix TraiterArticle(const framework::XmlNode &article);

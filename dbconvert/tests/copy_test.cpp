@@ -220,6 +220,9 @@ TEST_F(CopiePostgres, aRefusedRowStopsTheCopyAndLeavesItsTableEmpty)
     form.cmdCopySQL->click();
     EXPECT_NE(messages.textes().last(), "Copy Server OK");
     EXPECT_EQ(messages.vus.last().style & 0x70, platform::MsgCritical);
+    // The server's diagnostics were cleared before being read, leaving "ODBC statement failed".
+    EXPECT_TRUE(messages.textes().last().contains("value too long for type character varying(3)"))
+        << messages.textes().last().toStdString();
     EXPECT_EQ(surServeur("tbl_Clients"), 2); // copied before the failure: stays
     EXPECT_EQ(surServeur("tbl_Projet"), 0);
     EXPECT_EQ(surServeur("tbl_Elevation"), 0); // never reached
@@ -270,6 +273,7 @@ TEST_F(CopiePostgres, aRowRefusedWhileLaterRowsAreBeingBoundStopsTheCopyAndLeave
     form.cmdCopySQL->click();
     const QString fin = messages.textes().last();
     EXPECT_TRUE(fin.contains("tbl_FabComposant", Qt::CaseInsensitive)) << fin.toStdString();
+    EXPECT_TRUE(fin.contains("value too long for type character varying(3)")) << fin.toStdString();
     EXPECT_EQ(messages.vus.last().style & 0x70, platform::MsgCritical);
     EXPECT_EQ(surServeur("tbl_Clients"), 2);
     EXPECT_EQ(surServeur("tbl_FabComposant"), 0);
@@ -363,6 +367,7 @@ TEST_P(FautePostgres, endsWithTheTableAndTheCauseNeverOk)
     }
     const bool purge = cas.operation == Operation::PurgeServeur || cas.operation == Operation::PurgeBureau;
     Verrou verrou;
+    QString verrouille; // the desktop file locked
     bool declenche = false;
     setCrochetInstruction([&](int, const platform::JetDatabase &db, const QString &sql) {
         const QString table = (purge ? form.lblTrace : form.lblTraceBis)->text();
@@ -371,6 +376,7 @@ TEST_P(FautePostgres, endsWithTheTableAndTheCauseNeverOk)
             return;
         declenche = true;
         if (cas.faute == Faute::BureauVerrouille) {
+            verrouille = db.path();
             ASSERT_TRUE(verrou.prendre(db.path()));
             return;
         }
@@ -393,6 +399,10 @@ TEST_P(FautePostgres, endsWithTheTableAndTheCauseNeverOk)
     const QString cause =
         cas.faute == Faute::ServeurPerdu ? "connexion au serveur perdue" : "base verrouillée par un autre utilisateur";
     EXPECT_TRUE(fin.contains("tbl_Projet : " + cause)) << fin.toStdString();
+    // The engine's "database is locked" said nothing of which file.
+    if (cas.faute == Faute::BureauVerrouille) {
+        EXPECT_TRUE(fin.contains("'" + verrouille + "'")) << fin.toStdString();
+    }
     EXPECT_TRUE(banc::sansHeure(form.journal()).filter("tbl_Projet : " + cause).size() > 0);
 
     // The failed table is as it was, the ones before it are done, the ones after untouched.

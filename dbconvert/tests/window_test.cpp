@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -62,6 +63,27 @@ TEST(Window, loadReadsTheSettingsAndWarns)
     EXPECT_EQ(messages.vus[0].style, platform::MsgOkOnly);
     EXPECT_EQ(messages.vus[0].text.split("\r\n").size(), 6);
     EXPECT_TRUE(messages.vus[0].text.startsWith("Module réservé à un usage avancé de FerlinNox !\r\n"));
+}
+
+// The session's SIGTERM while the start-up warning was open closed only the
+// box: the window then showed and the program never ended.
+TEST(Window, theSessionEndsTheProgramWhileItsStartUpWarningIsOpen)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("NOX_MESSAGES"); // a real box, waiting for its answer
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(NOX_BIN_DIR "/basemover"), {});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    EXPECT_FALSE(p.waitForFinished(1500)) << "the warning waits for its answer";
+    p.terminate();
+    const bool ended = p.waitForFinished(20000);
+    if (!ended)
+        p.kill();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
 }
 
 TEST(Settings, emptyOverlongOrMissingValuesGiveTheDefaults)

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/tests/QtPrinters.h"
 #include "platform/tests/support/TestDb.h"
@@ -80,6 +82,42 @@ TEST_F(JetDatabaseTest, missingOrForeignFilesAreRefusedAndNothingIsCreated)
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_NE(JetDatabase::openFile(path, true, &error), nullptr);
+}
+
+// A file the user may not read was called "Unrecognized database format", as
+// if it were damaged. Opened by a child process as user "nobody" when the
+// test runs as root, whom file modes do not stop.
+TEST_F(JetDatabaseTest, aFileTheUserCannotReadIsSaidUnreadableWithItsPath)
+{
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther));
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipe[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        DbError error;
+        const bool opened = JetDatabase::openFile(path, false, &error) != nullptr;
+        const QByteArray text = QByteArray::number(error.number) + '\n' + error.description.toUtf8();
+        [[maybe_unused]] const ssize_t n = ::write(pipe[1], text.constData(), size_t(text.size()));
+        ::_exit(opened ? 1 : 0);
+    }
+    ::close(pipe[1]);
+    QByteArray said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, n);
+    ::close(pipe[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const QList<QByteArray> parts = said.split('\n');
+    EXPECT_EQ(parts.value(0).toInt(), OpenFailure);
+    EXPECT_EQ(QString::fromUtf8(parts.value(1)),
+              QStringLiteral("Cannot read the file '%1': Permission denied.").arg(path));
 }
 
 // Handles kept in globals were destroyed after Qt's connection registry when

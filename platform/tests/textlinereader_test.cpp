@@ -2,6 +2,7 @@
 // file's validity, every kind of line end, including a CR LF cut by a chunk.
 #include "platform/TextLineReader.h"
 
+#include "platform/tests/MemoryProbe.h"
 #include "platform/tests/QtPrinters.h"
 
 #include <QFile>
@@ -70,4 +71,77 @@ TEST(TextLineReader, encodingsAndLineEnds)
     }
     TextLineReader reader;
     EXPECT_FALSE(reader.open(dir.filePath("absent.txt")));
+}
+
+// A line of any length was read whole: one 200 MB line took gigabytes. A
+// line past the bound now gives its start, is flagged, and the lines after it
+// come as they are, with their numbers.
+TEST(TextLineReader, linesPastTheBoundAreCutAndReadPast)
+{
+    const QByteArray chunkLong(600 * 1024, 'y'); // spans chunks
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QStringList lines;
+        QList<qint64> cut; // numbers of the lines flagged
+    } cases[] = {
+        {"short and long lines", "abc\r\n0123456789AB\nxyz", {"abc", "0123456789", "xyz"}, {2}},
+        {"exactly the bound", "0123456789\n", {"0123456789"}, {}},
+        {"a long line over several chunks, then CR LF", "a\n" + chunkLong + "\r\nb\r\n", {"a", "yyyyyyyyyy", "b"}, {2}},
+        {"a long last line without its end", "a\n" + chunkLong, {"a", "yyyyyyyyyy"}, {2}},
+        {"a long line ended by a CR at a chunk's end",
+         QByteArray(256 * 1024 - 1, 'z') + "\r\nb",
+         {"zzzzzzzzzz", "b"},
+         {1}},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath("prix.txt");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        TextLineReader reader;
+        reader.setMaxLineLength(10);
+        ASSERT_TRUE(reader.open(path));
+        QStringList read;
+        QList<qint64> cut;
+        QString line;
+        while (reader.readLine(line)) {
+            read << line;
+            EXPECT_EQ(reader.lineNumber(), read.size());
+            if (reader.lineTooLong())
+                cut << reader.lineNumber();
+        }
+        EXPECT_EQ(read, c.lines);
+        EXPECT_EQ(cut, c.cut);
+    }
+}
+
+TEST(TextLineReader, oneEndlessLineCostsNoMoreThanTheBound)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("prix.txt");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block(1024 * 1024, 'x');
+        for (int i = 0; i < 128; ++i)
+            f.write(block);
+        f.write("\nA;1\n");
+    }
+    ASSERT_TRUE(memoryprobe::resetPeakResident());
+    const qint64 before = memoryprobe::peakResident();
+    TextLineReader reader;
+    ASSERT_TRUE(reader.open(path));
+    QString line;
+    ASSERT_TRUE(reader.readLine(line));
+    EXPECT_TRUE(reader.lineTooLong());
+    EXPECT_EQ(line.size(), TextLineReader::DefaultMaxLineLength);
+    ASSERT_TRUE(reader.readLine(line));
+    EXPECT_EQ(line, "A;1");
+    line.clear();
+    // The bound's 2 MB of text, a chunk and what a copy of the kept start costs.
+    EXPECT_LT(memoryprobe::peakResident() - before, 16 * 1024 * 1024 * memoryprobe::SanitizerFactor);
 }

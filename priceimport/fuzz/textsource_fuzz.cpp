@@ -18,7 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         platform::TextLineReader reader;
         if (!reader.open(path))
             std::abort(); // the file was just written
-        const priceimport::LigneSuivante suivante = [&reader](QString &line) { return reader.readLine(line); };
+        reader.setMaxLineLength(64);
+        const priceimport::LigneSuivante suivante = [&reader](QString &line, bool &tropLongue) {
+            const bool read = reader.readLine(line);
+            tropLongue = reader.lineTooLong();
+            return read;
+        };
         if (pass < 2)
             priceimport::lireDelimite(suivante, pass == 0, convert);
         else

@@ -3,6 +3,7 @@
 // and starts the program, and the test looks at what the import wrote, what
 // it listed, which editor calls it made and that the parent's wait ended
 // with the child's signal. One test per kind of source.
+#include "platform/tests/MemoryProbe.h"
 #include "platform/tests/PgTest.h"
 #include "platform/tests/QtPrinters.h"
 #include "priceimport/tests/support/PriceFixture.h"
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using pricetest::rows;
 
@@ -248,6 +250,81 @@ TEST_F(EndToEnd, xmlSourceGoesAfterAGoodImportAndStaysAfterABadOne)
     EXPECT_TRUE(QFile::exists(bad));
     EXPECT_TRUE(messages.contains(QString::fromUtf8("le fichier est conservé"))) << messages.toStdString();
     EXPECT_EQ(pricesOf({"SERR-3P"}), QStringList({"SERR-3P: 2/0=101.25"}));
+}
+
+TEST_F(EndToEnd, xmlSourcesAreReadInTheirDeclaredEncodingAndOnesNotWellFormedAreKeptWhole)
+{
+    // Declared single-byte encodings were read as UTF-8: the decor was not
+    // found, the description stored replacement characters, and the file went.
+    const struct {
+        const char *encoding;
+        QByteArray description; // "Dormant 70 mm à 5 €" in that encoding
+    } encodings[] = {{"windows-1252", "Dormant 70 mm \xE0 5 \x80"}, {"ISO-8859-15", "Dormant 70 mm \xE0 5 \xA4"}};
+    for (const auto &e : encodings) {
+        SCOPED_TRACE(e.encoding);
+        const QString path = trf + "tarif " + e.encoding + ".xml";
+        write(path, "<?xml version=\"1.0\" encoding=\"" + QByteArray(e.encoding) +
+                        "\"?>\r\n<PrixArticlesFerlinNOX><Articles><Article><Reference>DOR70</Reference><Description>" +
+                        e.description +
+                        "</Description><Decor>Ch\xEAne dor\xE9</Decor><Prix>17.25</Prix></Article></Articles>"
+                        "</PrixArticlesFerlinNOX>");
+        ASSERT_TRUE(run({}, {path}));
+        EXPECT_TRUE(pricesOf({"DOR70"}).contains("DOR70: 1/11=17.25")) << pricesOf({"DOR70"}).join(", ").toStdString();
+        EXPECT_EQ(description("DOR70"), QString::fromUtf8("Dormant 70 mm à 5 €"));
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_TRUE(editorCalls().isEmpty()) << "the decor was found";
+    }
+
+    // A bare "&" (xmllint refuses it) was taken by the lenient parser, the
+    // records before it imported, the rest lost and the file deleted.
+    const QString bad = trf + "tarif & fautes.xml";
+    write(bad, "<?xml version=\"1.0\"?><PrixArticlesFerlinNOX><Articles>"
+               "<Article><Reference>SERR-3P</Reference><Prix>55</Prix></Article>"
+               "<Article><Reference>CREM-01</Reference><Description>Cr\xC3\xA9mone & poign\xC3\xA9"
+               "e</Description>"
+               "<Prix>66</Prix></Article></Articles></PrixArticlesFerlinNOX>");
+    const QStringList before = pricesOf({"SERR-3P", "CREM-01"});
+    ASSERT_TRUE(run({}, {bad}));
+    EXPECT_TRUE(QFile::exists(bad));
+    EXPECT_EQ(pricesOf({"SERR-3P", "CREM-01"}), before);
+    EXPECT_TRUE(messages.contains("Le fichier " + bad + " n'est pas un XML valide (ligne 1, colonne "))
+        << messages.toStdString();
+    EXPECT_TRUE(messages.contains(QString::fromUtf8("rien n'a été importé, le fichier est conservé.")))
+        << messages.toStdString();
+}
+
+TEST_F(EndToEnd, aLineLongerThanAnyRecordIsListedByItsNumberAndTheImportGoesOnInBoundedMemory)
+{
+    // One 200 MB line took 2.9 GB, a 200 MB value of an ignored key 1.26 GB.
+    const QByteArray longLine(2 * 1024 * 1024, 'x');
+    write(trf + "tarif.csv", "SERR-3P;;;;;55\n" + longLine + ";;;;;1\r\nCREM-01;;;;;66\n");
+    ASSERT_TRUE(run({"Path=" + trf, "FileName=tarif.csv"}));
+    EXPECT_EQ(pricesOf({"SERR-3P", "CREM-01"}), QStringList({"CREM-01: 2/0=66", "SERR-3P: 2/0=55"}));
+    EXPECT_EQ(notFound(), QStringList({QString::fromUtf8("Ligne 2 : plus de 1048576 caractères, non lue")}));
+
+    // Key=value: a cut value refuses its block, a cut line of an ignored key
+    // is only listed; the process's memory stays far below the line's size.
+    const QByteArray hugeLine(96 * 1024 * 1024, 'y');
+    QFile f(trf + "tarif.txt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("REF=SERR-3P\nPRIX=57\nNOTE=");
+    f.write(hugeLine);
+    f.write("\nREF=CREM-01\nPRIX=67\nDESC=");
+    f.write(longLine);
+    f.write("\nREF=POIG-01\nPRIX=12.5\n");
+    f.close();
+    ASSERT_TRUE(run({"Path=" + trf, "FileName=tarif.txt", "Parameters=2"}));
+    EXPECT_EQ(pricesOf({"SERR-3P", "CREM-01", "POIG-01"}),
+              QStringList({"CREM-01: 2/0=66", "POIG-01: 2/0=12.5", "SERR-3P: 2/0=57"}));
+    EXPECT_EQ(notFound(), QStringList({QString::fromUtf8("Ligne 3 : plus de 1048576 caractères, non lue"),
+                                       QString::fromUtf8("Ligne 6 : plus de 1048576 caractères, non lue"),
+                                       QString::fromUtf8("CREM-01 ;  ;  ; 67 ; Ligne trop longue")}));
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    // The largest child's peak (the installation builder's too): below what
+    // the long line alone takes as text, which reading it whole must hold.
+    EXPECT_LT(qint64(usage.ru_maxrss) * 1024, 2 * hugeLine.size() * qint64(memoryprobe::SanitizerFactor))
+        << "the largest child's peak, in KiB: " << usage.ru_maxrss;
 }
 
 TEST_F(EndToEnd, missingSourceStillSignalsTheParent)

@@ -155,7 +155,8 @@ TEST_F(TariffeedTest, xmlSourceIsDeletedAfterAGoodImportAndKeptWhenNothingCouldB
     struct Case {
         const char *name;
         QByteArray xml;
-        QStringList said; // before the closing message
+        QStringList said;     // before the closing message
+        bool refused = false; // not well-formed: refused whole, with the reason
     };
     // A file from which no price record came (another program's export, an
     // empty price list) was once deleted all the same.
@@ -165,7 +166,14 @@ TEST_F(TariffeedTest, xmlSourceIsDeletedAfterAGoodImportAndKeptWhenNothingCouldB
          "<Reference>A1</Reference><Prix>99</Prix></Article>"
          "</Articles></Tarif>",
          {}},
-        {"not loadable", "<PrixArticlesFerlinNOX><Articles>", {}},
+        {"not loadable", "<PrixArticlesFerlinNOX><Articles>", {}, true},
+        // A lenient parser took the records before a bare "&" and the file was deleted.
+        {"a bare ampersand",
+         "<PrixArticlesFerlinNOX><Articles><Article><Reference>A1</Reference><Prix>99</Prix></Article>"
+         "<Article><Reference>B2</Reference><Description>Chêne & frêne</Description><Prix>98</Prix></Article>"
+         "</Articles></PrixArticlesFerlinNOX>",
+         {},
+         true},
         {"a project export",
          "<ExportationSaisieFerlinNOX><Clients><Client><Code>C1</Code></Client></Clients>"
          "<Dossiers><Dossier><NomDossier>Villa</NomDossier></Dossier></Dossiers>"
@@ -183,9 +191,17 @@ TEST_F(TariffeedTest, xmlSourceIsDeletedAfterAGoodImportAndKeptWhenNothingCouldB
         write(path, c.xml);
         run(path);
         EXPECT_TRUE(QFile::exists(path));
-        EXPECT_EQ(messages,
-                  c.said + QStringList({closing(path) +
-                                        QString::fromUtf8("\nRien n'a pu être lu : le fichier est conservé.")}));
+        if (c.refused) {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages[0].startsWith(closing(path) + "\nLe fichier " + path +
+                                               " n'est pas un XML valide (ligne 1, colonne "))
+                << messages[0].toStdString();
+            EXPECT_TRUE(messages[0].endsWith(QString::fromUtf8(") : rien n'a été importé, le fichier est conservé.")));
+        } else {
+            EXPECT_EQ(messages,
+                      c.said + QStringList({closing(path) +
+                                            QString::fromUtf8("\nRien n'a pu être lu : le fichier est conservé.")}));
+        }
         EXPECT_EQ(prices(parametres), QStringList({"1/1/0=10.5", "2/2/0=20", "3/5/0=8"}));
     }
 }

@@ -16,29 +16,31 @@ QStringList valuesOf(const EnregistrementPrix &r)
     return {r.reference, r.referenceFournisseur, r.description, r.decor, r.classe, r.prix, r.forfait};
 }
 
-LigneSuivante linesOf(const QStringList &lines)
+// The lines, those at the indexes `cut` given as the kept start of a longer line.
+LigneSuivante linesOf(const QStringList &lines, const QList<int> &cut = {})
 {
-    return [lines, next = qsizetype(0)](QString &line) mutable {
+    return [lines, cut, next = qsizetype(0)](QString &line, bool &tooLong) mutable {
         if (next == lines.size())
             return false;
+        tooLong = cut.contains(int(next));
         line = lines.at(next++);
         return true;
     };
 }
 
-QList<QStringList> readDelimited(const QStringList &lines, bool detect)
+QList<QStringList> readDelimited(const QStringList &lines, bool detect, const QList<int> &cut = {})
 {
     QList<QStringList> records;
-    lireDelimite(linesOf(lines), detect, [&](EnregistrementPrix &r) { records << valuesOf(r); });
+    lireDelimite(linesOf(lines, cut), detect, [&](EnregistrementPrix &r) { records << valuesOf(r); });
     return records;
 }
 
 // Records handed on, and refused ones as their values after "!" and the reason.
-QList<QStringList> readKeyValue(const QStringList &lines)
+QList<QStringList> readKeyValue(const QStringList &lines, const QList<int> &cut = {})
 {
     QList<QStringList> records;
     lireCleValeur(
-        linesOf(lines), [&](EnregistrementPrix &r) { records << valuesOf(r); },
+        linesOf(lines, cut), [&](EnregistrementPrix &r) { records << valuesOf(r); },
         [&](const EnregistrementPrix &r, const QString &reason) {
             records << QStringList{"!" + reason} + valuesOf(r);
         });
@@ -125,4 +127,35 @@ TEST(TextSource, everyKeyValueBlockStartsEmptyAndOneWithoutReferenceIsRefused)
     };
     for (const auto &c : cases)
         EXPECT_EQ(readKeyValue(c.lines), c.records) << c.name;
+}
+
+TEST(TextSource, aCutLineIsNoRecordAndSpoilsOnlyItsOwnKeyValueBlock)
+{
+    // A value cut short would have been taken for the whole value, and a
+    // "REF" line dropped whole would have poured its block into the one before.
+    const QString cut = "!" + RaisonLigneTropLongue;
+    EXPECT_EQ(readDelimited({"A;;;;;10", "B;;;;;20", "C;;;;;30"}, false, {1}),
+              QList<QStringList>({{"A", "", "", "", "", "10", ""}, {"C", "", "", "", "", "30", ""}}));
+    // The first line read decides the separator, cut or not.
+    EXPECT_EQ(readDelimited({"\"X\",\"Y", "\"C\",\"\",\"\",\"\",\"\",\"30\""}, true, {0}),
+              QList<QStringList>({{"C", "", "", "", "", "30", ""}}));
+    const struct {
+        const char *name;
+        QStringList lines;
+        QList<int> cut;
+        QList<QStringList> records;
+    } cases[] = {
+        {"a cut value",
+         {"REF=A", "PRIX=10", "DESC=tres long", "REF=B", "PRIX=20"},
+         {2},
+         {{cut, "A", "", "", "", "", "10", ""}, {"B", "", "", "", "", "20", ""}}},
+        {"a cut reference",
+         {"REF=A", "PRIX=10", "REF=BBBB", "PRIX=20", "REF=C"},
+         {2},
+         {{"A", "", "", "", "", "10", ""}, {cut, "", "", "", "", "", "20", ""}, {"C", "", "", "", "", "", ""}}},
+        {"a cut line of another key", {"REF=A", "AUTRE=xxxx", "PRIX=10"}, {1}, {{"A", "", "", "", "", "10", ""}}},
+        {"a cut line without its key", {"REF=A", "xxxxxxxx", "PRIX=10"}, {1}, {{"A", "", "", "", "", "10", ""}}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(readKeyValue(c.lines, c.cut), c.records) << c.name;
 }

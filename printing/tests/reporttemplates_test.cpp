@@ -172,9 +172,9 @@ TEST_F(ReportTemplates, malformedTemplateIsSaidWithItsFileAndFault)
          "<reports><report name=\"R\"><query>SELECT 1</query><field caption=\"A\"/>"
          "</report></reports>",
          "field 1 has no column"},
-        {"truncated", "<reports><report name=\"R\">" + ok, "(offset "},
+        {"truncated", "<reports><report name=\"R\">" + ok, "ligne "},
         {"DOCTYPE", "<!DOCTYPE reports [<!ENTITY x \"y\">]><reports><report name=\"R\">" + ok + "</report></reports>",
-         "DOCTYPE refused"},
+         "DOCTYPE refusé"},
         {"nested",
          QString("<a>").repeated(5000) + "<report name=\"R\">" + ok + "</report>" + QString("</a>").repeated(5000),
          "nested deeper than"},
