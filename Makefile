@@ -1,6 +1,8 @@
 # Entry points: `make demo` and `make test` work on a fresh machine.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# WERROR=ON turns compiler warnings into errors (CI builds so).
+WERROR ?= OFF
 
 .PHONY: deps build test demo clean sanitize
 
@@ -8,7 +10,7 @@ deps:
 	./scripts/setup
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOX_WERROR=$(WERROR) >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 
 test: build

@@ -232,8 +232,9 @@ TEST_F(FabTrackingTest, a_missing_or_damaged_file_is_re_created_whatever_journal
     // No file at all, and a file that is no database, each with the journal.
     for (const QByteArray &contenu : {QByteArray(), QByteArray("not a database at all, and long enough to look")}) {
         QFile::remove(file);
-        if (!contenu.isEmpty())
+        if (!contenu.isEmpty()) {
             ASSERT_TRUE(write(file, contenu));
+        }
         ASSERT_TRUE(write(file + "-journal", octets));
         EXPECT_TRUE(fab_RecreeBase(false)) << messages.join("\n").toStdString();
         EXPECT_EQ(etatFichier(file), tablesModele) << contenu.size();
@@ -353,7 +354,7 @@ TEST_F(FabTrackingTest, a_purge_refused_midway_deletes_nothing)
         lignes(Kind::FabTmp, table, {{{"PtrIdLot", 1}}});
     for (const QString &table : TablesProjet)
         lignes(Kind::FabTmp, table, {{{"PtrIdProjet", 1}, {"iPtrIdElevation", 1}}});
-    for (const QString &table : {"tbl_Trace_REP", "tbl_Suivi_REP", "tbl_SAV", "tbl_Suivi_VIT"})
+    for (const char *table : {"tbl_Trace_REP", "tbl_Suivi_REP", "tbl_SAV", "tbl_Suivi_VIT"})
         lignes(Kind::Suivi, table, {{{"PtrIdProjet", 1}, {"iPtrIdElevation", 1}}});
     fichier(Kind::FabTemplate);
 

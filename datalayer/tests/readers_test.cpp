@@ -325,8 +325,9 @@ TEST_P(ReadersTest, the_item_picture_recordset_holds_the_picture_column_alone)
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->fieldCount(), 1);
     // The SQLite ODBC driver reads a LONGBINARY column as the text X'...'.
-    if (acces() == dltest::Acces::Bureau)
+    if (acces() == dltest::Acces::Bureau) {
         EXPECT_EQ(rs->value("binWMF").toByteArray(), QByteArray("\x01\x00\xff", 3));
+    }
     EXPECT_TRUE(sai_OuvreElevationDessin(1, 2, 0)->eof());
 }
 

@@ -471,8 +471,9 @@ TEST(PrintDocumentTables, cellsStayInTheirColumnAndNumbersStayWhole)
         }
         // Nothing is cut away: every character of every cell is drawn.
         EXPECT_EQ(QString(drawn).remove(' '), c.cells.join(QString()).remove(' ')) << c.format.toStdString();
-        if (!c.number.isEmpty())
+        if (!c.number.isEmpty()) {
             EXPECT_TRUE(find(page, c.number)) << c.number.toStdString();
+        }
     }
 }
 
@@ -509,8 +510,9 @@ TEST(PrintDocumentPages, flowingTextBoxGoesOnOverPagesWithinTheBody)
     for (const PrintPage &page : doc.pages()) {
         EXPECT_EQ(countOps<RectOp>(page), 1) << "each page's part framed on its own";
         for (const DrawOp &op : page.ops) {
-            if (const auto *r = std::get_if<RectOp>(&op))
+            if (const auto *r = std::get_if<RectOp>(&op)) {
                 EXPECT_LE(r->rect.bottom(), bottom + 0.5);
+            }
             if (const auto *t = std::get_if<TextOp>(&op)) {
                 EXPECT_LE(t->origin.y() + fontMetrics(t->font).height(), bottom + 0.5) << t->text.toStdString();
                 drawn << t->text.split(' ', Qt::SkipEmptyParts);

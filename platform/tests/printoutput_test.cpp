@@ -159,7 +159,9 @@ TEST(Printing, goesToTheSelectedDeviceWithItsCopiesAndRange)
                      [&](const PrintDocument &, const PrintRequest &r) {
                          jobs << r;
                          return true;
-                     }});
+                     },
+                     {},
+                     {}});
     PrintDocument doc;
     doc.setDocName("Document archivage");
     EXPECT_EQ(doc.devices(), QStringList({"Atelier", "Bureau"}));

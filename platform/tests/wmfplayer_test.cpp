@@ -421,11 +421,13 @@ TEST(WmfPlayer, noRecordCostsMoreThanWhatExists)
         }
         EXPECT_LT(imageTime, 100 * memoryprobe::SanitizerFactor) << c.name;
         EXPECT_LT(pdfTime, 100 * memoryprobe::SanitizerFactor) << c.name;
-        if (before > 0)
+        if (before > 0) {
             EXPECT_LT(memoryprobe::peakResident() - before, 8 * 1024 * 1024 * memoryprobe::SanitizerFactor) << c.name;
+        }
         EXPECT_LT(pdf.size(), 64 * 1024) << c.name;
-        if (QByteArray(c.name).endsWith("all red")) // the one pixel that exists, stretched
+        if (QByteArray(c.name).endsWith("all red")) { // the one pixel that exists, stretched
             EXPECT_EQ(at(image, 50, 50), Red) << c.name;
+        }
     }
 }
 

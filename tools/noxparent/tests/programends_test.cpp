@@ -173,8 +173,9 @@ TEST_F(ProgramEnds, everyProgramEndsWithItsStatusNeverASignal)
                                 : QLatin1String(c.removed) == QLatin1String("FabTMP.MDB")
                                     ? userTmp + QStringLiteral("FabTMP.MDB")
                                     : install + QString::fromUtf8(c.removed);
-        if (!removed.isEmpty())
+        if (!removed.isEmpty()) {
             ASSERT_TRUE(QFile::rename(removed, removed + QStringLiteral(".away")));
+        }
         const Outcome r = parent(QString::fromUtf8(c.section), c.sets, QString::fromUtf8(c.program), c.arguments);
         EXPECT_FALSE(r.signalled);
         // 0: the child signalled its end, then left by exit.
@@ -185,14 +186,16 @@ TEST_F(ProgramEnds, everyProgramEndsWithItsStatusNeverASignal)
             EXPECT_FALSE(r.messages.contains(status)) << r.messages.toStdString();
         else
             EXPECT_TRUE(r.messages.contains(status + QString::number(c.childStatus))) << r.messages.toStdString();
-        if (c.message)
+        if (c.message) {
             EXPECT_TRUE(r.messages.contains(QString::fromUtf8(c.message))) << r.messages.toStdString();
+        }
         if (c.output) {
             EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8(c.output))));
             QFile::remove(dir.filePath(QString::fromUtf8(c.output)));
         }
-        if (!removed.isEmpty())
+        if (!removed.isEmpty()) {
             ASSERT_TRUE(QFile::rename(removed + QStringLiteral(".away"), removed));
+        }
     }
 }
 
@@ -290,8 +293,9 @@ TEST_F(ProgramEnds, databaseLockedByAnotherProcessEndsTheUnattendedRun)
         EXPECT_TRUE(r.messages.contains(QLatin1String(" ended with status 1"))) << r.messages.toStdString();
         // Six locked writes of a few seconds each at the most.
         EXPECT_LT(r.ms, 60000);
-        if (QString::fromUtf8(c.message) == QLatin1String("file already in use"))
+        if (QString::fromUtf8(c.message) == QLatin1String("file already in use")) {
             EXPECT_TRUE(r.messages.contains(file)) << r.messages.toStdString();
+        }
         EXPECT_FALSE(r.messages.contains(QLatin1String("Unrecognized database format"))) << r.messages.toStdString();
 
         holder.write("ROLLBACK;\n.quit\n");
