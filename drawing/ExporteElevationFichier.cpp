@@ -75,28 +75,13 @@ bool ExporteElevationFichier(qint32 idProjet, qint32 numeroRepere, qint32 &idCon
         largeurUtile = hauteurUtile = copieImage(idProjet, numeroRepere, largeurCm, chemin);
         return largeurUtile > 0;
     }
-    if (idConfig == 0)
-        idConfig = 1;
-    ChargeConfigDessin(idConfig);
-    if (largeurCm == 0 || hauteurCm == 0) {
-        largeurCm = ConfigDessin.sLargeur;
-        hauteurCm = ConfigDessin.sHauteur;
-    }
-    if (echelle == 0)
-        echelle = ConfigDessin.sEchelle != 0 ? 1 / ConfigDessin.sEchelle : 1;
+    ChoisitConfigElevation(idConfig, 1, largeurCm, hauteurCm, echelle);
     if (largeurCm == 0 || hauteurCm == 0)
         largeurCm = hauteurCm = 9;
 
     SurfaceLiee liee;
-    EchelleCourante = 1;
-    DefinitUnitesSortie();
-    ChargeDessinElevation();
-    bool present = DessinElevationPresent();
-    des_CloseDB();
-    CollecteNiveauxCotes();
-    if (present)
-        AppliqueConfigDessin(idProjet, numeroRepere);
-    present = present && VsPRT_calculratioimpr(0, 0, largeurCm, hauteurCm, echelle, largeurUtile, hauteurUtile);
+    const bool present =
+        ChargeEtCadreElevation(idProjet, numeroRepere, 0, 0, largeurCm, hauteurCm, echelle, largeurUtile, hauteurUtile);
     bool ecrit = false;
     if (present) {
         const double w = std::ceil(largeurUtile / MmParUnite), h = std::ceil(hauteurUtile / MmParUnite);

@@ -72,6 +72,38 @@ float ImprimeImageElevation(qint32 idProjet, qint32 numeroRepere, qint32 x, qint
     return 10 * cote;
 }
 
+void ChoisitConfigElevation(qint32 &idConfig, qint32 parDefaut, float &largeurCm, float &hauteurCm, float &echelle)
+{
+    if (idConfig == 0)
+        idConfig = parDefaut;
+    ChargeConfigDessin(idConfig);
+    if (largeurCm == 0 || hauteurCm == 0) {
+        largeurCm = ConfigDessin.sLargeur;
+        hauteurCm = ConfigDessin.sHauteur;
+    }
+    if (echelle == 0)
+        echelle = ConfigDessin.sEchelle != 0 ? 1 / ConfigDessin.sEchelle : 1;
+}
+
+bool ChargeEtCadreElevation(qint32 idProjet, qint32 numeroRepere, qint32 x, qint32 y, float largeurCm,
+                            float hauteurCm, float echelle, float &largeurUtile, float &hauteurUtile)
+{
+    // Placed texts are measured while the model is built, at scale 1.
+    EchelleCourante = 1;
+    DefinitUnitesSortie();
+
+    ChargeDessinElevation();
+    const bool present = DessinElevationPresent();
+    des_CloseDB();
+    CollecteNiveauxCotes();
+    // Styled before the fit, which makes room for the texts in their
+    // configured fonts and sizes.
+    if (present)
+        AppliqueConfigDessin(idProjet, numeroRepere);
+    // Extents without any size, or not finite, draw the picture instead.
+    return VsPRT_calculratioimpr(x, y, largeurCm, hauteurCm, echelle, largeurUtile, hauteurUtile) && present;
+}
+
 void ImprimeElevation(qint32 idProjet, qint32 numeroRepere, qint32 &idConfig, qint32 x, qint32 y, float largeurCm,
                       float hauteurCm, float &echelle, float &largeurUtile, float &hauteurUtile, bool mesureSeulement)
 {
@@ -82,30 +114,9 @@ void ImprimeElevation(qint32 idProjet, qint32 numeroRepere, qint32 &idConfig, qi
             largeurUtile = hauteurUtile = ImprimeImageElevation(idProjet, numeroRepere, x, y, largeurCm);
         return;
     }
-    if (idConfig == 0)
-        idConfig = ConfigDessinParDefaut;
-    ChargeConfigDessin(idConfig);
-    if (largeurCm == 0 || hauteurCm == 0) {
-        largeurCm = ConfigDessin.sLargeur;
-        hauteurCm = ConfigDessin.sHauteur;
-    }
-    if (echelle == 0)
-        echelle = ConfigDessin.sEchelle != 0 ? 1 / ConfigDessin.sEchelle : 1;
-    // Placed texts are measured while the model is built, at scale 1.
-    EchelleCourante = 1;
-    DefinitUnitesSortie();
-
-    ChargeDessinElevation();
-    bool present = DessinElevationPresent();
-    des_CloseDB();
-    CollecteNiveauxCotes();
-    // Styled before the fit, which makes room for the texts in their
-    // configured fonts and sizes.
-    if (present)
-        AppliqueConfigDessin(idProjet, numeroRepere);
-    // Extents without any size, or not finite, draw the picture instead.
-    if (!VsPRT_calculratioimpr(x, y, largeurCm, hauteurCm, echelle, largeurUtile, hauteurUtile))
-        present = false;
+    ChoisitConfigElevation(idConfig, ConfigDessinParDefaut, largeurCm, hauteurCm, echelle);
+    const bool present =
+        ChargeEtCadreElevation(idProjet, numeroRepere, x, y, largeurCm, hauteurCm, echelle, largeurUtile, hauteurUtile);
 
     if (!mesureSeulement) {
         if (present) {

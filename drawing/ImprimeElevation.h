@@ -32,6 +32,18 @@ inline constexpr qint32 ConfigDessinParDefaut = 4;
 void ImprimeElevation(qint32 idProjet, qint32 numeroRepere, qint32 &idConfig, qint32 x, qint32 y, float largeurCm,
                       float hauteurCm, float &echelle, float &largeurUtile, float &hauteurUtile, bool mesureSeulement);
 
+// The configuration an item drawing is drawn under, loaded: `idConfig` 0
+// becomes `parDefaut`; a zero box side takes the configuration's box and a
+// zero scale its default scale (1 / sEchelle, 1 when that is 0).
+void ChoisitConfigElevation(qint32 &idConfig, qint32 parDefaut, float &largeurCm, float &hauteurCm, float &echelle);
+
+// Loads the positioned item's drawing, styles it with the loaded configuration
+// and fits it into the box at (x, y) on ControleSortie, whose units are set
+// first. False when the drawing has nothing to show or no size: its stored
+// picture then stands in. The used sizes are mm on paper.
+bool ChargeEtCadreElevation(qint32 idProjet, qint32 numeroRepere, qint32 x, qint32 y, float largeurCm,
+                            float hauteurCm, float echelle, float &largeurUtile, float &hauteurUtile);
+
 // Loads the drawing of the positioned RsDessinAssocie row into emptied tables
 // and builds its model, profile sections placed (the profile library is left
 // open for the caller to close).
