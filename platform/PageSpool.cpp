@@ -96,10 +96,14 @@ struct Reader {
     }
 };
 
-bool writeAll(int fd, const char *data, qint64 size, qint64 offset)
+// Moves `size` bytes between `data` and the file at `offset` with pread or
+// pwrite, over as many calls as the system needs; false on an error or an
+// end of file.
+template <typename Call, typename Buffer>
+bool transferAll(Call call, int fd, Buffer *data, qint64 size, qint64 offset)
 {
     while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(size), offset);
+        const ssize_t n = call(fd, data, size_t(size), offset);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -111,19 +115,14 @@ bool writeAll(int fd, const char *data, qint64 size, qint64 offset)
     return true;
 }
 
+bool writeAll(int fd, const char *data, qint64 size, qint64 offset)
+{
+    return transferAll(::pwrite, fd, data, size, offset);
+}
+
 bool readAll(int fd, char *data, qint64 size, qint64 offset)
 {
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, data, size_t(size), offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-        offset += n;
-    }
-    return true;
+    return transferAll(::pread, fd, data, size, offset);
 }
 
 } // namespace
