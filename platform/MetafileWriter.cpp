@@ -2,6 +2,7 @@
 #include "platform/MetafileWriter.h"
 
 #include "platform/TextDecoding.h"
+#include "platform/WmfRecords.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -11,25 +12,7 @@ namespace platform {
 
 namespace {
 
-enum : quint16 {
-    EndOfFile = 0x0000,
-    SetBkMode = 0x0102,
-    SelectObject = 0x012D,
-    SetTextAlign = 0x012E,
-    DeleteObject = 0x01F0,
-    SetTextColor = 0x0209,
-    SetWindowOrg = 0x020B,
-    SetWindowExt = 0x020C,
-    CreatePenIndirect = 0x02FA,
-    CreateFontIndirect = 0x02FB,
-    CreateBrushIndirect = 0x02FC,
-    Polygon = 0x0324,
-    Polyline = 0x0325,
-    Ellipse = 0x0418,
-    Rectangle = 0x041B,
-    Arc = 0x0817,
-    ExtTextOut = 0x0A32,
-};
+using namespace wmfrecord;
 
 // Brush codes of the suite (PrintTypes.h) to a metafile's hatch index.
 constexpr int HachuresWindows[] = {0, 1, 3, 2, 4, 5}; // styles 2 to 7
