@@ -5,6 +5,7 @@
 // height upright, both inside the item's drawing box (9 cm square at the left
 // margin, below the title strip).
 #include "support/ParentRun.h"
+#include "support/PdfWords.h"
 
 #include <QProcess>
 #include <QRectF>
@@ -14,38 +15,12 @@
 
 namespace {
 
-
 // Points per centimetre; the demo's left margin is 1.5 cm.
 constexpr double kCm = 72 / 2.54;
 constexpr double kLeftMargin = 1.5 * kCm;
 
-struct Word {
-    QRectF box; // points, y downwards
-    QString text;
-};
-
-// The words of each page of a PDF.
-QList<QList<Word>> wordsOf(const QString &pdf)
-{
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    text.waitForFinished(60000);
-    const QString html = QString::fromUtf8(text.readAllStandardOutput());
-    QList<QList<Word>> pages;
-    const QRegularExpression word(
-        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    for (const QString &page : html.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1)) {
-        QList<Word> words;
-        for (auto it = word.globalMatch(page); it.hasNext();) {
-            const auto m = it.next();
-            words.append({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                 QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
-                          m.captured(5)});
-        }
-        pages.append(words);
-    }
-    return pages;
-}
+using pdfwords::Word;
+using pdfwords::wordsOf;
 
 } // namespace
 

@@ -6,6 +6,7 @@
 // The drawing benchmark's page keeps all of its 72 texts too. The stored
 // texts are read from the demo's own databases through the drawing loaders.
 #include "support/ParentRun.h"
+#include "support/PdfWords.h"
 
 #include "datalayer/Folders.h"
 #include "datalayer/ProjectDatabases.h"
@@ -34,32 +35,8 @@ namespace {
 constexpr double kCm = 72 / 2.54;
 constexpr double kLeftMargin = 1.5 * kCm;
 
-struct Word {
-    QRectF box; // points, y downwards
-    QString text;
-};
-
-QList<QList<Word>> wordsOf(const QString &pdf)
-{
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    text.waitForFinished(60000);
-    const QString html = QString::fromUtf8(text.readAllStandardOutput());
-    QList<QList<Word>> pages;
-    const QRegularExpression word(
-        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    for (const QString &page : html.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1)) {
-        QList<Word> words;
-        for (auto it = word.globalMatch(page); it.hasNext();) {
-            const auto m = it.next();
-            words.append({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                 QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
-                          m.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&"))});
-        }
-        pages.append(words);
-    }
-    return pages;
-}
+using pdfwords::Word;
+using pdfwords::wordsOf;
 
 // The words of `texts` that `words` lacks (each word of the page used once).
 QStringList missing(const QStringList &texts, QList<Word> words)
