@@ -1,9 +1,10 @@
 # Helpers shared by every subsystem folder.
 #
-# nox_library(<target> LINKS <deps>...)
-#   Builds the folder's library from every .cpp directly in the folder
-#   (a program's main.cpp excluded). An empty folder gives an interface
-#   library, so later folders can link it before their code exists.
+# nox_library(<target> [SUBDIRS <dirs>...] LINKS <deps>...)
+#   Builds the folder's library from every .cpp directly in the folder and
+#   in each of the listed subfolders (a program's main.cpp excluded). An
+#   empty folder gives an interface library, so later folders can link it
+#   before their code exists.
 #
 # nox_tests(<prefix> LINKS <deps>...)
 #   One GoogleTest executable per tests/<module>_test.cpp, registered with
@@ -11,9 +12,15 @@
 #   fixtures folder in NOX_TEST_DATA.
 
 function(nox_library target)
-  cmake_parse_arguments(ARG "" "" "LINKS;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "" "" "LINKS;EXCLUDE;SUBDIRS" ${ARGN})
+  set(source_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(header_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(dir IN LISTS ARG_SUBDIRS)
+    list(APPEND source_globs ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND header_globs ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${source_globs})
+  file(GLOB headers CONFIGURE_DEPENDS ${header_globs})
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "/${ex}$")

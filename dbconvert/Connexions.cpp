@@ -2,10 +2,10 @@
 #include "dbconvert/Connexions.h"
 
 #include "dbconvert/Operation.h"
-#include "platform/ConnectionState.h"
-#include "platform/DataLink.h"
-#include "platform/FileNames.h"
-#include "platform/TableCatalog.h"
+#include "platform/db/ConnectionState.h"
+#include "platform/db/DataLink.h"
+#include "platform/os/FileNames.h"
+#include "platform/db/TableCatalog.h"
 
 namespace dbconvert {
 

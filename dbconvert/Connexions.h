@@ -7,8 +7,8 @@
 // the server before it runs.
 #pragma once
 
-#include "platform/DbErrors.h"
-#include "platform/JetDatabase.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/JetDatabase.h"
 
 #include <QString>
 #include <QStringList>

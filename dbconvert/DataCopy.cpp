@@ -7,8 +7,8 @@
 #include "dbconvert/Connexions.h"
 #include "dbconvert/Lignes.h"
 #include "dbconvert/ServerNames.h"
-#include "platform/ConnectionState.h"
-#include "platform/JetSqlRewrite.h"
+#include "platform/db/ConnectionState.h"
+#include "platform/db/JetSqlRewrite.h"
 
 #include <QElapsedTimer>
 #include <QHash>

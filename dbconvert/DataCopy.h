@@ -21,7 +21,7 @@
 #pragma once
 
 #include "dbconvert/Operation.h"
-#include "platform/JetDatabase.h"
+#include "platform/db/JetDatabase.h"
 
 #include <QString>
 #include <QStringList>

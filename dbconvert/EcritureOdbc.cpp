@@ -15,7 +15,7 @@
 #include "dbconvert/Connexions.h"
 #include "dbconvert/Lignes.h"
 #include "dbconvert/Relais.h"
-#include "platform/OdbcStatement.h"
+#include "platform/db/OdbcStatement.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -6,7 +6,7 @@
 // size of each column; a column without a bounded size (memo, picture) sends
 // the table to Qt's row by row read, which fetches any length.
 #include "dbconvert/Lignes.h"
-#include "platform/OdbcStatement.h"
+#include "platform/db/OdbcStatement.h"
 
 #include <QDateTime>
 #include <QSqlField>

@@ -2,8 +2,8 @@
 #include "dbconvert/Lignes.h"
 
 #include "dbconvert/Connexions.h"
-#include "platform/OdbcBlockFetch.h"
-#include "platform/OdbcStatement.h"
+#include "platform/db/OdbcBlockFetch.h"
+#include "platform/db/OdbcStatement.h"
 
 #include <QDate>
 #include <QDateTime>

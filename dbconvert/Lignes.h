@@ -17,7 +17,7 @@
 // as platform::DbException.
 #pragma once
 
-#include "platform/JetDatabase.h"
+#include "platform/db/JetDatabase.h"
 
 #include <QList>
 #include <QSqlRecord>

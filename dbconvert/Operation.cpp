@@ -1,7 +1,7 @@
 // Plain messages of Basemover, under the program's own title.
 #include "dbconvert/Operation.h"
 
-#include "platform/ProgramInfo.h"
+#include "platform/os/ProgramInfo.h"
 
 #include <QDateTime>
 

@@ -7,7 +7,7 @@
 // the text in a plain message and logs it. What was done before stays done.
 #pragma once
 
-#include "platform/MessageSink.h"
+#include "platform/os/MessageSink.h"
 
 #include <QString>
 

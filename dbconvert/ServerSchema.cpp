@@ -17,7 +17,7 @@
 #include "dbconvert/ServerSchema.h"
 
 #include "dbconvert/Operation.h"
-#include "platform/MessageSink.h"
+#include "platform/os/MessageSink.h"
 
 #include <QHash>
 #include <QRegularExpression>

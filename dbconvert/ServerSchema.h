@@ -12,7 +12,7 @@
 #pragma once
 
 #include "dbconvert/ServerNames.h"
-#include "platform/SchemaReader.h"
+#include "platform/db/SchemaReader.h"
 
 #include <QString>
 #include <functional>

@@ -2,9 +2,9 @@
 #include "dbconvert/Settings.h"
 
 #include "dbconvert/Operation.h"
-#include "platform/FileNames.h"
-#include "platform/IniFile.h"
-#include "platform/ProgramInfo.h"
+#include "platform/os/FileNames.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/ProgramInfo.h"
 
 #include <QFileInfo>
 

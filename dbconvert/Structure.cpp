@@ -5,8 +5,8 @@
 #include "dbconvert/Connexions.h"
 #include "dbconvert/ServerSchema.h"
 #include "dbconvert/Settings.h"
-#include "platform/FileNames.h"
-#include "platform/SchemaReader.h"
+#include "platform/os/FileNames.h"
+#include "platform/db/SchemaReader.h"
 
 #include <QDir>
 #include <QFile>

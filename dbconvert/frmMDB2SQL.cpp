@@ -5,7 +5,7 @@
 #include "dbconvert/DataCopy.h"
 #include "dbconvert/Settings.h"
 #include "dbconvert/Structure.h"
-#include "platform/PendingEvents.h"
+#include "platform/os/PendingEvents.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 // Its window's end is the program's end, also when the session asks it to
 // end with a signal.
 #include "dbconvert/frmMDB2SQL.h"
-#include "platform/TerminationSignals.h"
+#include "platform/os/TerminationSignals.h"
 
 #include <QApplication>
 

@@ -1,12 +1,12 @@
 // Loading and applying a drawing configuration (see DrawingConfig.h).
 #include "drawing/DrawingConfig.h"
 
-#include "drawing/DrawingModel.h"
+#include "drawing/model/DrawingModel.h"
 
-#include "datalayer/DataValues.h"
-#include "datalayer/DrawingConfigs.h"
-#include "datalayer/ProjectDatabases.h"
-#include "datalayer/ProjectQueries.h"
+#include "datalayer/project/DataValues.h"
+#include "datalayer/divers/DrawingConfigs.h"
+#include "datalayer/project/ProjectDatabases.h"
+#include "datalayer/project/ProjectQueries.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // Error trace of the drawing routines (see DrawingErrors.h).
 #include "drawing/DrawingErrors.h"
 
-#include "platform/MessageSink.h"
-#include "platform/ProgramInfo.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramInfo.h"
 
 namespace drawing {
 namespace {

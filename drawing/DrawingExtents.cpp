@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drawing/DimensionGeometry.h"
+#include "drawing/dimensions/DimensionGeometry.h"
 #include "drawing/DrawingConfig.h"
-#include "drawing/DrawingModel.h"
-#include "drawing/PlaneGeometry.h"
+#include "drawing/model/DrawingModel.h"
+#include "drawing/model/PlaneGeometry.h"
 
 namespace drawing {
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drawing/DimensionLevels.h"
+#include "drawing/dimensions/DimensionLevels.h"
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingExtents.h"
 #include "drawing/DrawingTexts.h"
-#include "platform/PrintCanvas.h"
+#include "platform/print/PrintCanvas.h"
 
 namespace drawing {
 

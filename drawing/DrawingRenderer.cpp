@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drawing/DimensionGeometry.h"
+#include "drawing/dimensions/DimensionGeometry.h"
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingFit.h"
-#include "drawing/DrawingModel.h"
+#include "drawing/model/DrawingModel.h"
 #include "drawing/DrawingTexts.h"
 #include "drawing/PageClip.h"
-#include "drawing/PlaneGeometry.h"
+#include "drawing/model/PlaneGeometry.h"
 #include "drawing/TextFont.h"
-#include "platform/PrintCanvas.h"
+#include "platform/print/PrintCanvas.h"
 
 namespace drawing {
 

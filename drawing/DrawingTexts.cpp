@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drawing/DimensionGeometry.h"
+#include "drawing/dimensions/DimensionGeometry.h"
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingExtents.h"
 #include "drawing/DrawingFit.h"
-#include "drawing/DrawingModel.h"
-#include "drawing/PlaneGeometry.h"
+#include "drawing/model/DrawingModel.h"
+#include "drawing/model/PlaneGeometry.h"
 #include "drawing/TextFont.h"
 
 namespace drawing {

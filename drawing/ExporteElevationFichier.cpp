@@ -1,20 +1,20 @@
 // Saving an item's drawing to a picture file; see ExporteElevationFichier.h.
 #include "drawing/ExporteElevationFichier.h"
 
-#include "datalayer/ItemPicture.h"
-#include "datalayer/ProjectRecordsets.h"
-#include "drawing/DimensionLevels.h"
+#include "datalayer/project/ItemPicture.h"
+#include "datalayer/project/ProjectRecordsets.h"
+#include "drawing/dimensions/DimensionLevels.h"
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingFit.h"
-#include "drawing/DrawingModel.h"
+#include "drawing/model/DrawingModel.h"
 #include "drawing/DrawingRenderer.h"
 #include "drawing/ImprimeElevation.h"
-#include "drawing/ProfileLibrary.h"
-#include "drawing/StoredDrawing.h"
+#include "drawing/stored/ProfileLibrary.h"
+#include "drawing/stored/StoredDrawing.h"
 #include "framework/Files.h"
-#include "platform/DrawingSurface.h"
-#include "platform/MessageSink.h"
-#include "platform/ProgramInfo.h"
+#include "platform/print/DrawingSurface.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramInfo.h"
 
 #include <cmath>
 

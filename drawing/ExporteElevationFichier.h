@@ -1,7 +1,7 @@
 // Saving one item's drawing to a picture file: the same drawing as the
 // dossier prints (ImprimeElevation.h), drawn on a drawing surface and saved
 // as a Windows metafile by the suite's metafile writer
-// (platform/MetafileWriter.h); an item without a vector drawing gets a copy
+// (platform/print/MetafileWriter.h); an item without a vector drawing gets a copy
 // of its stored picture (binWMF of tbl_Elevation) instead.
 //
 // The surface's unit is 1.7619 twips (DrawingFit.h: MmParUniteSurface), so

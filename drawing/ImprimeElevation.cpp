@@ -1,17 +1,17 @@
 // Printing one item's drawing; see ImprimeElevation.h.
 #include "drawing/ImprimeElevation.h"
 
-#include "datalayer/ProjectRecordsets.h"
-#include "drawing/DimensionLevels.h"
+#include "datalayer/project/ProjectRecordsets.h"
+#include "drawing/dimensions/DimensionLevels.h"
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingFit.h"
-#include "drawing/DrawingModel.h"
+#include "drawing/model/DrawingModel.h"
 #include "drawing/DrawingRenderer.h"
-#include "drawing/ModelBuilder.h"
-#include "drawing/ProfileLibrary.h"
-#include "drawing/StoredDrawing.h"
-#include "platform/Picture.h"
-#include "platform/PrintCanvas.h"
+#include "drawing/model/ModelBuilder.h"
+#include "drawing/stored/ProfileLibrary.h"
+#include "drawing/stored/StoredDrawing.h"
+#include "platform/print/Picture.h"
+#include "platform/print/PrintCanvas.h"
 
 namespace drawing {
 

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "drawing/DrawingFit.h"
-#include "drawing/DrawingModel.h"
-#include "drawing/PlaneGeometry.h"
-#include "platform/PrintCanvas.h"
+#include "drawing/model/DrawingModel.h"
+#include "drawing/model/PlaneGeometry.h"
+#include "platform/print/PrintCanvas.h"
 
 namespace drawing {
 

@@ -1,7 +1,7 @@
 // Free-field definitions and their database-free rules; see ChampLibreDef.h.
 #include "export/ChampLibreDef.h"
 
-#include "platform/NumberText.h"
+#include "platform/os/NumberText.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 // Free fields in the input file; see ChampsLibres.h.
 #include "export/ChampsLibres.h"
 
-#include "datalayer/Annexes.h"
-#include "datalayer/ParameterDatabase.h"
+#include "datalayer/project/Annexes.h"
+#include "datalayer/parameters/ParameterDatabase.h"
 #include "export/ExportDescriptions.h"
 #include "export/ExportValues.h"
 #include "export/Exportation.h"

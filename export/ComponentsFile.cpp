@@ -1,16 +1,16 @@
 // The components-and-charges file; see ComponentsFile.h.
 #include "export/ComponentsFile.h"
 
-#include "datalayer/ProjectDatabases.h"
-#include "datalayer/ProjectReaders.h"
-#include "datalayer/SettingsFlags.h"
+#include "datalayer/project/ProjectDatabases.h"
+#include "datalayer/project/ProjectReaders.h"
+#include "datalayer/startup/SettingsFlags.h"
 #include "export/ExportDescriptions.h"
 #include "export/ExportRows.h"
 #include "export/ExportValues.h"
 #include "export/Exportation.h"
 #include "framework/Numbers.h"
-#include "framework/kav_DATA.h"
-#include "platform/PendingEvents.h"
+#include "framework/data/kav_DATA.h"
+#include "platform/os/PendingEvents.h"
 
 #include <QHash>
 #include <QVector>

@@ -1,8 +1,8 @@
 // Descriptions looked up once per run; see ExportDescriptions.h.
 #include "export/ExportDescriptions.h"
 
-#include "datalayer/Descriptions.h"
-#include "datalayer/ProjectReaders.h"
+#include "datalayer/descriptions/Descriptions.h"
+#include "datalayer/project/ProjectReaders.h"
 
 #include <QHash>
 

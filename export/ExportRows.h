@@ -4,8 +4,8 @@
 #pragma once
 
 #include "export/XmlExport.h"
-#include "framework/kav_DATA.h"
-#include "platform/Recordset.h"
+#include "framework/data/kav_DATA.h"
+#include "platform/db/Recordset.h"
 
 namespace projectexport {
 

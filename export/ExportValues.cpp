@@ -4,7 +4,7 @@
 #include "export/ExportValues.h"
 
 #include "framework/StartupState.h"
-#include "platform/NumberText.h"
+#include "platform/os/NumberText.h"
 
 #include <charconv>
 #include <cmath>

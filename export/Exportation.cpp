@@ -1,13 +1,13 @@
 // Lotcourier's run; see Exportation.h.
 #include "export/Exportation.h"
 
-#include "datalayer/Folders.h"
-#include "datalayer/ParameterDatabase.h"
-#include "datalayer/ProjectDatabases.h"
-#include "datalayer/ProjectReaders.h"
-#include "datalayer/ProjectRecordsets.h"
-#include "datalayer/ReadTransaction.h"
-#include "datalayer/SystemDatabase.h"
+#include "datalayer/startup/Folders.h"
+#include "datalayer/parameters/ParameterDatabase.h"
+#include "datalayer/project/ProjectDatabases.h"
+#include "datalayer/project/ProjectReaders.h"
+#include "datalayer/project/ProjectRecordsets.h"
+#include "datalayer/project/ReadTransaction.h"
+#include "datalayer/startup/SystemDatabase.h"
 #include "export/ChampsLibres.h"
 #include "export/ComponentsFile.h"
 #include "export/ExportDescriptions.h"
@@ -16,10 +16,10 @@
 #include "framework/Files.h"
 #include "framework/Handover.h"
 #include "framework/SettingsFile.h"
-#include "platform/DeferredSync.h"
-#include "platform/FileNames.h"
-#include "platform/MessageSink.h"
-#include "platform/ProgramInfo.h"
+#include "platform/os/DeferredSync.h"
+#include "platform/os/FileNames.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramInfo.h"
 
 #include <cmath>
 

@@ -24,7 +24,7 @@
 // so the parent's wait always ends.
 #pragma once
 
-#include "platform/Recordset.h"
+#include "platform/db/Recordset.h"
 
 #include <QString>
 

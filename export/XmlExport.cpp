@@ -2,8 +2,8 @@
 #include "export/XmlExport.h"
 
 #include "export/ExportValues.h"
-#include "platform/MessageSink.h"
-#include "platform/ProgramInfo.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramInfo.h"
 
 #include <cstring>
 #include <string_view>

@@ -19,7 +19,7 @@
 // leaves no new file beside an old one of the same run.
 #pragma once
 
-#include "platform/SaveFile.h"
+#include "platform/os/SaveFile.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,12 +1,12 @@
 // Lotcourier: exports one project to the files of a customer's system (see
 // Exportation.h). Started by the main application, which hands it the job
 // through the hand-over file; the command line is ignored.
-#include "datalayer/ProgramVariant.h"
-#include "datalayer/Startup.h"
-#include "datalayer/SystemDatabase.h"
+#include "datalayer/startup/ProgramVariant.h"
+#include "datalayer/startup/Startup.h"
+#include "datalayer/startup/SystemDatabase.h"
 #include "export/Exportation.h"
-#include "framework/frmInterface.h"
-#include "platform/JetDatabase.h"
+#include "framework/forms/frmInterface.h"
+#include "platform/db/JetDatabase.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 #include "framework/Files.h"
 
 #include "framework/SystemServices.h"
-#include "platform/FileNames.h"
+#include "platform/os/FileNames.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 // Ready-made messages and the form load step (see FrameworkMessages.h).
 #include "framework/FrameworkMessages.h"
 
-#include "framework/FormTranslation.h"
-#include "framework/MessageBox.h"
+#include "framework/forms/FormTranslation.h"
+#include "framework/forms/MessageBox.h"
 #include "framework/Translation.h"
-#include "framework/WindowGeometry.h"
-#include "platform/ProgramInfo.h"
+#include "framework/forms/WindowGeometry.h"
+#include "platform/os/ProgramInfo.h"
 
 #include <QtGlobal>
 

@@ -1,12 +1,12 @@
 // Framework start-up and the locale check (see FrameworkStartup.h).
 #include "framework/FrameworkStartup.h"
 
-#include "framework/DataLayerLink.h"
+#include "framework/data/DataLayerLink.h"
 #include "framework/Files.h"
 #include "framework/StartupState.h"
-#include "platform/MessageSink.h"
-#include "platform/ProgramEnd.h"
-#include "platform/ProgramInfo.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/os/ProgramInfo.h"
 
 #include <QGuiApplication>
 #include <QLocale>

@@ -1,18 +1,18 @@
 // Parent/child hand-over; see Handover.h for the protocol.
 #include "framework/Handover.h"
 
-#include "framework/DataLayerLink.h"
+#include "framework/data/DataLayerLink.h"
 #include "framework/SettingsFile.h"
 #include "framework/StartupState.h"
-#include "platform/BoundedRead.h"
-#include "platform/ChildProcess.h"
-#include "platform/FileNames.h"
-#include "platform/MessageSink.h"
-#include "platform/NamedEvent.h"
-#include "platform/NumberText.h"
-#include "platform/PendingEvents.h"
-#include "platform/ProgramEnd.h"
-#include "platform/ProgramInfo.h"
+#include "platform/os/BoundedRead.h"
+#include "platform/os/ChildProcess.h"
+#include "platform/os/FileNames.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/NamedEvent.h"
+#include "platform/os/NumberText.h"
+#include "platform/os/PendingEvents.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/os/ProgramInfo.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

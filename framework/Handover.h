@@ -11,7 +11,7 @@
 // (State 0 normal / 1 minimised / 2 maximised, Left, Top, Width, Height in
 // twips), and the child's start-parameter section.
 //
-// Events are per-user named semaphores (see platform/NamedEvent.h) named
+// Events are per-user named semaphores (see platform/os/NamedEvent.h) named
 // after the parent form's window number and the parent's process id:
 // "EventDone_<hWnd>_<pid>" (created by the parent for each start or wake, set
 // by the child when it ends or goes to sleep) and "EventWait_<hWnd>_<pid>"

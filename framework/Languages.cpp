@@ -1,13 +1,13 @@
 // Language tables, lists, accents and report layouts (see Languages.h).
 #include "framework/Languages.h"
 
-#include "framework/DataLayerLink.h"
-#include "framework/MessageBox.h"
+#include "framework/data/DataLayerLink.h"
+#include "framework/forms/MessageBox.h"
 #include "framework/StartupState.h"
 #include "framework/Translation.h"
-#include "platform/FileNames.h"
-#include "platform/SaveFile.h"
-#include "platform/TextDecoding.h"
+#include "platform/os/FileNames.h"
+#include "platform/os/SaveFile.h"
+#include "platform/os/TextDecoding.h"
 
 #include <QComboBox>
 #include <QFile>

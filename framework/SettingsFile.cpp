@@ -2,11 +2,11 @@
 #include "framework/SettingsFile.h"
 
 #include "framework/StartupState.h"
-#include "platform/IniFile.h"
-#include "platform/MessageSink.h"
-#include "platform/NumberText.h"
-#include "platform/ProgramEnd.h"
-#include "platform/ProgramInfo.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/NumberText.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/os/ProgramInfo.h"
 
 #include <cmath>
 

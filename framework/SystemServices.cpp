@@ -2,9 +2,9 @@
 #include "framework/SystemServices.h"
 
 #include "framework/StartupState.h"
-#include "platform/FileNames.h"
-#include "platform/MessageSink.h"
-#include "platform/ProgramInfo.h"
+#include "platform/os/FileNames.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramInfo.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,13 +1,13 @@
 // Key lookup in the captions database (see Translation.h).
 #include "framework/Translation.h"
 
-#include "framework/DataLayerLink.h"
+#include "framework/data/DataLayerLink.h"
 #include "framework/Languages.h"
-#include "framework/MessageBox.h"
+#include "framework/forms/MessageBox.h"
 #include "framework/StartupState.h"
-#include "platform/FileNames.h"
-#include "platform/JetDatabase.h"
-#include "platform/Recordset.h"
+#include "platform/os/FileNames.h"
+#include "platform/db/JetDatabase.h"
+#include "platform/db/Recordset.h"
 
 #include <QHash>
 #include <QSet>

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <optional>
 
-#include "platform/JetSqlRewrite.h"
-#include "platform/XmlText.h"
+#include "platform/db/JetSqlRewrite.h"
+#include "platform/os/XmlText.h"
 
 namespace framework {
 

@@ -4,7 +4,7 @@
 // Loading keeps the XML declaration as the document's first node, as the
 // programs' paths expect: root selections start from the document's first
 // child. A file is decoded in the encoding it declares and must be
-// well-formed (platform/XmlText.h): a file that is not is refused whole,
+// well-formed (platform/os/XmlText.h): a file that is not is refused whole,
 // never read in part. A file holding a DOCTYPE is refused (no entity of any
 // kind is expanded). Saving puts the declaration <?xml version="1.0"?> first.
 // Selection failures, bad paths included, give false or an empty text.

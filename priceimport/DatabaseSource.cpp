@@ -1,7 +1,7 @@
 #include "priceimport/DatabaseSource.h"
 
 #include "framework/Texts.h"
-#include "framework/kav_DATA.h"
+#include "framework/data/kav_DATA.h"
 
 #include <QDate>
 

@@ -10,8 +10,8 @@
 // processed (its price is not a number) stays for a later run.
 #pragma once
 
-#include "platform/JetDatabase.h"
-#include "platform/Recordset.h"
+#include "platform/db/JetDatabase.h"
+#include "platform/db/Recordset.h"
 #include "priceimport/PriceRecord.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #include "priceimport/PriceLists.h"
 
 #include "framework/Files.h"
-#include "platform/MessageSink.h"
-#include "platform/ProgramInfo.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramInfo.h"
 
 #include <QDateTime>
 #include <QProcess>

@@ -1,9 +1,9 @@
 #include "priceimport/PriceUpdater.h"
 
 #include "framework/StartupState.h"
-#include "platform/MessageSink.h"
-#include "platform/ProgramEnd.h"
-#include "platform/ProgramInfo.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/os/ProgramInfo.h"
 #include "priceimport/FonctionsSql.h"
 
 #include <QJsonArray>

@@ -32,7 +32,7 @@
 // and ends the program (the pending transaction is then rolled back).
 #pragma once
 
-#include "platform/JetDatabase.h"
+#include "platform/db/JetDatabase.h"
 #include "priceimport/CleTexte.h"
 #include "priceimport/PriceLists.h"
 #include "priceimport/PriceRecord.h"

@@ -9,7 +9,7 @@
 // rule as every other desktop error (lock, declared width, engine).
 #pragma once
 
-#include "platform/DbErrors.h"
+#include "platform/db/DbErrors.h"
 
 #include <QByteArray>
 #include <QString>

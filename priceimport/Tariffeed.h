@@ -19,7 +19,7 @@
 // prices were. Text sources are read line by line, in bounded memory.
 #pragma once
 
-#include "platform/JetDatabase.h"
+#include "platform/db/JetDatabase.h"
 
 #include <QString>
 #include <functional>

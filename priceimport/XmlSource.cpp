@@ -1,7 +1,7 @@
 #include "priceimport/XmlSource.h"
 
-#include "platform/MessageSink.h"
-#include "platform/ProgramInfo.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramInfo.h"
 
 namespace priceimport {
 namespace {

@@ -4,14 +4,14 @@
 //
 // The program is its start-up window: the shared child start-up, then the
 // price import, then the unload path that signals the main application.
-#include "datalayer/Folders.h"
-#include "datalayer/ParameterDatabase.h"
-#include "datalayer/ProgramVariant.h"
-#include "datalayer/Startup.h"
-#include "datalayer/SystemDatabase.h"
-#include "framework/frmInterface.h"
-#include "platform/JetDatabase.h"
-#include "platform/PendingEvents.h"
+#include "datalayer/startup/Folders.h"
+#include "datalayer/parameters/ParameterDatabase.h"
+#include "datalayer/startup/ProgramVariant.h"
+#include "datalayer/startup/Startup.h"
+#include "datalayer/startup/SystemDatabase.h"
+#include "framework/forms/frmInterface.h"
+#include "platform/db/JetDatabase.h"
+#include "platform/os/PendingEvents.h"
 #include "priceimport/Tariffeed.h"
 
 #include <QApplication>

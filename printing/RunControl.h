@@ -1,5 +1,5 @@
 // Foliopress's run: the program's part of the shared start-up window
-// (framework/frmInterface.h) and the job it runs once the window is up.
+// (framework/forms/frmInterface.h) and the job it runs once the window is up.
 //
 // main() builds the window with programmeFoliopress() and runs it. The job,
 // TraiterImpression, opens the parameter, project, temporary fabrication and
@@ -11,7 +11,7 @@
 // run unloads as usual.
 #pragma once
 
-#include "framework/frmInterface.h"
+#include "framework/forms/frmInterface.h"
 
 namespace printing {
 

@@ -2,17 +2,17 @@
 // toolbar commands, and the handlers of the print document's events.
 #include "printing/frmImprimer.h"
 
-#include "datalayer/Folders.h"
-#include "framework/BusyCursor.h"
-#include "framework/FormTranslation.h"
-#include "framework/MessageBox.h"
+#include "datalayer/startup/Folders.h"
+#include "framework/forms/BusyCursor.h"
+#include "framework/forms/FormTranslation.h"
+#include "framework/forms/MessageBox.h"
 #include "framework/StartupState.h"
 #include "framework/Translation.h"
-#include "platform/FileNames.h"
-#include "platform/MessageSink.h"
-#include "platform/ProgramInfo.h"
-#include "printing/PrintEngine.h"
-#include "printing/PrintTables.h"
+#include "platform/os/FileNames.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramInfo.h"
+#include "printing/engine/PrintEngine.h"
+#include "printing/engine/PrintTables.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -11,10 +11,10 @@
 // per pixel.
 #pragma once
 
-#include "platform/DrawingSurface.h"
-#include "platform/Picture.h"
-#include "platform/PrintDocument.h"
-#include "platform/PrintPreview.h"
+#include "platform/print/DrawingSurface.h"
+#include "platform/print/Picture.h"
+#include "platform/print/PrintDocument.h"
+#include "platform/print/PrintPreview.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // foliopress: prints a project's archive dossier for the main application,
 // which writes the job into the hand-over file and starts the program. The
 // start-up window runs the whole job and closes the program.
-#include "platform/JetDatabase.h"
+#include "platform/db/JetDatabase.h"
 #include "printing/RunControl.h"
 
 #include <QApplication>

@@ -22,7 +22,7 @@
 #include "dbconvert/DataCopy.h"
 #include "dbconvert/Settings.h"
 #include "dbconvert/frmMDB2SQL.h"
-#include "platform/FileNames.h"
+#include "platform/os/FileNames.h"
 #include "support/PgForme.h"
 
 #include <QApplication>

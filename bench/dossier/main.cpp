@@ -16,7 +16,7 @@
 // the machine's drift between two runs does not enter it.
 //
 // The run sets the print engine's benchmark switch, NOX_BENCH_RECORD=<prefix>
-// (printing/BenchRecording.h): once the dossier's PDF is written, foliopress
+// (printing/engine/BenchRecording.h): once the dossier's PDF is written, foliopress
 // records each page's drawing operations as they are (texts, lines,
 // rectangles, fills...; a picture as the QPicture of what its player drew)
 // into "<prefix>.pages", and at exit writes its own peak resident set
@@ -55,8 +55,8 @@
 #include <malloc.h>
 
 #include "bench/SameCpu.h"
-#include "platform/PrintOutput.h"
-#include "printing/BenchRecording.h"
+#include "platform/print/PrintOutput.h"
+#include "printing/engine/BenchRecording.h"
 
 namespace {
 

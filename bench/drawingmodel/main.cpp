@@ -5,10 +5,10 @@
 // the model, each the best of the runs.
 //
 //   bench_drawingmodel [primaries] [runs]
-#include "drawing/DrawingModel.h"
-#include "drawing/ModelBuilder.h"
-#include "drawing/StoredDrawing.h"
-#include "drawing/StoredDrawingWriter.h"
+#include "drawing/model/DrawingModel.h"
+#include "drawing/model/ModelBuilder.h"
+#include "drawing/stored/StoredDrawing.h"
+#include "drawing/stored/StoredDrawingWriter.h"
 
 #include <QElapsedTimer>
 #include <algorithm>

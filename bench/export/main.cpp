@@ -19,7 +19,7 @@
 //
 //   bench_export [--runs N] [items...]
 // noxinstall, noxparent and lotcourier are taken from this program's folder.
-#include "platform/DeferredSync.h"
+#include "platform/os/DeferredSync.h"
 
 #include <QCoreApplication>
 #include <QDir>

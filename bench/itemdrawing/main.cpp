@@ -8,13 +8,13 @@
 //   bench_itemdrawing [output.pdf] [runs]
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingFit.h"
-#include "drawing/DrawingModel.h"
+#include "drawing/model/DrawingModel.h"
 #include "drawing/DrawingRenderer.h"
-#include "drawing/ModelBuilder.h"
-#include "drawing/StoredDrawing.h"
-#include "drawing/StoredDrawingWriter.h"
-#include "platform/PrintDocument.h"
-#include "platform/PrintOutput.h"
+#include "drawing/model/ModelBuilder.h"
+#include "drawing/stored/StoredDrawing.h"
+#include "drawing/stored/StoredDrawingWriter.h"
+#include "platform/print/PrintDocument.h"
+#include "platform/print/PrintOutput.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,14 +2,14 @@
 // database on the desktop engine and through data-link files (SQLite ODBC,
 // PostgreSQL), the server flags, the site's id block, and the failures that
 // end the program without creating anything.
-#include "datalayer/Folders.h"
-#include "datalayer/ParameterDatabase.h"
-#include "datalayer/ProjectDatabases.h"
+#include "datalayer/startup/Folders.h"
+#include "datalayer/parameters/ParameterDatabase.h"
+#include "datalayer/project/ProjectDatabases.h"
 #include "datalayer/tests/support/DataLayerTest.h"
 
-#include "platform/ProgramInfo.h"
-#include "platform/tests/PgTest.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/ProgramInfo.h"
+#include "platform/db/tests/PgTest.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <QFile>
 #include <QFileInfo>

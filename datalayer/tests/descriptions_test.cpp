@@ -3,12 +3,12 @@
 // the miscellaneous database (desktop and data-link).
 #include "support/ProjectDbTest.h"
 
-#include "datalayer/DescriptionSearch.h"
-#include "datalayer/DescriptionWriters.h"
-#include "datalayer/Descriptions.h"
-#include "datalayer/DiversDescriptions.h"
+#include "datalayer/descriptions/DescriptionSearch.h"
+#include "datalayer/descriptions/DescriptionWriters.h"
+#include "datalayer/descriptions/Descriptions.h"
+#include "datalayer/divers/DiversDescriptions.h"
 #include "framework/StartupState.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 
 using namespace datalayer;
 using schema::Kind;

@@ -3,17 +3,17 @@
 // single settings and the modification stamp.
 #include "support/ProjectDbTest.h"
 
-#include "datalayer/DiversDatabase.h"
-#include "datalayer/DiversTariffs.h"
-#include "datalayer/DiversTexts.h"
-#include "datalayer/DrawingConfigs.h"
-#include "datalayer/LotTypes.h"
-#include "datalayer/ProjectRecordsets.h"
-#include "framework/kav_DATA.h"
-#include "platform/JetDatabase.h"
-#include "platform/MessageSink.h"
-#include "platform/ProgramEnd.h"
-#include "platform/tests/QtPrinters.h"
+#include "datalayer/divers/DiversDatabase.h"
+#include "datalayer/divers/DiversTariffs.h"
+#include "datalayer/divers/DiversTexts.h"
+#include "datalayer/divers/DrawingConfigs.h"
+#include "datalayer/divers/LotTypes.h"
+#include "datalayer/project/ProjectRecordsets.h"
+#include "framework/data/kav_DATA.h"
+#include "platform/db/JetDatabase.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,12 +4,12 @@
 // desktop file and through a data-link file.
 #include "support/ProjectDbTest.h"
 
-#include "datalayer/EnvironmentVariables.h"
-#include "datalayer/Folders.h"
-#include "datalayer/ParameterDatabase.h"
-#include "datalayer/ProgramVariant.h"
-#include "datalayer/Startup.h"
-#include "platform/tests/QtPrinters.h"
+#include "datalayer/project/EnvironmentVariables.h"
+#include "datalayer/startup/Folders.h"
+#include "datalayer/parameters/ParameterDatabase.h"
+#include "datalayer/startup/ProgramVariant.h"
+#include "datalayer/startup/Startup.h"
+#include "platform/os/tests/QtPrinters.h"
 
 using namespace datalayer;
 using schema::Kind;

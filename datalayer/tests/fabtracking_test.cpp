@@ -3,16 +3,16 @@
 // texts, thumbnails).
 #include "support/ProjectDbTest.h"
 
-#include "datalayer/FabDatabase.h"
-#include "datalayer/Folders.h"
-#include "datalayer/ProjectDatabases.h"
-#include "datalayer/TrackingDatabase.h"
-#include "datalayer/TrackingTexts.h"
-#include "datalayer/TrackingThumbnail.h"
-#include "platform/JetDatabase.h"
-#include "platform/ProgramEnd.h"
-#include "platform/tests/QtPrinters.h"
-#include "platform/tests/WmfBuilder.h"
+#include "datalayer/fabrication/FabDatabase.h"
+#include "datalayer/startup/Folders.h"
+#include "datalayer/project/ProjectDatabases.h"
+#include "datalayer/fabrication/TrackingDatabase.h"
+#include "datalayer/fabrication/TrackingTexts.h"
+#include "datalayer/fabrication/TrackingThumbnail.h"
+#include "platform/db/JetDatabase.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/os/tests/QtPrinters.h"
+#include "platform/print/tests/WmfBuilder.h"
 
 #include <QDir>
 #include <QFile>

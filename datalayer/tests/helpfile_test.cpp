@@ -1,7 +1,7 @@
 // The help viewer started through a real helper: a stand-in xdg-open first on
 // PATH that finds no viewer for the help file, as on a desktop without one.
-#include "datalayer/Folders.h"
-#include "datalayer/HelpFile.h"
+#include "datalayer/startup/Folders.h"
+#include "datalayer/station/HelpFile.h"
 #include "support/DataLayerTest.h"
 
 #include <QCoreApplication>

@@ -3,14 +3,14 @@
 // trolley labels and the owner blocks of new ids.
 #include "support/ProjectDbTest.h"
 
-#include "datalayer/Folders.h"
-#include "datalayer/ObjectCodes.h"
-#include "datalayer/ParameterDatabase.h"
-#include "datalayer/ParameterIds.h"
-#include "datalayer/ParameterLookups.h"
+#include "datalayer/startup/Folders.h"
+#include "datalayer/startup/ObjectCodes.h"
+#include "datalayer/parameters/ParameterDatabase.h"
+#include "datalayer/parameters/ParameterIds.h"
+#include "datalayer/parameters/ParameterLookups.h"
 #include "framework/StartupState.h"
-#include "platform/ProgramEnd.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/os/tests/QtPrinters.h"
 
 using namespace datalayer;
 using schema::Kind;

@@ -3,16 +3,16 @@
 // item's picture to a file.
 #include "support/ProjectDbTest.h"
 
-#include "datalayer/Annexes.h"
-#include "datalayer/ItemPicture.h"
-#include "datalayer/ItemWrites.h"
-#include "datalayer/ProjectDatabases.h"
-#include "datalayer/ProjectIds.h"
-#include "datalayer/ProjectRecordsets.h"
-#include "framework/DataLayerLink.h"
-#include "framework/kav_DATA.h"
-#include "platform/ProgramEnd.h"
-#include "platform/tests/QtPrinters.h"
+#include "datalayer/project/Annexes.h"
+#include "datalayer/project/ItemPicture.h"
+#include "datalayer/project/ItemWrites.h"
+#include "datalayer/project/ProjectDatabases.h"
+#include "datalayer/project/ProjectIds.h"
+#include "datalayer/project/ProjectRecordsets.h"
+#include "framework/data/DataLayerLink.h"
+#include "framework/data/kav_DATA.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

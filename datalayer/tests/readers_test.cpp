@@ -2,14 +2,14 @@
 // on a desktop file and through a data-link connection to the same file.
 #include "support/ProjectDbTest.h"
 
-#include "datalayer/ProjectChecks.h"
-#include "datalayer/ProjectDatabases.h"
-#include "datalayer/ProjectReaders.h"
-#include "datalayer/ProjectRecordsets.h"
-#include "datalayer/RecordLists.h"
+#include "datalayer/project/ProjectChecks.h"
+#include "datalayer/project/ProjectDatabases.h"
+#include "datalayer/project/ProjectReaders.h"
+#include "datalayer/project/ProjectRecordsets.h"
+#include "datalayer/station/RecordLists.h"
 #include "framework/StartupState.h"
-#include "framework/kav_DATA.h"
-#include "platform/tests/QtPrinters.h"
+#include "framework/data/kav_DATA.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <QComboBox>
 #include <functional>

@@ -2,7 +2,7 @@
 // once, left alone where a transaction is already open or the database is
 // missing, ended when the run's scope ends, with what the run read meanwhile
 // unchanged.
-#include "datalayer/ReadTransaction.h"
+#include "datalayer/project/ReadTransaction.h"
 #include "datalayer/schema/Schema.h"
 
 #include <QCoreApplication>

@@ -1,15 +1,15 @@
 // Settings flags: the kind a definition gives, the file and section it
 // chooses (a Null station flag is a company flag), defaults, and the end on
 // an undefined flag.
-#include "datalayer/Folders.h"
-#include "datalayer/SettingsFlags.h"
-#include "datalayer/SystemDatabase.h"
+#include "datalayer/startup/Folders.h"
+#include "datalayer/startup/SettingsFlags.h"
+#include "datalayer/startup/SystemDatabase.h"
 #include "datalayer/schema/Fixture.h"
 #include "datalayer/tests/support/DataLayerTest.h"
 
-#include "platform/IniFile.h"
-#include "platform/ProgramEnd.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <QFileInfo>
 

@@ -1,18 +1,18 @@
 // Start-up: folders in normal and terminal-server mode, the temporary folder,
 // folders named by flags, the failures that end the program, the program
 // variants, and the two small routines (date literal, user name).
-#include "datalayer/Folders.h"
-#include "datalayer/ObjectCodes.h"
-#include "datalayer/ParameterDatabase.h"
-#include "datalayer/Startup.h"
-#include "datalayer/SystemDatabase.h"
+#include "datalayer/startup/Folders.h"
+#include "datalayer/startup/ObjectCodes.h"
+#include "datalayer/parameters/ParameterDatabase.h"
+#include "datalayer/startup/Startup.h"
+#include "datalayer/startup/SystemDatabase.h"
 #include "datalayer/tests/support/DataLayerTest.h"
 
-#include "framework/DataLayerLink.h"
+#include "framework/data/DataLayerLink.h"
 #include "framework/StartupState.h"
-#include "platform/MessageSink.h"
-#include "platform/ProgramEnd.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <QDate>
 #include <QDir>

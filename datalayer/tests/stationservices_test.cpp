@@ -3,17 +3,17 @@
 // data copy.
 #include "support/DataLayerTest.h"
 
-#include "datalayer/Folders.h"
-#include "datalayer/HelpFile.h"
-#include "datalayer/LocalCopy.h"
-#include "datalayer/SettingsFlags.h"
-#include "datalayer/Startup.h"
-#include "datalayer/StationLocks.h"
-#include "datalayer/StationLog.h"
-#include "datalayer/StationRoutines.h"
-#include "datalayer/UpdateHandover.h"
-#include "platform/DesktopOpener.h"
-#include "platform/tests/QtPrinters.h"
+#include "datalayer/startup/Folders.h"
+#include "datalayer/station/HelpFile.h"
+#include "datalayer/station/LocalCopy.h"
+#include "datalayer/startup/SettingsFlags.h"
+#include "datalayer/startup/Startup.h"
+#include "datalayer/station/StationLocks.h"
+#include "datalayer/station/StationLog.h"
+#include "datalayer/station/StationRoutines.h"
+#include "datalayer/station/UpdateHandover.h"
+#include "platform/os/DesktopOpener.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,14 +1,14 @@
 // System database: object and rebate codes by name and back, interface
 // names, message ids, protocols, the object codes of the start-up, and the
 // list and tree fillers.
-#include "datalayer/Folders.h"
-#include "datalayer/ObjectCodes.h"
-#include "datalayer/SystemDatabase.h"
-#include "datalayer/SystemLists.h"
+#include "datalayer/startup/Folders.h"
+#include "datalayer/startup/ObjectCodes.h"
+#include "datalayer/startup/SystemDatabase.h"
+#include "datalayer/startup/SystemLists.h"
 #include "datalayer/schema/Fixture.h"
 #include "datalayer/tests/support/DataLayerTest.h"
 
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,15 +3,15 @@
 // packed codes.
 #include "support/ProjectDbTest.h"
 
-#include "datalayer/MemberSides.h"
-#include "datalayer/ObjectCodes.h"
-#include "datalayer/ParameterDatabase.h"
-#include "datalayer/Vocabulary.h"
+#include "datalayer/descriptions/MemberSides.h"
+#include "datalayer/startup/ObjectCodes.h"
+#include "datalayer/parameters/ParameterDatabase.h"
+#include "datalayer/descriptions/Vocabulary.h"
 #include "datalayer/schema/DatabaseWriter.h"
 #include "framework/Angles.h"
 #include "framework/StartupState.h"
-#include "platform/ProgramEnd.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "tools/noxinstall/CaptionRows.h"
 
 #include <QSqlDatabase>

@@ -12,9 +12,9 @@
 #include "support/PgPrive.h"
 
 #include "datalayer/schema/Fixture.h"
-#include "platform/tests/PgTest.h"
-#include "platform/tests/QtPrinters.h"
-#include "platform/tests/SqlFixture.h"
+#include "platform/db/tests/PgTest.h"
+#include "platform/os/tests/QtPrinters.h"
+#include "platform/db/tests/SqlFixture.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -12,8 +12,8 @@
 #include "support/PgForme.h"
 
 #include "datalayer/schema/Fixture.h"
-#include "platform/tests/PgTest.h"
-#include "platform/tests/SqlFixture.h"
+#include "platform/db/tests/PgTest.h"
+#include "platform/db/tests/SqlFixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "dbconvert/Connexions.h"
 #include "dbconvert/Lignes.h"
 
-#include "platform/tests/MemoryProbe.h"
-#include "platform/tests/PgTest.h"
+#include "platform/os/tests/MemoryProbe.h"
+#include "platform/db/tests/PgTest.h"
 
 #include <QFile>
 #include <QSqlDatabase>

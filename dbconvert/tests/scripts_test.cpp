@@ -7,7 +7,7 @@
 #include "support/Banc.h"
 #include "tools/noxinstall/Installer.h"
 
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <QFile>
 #include <QProcess>

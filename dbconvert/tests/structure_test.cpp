@@ -4,8 +4,8 @@
 #include "dbconvert/Structure.h"
 #include "support/Banc.h"
 
-#include "platform/tests/QtPrinters.h"
-#include "platform/tests/SqlFixture.h"
+#include "platform/os/tests/QtPrinters.h"
+#include "platform/db/tests/SqlFixture.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

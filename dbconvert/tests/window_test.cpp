@@ -7,8 +7,8 @@
 #include "support/PgForme.h"
 
 #include "datalayer/schema/Fixture.h"
-#include "platform/tests/QtPrinters.h"
-#include "platform/tests/SqlFixture.h"
+#include "platform/os/tests/QtPrinters.h"
+#include "platform/db/tests/SqlFixture.h"
 
 #include <QCheckBox>
 #include <QFile>

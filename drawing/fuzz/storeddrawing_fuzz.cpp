@@ -16,20 +16,20 @@
 // message for one drawing (a damaged drawing shows at most one) and on any
 // drawing operation outside the drawing's box, or a box that does not start
 // at the place the drawing was given.
-#include "datalayer/ProjectRecordsets.h"
-#include "drawing/DimensionLevels.h"
+#include "datalayer/project/ProjectRecordsets.h"
+#include "drawing/dimensions/DimensionLevels.h"
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingFit.h"
-#include "drawing/DrawingModel.h"
+#include "drawing/model/DrawingModel.h"
 #include "drawing/DrawingRenderer.h"
-#include "drawing/ModelBuilder.h"
-#include "drawing/ProfileLibrary.h"
-#include "drawing/ProfilePlacement.h"
-#include "drawing/StoredDrawing.h"
+#include "drawing/model/ModelBuilder.h"
+#include "drawing/stored/ProfileLibrary.h"
+#include "drawing/model/ProfilePlacement.h"
+#include "drawing/stored/StoredDrawing.h"
 #include "drawing/TextFont.h"
-#include "platform/Compression.h"
-#include "platform/MessageSink.h"
-#include "platform/PrintCanvas.h"
+#include "platform/os/Compression.h"
+#include "platform/os/MessageSink.h"
+#include "platform/print/PrintCanvas.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -2,16 +2,16 @@
 // of each kind with its edge cases, the chained dimensions on their levels, a
 // fault that keeps what was built, each end symbol as drawn on a recording
 // canvas, and the cut marks.
-#include "drawing/DimensionGeometry.h"
-#include "drawing/DimensionLevels.h"
-#include "drawing/DimensionValue.h"
+#include "drawing/dimensions/DimensionGeometry.h"
+#include "drawing/dimensions/DimensionLevels.h"
+#include "drawing/dimensions/DimensionValue.h"
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingFit.h"
-#include "drawing/DrawingModel.h"
-#include "drawing/PlaneGeometry.h"
+#include "drawing/model/DrawingModel.h"
+#include "drawing/model/PlaneGeometry.h"
 #include "drawing/TextFont.h"
 #include "framework/StartupState.h"
-#include "platform/DrawingSurface.h"
+#include "platform/print/DrawingSurface.h"
 #include "support/DrawingFixture.h"
 
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // Dimension levels: the lists per side, the visible counts with the room of
 // section-cut marks, the ranks, and the sort and search beneath them.
-#include "drawing/DimensionLevels.h"
+#include "drawing/dimensions/DimensionLevels.h"
 #include "drawing/DrawingConfig.h"
-#include "drawing/DrawingModel.h"
+#include "drawing/model/DrawingModel.h"
 
 #include <gtest/gtest.h>
 

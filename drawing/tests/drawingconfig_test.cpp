@@ -2,11 +2,11 @@
 // Null columns, the font check), the layer switches, and the restyling of a
 // small model.
 #include "drawing/DrawingConfig.h"
-#include "drawing/DrawingModel.h"
+#include "drawing/model/DrawingModel.h"
 
-#include "datalayer/ProjectDatabases.h"
+#include "datalayer/project/ProjectDatabases.h"
 #include "datalayer/schema/Fixture.h"
-#include "platform/JetDatabase.h"
+#include "platform/db/JetDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // for their bands, drawings without size, and arcs' extents.
 #include "drawing/DrawingExtents.h"
 #include "drawing/DrawingFit.h"
-#include "drawing/PlaneGeometry.h"
+#include "drawing/model/PlaneGeometry.h"
 
 #include "support/RecordingCanvas.h"
 

@@ -3,9 +3,9 @@
 // white boxes by their anchor), the canvas settings put back, and bad drawings
 // that must stay inside the box.
 #include "drawing/DrawingRenderer.h"
-#include "drawing/PlaneGeometry.h"
-#include "platform/PrintDocument.h"
-#include "platform/PrintOutput.h"
+#include "drawing/model/PlaneGeometry.h"
+#include "platform/print/PrintDocument.h"
+#include "platform/print/PrintOutput.h"
 
 #include "support/RecordingCanvas.h"
 

@@ -2,11 +2,11 @@
 // item millimetres, dimensions with their points, hatches, arcs, section
 // cuts) compared with the expected elements, and damaged drawings that must
 // give a smaller model with at most one message.
-#include "drawing/DrawingModel.h"
-#include "drawing/ModelBuilder.h"
-#include "drawing/ProfilePlacement.h"
-#include "drawing/StoredDrawing.h"
-#include "drawing/StoredDrawingWriter.h"
+#include "drawing/model/DrawingModel.h"
+#include "drawing/model/ModelBuilder.h"
+#include "drawing/model/ProfilePlacement.h"
+#include "drawing/stored/StoredDrawing.h"
+#include "drawing/stored/StoredDrawingWriter.h"
 #include "drawing/tests/support/DrawingFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Plane geometry: the routines' edge cases (parallel lines, tangent circles,
 // zero-length segments, angles across 0 and 2 pi) and their fault reports.
 #include "drawing/DrawingErrors.h"
-#include "drawing/DrawingModel.h"
-#include "drawing/PlaneGeometry.h"
+#include "drawing/model/DrawingModel.h"
+#include "drawing/model/PlaneGeometry.h"
 
-#include "platform/MessageSink.h"
+#include "platform/os/MessageSink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,19 @@
 // Profile section library: rotation and transform of profile points, the ten
 // layers read back from the writer field by field, opening the library in the
 // data folder, and the model build asking it for each placement.
-#include "drawing/DrawingModel.h"
-#include "drawing/ModelBuilder.h"
-#include "drawing/ProfileLibrary.h"
-#include "drawing/ProfileSectionWriter.h"
-#include "drawing/ProfileThumbnail.h"
-#include "drawing/StoredDrawingWriter.h"
+#include "drawing/model/DrawingModel.h"
+#include "drawing/model/ModelBuilder.h"
+#include "drawing/stored/ProfileLibrary.h"
+#include "drawing/stored/ProfileSectionWriter.h"
+#include "drawing/stored/ProfileThumbnail.h"
+#include "drawing/stored/StoredDrawingWriter.h"
 #include "drawing/tests/support/DrawingFixture.h"
 
-#include "datalayer/Folders.h"
-#include "datalayer/ParameterDatabase.h"
+#include "datalayer/startup/Folders.h"
+#include "datalayer/parameters/ParameterDatabase.h"
 #include "datalayer/schema/Schema.h"
 #include "framework/StartupState.h"
-#include "platform/ProgramEnd.h"
+#include "platform/os/ProgramEnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Placing a profile section: points turned, mirrored and moved, fillets that
 // still turn counterclockwise once mirrored, placed dimension kinds, texts kept
 // readable (with their offsets in drawing millimetres), and missing details.
-#include "drawing/PlaneGeometry.h"
-#include "drawing/ProfileLibrary.h"
-#include "drawing/ProfilePlacement.h"
-#include "drawing/ProfileSectionWriter.h"
+#include "drawing/model/PlaneGeometry.h"
+#include "drawing/stored/ProfileLibrary.h"
+#include "drawing/model/ProfilePlacement.h"
+#include "drawing/stored/ProfileSectionWriter.h"
 
 #include "support/DrawingFixture.h"
 #include "support/RecordingCanvas.h"

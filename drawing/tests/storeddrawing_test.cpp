@@ -1,12 +1,12 @@
 // Stored item drawing: each record format read back from the writer field by
 // field, loading through the drawing row, table growth, lookups, and damaged
 // columns (cut records, empty, not compressed, random bytes).
-#include "drawing/StoredDrawing.h"
-#include "drawing/StoredDrawingWriter.h"
+#include "drawing/stored/StoredDrawing.h"
+#include "drawing/stored/StoredDrawingWriter.h"
 #include "drawing/tests/support/DrawingFixture.h"
 
-#include "datalayer/ProjectRecordsets.h"
-#include "platform/Compression.h"
+#include "datalayer/project/ProjectRecordsets.h"
+#include "platform/os/Compression.h"
 
 #include <gtest/gtest.h>
 

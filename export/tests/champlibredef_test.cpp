@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 
 using namespace projectexport;
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 
 using namespace projectexport;
 

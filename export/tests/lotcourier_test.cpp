@@ -6,7 +6,7 @@
 // 1000, a component without kind, a labour post that does not exist, labour
 // of another project with the same item numbers, prices with Null and large
 // amounts, markup and control characters, and dates in free fields.
-#include "platform/ProgramInfo.h"
+#include "platform/os/ProgramInfo.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,8 +28,8 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include "platform/tests/FileSizeLimit.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/FileSizeLimit.h"
+#include "platform/os/tests/QtPrinters.h"
 
 namespace {
 

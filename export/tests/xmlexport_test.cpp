@@ -4,7 +4,7 @@
 #include "export/XmlExport.h"
 
 #include "framework/StartupState.h"
-#include "platform/MessageSink.h"
+#include "platform/os/MessageSink.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "platform/tests/FileSizeLimit.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/FileSizeLimit.h"
+#include "platform/os/tests/QtPrinters.h"
 
 using namespace projectexport;
 

@@ -1,15 +1,15 @@
 // Binary fields read back whole, compressed or not; the component's failures
 // give no data and the message.
-#include "framework/BinaryFields.h"
+#include "framework/data/BinaryFields.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "platform/Compression.h"
-#include "platform/MessageSink.h"
-#include "platform/tests/QtPrinters.h"
-#include "platform/tests/SqlFixture.h"
+#include "platform/os/Compression.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/tests/QtPrinters.h"
+#include "platform/db/tests/SqlFixture.h"
 
 using namespace framework;
 

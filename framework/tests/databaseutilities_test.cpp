@@ -1,9 +1,9 @@
 // Counting rows of tables and queries, testing a table for rows and copying
 // fields by position.
-#include "framework/DatabaseUtilities.h"
+#include "framework/data/DatabaseUtilities.h"
 
 #include "datalayer/schema/Fixture.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Version tables: the version text, the server's named table, and the end of
 // the program on an empty or unreadable table.
-#include "framework/DataLayerLink.h"
-#include "framework/DatabaseVersion.h"
+#include "framework/data/DataLayerLink.h"
+#include "framework/data/DatabaseVersion.h"
 
 #include "datalayer/schema/Fixture.h"
-#include "platform/MessageSink.h"
-#include "platform/ProgramEnd.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // entries and links, counting, copying and waiting for a program.
 #include "framework/Files.h"
 
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "support/WidgetsApp.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 // Form services on small Qt forms: the progress bar over a panel, the walk of
 // a form's controls, rescaling, the MDI child caption, Escape and positions.
-#include "framework/DataLayerLink.h"
-#include "framework/FormServices.h"
-#include "framework/PictureBox.h"
+#include "framework/data/DataLayerLink.h"
+#include "framework/forms/FormServices.h"
+#include "framework/forms/PictureBox.h"
 #include "framework/StartupState.h"
 
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "support/WidgetsApp.h"
 
 #include <QComboBox>

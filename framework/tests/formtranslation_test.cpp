@@ -1,10 +1,10 @@
 // A small Qt form translated whole, and the ready-made messages built from
 // translated keys.
-#include "framework/FormServices.h"
-#include "framework/FormTranslation.h"
+#include "framework/forms/FormServices.h"
+#include "framework/forms/FormTranslation.h"
 #include "framework/FrameworkMessages.h"
 
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "support/CaptionsFixture.h"
 #include "support/WidgetsApp.h"
 

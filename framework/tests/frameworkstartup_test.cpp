@@ -1,13 +1,13 @@
 // The framework start-up over its rules: languages and the help folder, the
 // software-function letter, CSV conventions, and the locale check that ends
 // the program on ambiguous separators.
-#include "framework/DataLayerLink.h"
+#include "framework/data/DataLayerLink.h"
 #include "framework/FrameworkStartup.h"
 #include "framework/StartupState.h"
 
-#include "platform/MessageSink.h"
-#include "platform/ProgramEnd.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <QDir>
 #include <QMap>

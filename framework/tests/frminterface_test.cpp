@@ -2,18 +2,18 @@
 // placement, and that every way a run ends goes through the unload path
 // (which writes the window's position into the hand-over file and signals
 // the parent) exactly once.
-#include "framework/frmInterface.h"
+#include "framework/forms/frmInterface.h"
 
 #include "datalayer/schema/Fixture.h"
-#include "framework/DataLayerLink.h"
+#include "framework/data/DataLayerLink.h"
 #include "framework/Handover.h"
 #include "framework/StartupState.h"
 #include "framework/Translation.h"
 #include "framework/tests/support/WidgetsApp.h"
-#include "platform/IniFile.h"
-#include "platform/MessageSink.h"
-#include "platform/ProgramEnd.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <QFileInfo>
 #include <QLabel>

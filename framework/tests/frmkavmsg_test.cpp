@@ -1,7 +1,7 @@
 // The timed message dialog: which buttons it shows, that it closes by itself
 // only with more than half a second, what a modal caller reads back, and that
 // the window grows with a long text.
-#include "framework/frmKavMsg.h"
+#include "framework/forms/frmKavMsg.h"
 
 #include "framework/StartupState.h"
 #include "framework/tests/support/WidgetsApp.h"

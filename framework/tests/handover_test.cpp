@@ -4,15 +4,15 @@
 // are checked in-process.
 #include "framework/Handover.h"
 
-#include "framework/DataLayerLink.h"
+#include "framework/data/DataLayerLink.h"
 #include "framework/SettingsFile.h"
 #include "framework/StartupState.h"
-#include "platform/ChildProcess.h"
-#include "platform/IniFile.h"
-#include "platform/MessageSink.h"
-#include "platform/NamedEvent.h"
-#include "platform/tests/MemoryProbe.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/ChildProcess.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/NamedEvent.h"
+#include "platform/os/tests/MemoryProbe.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

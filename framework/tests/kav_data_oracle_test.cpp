@@ -1,17 +1,17 @@
 // The Oracle flag follows the provider name of the data-link file. In its own
 // process: the ODBC driver manager reads its driver list once, and this test
 // gives it one where "Oracle" is the SQLite driver.
-#include "framework/kav_DATA.h"
+#include "framework/data/kav_DATA.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "platform/MessageSink.h"
-#include "platform/ProgramEnd.h"
-#include "platform/tests/QtPrinters.h"
-#include "platform/tests/SqlFixture.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/os/tests/QtPrinters.h"
+#include "platform/db/tests/SqlFixture.h"
 
 using namespace framework;
 

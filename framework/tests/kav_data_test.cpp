@@ -1,17 +1,17 @@
 // kav_DATA: statements for each engine, the write rule against a real lock,
 // and connections that cannot open.
-#include "framework/kav_DATA.h"
+#include "framework/data/kav_DATA.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "framework/DataLayerLink.h"
-#include "platform/MessageSink.h"
-#include "platform/ProgramEnd.h"
-#include "platform/tests/QtPrinters.h"
-#include "platform/tests/SqlFixture.h"
+#include "framework/data/DataLayerLink.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/os/tests/QtPrinters.h"
+#include "platform/db/tests/SqlFixture.h"
 
 using namespace framework;
 using platform::Message;

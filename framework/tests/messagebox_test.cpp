@@ -1,9 +1,9 @@
 // The central message box and the busy counter.
-#include "framework/BusyCursor.h"
-#include "framework/MessageBox.h"
+#include "framework/forms/BusyCursor.h"
+#include "framework/forms/MessageBox.h"
 #include "framework/StartupState.h"
 
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "support/WidgetsApp.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 #include "framework/SettingsFile.h"
 
 #include "framework/StartupState.h"
-#include "platform/IniFile.h"
-#include "platform/MessageSink.h"
-#include "platform/ProgramEnd.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

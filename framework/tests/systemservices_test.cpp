@@ -2,8 +2,8 @@
 // and the single-instance lock.
 #include "framework/SystemServices.h"
 
-#include "platform/MessageSink.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Tokens, first replacement, last quoted text and Null replacements.
 #include "framework/Texts.h"
 
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

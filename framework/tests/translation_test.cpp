@@ -4,7 +4,7 @@
 #include "framework/Languages.h"
 #include "framework/Translation.h"
 
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "support/CaptionsFixture.h"
 
 #include <QDir>

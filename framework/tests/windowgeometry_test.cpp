@@ -1,11 +1,11 @@
 // Saved window geometry in "~KAV.dat": the keys written, and the restore
 // against the main form and the screen.
-#include "framework/FormServices.h"
+#include "framework/forms/FormServices.h"
 #include "framework/SettingsFile.h"
 #include "framework/StartupState.h"
-#include "framework/WindowGeometry.h"
+#include "framework/forms/WindowGeometry.h"
 
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "support/WidgetsApp.h"
 
 #include <QMainWindow>

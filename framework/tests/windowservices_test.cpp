@@ -1,11 +1,11 @@
 // Window services and owner-drawn faces: the drop-down height kept on the
 // screen, shortened texts, twips to screen, and the character boxes.
-#include "framework/FormDrawing.h"
-#include "framework/PictureBox.h"
+#include "framework/forms/FormDrawing.h"
+#include "framework/forms/PictureBox.h"
 #include "framework/StartupState.h"
-#include "framework/WindowServices.h"
+#include "framework/forms/WindowServices.h"
 
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "support/WidgetsApp.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // Fuzz target for the text price parsers: the input is a price file. Reads it
 // line by line as the import does and walks it as a delimited file (separator
 // detected and given) and as key=value lines, converting every price.
-#include "platform/TextLineReader.h"
-#include "platform/fuzz/FuzzSupport.h"
+#include "platform/os/TextLineReader.h"
+#include "platform/os/fuzz/FuzzSupport.h"
 #include "priceimport/TextSource.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Fuzz target for the XML price parser: the input is an XML price file. Reads
 // every article as the import does; the messages about unknown elements go to
 // a sink that answers at once, so a run is not flooded with them.
-#include "platform/MessageSink.h"
-#include "platform/fuzz/FuzzSupport.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/fuzz/FuzzSupport.h"
 #include "priceimport/XmlSource.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)

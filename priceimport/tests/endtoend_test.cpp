@@ -3,9 +3,9 @@
 // and starts the program, and the test looks at what the import wrote, what
 // it listed, which editor calls it made and that the parent's wait ended
 // with the child's signal. One test per kind of source.
-#include "platform/tests/MemoryProbe.h"
-#include "platform/tests/PgTest.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/MemoryProbe.h"
+#include "platform/db/tests/PgTest.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "priceimport/tests/support/PriceFixture.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // The import's lists: a list the disk cannot hold is said, once.
 #include "priceimport/PriceLists.h"
 
-#include "platform/MessageSink.h"
-#include "platform/tests/FileSizeLimit.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/tests/FileSizeLimit.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

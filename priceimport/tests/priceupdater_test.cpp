@@ -4,8 +4,8 @@
 #include "priceimport/PriceUpdater.h"
 
 #include "framework/StartupState.h"
-#include "platform/DeclaredWidths.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/db/DeclaredWidths.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "priceimport/tests/support/PriceFixture.h"
 
 #include <QFile>

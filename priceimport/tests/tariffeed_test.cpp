@@ -3,14 +3,14 @@
 // that an interrupted run keeps exactly what it committed.
 #include "priceimport/Tariffeed.h"
 
-#include "framework/DataLayerLink.h"
+#include "framework/data/DataLayerLink.h"
 #include "framework/Handover.h"
 #include "framework/StartupState.h"
-#include "framework/kav_DATA.h"
-#include "platform/DeclaredWidths.h"
-#include "platform/IniFile.h"
-#include "platform/MessageSink.h"
-#include "platform/tests/QtPrinters.h"
+#include "framework/data/kav_DATA.h"
+#include "platform/db/DeclaredWidths.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "priceimport/tests/support/PriceFixture.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // whatever their encoding, is platform::TextLineReader's.)
 #include "priceimport/TextSource.h"
 
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

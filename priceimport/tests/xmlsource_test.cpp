@@ -2,8 +2,8 @@
 // and the messages for the parts that are not understood.
 #include "priceimport/XmlSource.h"
 
-#include "platform/MessageSink.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>

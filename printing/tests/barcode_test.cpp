@@ -1,6 +1,6 @@
 // Barcodes: bars drawn as filled rectangles that a reader decodes back from
 // the rendered PDF page, and data a symbology refuses said at every call.
-#include "printing/Barcode.h"
+#include "printing/engine/Barcode.h"
 #include "support/PrintFixture.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The benchmark switch: pages recorded under NOX_BENCH_RECORD read back and
 // replay to the same pixels as the pages themselves, for every kind of
 // operation; without the variable nothing is written.
-#include "platform/PrintDocument.h"
-#include "printing/BenchRecording.h"
+#include "platform/print/PrintDocument.h"
+#include "printing/engine/BenchRecording.h"
 
 #include <QDir>
 #include <QGuiApplication>

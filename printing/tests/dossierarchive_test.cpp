@@ -3,9 +3,9 @@
 // project that the lot does not hold still prints, under a red warning.
 #include "support/PrintFixture.h"
 
-#include "datalayer/ProjectDatabases.h"
-#include "framework/kav_DATA.h"
-#include "printing/DossierArchive.h"
+#include "datalayer/project/ProjectDatabases.h"
+#include "framework/data/kav_DATA.h"
+#include "printing/dossier/DossierArchive.h"
 #include "printing/RunControlParameters.h"
 
 #include <QApplication>

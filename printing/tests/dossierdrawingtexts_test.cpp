@@ -8,17 +8,17 @@
 #include "support/ParentRun.h"
 #include "support/PdfWords.h"
 
-#include "datalayer/Folders.h"
-#include "datalayer/ProjectDatabases.h"
+#include "datalayer/startup/Folders.h"
+#include "datalayer/project/ProjectDatabases.h"
 #include "drawing/DrawingConfig.h"
-#include "drawing/DrawingModel.h"
-#include "drawing/ModelBuilder.h"
-#include "drawing/ProfileLibrary.h"
-#include "drawing/StoredDrawing.h"
+#include "drawing/model/DrawingModel.h"
+#include "drawing/model/ModelBuilder.h"
+#include "drawing/stored/ProfileLibrary.h"
+#include "drawing/stored/StoredDrawing.h"
 #include "framework/StartupState.h"
-#include "platform/Compression.h"
-#include "platform/JetDatabase.h"
-#include "platform/PrintDocument.h"
+#include "platform/os/Compression.h"
+#include "platform/db/JetDatabase.h"
+#include "platform/print/PrintDocument.h"
 
 #include <QGuiApplication>
 #include <QProcess>

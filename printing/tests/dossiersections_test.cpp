@@ -2,7 +2,7 @@
 // demo installation, every item's details, labour, messages, components,
 // fillings and price synthesis read back from the PDF with pdftotext, and
 // the price switch taking its section and the detail prices away.
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "support/ParentRun.h"
 
 #include <QFile>

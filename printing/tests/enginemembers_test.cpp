@@ -1,10 +1,10 @@
 // The print engine's further members: amount formats fitted to their column,
 // printer, bin and orientation lists, document settings, paper widths and
 // paragraphs kept on one page.
-#include "datalayer/SettingsFlags.h"
-#include "printing/AmountFormats.h"
-#include "printing/Paragraphs.h"
-#include "printing/PrinterLists.h"
+#include "datalayer/startup/SettingsFlags.h"
+#include "printing/engine/AmountFormats.h"
+#include "printing/engine/Paragraphs.h"
+#include "printing/engine/PrinterLists.h"
 #include "support/PrintFixture.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // End-to-end runs of foliopress: an installation laid out by noxinstall with
 // its demo project, the job written and the program started by noxparent as
 // the main application does, and the PDF read back with pdftotext.
-#include "platform/tests/FileSizeLimit.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/FileSizeLimit.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "support/ParentRun.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // cups-pdf queues (support/CupsServer.h), the demo installation laid out by
 // noxinstall, the job handed over by noxparent, and what reached the queue
 // read back with the poppler tools.
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "support/CupsServer.h"
 #include "support/ParentRun.h"
 

@@ -1,7 +1,7 @@
 // The print window, offscreen: paging, zooming and saving from the preview of
 // a composed document, its size limits, and what its page handlers draw (title
 // strip, logo, restored margin).
-#include "platform/tests/WmfBuilder.h"
+#include "platform/print/tests/WmfBuilder.h"
 #include "support/PrintFixture.h"
 
 #include <QApplication>

@@ -4,16 +4,16 @@
 // without condensing, and the description list's columns and length.
 #include "support/PrintFixture.h"
 
-#include "datalayer/Descriptions.h"
-#include "datalayer/ParameterDatabase.h"
-#include "datalayer/ProjectDatabases.h"
-#include "datalayer/ProjectRecordsets.h"
-#include "framework/kav_DATA.h"
-#include "platform/JetDatabase.h"
-#include "printing/DossierArchive.h"
-#include "printing/DossierArchiveSections.h"
-#include "printing/ItemCharacteristics.h"
-#include "printing/ItemDescription.h"
+#include "datalayer/descriptions/Descriptions.h"
+#include "datalayer/parameters/ParameterDatabase.h"
+#include "datalayer/project/ProjectDatabases.h"
+#include "datalayer/project/ProjectRecordsets.h"
+#include "framework/data/kav_DATA.h"
+#include "platform/db/JetDatabase.h"
+#include "printing/dossier/DossierArchive.h"
+#include "printing/dossier/DossierArchiveSections.h"
+#include "printing/dossier/ItemCharacteristics.h"
+#include "printing/dossier/ItemDescription.h"
 
 #include <QApplication>
 #include <QSqlDatabase>

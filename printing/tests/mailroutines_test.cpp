@@ -1,7 +1,7 @@
 // Mail and shell routines: the exact helper and arguments each hands to the
 // desktop opener, and what a helper that does not start gives.
-#include "platform/DesktopOpener.h"
-#include "printing/MailRoutines.h"
+#include "platform/os/DesktopOpener.h"
+#include "printing/engine/MailRoutines.h"
 #include "support/PrintFixture.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // preview, printing).
 #include "support/PrintFixture.h"
 
-#include "platform/FileNames.h"
+#include "platform/os/FileNames.h"
 
 #include <QApplication>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 // Report templates: the search of the reports folder, the translation of
 // captions, and a report printed from its query to a PDF.
-#include "framework/BusyCursor.h"
-#include "platform/JetDatabase.h"
-#include "printing/ReportTemplates.h"
+#include "framework/forms/BusyCursor.h"
+#include "platform/db/JetDatabase.h"
+#include "printing/engine/ReportTemplates.h"
 #include "support/PrintFixture.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The start parameters read from the hand-over file: every key reaches its
 // own switch, only "-1" switches a view on, and missing keys give defaults.
 #include "framework/Handover.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "printing/RunControlParameters.h"
 
 #include <QFile>

@@ -4,8 +4,8 @@
 // document.
 #include "support/PrintFixture.h"
 
-#include "platform/JetDatabase.h"
-#include "printing/SqlTable.h"
+#include "platform/db/JetDatabase.h"
+#include "printing/engine/SqlTable.h"
 
 #include <QAction>
 #include <QApplication>

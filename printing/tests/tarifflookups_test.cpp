@@ -1,9 +1,9 @@
 // Tariff lookups on the miscellaneous database: destinations below 1000,
 // the valid version of a destination's block, types and the search of a
 // tariff page in a version or the one it derives from.
-#include "datalayer/ProjectDatabases.h"
-#include "framework/kav_DATA.h"
-#include "printing/TariffLookups.h"
+#include "datalayer/project/ProjectDatabases.h"
+#include "framework/data/kav_DATA.h"
+#include "printing/engine/TariffLookups.h"
 #include "support/PrintFixture.h"
 
 using namespace printing;

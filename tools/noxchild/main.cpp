@@ -15,10 +15,10 @@
 //                  until recalled, ends when its parent ends), crash (ends
 //                  through the usual unload path, then dies by SIGSEGV as a
 //                  program whose statics crash at exit does)
-#include "framework/DataLayerLink.h"
+#include "framework/data/DataLayerLink.h"
 #include "framework/Handover.h"
-#include "platform/NamedEvent.h"
-#include "platform/PendingEvents.h"
+#include "platform/os/NamedEvent.h"
+#include "platform/os/PendingEvents.h"
 
 #include <QApplication>
 #include <QFile>

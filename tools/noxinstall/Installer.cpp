@@ -5,8 +5,8 @@
 
 #include "datalayer/schema/DatabaseWriter.h"
 #include "datalayer/schema/Schema.h"
-#include "platform/IniFile.h"
-#include "platform/ProgramInfo.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/ProgramInfo.h"
 #include "tools/noxinstall/CaptionRows.h"
 #include "tools/noxinstall/DemoData.h"
 #include "tools/noxinstall/SystemRows.h"

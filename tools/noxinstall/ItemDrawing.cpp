@@ -9,9 +9,9 @@
 // profiles placed enlarged below the elevation.
 #include "tools/noxinstall/ItemDrawing.h"
 
-#include "drawing/ProfileSectionWriter.h"
-#include "drawing/StoredDrawingWriter.h"
-#include "platform/Compression.h"
+#include "drawing/stored/ProfileSectionWriter.h"
+#include "drawing/stored/StoredDrawingWriter.h"
+#include "platform/os/Compression.h"
 
 #include <QLineF>
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The stored vector drawing of a demo item and the profile sections of the
 // demo's profile library, written by the suite's drawing writers
-// (drawing/StoredDrawingWriter.h, drawing/ProfileSectionWriter.h): fixed-size
+// (drawing/stored/StoredDrawingWriter.h, drawing/stored/ProfileSectionWriter.h): fixed-size
 // little-endian records per column, each column in the suite's compressed form.
 #pragma once
 

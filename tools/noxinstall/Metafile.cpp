@@ -1,10 +1,10 @@
 // Windows metafile builder; see Metafile.h. Coordinates of the picture are
 // y-up millimetres; the metafile's are y-down, so each y is flipped. The
 // records are written by the suite's metafile writer
-// (platform/MetafileWriter.h), the one that saves item drawings.
+// (platform/print/MetafileWriter.h), the one that saves item drawings.
 #include "tools/noxinstall/Metafile.h"
 
-#include "platform/MetafileWriter.h"
+#include "platform/print/MetafileWriter.h"
 
 namespace noxinstall {
 

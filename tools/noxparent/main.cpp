@@ -14,11 +14,11 @@
 // exited; 1 when it ended without signalling, could not be started, or was
 // killed by a signal (named on standard error, even after it signalled);
 // 2 for a wrong command line or an unusable folder.
-#include "framework/DataLayerLink.h"
+#include "framework/data/DataLayerLink.h"
 #include "framework/Handover.h"
-#include "platform/ChildProcess.h"
-#include "platform/IniFile.h"
-#include "platform/ProgramInfo.h"
+#include "platform/os/ChildProcess.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/ProgramInfo.h"
 
 #include <QApplication>
 #include <QDir>

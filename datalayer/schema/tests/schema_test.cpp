@@ -4,7 +4,7 @@
 #include "datalayer/schema/DatabaseWriter.h"
 #include "datalayer/schema/Fixture.h"
 #include "datalayer/schema/Schema.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <QFile>
 #include <QMap>

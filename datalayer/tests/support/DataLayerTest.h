@@ -12,9 +12,9 @@
 //   }
 #pragma once
 
-#include "datalayer/ProgramVariant.h"
+#include "datalayer/startup/ProgramVariant.h"
 
-#include "platform/ProgramEnd.h"
+#include "platform/os/ProgramEnd.h"
 
 #include <QList>
 #include <QString>

@@ -1,22 +1,22 @@
 #include "ProjectDbTest.h"
 
-#include "datalayer/Descriptions.h"
-#include "datalayer/ItemWrites.h"
-#include "datalayer/ParameterDatabase.h"
-#include "datalayer/ProjectDatabases.h"
-#include "datalayer/ProjectRecordsets.h"
-#include "datalayer/SystemDatabase.h"
+#include "datalayer/descriptions/Descriptions.h"
+#include "datalayer/project/ItemWrites.h"
+#include "datalayer/parameters/ParameterDatabase.h"
+#include "datalayer/project/ProjectDatabases.h"
+#include "datalayer/project/ProjectRecordsets.h"
+#include "datalayer/startup/SystemDatabase.h"
 
-#include "framework/DataLayerLink.h"
+#include "framework/data/DataLayerLink.h"
 #include "framework/StartupState.h"
 #include "framework/Translation.h"
 #include "framework/tests/support/WidgetsApp.h"
 
-#include "platform/DataLink.h"
-#include "platform/JetDatabase.h"
-#include "platform/MessageSink.h"
-#include "platform/ProgramEnd.h"
-#include "platform/Recordset.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/JetDatabase.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/db/Recordset.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
 #include "Banc.h"
 
 #include "dbconvert/Settings.h"
-#include "platform/IniFile.h"
+#include "platform/os/IniFile.h"
 
 #include <QApplication>
 #include <QDir>

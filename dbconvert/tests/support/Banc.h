@@ -4,7 +4,7 @@
 #pragma once
 
 #include "dbconvert/Operation.h"
-#include "platform/MessageSink.h"
+#include "platform/os/MessageSink.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

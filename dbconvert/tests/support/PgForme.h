@@ -3,7 +3,7 @@
 // for comparing rows before and after a round trip.
 #pragma once
 
-#include "platform/SchemaReader.h"
+#include "platform/db/SchemaReader.h"
 
 #include <QSqlDatabase>
 #include <QStringList>

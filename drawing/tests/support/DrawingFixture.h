@@ -5,10 +5,10 @@
 #pragma once
 
 #include "drawing/DrawingErrors.h"
-#include "drawing/DrawingModel.h"
-#include "drawing/StoredDrawing.h"
-#include "drawing/StoredDrawingWriter.h"
-#include "platform/MessageSink.h"
+#include "drawing/model/DrawingModel.h"
+#include "drawing/stored/StoredDrawing.h"
+#include "drawing/stored/StoredDrawingWriter.h"
+#include "platform/os/MessageSink.h"
 
 #include <QStringList>
 

@@ -3,12 +3,12 @@
 // a character, 200 high) so that text boxes do not depend on the fonts.
 #pragma once
 
-#include "drawing/DimensionLevels.h"
+#include "drawing/dimensions/DimensionLevels.h"
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingFit.h"
-#include "drawing/DrawingModel.h"
+#include "drawing/model/DrawingModel.h"
 #include "drawing/TextFont.h"
-#include "platform/PrintCanvas.h"
+#include "platform/print/PrintCanvas.h"
 
 #include <QList>
 

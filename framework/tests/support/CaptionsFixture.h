@@ -5,10 +5,10 @@
 #pragma once
 
 #include "datalayer/schema/Fixture.h"
-#include "framework/DataLayerLink.h"
+#include "framework/data/DataLayerLink.h"
 #include "framework/StartupState.h"
 #include "framework/Translation.h"
-#include "platform/MessageSink.h"
+#include "platform/os/MessageSink.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

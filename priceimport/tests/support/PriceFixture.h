@@ -15,7 +15,7 @@
 #pragma once
 
 #include "datalayer/schema/Fixture.h"
-#include "platform/JetDatabase.h"
+#include "platform/db/JetDatabase.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

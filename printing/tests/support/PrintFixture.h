@@ -5,18 +5,18 @@
 // state as at the start of a run.
 #pragma once
 
-#include "datalayer/Folders.h"
-#include "datalayer/Startup.h"
+#include "datalayer/startup/Folders.h"
+#include "datalayer/startup/Startup.h"
 #include "datalayer/schema/Fixture.h"
-#include "framework/DataLayerLink.h"
+#include "framework/data/DataLayerLink.h"
 #include "framework/StartupState.h"
 #include "framework/Translation.h"
-#include "platform/MessageSink.h"
-#include "platform/PrintOutput.h"
-#include "platform/ProgramEnd.h"
-#include "platform/tests/QtPrinters.h"
-#include "printing/PrintEngine.h"
-#include "printing/PrintTables.h"
+#include "platform/os/MessageSink.h"
+#include "platform/print/PrintOutput.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/os/tests/QtPrinters.h"
+#include "printing/engine/PrintEngine.h"
+#include "printing/engine/PrintTables.h"
 #include "printing/frmImprimer.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Tests of the captions rows: keys are stored the way the run-time lookup
 // seeks them (endings "..." and ":" removed, at most 64 characters), every
 // French key has an English wording, and message texts are keyed "Msg:".
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "tools/noxinstall/Installer.h"
 
 #include <QSqlDatabase>

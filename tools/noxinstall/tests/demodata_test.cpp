@@ -1,8 +1,8 @@
 // Tests of the demo data: the stored drawings and pictures decode as the
 // programs will read them, the project and fabrication rows refer to parameter
 // rows that exist, and --items / --prices scale the data.
-#include "platform/Compression.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/Compression.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "tools/noxinstall/Installer.h"
 
 #include <QSqlDatabase>

@@ -2,7 +2,7 @@
 // settings files, the program copies, refusal of a used folder, and that two
 // runs give the same bytes.
 #include "datalayer/schema/Schema.h"
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "tools/noxinstall/Installer.h"
 
 #include <QCryptographicHash>

@@ -4,14 +4,14 @@
 // as one arc, and no message is shown.
 #include "tools/noxinstall/ItemDrawing.h"
 
-#include "drawing/DimensionGeometry.h"
+#include "drawing/dimensions/DimensionGeometry.h"
 #include "drawing/DrawingFit.h"
-#include "drawing/DrawingModel.h"
-#include "drawing/ModelBuilder.h"
-#include "drawing/ProfileLibrary.h"
-#include "drawing/StoredDrawing.h"
-#include "platform/Compression.h"
-#include "platform/MessageSink.h"
+#include "drawing/model/DrawingModel.h"
+#include "drawing/model/ModelBuilder.h"
+#include "drawing/stored/ProfileLibrary.h"
+#include "drawing/stored/StoredDrawing.h"
+#include "platform/os/Compression.h"
+#include "platform/os/MessageSink.h"
 
 #include <QSet>
 #include <cmath>

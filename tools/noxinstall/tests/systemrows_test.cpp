@@ -1,7 +1,7 @@
 // Tests of the system rows: every settings flag that the suite's code reads has
 // a definition (an undefined flag ends the program), and every definition's
 // default is readable by its own type.
-#include "platform/tests/QtPrinters.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "tools/noxinstall/Installer.h"
 #include "tools/noxinstall/SystemRows.h"
 

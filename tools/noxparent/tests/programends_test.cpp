@@ -4,7 +4,7 @@
 // every program leaves with its exit status, never by a signal, and the
 // parent's wait ends. Also basemover's window closed by the session, and a
 // database held locked by another process for the whole run.
-#include "platform/ProgramInfo.h"
+#include "platform/os/ProgramInfo.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,0 +1,62 @@
+// Stored pictures to files; see ItemPicture.h.
+#include "datalayer/project/ItemPicture.h"
+
+#include "datalayer/project/DataValues.h"
+#include "datalayer/project/ProjectDatabases.h"
+#include "datalayer/project/ProjectQueries.h"
+#include "datalayer/project/ProjectRecordsets.h"
+
+#include "framework/data/BinaryFields.h"
+#include "framework/data/DataLayerLink.h"
+#include "framework/forms/MessageBox.h"
+#include "framework/Translation.h"
+
+#include "platform/os/PendingEvents.h"
+#include "platform/os/SaveFile.h"
+
+#include <QFile>
+
+namespace datalayer {
+
+qint64 sai_EcritChampBinaireFichier(const platform::Field &field, const QString &path, bool syncNow)
+{
+    if (QFile::exists(path))
+        QFile::remove(path);
+    platform::processPendingEvents();
+    const QByteArray bytes = framework::cmp_LireChampBinaire(field, platform::Field(), false);
+    platform::processPendingEvents();
+    if (bytes.isEmpty())
+        return 0;
+
+    // Written whole or not at all, so a reader never finds half a picture.
+    QString error;
+    if (!platform::writeWholeFile(path, bytes, error,
+                                  syncNow ? platform::SaveFile::Durability::Sync
+                                          : platform::SaveFile::Durability::Deferred)) {
+        framework::frm_MessageBox(framework::trd_Traduire(QStringLiteral("Impossible d'écrire le fichier #")),
+                                  path + QLatin1Char('\n') + error, platform::MsgExclamation);
+        return -1;
+    }
+    return bytes.size();
+}
+
+void sai_ExporteDessinElevation(qint32 idProjet, int idElevation, qint32 compteur, const QString &path)
+{
+    platform::RecordsetPtr rs =
+        ouvrirLecture(CnProjet, QStringLiteral("SELECT lIdCompteur, binWMF FROM tbl_Elevation") +
+                                    sqlElevation(idProjet, idElevation, compteur));
+    if (!rs->eof()) {
+        QString fichier = path;
+        if (fichier.isEmpty()) {
+            fichier = framework::CheminTmp + QStringLiteral("~WMF~") +
+                      QString::number(entierDe(rs->value(QStringLiteral("lIdCompteur")))) + QStringLiteral(".WMF");
+        } else if (QFile::exists(fichier)) {
+            QFile::remove(fichier);
+        }
+        if (!QFile::exists(fichier))
+            sai_EcritChampBinaireFichier(rs->field(QStringLiteral("binWMF")), fichier);
+    }
+    fermer(rs);
+}
+
+} // namespace datalayer

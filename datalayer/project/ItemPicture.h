@@ -1,0 +1,29 @@
+// Copy of a stored picture out of the project database into a file: the
+// item picture (binWMF, a plain Windows metafile, never compressed) that
+// Foliopress draws when an item has no vector drawing and that Lotcourier
+// exports as the item's drawing file.
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QString>
+
+namespace datalayer {
+
+// Writes the bytes of a long binary field to `path`, unchanged. A file
+// already at the path is deleted first, whatever the field holds. Returns the
+// file's length; 0 for an empty or Null field (no file is written). A file
+// that cannot be written is reported in a message with its path and the
+// reason, and gives -1 (no partial file stays). Without `syncNow` the file
+// is still replaced whole but left for the caller to sync with its folder
+// (platform::syncFolder) once it has written them all.
+qint64 sai_EcritChampBinaireFichier(const platform::Field &field, const QString &path, bool syncNow = true);
+
+// Writes the item's picture (by the counter when it is not 0, else by
+// project and item number) to `path`, replacing a file there. Without a path
+// the file is CheminTmp + "~WMF~" + counter + ".WMF" and an existing one is
+// kept as it is (the picture of an item does not change during a run).
+// Nothing happens for a missing item.
+void sai_ExporteDessinElevation(qint32 idProjet, int idElevation, qint32 compteur, const QString &path);
+
+} // namespace datalayer

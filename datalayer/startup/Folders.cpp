@@ -1,0 +1,327 @@
+#include "datalayer/startup/Folders.h"
+
+#include "datalayer/startup/SettingsFlags.h"
+#include "datalayer/startup/Startup.h"
+
+#include "framework/Files.h"
+#include "framework/forms/MessageBox.h"
+#include "framework/SystemServices.h"
+#include "framework/Translation.h"
+#include "platform/os/FileNames.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramEnd.h"
+#include "platform/os/ProgramInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace datalayer {
+
+QString CheminProgramme;
+QString CheminConvert;
+QString CheminDiffRec;
+QString CheminUtilisateurTS;
+QString CheminTrf;
+QString FichierUser;
+QString FichierVarEnvStation;
+QString FichierTmp;
+QString FichierLockStation;
+QString FichierCopie;
+QString FichierBibli;
+QString CheminData;
+QString CheminImages;
+QString CheminStyles;
+QString CheminScenarios;
+QString CheminTarifs;
+QString CheminConfig;
+QString CheminCnc;
+QString CheminSuivi;
+QString CheminWord;
+QString CheminCoupesWMF;
+QString FichierSoc;
+QString FichierConfigEx;
+QString FichierVarEnvSociete;
+QString FichierDroits;
+QString FichierCompteurs;
+QString CheminArchive;
+QString FichierArchive;
+QString CheminPDF;
+QString FichierUDL;
+QString UtilisateurTS;
+QString RacineTS;
+
+namespace {
+
+// A fixed name below a folder, found whatever its case on disk.
+QString fixedPath(const QString &folder, const QString &name)
+{
+    return platform::resolveNoCase(folder + name);
+}
+
+bool folderExists(const QString &folder)
+{
+    return framework::vs_DossierExiste(folder, false);
+}
+
+// "Problem with '...'" in a plain box, then the end: the installation's
+// per-user or temporary folders cannot be used.
+[[noreturn]] void problemWith(const QString &folder)
+{
+    platform::showMessage(platform::programTitle(), QStringLiteral("Problem with '") + folder + '\'',
+                          platform::MsgOkOnly);
+    platform::endProgram(1);
+}
+
+// A translated message naming a file or folder, critical icon, then the end.
+[[noreturn]] void missingThenEnd(const char *key, const QString &path)
+{
+    framework::frm_MessageBox(framework::trd_Traduire(QString::fromUtf8(key)), path, platform::MsgCritical,
+                              platform::MsgOkOnly, 0, false, 0);
+    platform::endProgram(1);
+}
+
+// Creates one folder whose parent exists. A per-user folder the program
+// cannot create leaves it without settings or hand-over file: that ends it.
+void createUserFolder(const QString &folder)
+{
+    if (!folderExists(folder) && !QDir().mkdir(folder))
+        problemWith(folder);
+}
+
+// A temporary folder only its owner can enter: the hand-over file and the
+// lock file lie there. An existing one must be a real folder (not a link) of
+// this user; wider permissions are narrowed to 0700.
+void createPrivateFolder(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(framework::vs_RetirerSlash(folder));
+    struct stat st {
+    };
+    if (lstat(path.constData(), &st) != 0) {
+        if (mkdir(path.constData(), 0700) != 0)
+            problemWith(folder);
+        return;
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+        problemWith(folder);
+    if ((st.st_mode & 077) != 0 && chmod(path.constData(), 0700) != 0)
+        problemWith(folder);
+}
+
+// A data subfolder: made with one creation when missing. The programs work
+// without these, so a folder that cannot be made is reported, not fatal.
+void createDataFolder(const QString &folder, bool withParents)
+{
+    if (folderExists(folder))
+        return;
+    if (withParents)
+        framework::vs_CreerChemin(folder);
+    else
+        QDir().mkdir(folder);
+    if (!folderExists(folder))
+        platform::showMessage(platform::programTitle(), QStringLiteral("Problem with '") + folder + '\'',
+                              platform::MsgOkOnly | platform::MsgExclamation);
+}
+
+QString flagText(const char *flag)
+{
+    return sys_FlagGet(QString::fromLatin1(flag)).toString();
+}
+
+} // namespace
+
+QString terminalServerUser(const QString &tsname, bool terminalServices)
+{
+    const QString user = tsname.trimmed().toUpper();
+    if (user.isEmpty() || !(terminalServices || tsname == QStringLiteral("§VK")))
+        return QString();
+    return user;
+}
+
+void z_SetCheminsFixe()
+{
+    CheminSysteme = fixedPath(CheminProgramme, QStringLiteral("System/"));
+    CheminMdb = fixedPath(CheminSysteme, QStringLiteral("Mdb/"));
+    CheminReports = fixedPath(CheminSysteme, QStringLiteral("Reports/"));
+    CheminConvert = fixedPath(CheminSysteme, QStringLiteral("Convert/"));
+    CheminAide = fixedPath(CheminSysteme, QStringLiteral("doc/"));
+
+    QString userBase = CheminProgramme;
+    if (!UtilisateurTS.isEmpty()) {
+        if (!RacineTS.isEmpty()) {
+            RacineTS = framework::vs_AjouterSlash(RacineTS);
+            if (!folderExists(RacineTS))
+                problemWith(RacineTS);
+        } else {
+            RacineTS = fixedPath(CheminProgramme, QStringLiteral("TS/"));
+            createUserFolder(RacineTS);
+        }
+        // The user's name comes from the environment: one path component only.
+        CheminUtilisateurTS = fixedPath(RacineTS, platform::safeComponent(UtilisateurTS) + '/');
+        createUserFolder(CheminUtilisateurTS);
+        userBase = CheminUtilisateurTS;
+    }
+
+    CheminDataUser = fixedPath(userBase, QStringLiteral("DataUser/"));
+    createUserFolder(CheminDataUser);
+    CheminTmp = fixedPath(userBase, QStringLiteral("Tmp/"));
+    if (UtilisateurTS.isEmpty()) {
+        // Users of one installation share the program folder: each gets a
+        // private temporary folder below its "Tmp".
+        createUserFolder(CheminTmp);
+        CheminTmp = platform::userTemporaryFolder(CheminProgramme);
+    }
+    createPrivateFolder(CheminTmp);
+    CheminTrf = fixedPath(userBase, QStringLiteral("Trf/"));
+    createUserFolder(CheminTrf);
+
+    CheminDiffRec = fixedPath(CheminProgramme, QStringLiteral("Trf/Diff_REC/"));
+    FichierTmp = fixedPath(CheminTmp, QStringLiteral("TmpNOX.tmp"));
+    FichierUser = fixedPath(CheminDataUser, QStringLiteral("USERnox.dat"));
+    FichierCopie = fixedPath(CheminTrf, QStringLiteral("CopyNOX.MDB"));
+    FichierBibli = fixedPath(CheminTrf, QStringLiteral("BibliNOX.MDB"));
+    FichierLockStation = fixedPath(CheminTmp, QStringLiteral("_LOCK.LCK"));
+    FichierVarEnvStation = fixedPath(CheminDataUser, QStringLiteral("VarENV_Station.dat"));
+
+    if (!UtilisateurTS.isEmpty() && !framework::vs_FichierExiste(FichierUser)) {
+        const int answer =
+            framework::frm_MessageBox(framework::trd_Traduire(QStringLiteral("Fichier '#' n'existe pas! Créer?")),
+                                      FichierUser, platform::MsgQuestion, platform::MsgYesNo, 0, false, 0);
+        if (answer == platform::AnswerNo)
+            platform::endProgram(1);
+        const QString source = fixedPath(CheminProgramme, QStringLiteral("DataUser/USERnox.dat"));
+        if (!framework::vs_FichierExiste(source))
+            missingThenEnd("Fichier '#' n'existe pas!", source);
+        framework::vs_CopierFichier(source, FichierUser);
+    }
+    createDataFolder(CheminDiffRec, true);
+}
+
+void z_SetCheminData()
+{
+    const QString value = flagText("S_Log_CheminBD");
+    if (value.isEmpty() || value == QStringLiteral("\\") || value == QStringLiteral("/"))
+        CheminData = fixedPath(CheminProgramme, QStringLiteral("DATA/"));
+    else
+        CheminData = framework::vs_AjouterSlash(value);
+    if (!folderExists(CheminData))
+        missingThenEnd("Chemin data '#' not found", CheminData);
+}
+
+void z_SetCheminCoupesWMF()
+{
+    if (!CheminCoupesWMF.isEmpty())
+        return;
+    CheminCoupesWMF = fixedPath(CheminData, QStringLiteral("CoupesWMF/"));
+    createDataFolder(CheminCoupesWMF, true);
+}
+
+QString z_GetCheminTMP()
+{
+    // The parent passes its temporary folder under either spelling.
+    QString imposed = framework::api_GetEnvVar(QStringLiteral("GtCheminTmp"));
+    if (imposed.isEmpty())
+        return CheminTmp;
+    if (!folderExists(imposed))
+        problemWith(imposed);
+    return framework::vs_AjouterSlash(imposed);
+}
+
+void z_SetCheminData_SubFolders()
+{
+    const struct {
+        QString *global;
+        const char *name;
+        bool withParents;
+    } subfolders[] = {
+        {&CheminImages, "Images/", false},
+        {&CheminStyles, "Scripts/Styles/", true},
+        {&CheminScenarios, "Scripts/Scenarios/", true},
+        {nullptr, "Locks/", false},
+        {&CheminTarifs, "Tarifs/", false},
+        {&CheminConfig, "Config/", false},
+        {&CheminCnc, "CncFiles/", false},
+        {&CheminSuivi, "Suivi/", false},
+        {&CheminWord, "Word/", false},
+    };
+    for (const auto &sub : subfolders) {
+        const QString folder = fixedPath(CheminData, QString::fromLatin1(sub.name));
+        if (sub.global)
+            *sub.global = folder;
+        createDataFolder(folder, sub.withParents);
+    }
+
+    // The tracking database starts as a copy of its template; a failed copy
+    // only leaves it missing for the programs that use it.
+    const QString tracking = fixedPath(CheminSuivi, QStringLiteral("TAnox.mdb"));
+    if (!framework::vs_FichierExiste(tracking))
+        framework::vs_CopierFichier(fixedPath(CheminConvert, QStringLiteral("TAnox.DEF")), tracking);
+
+    const QString reports = fixedPath(CheminData, QStringLiteral("Reports/"));
+    if (folderExists(reports) && !QDir(reports).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        CheminReports = reports;
+
+    FichierSoc = fixedPath(CheminConfig, QStringLiteral("SOCnox.dat"));
+    FichierConfigEx = fixedPath(CheminConfig, QStringLiteral("ConfigEx.dat"));
+    FichierVarEnvSociete = fixedPath(CheminConfig, QStringLiteral("VarENV_Societe.dat"));
+    FichierDroits = fixedPath(CheminConfig, QStringLiteral("Rights.NOX"));
+    FichierCompteurs = fixedPath(CheminConfig, QStringLiteral("Compteurs.DAT"));
+    if (!framework::vs_FichierExiste(FichierDroits))
+        framework::vs_CopierFichier(fixedPath(CheminConvert, QStringLiteral("Rights.DEF")), FichierDroits);
+}
+
+void z_SetCheminArchive()
+{
+    const QString value = flagText("S_Log_CheminARCHIVE");
+    CheminArchive =
+        value.isEmpty() ? fixedPath(CheminProgramme, QStringLiteral("ARCHIVE/")) : framework::vs_AjouterSlash(value);
+    createDataFolder(CheminArchive, true);
+    FichierArchive = fixedPath(CheminArchive, QStringLiteral("ARCHNOX.MDB"));
+}
+
+void z_SetCheminPDF()
+{
+    const QString value = flagText("S_Log_CheminPDF");
+    if (value.isEmpty()) {
+        CheminPDF.clear();
+        return;
+    }
+    CheminPDF = framework::vs_AjouterSlash(value);
+    createDataFolder(CheminPDF, true);
+}
+
+void z_SetCheminUDL()
+{
+    const QString value = flagText("S_Log_FichierUDL");
+    if (!value.isEmpty()) {
+        if (!framework::vs_FichierExiste(value))
+            missingThenEnd("Fichier '#' n'existe pas!", value);
+        FichierUDL = value;
+        return;
+    }
+    const QString beside = fixedPath(CheminDataUser, QStringLiteral("VivoRAD.UDL"));
+    FichierUDL = framework::vs_FichierExiste(beside) ? beside : QString();
+}
+
+void resetFolders()
+{
+    for (QString *global : {&CheminSysteme,        &CheminMdb,        &CheminAide,
+                            &CheminDataUser,       &CheminTmp,        &CheminProgramme,
+                            &CheminReports,        &CheminConvert,    &CheminDiffRec,
+                            &CheminUtilisateurTS,  &CheminTrf,        &FichierUser,
+                            &FichierVarEnvStation, &FichierTmp,       &FichierLockStation,
+                            &FichierCopie,         &FichierBibli,     &CheminData,
+                            &CheminImages,         &CheminStyles,     &CheminScenarios,
+                            &CheminTarifs,         &CheminConfig,     &CheminCnc,
+                            &CheminSuivi,          &CheminWord,       &CheminCoupesWMF,
+                            &FichierSoc,           &FichierConfigEx,  &FichierVarEnvSociete,
+                            &FichierDroits,        &FichierCompteurs, &CheminArchive,
+                            &FichierArchive,       &CheminPDF,        &FichierUDL,
+                            &UtilisateurTS,        &RacineTS})
+        global->clear();
+}
+
+} // namespace datalayer

@@ -1,0 +1,123 @@
+// The end symbols of dimension lines (ImprimeSymboleCote, DimensionGeometry.h),
+// drawn by the renderer for each end-symbol item a dimension builds: a filled
+// dot (type 1), a slash (2), or an arrowhead with its tip on the point,
+// pointing away from (3, 5, 7) or towards (4, 6, 8) the orienting point:
+// filled (3, 4), outlined (5, 6) or open, its two wings only (7, 8). Type 0
+// and unknown types draw nothing. The control's pen and brush are as before
+// afterwards.
+#include "drawing/dimensions/DimensionGeometry.h"
+
+#include "drawing/DrawingErrors.h"
+#include "drawing/DrawingFit.h"
+#include "drawing/DrawingRenderer.h"
+#include "drawing/PageClip.h"
+#include "drawing/model/PlaneGeometry.h"
+#include "platform/print/PrintCanvas.h"
+
+#include <cmath>
+
+namespace drawing {
+
+namespace {
+
+constexpr int BrossePleine = 0, BrosseTransparente = 1;
+constexpr double Racine2 = 1.4142;
+constexpr double AngleAile = 0.32175055; // the angle whose tangent is 1/3
+
+// The dot: a circle of radius size / 3 x sqrt 2, filled; a single dot when the
+// pen is at least as wide as the circle on the page.
+void point(float x, float y, float taille, float largeurPlume)
+{
+    qint32 X = 0, Y = 0;
+    const double r = std::hypot(double(taille) / 3, double(taille) / 3) * EchelleCourante / MmParUnite;
+    if (!PointVersPage(x, y, X, Y) || !std::isfinite(r))
+        return;
+    const QPointF centre(X, Y);
+    if (largeurPlume >= r) {
+        if (DansCadre(CadreDessin, centre))
+            ControleSortie->drawLine(X, Y, X, Y);
+        return;
+    }
+    if (DansCadre(CadreDessin, centre - QPointF(r, r)) && DansCadre(CadreDessin, centre + QPointF(r, r)))
+        ControleSortie->drawCircle(X, Y, r);
+}
+
+void fleche(qint32 couleur, float x1, float y1, float x2, float y2, float taille, qint32 type)
+{
+    const bool versExterieur = type == 3 || type == 5 || type == 7;
+    float w1x = 0, w1y = 0, w2x = 0, w2y = 0;
+    if (std::abs(y1 - y2) < 0.01f) {
+        const float t = x1 > x2 ? std::abs(taille) : -std::abs(taille);
+        const float bx = versExterieur ? x1 - t : x1 + t;
+        w1x = bx, w1y = y1 - t / 3, w2x = bx, w2y = y1 + t / 3;
+    } else if (std::abs(x1 - x2) < 0.01f) {
+        const float t = y1 > y2 ? std::abs(taille) : -std::abs(taille);
+        const float by = versExterieur ? y1 - t : y1 + t;
+        w1x = x1 - t / 3, w1y = by, w2x = x1 + t / 3, w2y = by;
+    } else {
+        const double alpha = calculangDessin(x1, x2, y1, y2);
+        const double k = versExterieur ? -taille : taille;
+        w1x = float(x1 + k * std::cos(alpha + AngleAile)), w1y = float(y1 + k * std::sin(alpha + AngleAile));
+        w2x = float(x1 + k * std::cos(alpha - AngleAile)), w2y = float(y1 + k * std::sin(alpha - AngleAile));
+    }
+    if (type == 7 || type == 8) {
+        TraceLigne(x1, y1, w1x, w1y);
+        TraceLigne(x1, y1, w2x, w2y);
+        return;
+    }
+    const bool plein = type == 3 || type == 4;
+    TracePolygone({0, x1, w1x, w2x, x1}, {0, y1, w1y, w2y, y1}, 4, plein);
+    if (couleur != 0) {
+        TraceLigne(x1, y1, w1x, w1y);
+        TraceLigne(w1x, w1y, w2x, w2y);
+        TraceLigne(w2x, w2y, x1, y1);
+    }
+}
+
+} // namespace
+
+void ImprimeSymboleCote(qint32 couleur, float x1, float y1, float x2, float y2, float taille, qint32 type,
+                        float largeurPlume)
+{
+    platform::PrintCanvas *c = ControleSortie;
+    if (!c || type < 1 || type > 8)
+        return;
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) ||
+        !std::isfinite(taille)) {
+        ErreurDessin(QStringLiteral("Erreur ImprimeSymboleCote (Dew29) "), ErrDepassement, 1);
+        return;
+    }
+    const double largeur = c->penWidth();
+    const qint32 couleurPlume = c->penColor(), couleurBrosse = c->brushColor();
+    const int stylePlume = c->penStyle(), styleBrosse = c->brushStyle();
+    c->setPenColor(couleur);
+    c->setPenStyle(0);
+    c->setBrushStyle(BrossePleine);
+    if (type == 1 || type == 3 || type == 4)
+        c->setBrushColor(couleur);
+    else if (type >= 5)
+        c->setBrushStyle(BrosseTransparente);
+
+    if (type == 1) {
+        point(x1, y1, taille, largeurPlume);
+    } else if (type == 2) {
+        if (std::abs(x1 - x2) < 0.1f || std::abs(y1 - y2) < 0.1f) {
+            TraceLigne(x1 - taille / 3, y1 - taille / 3, x1 + taille / 3, y1 + taille / 3);
+        } else {
+            const double beta = calculangDessin(x1, x2, y1, y2) + PiDessin / 4;
+            const double k = taille / 3 * Racine2;
+            const float dx = float(k * std::cos(beta)), dy = float(k * std::sin(beta));
+            TraceLigne(x1 - dx, y1 - dy, x1 + dx, y1 + dy);
+        }
+    } else {
+        fleche(couleur, x1, y1, x2, y2, taille, type);
+    }
+
+    c->setPenWidth(largeur);
+    c->setPenColor(couleurPlume);
+    c->setPenStyle(stylePlume);
+    c->setBrushStyle(styleBrosse);
+    c->setBrushColor(couleurBrosse);
+}
+
+} // namespace drawing

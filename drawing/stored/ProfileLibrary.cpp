@@ -1,0 +1,413 @@
+// The profile section library: opening "DESnox.mdb", loading one profile's
+// ten layers and the point transform; see ProfileLibrary.h.
+#include "drawing/stored/ProfileLibrary.h"
+
+#include <cmath>
+
+#include "datalayer/parameters/ParameterDatabase.h"
+#include "drawing/model/DrawingModel.h"
+#include "drawing/stored/RecordReader.h"
+#include "framework/FrameworkMessages.h"
+#include "framework/StartupState.h"
+#include "platform/os/FileNames.h"
+#include "platform/os/PendingEvents.h"
+#include "platform/os/ProgramEnd.h"
+
+namespace drawing {
+
+DrawingTable<PrimaireProfil> binPrimaire;
+DrawingTable<PointAccroche> binPointAccroche;
+DrawingTable<TraitProfil> binTrait;
+DrawingTable<CongeProfil> binConge;
+DrawingTable<TexteProfil> binTexte;
+DrawingTable<CoteProfil> binCote;
+DrawingTable<PointProfil> binPointCote;
+DrawingTable<HachureProfil> binHachure;
+DrawingTable<PointProfil> binPointHachure;
+DrawingTable<MotifProfil> binMotif;
+
+float ProfilAngle = 0;
+float ProfilEchelle = 1;
+qint16 ProfilMiroir = 0;
+qint16 ProfilPointAccroche = 0;
+bool BaseProfilsOuverte = false;
+namespace {
+int GardesBibliotheque = 0; // GardeBibliothequeProfils alive
+}
+
+platform::DatabasePtr g_DbDes;
+platform::RecordsetPtr RsDessinsProfils;
+
+namespace {
+
+constexpr qint32 PasCroissance = 100;
+constexpr double Pi = 3.1415926535;
+
+// Recordsets opened with the library and read by no step; kept open as long
+// as it is.
+platform::RecordsetPtr RsDescId, RsRubriques, RsFamilles, RsFamillesProfils;
+
+void lirePoint(const RecordReader &r, PointProfil &p)
+{
+    p.Proprietaire = r.l(0);
+    p.Dx = r.f(4);
+    p.Dy = r.f(8);
+}
+
+const ChargeurColonne Couches[] = {
+    {"binPrimaire",
+     [](const QByteArray &o) {
+         chargeEnregistrements(binPrimaire, 300, PasCroissance, o, TaillePrimaireProfil,
+                               [](const RecordReader &r, PrimaireProfil &p) {
+                                   p.X = r.f(0);
+                                   p.Y = r.f(4);
+                                   p.Type = r.i(8);
+                               });
+     }},
+    {"binTrait",
+     [](const QByteArray &o) {
+         chargeEnregistrements(binTrait, 50, PasCroissance, o, TailleTraitProfil,
+                               [](const RecordReader &r, TraitProfil &t) {
+                                   t.Couleur = r.l(0);
+                                   t.Dx = r.f(4);
+                                   t.Dy = r.f(8);
+                                   t.Largeur = r.f(12);
+                                   t.Proprietaire = r.i(16);
+                                   t.Style = r.i(18);
+                                   t.Conge = r.i(20);
+                               });
+     }},
+    {"binConge",
+     [](const QByteArray &o) {
+         chargeEnregistrements(binConge, 50, PasCroissance, o, TailleCongeProfil,
+                               [](const RecordReader &r, CongeProfil &c) {
+                                   c.DebutX = r.f(0);
+                                   c.DebutY = r.f(4);
+                                   c.FinX = r.f(8);
+                                   c.FinY = r.f(12);
+                                   c.CentreX = r.f(16);
+                                   c.CentreY = r.f(20);
+                                   c.Largeur = r.f(28);
+                                   c.Couleur = r.l(32);
+                                   c.Style = r.i(36);
+                               });
+     }},
+    {"binPointAccroche",
+     [](const QByteArray &o) {
+         chargeEnregistrements(binPointAccroche, 150, PasCroissance, o, TaillePointAccroche,
+                               [](const RecordReader &r, PointAccroche &p) {
+                                   p.X = r.f(0);
+                                   p.Y = r.f(4);
+                               });
+     }},
+    {"binTexte",
+     [](const QByteArray &o) {
+         chargeEnregistrements(binTexte, 10, PasCroissance, o, TailleTexteProfil,
+                               [](const RecordReader &r, TexteProfil &t) {
+                                   t.Proprietaire = r.l(0);
+                                   t.Couleur = r.l(4);
+                                   t.Hauteur = r.f(8);
+                                   t.Angle = r.f(12);
+                                   t.Gras = r.b(16);
+                                   t.Souligne = r.b(17);
+                                   t.Italique = r.b(18);
+                                   t.Barre = r.b(19);
+                                   t.Alignement = r.i(20);
+                                   t.Police = r.t(22, 32);
+                                   t.Texte = r.t(54, 256);
+                               });
+     }},
+    {"binCote",
+     [](const QByteArray &o) {
+         chargeEnregistrements(binCote, 10, PasCroissance, o, TailleCoteProfil,
+                               [](const RecordReader &r, CoteProfil &c) {
+                                   c.Proprietaire = r.l(0);
+                                   c.Couleur = r.l(4);
+                                   c.TailleSymbole = r.f(12);
+                                   c.LongueurRappel = r.f(16);
+                                   c.Epaisseur = r.f(20);
+                                   c.PositionTexte = r.i(24);
+                                   c.TypeSymbole = r.i(26);
+                                   c.TypeCote = r.i(28);
+                                   c.TraitRappel = r.i(30);
+                                   c.AfficheUnite = r.i(32);
+                                   c.TexteAuPoint = r.i(34);
+                                   c.GardeTexte = r.i(36);
+                               });
+     }},
+    {"binPointCote",
+     [](const QByteArray &o) {
+         chargeEnregistrements(binPointCote, 10, PasCroissance, o, TaillePointProfil, lirePoint);
+     }},
+    {"binHachure",
+     [](const QByteArray &o) {
+         chargeEnregistrements(binHachure, 10, PasCroissance, o, TailleHachureProfil,
+                               [](const RecordReader &r, HachureProfil &h) {
+                                   h.Proprietaire = r.l(0);
+                                   h.Couleur = r.l(4);
+                                   h.Largeur = r.f(8);
+                                   h.Dx = r.f(12);
+                                   h.Dy = r.f(16);
+                                   h.Style = r.i(28);
+                               });
+     }},
+    {"binPointHachure",
+     [](const QByteArray &o) {
+         chargeEnregistrements(binPointHachure, 10, PasCroissance, o, TaillePointProfil, lirePoint);
+     }},
+    {"binMotif",
+     [](const QByteArray &o) {
+         chargeEnregistrements(binMotif, 10, PasCroissance, o, TailleMotifProfil,
+                               [](const RecordReader &r, MotifProfil &m) {
+                                   m.Proprietaire = r.l(0);
+                                   m.Nom = r.t(4, 32);
+                               });
+     }},
+};
+
+void chargerCouche(const char *nom)
+{
+    const QString colonne = QString::fromLatin1(nom);
+    chargeurNomme(Couches, colonne)
+        ->charger(lireColonneDessin(RsDessinsProfils, colonne, QStringLiteral("des_LoadProfil")));
+}
+
+// Two decimals, halves to the even hundredth.
+float deuxDecimales(double value)
+{
+    return float(std::nearbyint(value * 100.0) / 100.0);
+}
+
+platform::RecordsetPtr ouvrirTable(const char *table, const char *index, bool readOnly)
+{
+    platform::RecordsetPtr rs = platform::Recordset::openTable(g_DbDes, QString::fromLatin1(table), readOnly);
+    rs->setIndex(QString::fromLatin1(index));
+    return rs;
+}
+
+} // namespace
+
+void des_OpenDB()
+{
+    if (BaseProfilsOuverte)
+        return;
+    const QString path = platform::resolveNoCase(datalayer::parametersFolder() + QStringLiteral("DESnox.mdb"));
+    const bool readOnly = framework::CodeProgramme != 3;
+    platform::DbError error;
+    g_DbDes = platform::JetDatabase::openFile(path, readOnly, &error);
+    if (g_DbDes) {
+        try {
+            RsDescId = ouvrirTable("tbl_DescId", "PrimaryKey", true);
+            BaseProfilsOuverte = true;
+            RsRubriques = ouvrirTable("Tbl_Rubriques", "PrimaryKey", readOnly);
+            RsFamilles = ouvrirTable("Tbl_Familles", "IndexRubrique", readOnly);
+            RsFamillesProfils = ouvrirTable("Tbl_FamillesProfils", "IndexFamille", readOnly);
+            RsDessinsProfils = ouvrirTable("Tbl_Dessins_Profils", "PrimaryKey", readOnly);
+            ProfilEchelle = 1;
+            ProfilPointAccroche = 0;
+            return;
+        } catch (const platform::DbException &e) {
+            error = e.error();
+        }
+    }
+    framework::frm_MsgErreurOuvertureBase(path, error.number, error.description);
+    platform::endProgram(1);
+}
+
+void des_CloseDB()
+{
+    if (!BaseProfilsOuverte)
+        return;
+    if (GardesBibliotheque > 0) {
+        // Kept open: the next drawing starts as on a library just opened.
+        ProfilEchelle = 1;
+        ProfilPointAccroche = 0;
+        return;
+    }
+    for (platform::RecordsetPtr *rs : {&RsDescId, &RsRubriques, &RsFamilles, &RsFamillesProfils, &RsDessinsProfils})
+        rs->reset();
+    g_DbDes->close();
+    BaseProfilsOuverte = false;
+    g_DbDes.reset();
+    platform::processPendingEvents(1);
+}
+
+GardeBibliothequeProfils::GardeBibliothequeProfils()
+{
+    ++GardesBibliotheque;
+}
+
+GardeBibliothequeProfils::~GardeBibliothequeProfils()
+{
+    if (--GardesBibliotheque == 0)
+        des_CloseDB();
+}
+
+bool des_SeekProfil(qint32 idProfil, const QString &nom)
+{
+    if (!BaseProfilsOuverte || !RsDessinsProfils)
+        return false;
+    RsDessinsProfils->seek(QStringLiteral("="), {idProfil, nom});
+    return !RsDessinsProfils->noMatch();
+}
+
+void des_ResetProfil()
+{
+    for (const ChargeurColonne &c : Couches)
+        c.charger(QByteArray());
+    binPointAccroche[0] = PointAccroche{};
+}
+
+void des_LoadProfil(const QString &nom)
+{
+    Q_UNUSED(nom);
+    des_ResetProfil();
+    des_LoadPrimaire();
+    des_LoadTrait();
+    des_LoadConge();
+    des_LoadPointAccroche();
+    des_LoadTexte();
+    des_LoadCote();
+    des_LoadPointCote();
+    des_LoadHachure();
+    des_LoadPointHachure();
+    des_LoadMotif();
+}
+
+void des_LoadPrimaire()
+{
+    chargerCouche("binPrimaire");
+}
+void des_LoadPointAccroche()
+{
+    chargerCouche("binPointAccroche");
+}
+void des_LoadTrait()
+{
+    chargerCouche("binTrait");
+}
+void des_LoadConge()
+{
+    chargerCouche("binConge");
+}
+void des_LoadTexte()
+{
+    chargerCouche("binTexte");
+}
+void des_LoadCote()
+{
+    chargerCouche("binCote");
+}
+void des_LoadPointCote()
+{
+    chargerCouche("binPointCote");
+}
+void des_LoadHachure()
+{
+    chargerCouche("binHachure");
+}
+void des_LoadPointHachure()
+{
+    chargerCouche("binPointHachure");
+}
+void des_LoadMotif()
+{
+    chargerCouche("binMotif");
+}
+
+bool chargeCoucheProfil(const QString &colonne, const QByteArray &octets)
+{
+    const ChargeurColonne *c = chargeurNomme(Couches, colonne);
+    if (!c)
+        return false;
+    c->charger(octets);
+    return true;
+}
+
+void des_TransformPoint(float &x, float &y, float angle, qint16 miroir)
+{
+    const qint32 k = ProfilPointAccroche;
+    if (k > 0 && k <= binPointAccroche.highestIndex()) {
+        x -= binPointAccroche[k].X;
+        y -= binPointAccroche[k].Y;
+    }
+    des_RotatePoint(x, y, angle, miroir);
+    const float echelle = std::fabs(ProfilEchelle);
+    x *= echelle;
+    y *= echelle;
+    const PointPlacement insertion = TablePlacements.highestIndex() >= 1 ? TablePlacements[1] : PointPlacement{};
+    x = deuxDecimales(double(x + insertion.X));
+    y = deuxDecimales(double(y + insertion.Y));
+}
+
+void des_RotatePoint(float &x, float &y, float angle, qint16 miroir)
+{
+    if (angle == -90)
+        angle = 270;
+    else if (angle >= 360)
+        angle -= 360;
+    const float x0 = x, y0 = y;
+    if (angle == 0) {
+    } else if (angle == 90) {
+        x = -y0;
+        y = x0;
+    } else if (angle == 180) {
+        x = -x0;
+        y = -y0;
+    } else if (angle == 270) {
+        x = y0;
+        y = -x0;
+    } else {
+        const double r = double(angle) * Pi / 180;
+        x = float(x0 * std::cos(r) - y0 * std::sin(r));
+        y = float(x0 * std::sin(r) + y0 * std::cos(r));
+    }
+    if (miroir == 1)
+        x = -x;
+    x = deuxDecimales(x);
+    y = deuxDecimales(y);
+}
+
+void des_Swap(float &a, float &b)
+{
+    std::swap(a, b);
+}
+
+double des_Angle(float x1, float x2, float y1, float y2)
+{
+    constexpr double DeuxPi = 2 * Pi;
+    double a;
+    if (x1 == x2) {
+        a = y2 > y1 ? Pi / 2 : 3 * Pi / 2;
+    } else if (y1 == y2) {
+        a = x2 > x1 ? 0 : Pi;
+    } else {
+        a = std::atan(double(y2 - y1) / double(x2 - x1));
+        if (x2 < x1)
+            a += Pi;
+        a = std::fmod(a, DeuxPi);
+        if (a < 0)
+            a += DeuxPi;
+    }
+    if (std::fabs(a) < 0.001 || std::fabs(a - DeuxPi) < 0.001)
+        return 0;
+    for (const double quart : {Pi / 2, Pi, 3 * Pi / 2})
+        if (std::fabs(a - quart) < 0.001)
+            return quart;
+    return a;
+}
+
+void resetProfileLibrary()
+{
+    for (platform::RecordsetPtr *rs : {&RsDescId, &RsRubriques, &RsFamilles, &RsFamillesProfils, &RsDessinsProfils})
+        rs->reset();
+    g_DbDes.reset();
+    BaseProfilsOuverte = false;
+    ProfilAngle = 0;
+    ProfilEchelle = 1;
+    ProfilMiroir = 0;
+    ProfilPointAccroche = 0;
+    des_ResetProfil();
+}
+
+} // namespace drawing

@@ -1,0 +1,97 @@
+#include "platform/db/DbErrors.h"
+
+#include "platform/db/DeclaredWidths.h"
+
+#include <QSqlError>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+
+namespace platform {
+
+namespace {
+
+QString firstOdbcState(const QVariant &statement)
+{
+    if (!statement.isValid() || !statement.data())
+        return {};
+    SQLHANDLE handle = *static_cast<const SQLHANDLE *>(statement.constData());
+    if (!handle)
+        return {};
+    SQLCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLCHAR message[8];
+    SQLSMALLINT length = 0;
+    // Diagnostics stay on the handle until its next call, so the state of the
+    // failure Qt just reported is still there.
+    if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, handle, 1, state, &native, message, sizeof message, &length)))
+        return {};
+    return QString::fromLatin1(reinterpret_cast<const char *>(state));
+}
+
+} // namespace
+
+QString DbError::hexNumber() const
+{
+    return QString::number(quint32(number), 16).toUpper();
+}
+
+bool isSqliteLockCode(int resultCode)
+{
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+qint32 odbcStateNumber(const QString &sqlState)
+{
+    if (sqlState == QLatin1String("40001") || sqlState == QLatin1String("HYT00"))
+        return LockedWrite;
+    return sqlState == QLatin1String("22001") ? FieldTooSmall : EngineFailure;
+}
+
+DbError fileOpenError(FileOpenFailure why, const QString &path, const QString &reason)
+{
+    switch (why) {
+    case FileOpenFailure::Unreadable:
+        return DbError{OpenFailure,
+                       QStringLiteral("Cannot read the file '%1'%2.")
+                           .arg(path, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason),
+                       {},
+                       {},
+                       {}};
+    case FileOpenFailure::Missing:
+        return DbError{OpenFailure, QStringLiteral("Could not find file '%1'.").arg(path), {}, {}, {}};
+    case FileOpenFailure::Locked:
+        return DbError{LockedWrite, QStringLiteral("Could not use '%1'; file already in use.").arg(path), {}, {}, {}};
+    case FileOpenFailure::NotDatabase:
+        break;
+    }
+    return DbError{OpenFailure, QStringLiteral("Unrecognized database format '%1'.").arg(path), {}, {}, {}};
+}
+
+DbError dbErrorFrom(const QSqlError &error, DriverKind driver, const QVariant &odbcStatement)
+{
+    DbError e;
+    e.nativeCode = error.nativeErrorCode();
+    e.description = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    if (driver == DriverKind::Sqlite) {
+        bool ok = false;
+        const int code = e.nativeCode.toInt(&ok);
+        e.number = ok && isSqliteLockCode(code)         ? LockedWrite
+                   : isDeclaredWidthText(e.description) ? FieldTooSmall
+                                                        : EngineFailure;
+    } else {
+        e.sqlState = firstOdbcState(odbcStatement);
+        e.number = odbcStateNumber(e.sqlState);
+    }
+    return e;
+}
+
+DbException::DbException(DbError error) : std::runtime_error(error.description.toStdString()), m_error(std::move(error))
+{}
+
+DbException::DbException(qint32 number, const QString &description)
+    : DbException(DbError{number, description, {}, {}, {}})
+{}
+
+} // namespace platform

@@ -1,0 +1,396 @@
+#include "platform/db/JetDatabase.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlResult>
+#include <QUrl>
+#include <atomic>
+#include <optional>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+
+#include "platform/db/DeclaredWidths.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetSqlRewrite.h"
+#include "platform/os/ProgramEnd.h"
+
+namespace platform {
+
+namespace {
+
+std::atomic<int> g_busyTimeoutMs{3000};
+std::atomic<int> g_connectionCounter{0};
+
+QString nextConnectionName()
+{
+    return QStringLiteral("nox_db_%1").arg(++g_connectionCounter);
+}
+
+// Every connection not yet closed, in the order of opening. Never destroyed:
+// closings that run while the process ends still find it.
+QList<JetDatabase *> &openDatabases()
+{
+    static auto *list = new QList<JetDatabase *>;
+    return *list;
+}
+
+// Registers a connection. The first one also ties the closing of all of them
+// to the end of the application object and to the program's own end, so that
+// a handle kept in a global never reaches Qt's connection registry after Qt
+// has torn it down.
+void track(JetDatabase *db)
+{
+    static const bool tied = [] {
+        qAddPostRoutine(closeAllDatabases);
+        addEndRoutine(closeAllDatabases);
+        return true;
+    }();
+    (void)tied;
+    openDatabases().append(db);
+}
+
+// Whether the file starts as a SQLite database does; a file that cannot be
+// read is told apart (with the system's reason), since it is not damaged.
+std::optional<FileOpenFailure> headerFailure(const QString &path, QString *reason)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *reason = f.errorString();
+        return FileOpenFailure::Unreadable;
+    }
+    static const QByteArray magic("SQLite format 3\0", 16);
+    const QByteArray head = f.read(16);
+    if (head.isEmpty() && f.error() != QFileDevice::NoError) {
+        *reason = f.errorString();
+        return FileOpenFailure::Unreadable;
+    }
+    if (head != magic)
+        return FileOpenFailure::NotDatabase;
+    return std::nullopt;
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+// The diagnostics of a failed ODBC connection: Qt drops them with its handle,
+// so the connection is tried once more here to read them.
+QStringList odbcConnectDiagnostics(const QString &connectionString, QString *firstState)
+{
+    QStringList out;
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+        return out;
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+        QByteArray cs = connectionString.toUtf8();
+        SQLCHAR outString[1024];
+        SQLSMALLINT outLength = 0;
+        const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR *>(cs.data()), SQL_NTS, outString,
+                                              sizeof outString, &outLength, SQL_DRIVER_NOPROMPT);
+        if (SQL_SUCCEEDED(rc)) {
+            SQLDisconnect(dbc);
+        } else {
+            SQLCHAR state[6];
+            SQLINTEGER native = 0;
+            SQLCHAR message[1024];
+            SQLSMALLINT length = 0;
+            for (SQLSMALLINT i = 1;
+                 SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_DBC, dbc, i, state, &native, message, sizeof message, &length));
+                 ++i) {
+                if (firstState && firstState->isEmpty())
+                    *firstState = QString::fromLatin1(reinterpret_cast<const char *>(state));
+                out << QString::fromUtf8(reinterpret_cast<const char *>(message));
+            }
+        }
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return out;
+}
+
+} // namespace
+
+void useDesktopFilesFromOneThread()
+{
+    // Both settings only take before the engine initialises; a later call
+    // changes nothing and is harmless.
+    sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
+void closeAllDatabases()
+{
+    // Newest first, the reverse of the opening order.
+    while (!openDatabases().isEmpty())
+        openDatabases().last()->close();
+}
+
+void JetDatabase::setBusyTimeout(int milliseconds)
+{
+    g_busyTimeoutMs = milliseconds;
+}
+
+int JetDatabase::busyTimeout()
+{
+    return g_busyTimeoutMs;
+}
+
+DatabasePtr JetDatabase::openFile(const QString &path, bool readOnly, DbError *error)
+{
+    QString reason;
+    auto fail = [&](FileOpenFailure why) -> DatabasePtr {
+        if (error)
+            *error = fileOpenError(why, path, reason);
+        return nullptr;
+    };
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return fail(FileOpenFailure::Missing);
+    if (const std::optional<FileOpenFailure> why = headerFailure(path, &reason))
+        return fail(*why);
+
+    DatabasePtr d(new JetDatabase);
+    d->m_driver = DriverKind::Sqlite;
+    d->m_provider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
+    d->m_path = path;
+    d->m_readOnly = readOnly;
+    d->m_connectionName = nextConnectionName();
+    track(d.get());
+    d->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->m_connectionName);
+    // A URI with an explicit mode: SQLite then fails instead of creating the
+    // file should it vanish between the check above and the open.
+    QUrl uri = QUrl::fromLocalFile(info.absoluteFilePath());
+    uri.setQuery(readOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
+    d->m_db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+    d->m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout()));
+    if (!d->m_db.open()) {
+        d->close();
+        return fail(FileOpenFailure::Missing);
+    }
+    sqlite3 *handle = sqliteHandle(d->m_db);
+    QSqlQuery probe(d->m_db);
+    // A writable connection refuses values longer than their declared width.
+    if (!handle || !registerJetFunctions(handle) || (!readOnly && !installDeclaredWidths(handle)) ||
+        !probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        // The first reads wait out the busy timeout: a file still held under
+        // an exclusive lock after it is in use by another process, not damaged.
+        const bool locked = handle && isSqliteLockCode(sqlite3_extended_errcode(handle));
+        probe = QSqlQuery();
+        d->close();
+        return fail(locked ? FileOpenFailure::Locked : FileOpenFailure::NotDatabase);
+    }
+    probe.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    return d;
+}
+
+DatabasePtr JetDatabase::openOdbc(const QString &connectionString, const QString &provider, const QString &secret,
+                                  DbError *error)
+{
+    DatabasePtr d(new JetDatabase);
+    d->m_driver = DriverKind::Odbc;
+    d->m_provider = provider;
+    d->m_secret = secret;
+    d->m_connectionName = nextConnectionName();
+    track(d.get());
+    d->m_db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), d->m_connectionName);
+    d->m_db.setDatabaseName(connectionString);
+    if (d->m_db.open())
+        return d;
+    DbError e = d->errorOf(d->m_db.lastError());
+    e.number = OpenFailure;
+    const QStringList details = odbcConnectDiagnostics(connectionString, &e.sqlState);
+    for (const QString &detail : details)
+        e.details << d->redacted(detail);
+    if (e.description.isEmpty())
+        e.description = e.details.isEmpty() ? QStringLiteral("Unable to connect") : e.details.first();
+    d->close();
+    if (error)
+        *error = e;
+    return nullptr;
+}
+
+JetDatabase::~JetDatabase()
+{
+    close();
+}
+
+void JetDatabase::close()
+{
+    if (m_connectionName.isEmpty())
+        return;
+    openDatabases().removeOne(this);
+    m_prepared.clear();
+    if (m_db.isOpen())
+        m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_connectionName.clear();
+    m_transactionDepth = 0;
+}
+
+sqlite3 *JetDatabase::nativeHandle() const
+{
+    return isOpen() && isDesktop() ? sqliteHandle(m_db) : nullptr;
+}
+
+bool JetDatabase::isOpen() const
+{
+    return !m_connectionName.isEmpty() && m_db.isOpen();
+}
+
+void JetDatabase::throwIfClosed() const
+{
+    if (!isOpen())
+        throw DbException(EngineFailure, QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+QString JetDatabase::nativeSql(const QString &sql) const
+{
+    return isDesktop() ? rewriteJetSql(sql) : sql;
+}
+
+QSqlQuery JetDatabase::run(const QString &sql, const QVariantList &values)
+{
+    return runNative(nativeSql(sql), values);
+}
+
+int JetDatabase::execute(const QString &sql, const QVariantList &values)
+{
+    return executeNative(nativeSql(sql), values);
+}
+
+QSqlQuery JetDatabase::runNative(const QString &text, const QVariantList &values)
+{
+    throwIfClosed();
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    bool ok;
+    if (values.isEmpty()) {
+        ok = q.exec(text);
+    } else {
+        ok = q.prepare(text);
+        if (ok) {
+            for (const QVariant &v : values)
+                q.addBindValue(v);
+            ok = q.exec();
+        }
+    }
+    if (!ok)
+        throw DbException(errorOf(q));
+    return q;
+}
+
+QSqlQuery &JetDatabase::runCached(const QString &sql, const QVariantList &values)
+{
+    throwIfClosed();
+    std::shared_ptr<QSqlQuery> &slot = m_prepared[sql];
+    if (!slot) {
+        auto q = std::make_shared<QSqlQuery>(m_db);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) {
+            const DbError e = errorOf(*q);
+            m_prepared.remove(sql);
+            throw DbException(e);
+        }
+        slot = q;
+    }
+    QSqlQuery &q = *slot;
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        throw DbException(errorOf(q));
+    return q;
+}
+
+int JetDatabase::executeCached(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery &q = runCached(sql, values);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+int JetDatabase::executeNative(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = runNative(sql, values);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+void JetDatabase::beginTransaction()
+{
+    throwIfClosed();
+    if (m_transactionDepth++ > 0)
+        return; // nested: one transaction, committed by the outermost commit
+    if (!m_db.transaction()) {
+        m_transactionDepth = 0;
+        throw DbException(errorOf(m_db.lastError()));
+    }
+}
+
+void JetDatabase::commit()
+{
+    throwIfClosed();
+    if (m_transactionDepth == 0 || --m_transactionDepth > 0)
+        return;
+    if (!m_db.commit()) {
+        // A refused commit (the file held by a reader) leaves the transaction
+        // open in the engine: still ours to roll back or commit again.
+        m_transactionDepth = 1;
+        throw DbException(errorOf(m_db.lastError()));
+    }
+}
+
+void JetDatabase::rollback()
+{
+    throwIfClosed();
+    if (m_transactionDepth == 0)
+        return;
+    m_transactionDepth = 0;
+    if (!m_db.rollback())
+        throw DbException(errorOf(m_db.lastError()));
+}
+
+QStringList JetDatabase::tableNames(QSql::TableType type) const
+{
+    throwIfClosed();
+    return m_db.tables(type);
+}
+
+DbError JetDatabase::errorOf(const QSqlQuery &query) const
+{
+    DbError e =
+        dbErrorFrom(query.lastError(), m_driver, m_driver == DriverKind::Odbc ? query.result()->handle() : QVariant());
+    e.description = redacted(e.description);
+    return e;
+}
+
+DbError JetDatabase::errorOf(const QSqlError &error) const
+{
+    DbError e = dbErrorFrom(error, m_driver);
+    e.description = redacted(e.description);
+    return e;
+}
+
+QString JetDatabase::redacted(const QString &text) const
+{
+    if (m_secret.isEmpty())
+        return text;
+    QString out = text;
+    out.replace(m_secret, QStringLiteral("***"));
+    return out;
+}
+
+} // namespace platform

@@ -1,0 +1,80 @@
+// Bounded reading of settings and hand-over files; see BoundedRead.h.
+#include "platform/os/BoundedRead.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+int readBoundedFd(int fd, QByteArray &bytes, qint64 limit)
+{
+    bytes.clear();
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode))
+        return EINVAL;
+    if (st.st_size > limit)
+        return EFBIG;
+    // The file may grow while it is read: never past the bound.
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            bytes.clear();
+            return error;
+        }
+        if (n == 0)
+            return 0;
+        if (bytes.size() + n > limit) {
+            bytes.clear();
+            return EFBIG;
+        }
+        bytes.append(buffer, n);
+    }
+}
+
+int readBoundedFile(const QString &path, QByteArray &bytes, qint64 limit)
+{
+    bytes.clear();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = readBoundedFd(fd, bytes, limit);
+    ::close(fd);
+    return error;
+}
+
+int checkBoundedFile(const QString &path, qint64 limit)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode))
+        return EINVAL;
+    return st.st_size > limit ? EFBIG : 0;
+}
+
+QString boundedReadError(const QString &path, int code)
+{
+    switch (code) {
+    case EINVAL:
+        return QStringLiteral("Le fichier %1 n'est pas un fichier ordinaire : il n'est pas lu.").arg(path);
+    case EFBIG:
+        return QStringLiteral("Le fichier %1 dépasse %2 Mo : il n'est pas lu.")
+            .arg(path, QString::number(MaxSettingsFileSize / (1024 * 1024)));
+    default:
+        return QStringLiteral("Le fichier %1 ne peut pas être lu : %2")
+            .arg(path, QString::fromLocal8Bit(std::strerror(code)));
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,36 @@
+// Files replaced whole, synced once per run; see DeferredSync.h.
+#include "platform/os/DeferredSync.h"
+
+#include "platform/os/SaveFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+bool writeFileReplacing(const QString &path, const QByteArray &bytes, QString &error)
+{
+    return writeWholeFile(path, bytes, error, SaveFile::Durability::Deferred);
+}
+
+bool syncFolder(const QString &folder, QString &error)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    // syncfs covers the data of every file written there and the folder's
+    // entries in one call.
+    const bool ok = ::syncfs(fd) == 0 && ::fsync(fd) == 0;
+    if (!ok)
+        error = QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    return ok;
+}
+
+} // namespace platform

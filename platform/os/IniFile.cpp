@@ -1,0 +1,335 @@
+// INI engine; see IniFile.h for the rules callers rely on.
+//
+// Writers lock the file itself with flock and then replace it by rename. A
+// writer that waited for the lock may hold the lock of a file that has just
+// been replaced, so after locking it checks that the path still names the
+// inode it locked, and starts again when it does not.
+#include "platform/os/IniFile.h"
+
+#include "platform/os/BoundedRead.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramInfo.h"
+#include "platform/os/TextDecoding.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QStringList>
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+struct Lines {
+    QStringList lines;
+    QString eol = QStringLiteral("\n");
+};
+
+// Lines end with CR LF, LF or a CR alone (files from old Macs); a write keeps
+// the file's own line end, that of its first line.
+Lines splitLines(const QByteArray &bytes)
+{
+    Lines out;
+    const QString text = decodeUtf8OrWindows1252(bytes);
+    qsizetype start = 0;
+    bool eolSeen = false;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        out.lines << text.mid(start, end - start);
+        if (end == text.size())
+            break;
+        const qsizetype eolLength = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+        if (!eolSeen) {
+            out.eol = text.mid(end, eolLength);
+            eolSeen = true;
+        }
+        start = end + eolLength;
+    }
+    return out;
+}
+
+// A "[name]" line; an unclosed bracket takes the rest of the line as name.
+bool sectionHeader(const QString &line, QString *name)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith('['))
+        return false;
+    const qsizetype close = t.indexOf(']');
+    *name = t.mid(1, close < 0 ? -1 : close - 1).trimmed();
+    return true;
+}
+
+bool keyLine(const QString &line, QString *key, QString *value)
+{
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0)
+        return false;
+    *key = line.left(eq).trimmed();
+    if (value) {
+        QString v = line.mid(eq + 1).trimmed();
+        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+            v = v.mid(1, v.size() - 2);
+        *value = v;
+    }
+    return true;
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Index of the first line of the first section named `section`, or -1.
+qsizetype findSection(const QStringList &lines, const QString &section)
+{
+    const QString wanted = section.trimmed();
+    QString name;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (sectionHeader(lines[i], &name) && sameName(name, wanted))
+            return i;
+    return -1;
+}
+
+// One past the last line of the section whose header is at `header`.
+qsizetype sectionEnd(const QStringList &lines, qsizetype header)
+{
+    QString name;
+    qsizetype i = header + 1;
+    while (i < lines.size() && !sectionHeader(lines[i], &name))
+        ++i;
+    return i;
+}
+
+bool hasLineBreak(const QString &s)
+{
+    return s.contains('\n') || s.contains('\r');
+}
+
+// A name or value that would add lines, sections or keys to the file.
+bool breaksStructure(const QString &section, const QString &key, const QString &value)
+{
+    return hasLineBreak(section) || section.contains('[') || section.contains(']') || hasLineBreak(key) ||
+           key.contains('[') || key.contains(']') || key.contains('=') || hasLineBreak(value);
+}
+
+int retryEintr(const std::function<int()> &call)
+{
+    int rc;
+    do
+        rc = call();
+    while (rc < 0 && errno == EINTR);
+    return rc;
+}
+
+int writeAll(int fd, const QByteArray &data)
+{
+    const char *p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        p += n;
+        left -= n;
+    }
+    return 0;
+}
+
+// Opens and exclusively locks the file at `path` (creating it empty when
+// missing); returns the descriptor or -errno.
+int lockFile(const QByteArray &path)
+{
+    for (;;) {
+        // Not blocked by a FIFO, and nothing but a regular file is locked.
+        const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return -errno;
+        struct stat kind;
+        if (::fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
+            ::close(fd);
+            return -EINVAL;
+        }
+        if (retryEintr([fd] { return ::flock(fd, LOCK_EX); }) < 0) {
+            const int e = errno;
+            ::close(fd);
+            return -e;
+        }
+        struct stat locked, current;
+        if (::fstat(fd, &locked) == 0 && ::stat(path.constData(), &current) == 0 && locked.st_dev == current.st_dev &&
+            locked.st_ino == current.st_ino)
+            return fd;
+        ::close(fd); // replaced meanwhile: lock the new file
+    }
+}
+
+// Creates the temporary file that replaces `path`: in the same folder (so the
+// rename is atomic), under a name no one can guess, created exclusively and
+// never through a symbolic link, so that in a folder shared with other users
+// a planted file or link cannot redirect the write. Returns the descriptor
+// (its name in `name`) or -errno.
+int createTemporary(const QByteArray &path, QByteArray *name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = path + ".tmp" + QByteArray::number(::getpid()) + '.' +
+                QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd >= 0 ? fd : -errno;
+    }
+    return -EEXIST;
+}
+
+// Reads the file under its lock, lets `edit` change its lines and, when it
+// did, replaces the file. Returns 0 or an errno code.
+int rewrite(const QString &file, const std::function<bool(QStringList &lines)> &edit)
+{
+    const QByteArray path = QFile::encodeName(file);
+    // Root may write anywhere; everyone else is told the file is read-only
+    // before the rename would silently replace it.
+    if (::access(path.constData(), F_OK) == 0 && ::access(path.constData(), W_OK) != 0)
+        return errno;
+    const int fd = lockFile(path);
+    if (fd < 0)
+        return -fd;
+    QByteArray bytes;
+    int error = readBoundedFd(fd, bytes);
+    Lines content = splitLines(bytes);
+    if (error == 0 && edit(content.lines)) {
+        QByteArray data;
+        for (const QString &line : std::as_const(content.lines))
+            data += (line + content.eol).toUtf8();
+        QByteArray tmp;
+        const int out = createTemporary(path, &tmp);
+        if (out < 0) {
+            error = -out;
+        } else {
+            struct stat st;
+            if (::fstat(fd, &st) == 0)
+                ::fchmod(out, st.st_mode & 07777);
+            error = writeAll(out, data);
+            if (error == 0 && ::fsync(out) != 0)
+                error = errno;
+            if (::close(out) != 0 && error == 0)
+                error = errno;
+            if (error == 0 && ::rename(tmp.constData(), path.constData()) != 0)
+                error = errno;
+            if (error != 0)
+                ::unlink(tmp.constData());
+        }
+    }
+    ::close(fd);
+    return error;
+}
+
+} // namespace
+
+std::optional<QString> readIniValue(const QString &file, const QString &section, const QString &key)
+{
+    QByteArray bytes;
+    if (const int error = readBoundedFile(file, bytes)) {
+        // A missing file is an ordinary case (defaults apply); anything else
+        // is said, once per file, since every key read would meet it again.
+        static QSet<QString> reported;
+        if (error != ENOENT && !reported.contains(file)) {
+            reported.insert(file);
+            showMessage(programTitle(), boundedReadError(file, error), MsgOkOnly | MsgExclamation);
+        }
+        return std::nullopt;
+    }
+    const Lines content = splitLines(bytes);
+    const qsizetype header = findSection(content.lines, section);
+    if (header < 0)
+        return std::nullopt;
+    const qsizetype end = sectionEnd(content.lines, header);
+    const QString wanted = key.trimmed();
+    QString k, v;
+    for (qsizetype i = header + 1; i < end; ++i)
+        if (keyLine(content.lines[i], &k, &v) && sameName(k, wanted))
+            return v;
+    return std::nullopt;
+}
+
+int writeIniValue(const QString &file, const QString &section, const QString &key, const QString &value)
+{
+    if (breaksStructure(section, key, value))
+        return EINVAL;
+    const QString newLine = key.trimmed() + '=' + value;
+    return rewrite(file, [&](QStringList &lines) {
+        const qsizetype header = findSection(lines, section);
+        if (header < 0) {
+            lines << '[' + section.trimmed() + ']' << newLine;
+            return true;
+        }
+        const qsizetype end = sectionEnd(lines, header);
+        const QString wanted = key.trimmed();
+        QString k;
+        qsizetype lastFilled = header;
+        for (qsizetype i = header + 1; i < end; ++i) {
+            if (keyLine(lines[i], &k, nullptr) && sameName(k, wanted)) {
+                lines[i] = newLine;
+                return true;
+            }
+            if (!lines[i].trimmed().isEmpty())
+                lastFilled = i;
+        }
+        // A new key goes after the section's last line, before blank lines
+        // that separate it from the next section.
+        lines.insert(lastFilled + 1, newLine);
+        return true;
+    });
+}
+
+int removeIniSection(const QString &file, const QString &section)
+{
+    if (!QFile::exists(file))
+        return 0;
+    return rewrite(file, [&](QStringList &lines) {
+        bool changed = false;
+        for (qsizetype header; (header = findSection(lines, section)) >= 0; changed = true)
+            lines.remove(header, sectionEnd(lines, header) - header);
+        return changed;
+    });
+}
+
+int replaceIniSection(const QString &file, const QString &section, const QList<QPair<QString, QString>> &values)
+{
+    if (values.isEmpty())
+        return removeIniSection(file, section);
+    QStringList keys, texts;
+    for (const auto &[key, value] : values) {
+        if (breaksStructure(section, key, value))
+            return EINVAL;
+        const QString name = key.trimmed();
+        qsizetype at = 0;
+        while (at < keys.size() && !sameName(keys[at], name))
+            ++at;
+        if (at == keys.size()) {
+            keys << name;
+            texts << value;
+        } else {
+            texts[at] = value;
+        }
+    }
+    QStringList block{'[' + section.trimmed() + ']'};
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        block << keys[i] + '=' + texts[i];
+    return rewrite(file, [&](QStringList &lines) {
+        for (qsizetype header; (header = findSection(lines, section)) >= 0;)
+            lines.remove(header, sectionEnd(lines, header) - header);
+        lines << block;
+        return true;
+    });
+}
+
+} // namespace platform

@@ -1,0 +1,62 @@
+// Program title and folder; see ProgramInfo.h. The executable is found
+// through /proc/self/exe so that both work before (or without) an
+// application object.
+#include "platform/os/ProgramInfo.h"
+
+#include "platform/os/FileNames.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+QFileInfo executable()
+{
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+}
+} // namespace
+
+QString programTitle()
+{
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? executable().fileName() : name;
+}
+
+QString programFolder()
+{
+    QString folder = executable().absolutePath();
+    if (!folder.endsWith('/'))
+        folder += '/';
+    return folder;
+}
+
+QString programFileName()
+{
+    return executable().fileName();
+}
+
+QString currentUserName()
+{
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    if (size <= 0)
+        size = 16384;
+    QByteArray buffer(size, Qt::Uninitialized);
+    passwd entry{};
+    passwd *found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name ||
+        !*found->pw_name)
+        return QStringLiteral("Unknow");
+    return QString::fromLocal8Bit(found->pw_name);
+}
+
+QString userTemporaryFolder(const QString &installationFolder)
+{
+    QString folder = installationFolder;
+    if (!folder.endsWith('/'))
+        folder += '/';
+    return resolveNoCase(folder + QStringLiteral("Tmp")) + '/' + safeComponent(currentUserName()) + '/';
+}
+
+} // namespace platform

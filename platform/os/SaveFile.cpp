@@ -1,0 +1,170 @@
+// Files written whole or not at all; see SaveFile.h.
+#include "platform/os/SaveFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+constexpr size_t kBuffer = 256 * 1024;
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+} // namespace
+
+SaveFile::SaveFile(const QString &path, Durability durability) : m_path(path), m_durability(durability) {}
+
+SaveFile::~SaveFile()
+{
+    discard();
+}
+
+bool SaveFile::open()
+{
+    Q_ASSERT(m_fd < 0 && !isOpen());
+    // Past a file-size limit (ulimit -f) a write would kill the program by
+    // SIGXFSZ in the middle of a file, without a word; ignored, the write
+    // fails with EFBIG and is reported as a full disk is.
+    static const bool limitIsAnError = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    Q_UNUSED(limitIsAnError);
+    const QFileInfo target(m_path);
+    const QByteArray stem = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName());
+    // An unguessable name, created exclusively and never through a link, so
+    // that a file planted in a shared folder cannot redirect the write.
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        const QByteArray name = stem + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (m_fd >= 0)
+            m_temporary = QFile::decodeName(name);
+        else if (errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0) {
+        m_error = systemError(errno);
+        return false;
+    }
+    struct stat old;
+    if (::stat(QFile::encodeName(m_path).constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(m_fd, old.st_mode & 07777);
+    m_buffer.reserve(kBuffer);
+    m_error.clear();
+    m_finished = false;
+    return QIODevice::open(QIODevice::WriteOnly);
+}
+
+qint64 SaveFile::readData(char *, qint64)
+{
+    return -1;
+}
+
+qint64 SaveFile::writeData(const char *data, qint64 size)
+{
+    if (m_fd < 0 || failed())
+        return -1;
+    m_buffer.append(data, size_t(size));
+    if (m_buffer.size() >= kBuffer && !flushBuffer())
+        return -1;
+    return size;
+}
+
+bool SaveFile::flushBuffer()
+{
+    const char *p = m_buffer.data();
+    size_t left = m_buffer.size();
+    while (left > 0) {
+        // A short count is not an error: the remainder is written again, and
+        // the system then says why it cannot take it (ENOSPC, EFBIG...).
+        const ssize_t n = ::write(m_fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            fail(n < 0 ? systemError(errno) : systemError(EIO));
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    m_buffer.clear();
+    return true;
+}
+
+void SaveFile::fail(const QString &why)
+{
+    if (m_error.isEmpty())
+        m_error = why;
+}
+
+bool SaveFile::finish()
+{
+    if (m_finished)
+        return true;
+    if (m_fd < 0) {
+        fail(systemError(EBADF));
+        return false;
+    }
+    if (!failed() && flushBuffer() && m_durability == Durability::Sync && ::fsync(m_fd) != 0)
+        fail(systemError(errno));
+    if (::close(m_fd) != 0)
+        fail(systemError(errno));
+    m_fd = -1;
+    QIODevice::close();
+    if (failed()) {
+        discard();
+        return false;
+    }
+    m_finished = true;
+    return true;
+}
+
+bool SaveFile::commit()
+{
+    if (!finish())
+        return false;
+    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_path).constData()) != 0) {
+        fail(systemError(errno));
+        discard();
+        return false;
+    }
+    m_temporary.clear();
+    m_finished = false;
+    return true;
+}
+
+void SaveFile::discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporary.isEmpty()) {
+        ::unlink(QFile::encodeName(m_temporary).constData());
+        m_temporary.clear();
+    }
+    m_buffer.clear();
+    m_finished = false;
+    if (isOpen())
+        QIODevice::close();
+}
+
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString &error, SaveFile::Durability durability)
+{
+    SaveFile file(path, durability);
+    if (file.open() && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    error = file.errorText();
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,290 @@
+// PDF writing, printing and page rendering of composed documents.
+#include "platform/print/PrintOutput.h"
+
+#include "platform/print/PrintQueues.h"
+#include "platform/os/SaveFile.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+
+namespace platform {
+namespace {
+
+PrinterHooks &hooks()
+{
+    static PrinterHooks h;
+    return h;
+}
+
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+// The metadata packet that carries the properties the information dictionary
+// of QPdfWriter has no place for (author, subject, keywords).
+QByteArray xmpPacket(const PdfProperties &p)
+{
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    const QString xml =
+        QStringLiteral("<?xpacket begin=\"\uFEFF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+                       "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+                       " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+                       "  <rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
+                       "    xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n"
+                       "   <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n"
+                       "   <dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
+                       "   <dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">%3</rdf:li></rdf:Alt>"
+                       "</dc:description>\n"
+                       "   <pdf:Keywords>%4</pdf:Keywords>\n"
+                       "   <xmp:CreatorTool>%5</xmp:CreatorTool>\n"
+                       "   <xmp:CreateDate>%6</xmp:CreateDate>\n"
+                       "  </rdf:Description>\n"
+                       " </rdf:RDF>\n"
+                       "</x:xmpmeta>\n"
+                       "<?xpacket end=\"w\"?>")
+            .arg(escaped(p.title), escaped(p.author), escaped(p.subject), escaped(p.keywords), escaped(p.creator), now);
+    return xml.toUtf8();
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+QString withArgument(QString text, const QString &value)
+{
+    const qsizetype at = text.indexOf(QLatin1Char('%'));
+    if (at >= 0 && at + 1 < text.size())
+        text.replace(at, 2, value);
+    return text;
+}
+
+} // namespace
+
+QPageLayout pageLayoutOf(const PrintDocument &document, int number)
+{
+    const QSizeF size = document.pageSize(number);
+    return pageLayoutOf(PrintPage{size.width(), size.height(), {}});
+}
+
+QPageLayout pageLayoutOf(const PrintPage &page)
+{
+    const QSizeF portrait(qMin(page.width, page.height) / TwipsPerPoint, qMax(page.width, page.height) / TwipsPerPoint);
+    const QPageSize size(portrait, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    return QPageLayout(size, page.width > page.height ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+namespace {
+
+// Writes pages `from` to `to` (1-based) to a PDF on `device`; `beforePage`,
+// when given, is asked before each page and stops the writing on false.
+bool renderPdf(const PrintDocument &document, QIODevice *device, const PdfProperties &properties, int from, int to,
+               const std::function<bool(int)> &beforePage, QString *error)
+{
+    QPdfWriter writer(device);
+    writer.setResolution(int(TwipsPerInch));
+    writer.setTitle(properties.title);
+    writer.setCreator(properties.creator);
+    writer.setDocumentXmpMetadata(xmpPacket(properties));
+    writer.setPageLayout(pageLayoutOf(document, from));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        setError(error, QStringLiteral("the PDF writer could not start"));
+        return false;
+    }
+    for (int p = from; p <= to; ++p) {
+        if (beforePage && !beforePage(p)) {
+            painter.end();
+            return false;
+        }
+        if (p > from) {
+            writer.setPageLayout(pageLayoutOf(document, p));
+            writer.newPage();
+        }
+        PrintPage page;
+        if (!document.page(p, page)) {
+            painter.end();
+            setError(error, QStringLiteral("page %1 could not be read back from its temporary file").arg(p));
+            return false;
+        }
+        renderOps(painter, page.ops);
+    }
+    painter.end();
+    return true;
+}
+
+} // namespace
+
+bool writePdf(const PrintDocument &document, const QString &path, const PdfProperties &properties, QString *error)
+{
+    if (document.pageCount() == 0) {
+        setError(error, QStringLiteral("the document has no page"));
+        return false;
+    }
+    SaveFile file(path);
+    if (!file.open()) {
+        setError(error, file.errorText());
+        return false;
+    }
+    if (!renderPdf(document, &file, properties, 1, document.pageCount(), {}, error))
+        return false;
+    if (!file.commit()) {
+        setError(error, file.errorText());
+        return false;
+    }
+    return true;
+}
+
+QStringList printerNames()
+{
+    if (hooks().printerNames)
+        return hooks().printerNames();
+    return printQueueNames();
+}
+
+void setPrinterHooks(const PrinterHooks &h)
+{
+    hooks() = h;
+}
+
+bool renderToPrinter(const PrintDocument &document, QPrinter &printer, QPainter &painter, int fromPage, int toPage)
+{
+    const double scale = printer.resolution() / TwipsPerInch;
+    for (int p = fromPage; p <= toPage; ++p) {
+        if (p > fromPage)
+            printer.newPage();
+        PrintPage page;
+        if (!document.page(p, page))
+            return false;
+        painter.save();
+        painter.scale(scale, scale);
+        renderOps(painter, page.ops);
+        painter.restore();
+    }
+    return true;
+}
+
+QString defaultPrinter(QString *missing)
+{
+    if (hooks().defaultPrinter)
+        return hooks().defaultPrinter(missing);
+    return defaultPrintQueue(missing);
+}
+
+double printerBottomBorder(const QString &printer, const QSizeF &paper)
+{
+    if (hooks().bottomBorder)
+        return hooks().bottomBorder(printer);
+    return printQueueBottomBorder(printer, paper);
+}
+
+bool printDocument(const PrintDocument &document, const PrintRequest &request, QString *error)
+{
+    if (hooks().print)
+        return hooks().print(document, request);
+    if (document.pageCount() == 0) {
+        setError(error, QStringLiteral("the document has no page"));
+        return false;
+    }
+    QString name = request.printer.isEmpty() ? defaultPrinter() : request.printer;
+    int copies = qMax(1, request.copies);
+    const int count = document.pageCount();
+    int from = request.fromPage > 0 ? qMin(request.fromPage, count) : 1;
+    int to = request.toPage > 0 ? qBound(from, request.toPage, count) : count;
+    if (request.showDialog) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+        QPrinter printer(info, QPrinter::HighResolution);
+        printer.setDocName(request.docName);
+        printer.setCopyCount(copies);
+        printer.setPageLayout(pageLayoutOf(document, 1));
+        QPrintDialog dialog(&printer);
+        dialog.setMinMax(1, count);
+        if (request.fromPage > 0)
+            printer.setFromTo(from, to);
+        if (dialog.exec() != QDialog::Accepted) {
+            setError(error, QStringLiteral("printing cancelled"));
+            return false;
+        }
+        if (printer.fromPage() > 0) {
+            from = qBound(1, printer.fromPage(), count);
+            to = qBound(from, printer.toPage(), count);
+        }
+        copies = qMax(1, printer.copyCount());
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+            SaveFile file(printer.outputFileName());
+            if (!file.open()) {
+                setError(error, file.errorText());
+                return false;
+            }
+            if (!renderPdf(document, &file, {request.docName, {}, {}, {}, {}}, from, to, {}, error))
+                return false;
+            if (!file.commit()) {
+                setError(error, file.errorText());
+                return false;
+            }
+            return true;
+        }
+        name = printer.printerName();
+    }
+    if (name.isEmpty()) {
+        setError(error, QStringLiteral("no printer"));
+        return false;
+    }
+    // A queue that refuses jobs would take nothing and say nothing.
+    QString reason;
+    if (!printQueueAccepts(name, &reason)) {
+        setError(error, reason);
+        return false;
+    }
+
+    std::unique_ptr<QProgressDialog> progress;
+    if (request.showProgress && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        progress = std::make_unique<QProgressDialog>(withArgument(request.texts.printerLine, name),
+                                                     request.texts.cancel, from, to + 1);
+        progress->setWindowTitle(request.texts.caption);
+        progress->setMinimumDuration(0);
+    }
+    bool cancelled = false;
+    auto beforePage = [&](int p) {
+        if (!progress)
+            return true;
+        progress->setLabelText(withArgument(request.texts.pageLine, QString::number(p)) + QLatin1Char(' ') +
+                               request.docName);
+        progress->setValue(p);
+        cancelled = progress->wasCanceled();
+        return !cancelled;
+    };
+    // The job goes to the print system as one PDF file, so that the server's
+    // answer (a job id, or why there is none) is known.
+    // A spool file cut short by a full disk would print part of the job:
+    // it is submitted only when every byte of it was written.
+    SaveFile file(QDir::tempPath() + QStringLiteral("/nox-print.pdf"), SaveFile::Durability::Deferred);
+    if (!file.open()) {
+        setError(error, file.errorText());
+        return false;
+    }
+    if (!renderPdf(document, &file, {request.docName, {}, {}, {}, {}}, from, to, beforePage, error)) {
+        if (cancelled)
+            setError(error, QStringLiteral("printing cancelled"));
+        return false;
+    }
+    if (!file.finish()) {
+        setError(error, file.errorText());
+        return false;
+    }
+    const QPageLayout layout = pageLayoutOf(document, from);
+    const QSizeF paper = layout.pageSize().size(QPageSize::Point) * TwipsPerPoint;
+    return submitPdfJob(name, file.temporaryPath(), request.docName, copies, paper, error) != 0;
+}
+
+} // namespace platform

@@ -1,0 +1,189 @@
+// Print queues through libcups (see PrintQueues.h).
+#include "platform/print/PrintQueues.h"
+
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramInfo.h"
+
+#include <cups/cups.h>
+#include <cups/pwg.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <cmath>
+#include <memory>
+
+namespace platform {
+namespace {
+
+constexpr double TwipsPerHundredthMm = 1440.0 / 2540.0;
+
+// The print server asks for a password: the suite asks its user through its
+// own dialog, or answers none when no one is there, so that the request
+// fails with the server's refusal instead of waiting for an answer. The
+// answer stays valid until the next question, as the library expects.
+const char *askServerPassword(const char *, http_t *, const char *, const char *resource, void *)
+{
+    static QByteArray answer;
+    const std::optional<QString> password = askPassword(
+        programTitle(),
+        QStringLiteral("Mot de passe de %1 pour %2").arg(QString::fromUtf8(cupsUser()), QString::fromUtf8(resource)));
+    if (!password || password->isEmpty())
+        return nullptr;
+    answer = password->toUtf8();
+    return answer.constData();
+}
+
+// Qt's print support puts in a password callback of its own, which opens a
+// window that no one may be there to answer; the callback is per thread, so
+// ours is set again before every request.
+void useOwnPasswordCallback()
+{
+    cupsSetPasswordCB2(askServerPassword, nullptr);
+}
+
+struct Dests {
+    cups_dest_t *list = nullptr;
+    int count = 0;
+    Dests() { count = cupsGetDests2(CUPS_HTTP_DEFAULT, &list); }
+    ~Dests() { cupsFreeDests(count, list); }
+    Dests(const Dests &) = delete;
+    Dests &operator=(const Dests &) = delete;
+    cups_dest_t *find(const QString &name) const
+    {
+        const QByteArray n = name.toUtf8();
+        return cupsGetDest(n.constData(), nullptr, count, list);
+    }
+};
+
+// The server's own default queue, whatever the user's settings name.
+QString serverDefault()
+{
+    ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QString name;
+    if (response) {
+        if (ipp_attribute_t *attr = ippFindAttribute(response, "printer-name", IPP_TAG_NAME))
+            name = QString::fromUtf8(ippGetString(attr, 0, nullptr));
+        ippDelete(response);
+    }
+    return name;
+}
+
+// The user's choice: LPDEST, else PRINTER ("lp" there means no choice, as
+// for the system's own commands), else the lpoptions default.
+QString userDefault(const Dests &dests)
+{
+    QByteArray named = qgetenv("LPDEST");
+    if (named.isEmpty()) {
+        named = qgetenv("PRINTER");
+        if (named == "lp")
+            named.clear();
+    }
+    if (!named.isEmpty())
+        return QString::fromUtf8(named);
+    for (int i = 0; i < dests.count; ++i) {
+        if (dests.list[i].is_default && !dests.list[i].instance)
+            return QString::fromUtf8(dests.list[i].name);
+    }
+    return QString();
+}
+
+// The sheet's size in hundredths of a millimetre.
+int hundredths(double twips)
+{
+    return int(std::lround(twips / TwipsPerHundredthMm));
+}
+
+} // namespace
+
+QStringList printQueueNames()
+{
+    useOwnPasswordCallback();
+    Dests dests;
+    QStringList names;
+    for (int i = 0; i < dests.count; ++i) {
+        if (!dests.list[i].instance && !names.contains(QString::fromUtf8(dests.list[i].name)))
+            names << QString::fromUtf8(dests.list[i].name);
+    }
+    return names;
+}
+
+QString defaultPrintQueue(QString *missing)
+{
+    useOwnPasswordCallback();
+    if (missing)
+        missing->clear();
+    Dests dests;
+    if (dests.count == 0)
+        return QString();
+    const QString user = userDefault(dests);
+    if (!user.isEmpty()) {
+        if (dests.find(user))
+            return user;
+        if (missing)
+            *missing = user;
+    }
+    const QString server = serverDefault();
+    return !server.isEmpty() && dests.find(server) ? server : QString();
+}
+
+bool printQueueAccepts(const QString &name, QString *reason)
+{
+    useOwnPasswordCallback();
+    Dests dests;
+    cups_dest_t *dest = dests.find(name);
+    if (!dest) {
+        if (reason)
+            *reason = QStringLiteral("no queue named %1").arg(name);
+        return false;
+    }
+    const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    if (accepting && (qstrcmp(accepting, "false") == 0 || qstrcmp(accepting, "0") == 0)) {
+        if (reason) {
+            const char *state = cupsGetOption("printer-state-message", dest->num_options, dest->options);
+            *reason = state && *state ? QString::fromUtf8(state) : QStringLiteral("the queue does not accept jobs");
+        }
+        return false;
+    }
+    return true;
+}
+
+double printQueueBottomBorder(const QString &name, const QSizeF &paper)
+{
+    useOwnPasswordCallback();
+    Dests dests;
+    cups_dest_t *dest = dests.find(name);
+    if (!dest)
+        return 0;
+    std::unique_ptr<cups_dinfo_t, decltype(&cupsFreeDestInfo)> info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest),
+                                                                    &cupsFreeDestInfo);
+    if (!info)
+        return 0;
+    cups_size_t size;
+    if (!cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest, info.get(), hundredths(paper.width()),
+                                hundredths(paper.height()), CUPS_MEDIA_FLAGS_DEFAULT, &size))
+        return 0;
+    return size.bottom * TwipsPerHundredthMm;
+}
+
+int submitPdfJob(const QString &name, const QString &file, const QString &title, int copies, const QSizeF &paper,
+                 QString *error)
+{
+    useOwnPasswordCallback();
+    int count = 0;
+    cups_option_t *options = nullptr;
+    const QByteArray copyText = QByteArray::number(qMax(1, copies));
+    count = cupsAddOption("copies", copyText.constData(), count, &options);
+    // The sheet the document was laid out on, so that no page is scaled.
+    if (pwg_media_t *media = pwgMediaForSize(hundredths(paper.width()), hundredths(paper.height())))
+        count = cupsAddOption("media", media->pwg, count, &options);
+    const QByteArray n = name.toUtf8(), f = QFile::encodeName(file), t = title.toUtf8();
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, n.constData(), f.constData(), t.constData(), count, options);
+    cupsFreeOptions(count, options);
+    if (job == 0 && error)
+        *error = QString::fromUtf8(cupsLastErrorString());
+    return job;
+}
+
+} // namespace platform

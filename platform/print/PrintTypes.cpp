@@ -1,0 +1,369 @@
+// Conversions of the print style records to Qt, the renderer of drawing
+// operations, and the two small text helpers that layout shares.
+#include "platform/print/PrintTypes.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+QColor colorFromLong(qint32 value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+qint32 longFromColor(const QColor &color)
+{
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+QFont qFont(const FontSpec &spec)
+{
+    QFont font(spec.name.trimmed().isEmpty() ? QStringLiteral("Arial") : spec.name.trimmed());
+    font.setPixelSize(qMax(1, qRound(qBound(0.05, spec.size, 32000.0) * TwipsPerPoint)));
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strikethru);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+namespace {
+
+struct FontEntry {
+    FontSpec spec;
+    QFont font;
+    std::unique_ptr<QFontMetricsF> metrics;
+    QHash<QString, double> advances;
+};
+
+// Layout asks for a handful of fonts over and over: a short list compared
+// field by field answers without building a key each time.
+FontEntry &fontEntry(const FontSpec &spec)
+{
+    static std::vector<std::unique_ptr<FontEntry>> cache;
+    static std::size_t last = 0;
+    const auto same = [&spec](const FontSpec &f) {
+        return f.size == spec.size && f.bold == spec.bold && f.italic == spec.italic &&
+               f.underline == spec.underline && f.strikethru == spec.strikethru && f.name == spec.name;
+    };
+    if (last < cache.size() && same(cache[last]->spec))
+        return *cache[last];
+    for (std::size_t i = 0; i < cache.size(); ++i) {
+        if (same(cache[i]->spec)) {
+            last = i;
+            return *cache[i];
+        }
+    }
+    if (cache.size() >= 64)
+        cache.clear();
+    const QFont font = qFont(spec);
+    cache.push_back(std::make_unique<FontEntry>(FontEntry{spec, font, std::make_unique<QFontMetricsF>(font), {}}));
+    last = cache.size() - 1;
+    return *cache.back();
+}
+
+} // namespace
+
+const QFontMetricsF &fontMetrics(const FontSpec &spec)
+{
+    return *fontEntry(spec).metrics;
+}
+
+double textAdvance(const FontSpec &spec, const QString &text)
+{
+    FontEntry &entry = fontEntry(spec);
+    const auto it = entry.advances.constFind(text);
+    if (it != entry.advances.cend())
+        return it.value();
+    if (entry.advances.size() >= 8192)
+        entry.advances.clear();
+    const double advance = entry.metrics->horizontalAdvance(text);
+    entry.advances.insert(text, advance);
+    return advance;
+}
+
+Qt::PenStyle qPenStyle(int style)
+{
+    static const Qt::PenStyle styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                          Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
+    return style >= 0 && style <= 5 ? styles[style] : Qt::SolidLine;
+}
+
+QPen qPen(const PenSpec &spec)
+{
+    QPen pen(colorFromLong(spec.color));
+    pen.setStyle(qPenStyle(spec.style));
+    pen.setWidthF(qMax(1.0, spec.width));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+QBrush qBrush(const BrushSpec &spec)
+{
+    static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
+                                            Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    if (spec.style < 0 || spec.style > 7)
+        return Qt::NoBrush;
+    return QBrush(colorFromLong(spec.color), styles[spec.style]);
+}
+
+namespace {
+
+void drawPicture(QPainter &painter, const PictureOp &op)
+{
+    QRectF target = op.rect.normalized();
+    const QSizeF natural = op.picture.naturalSize();
+    // Code 10: the picture keeps its proportions, centred in the rectangle.
+    if (op.align == 10 && natural.width() > 0 && natural.height() > 0) {
+        const QSizeF fitted = natural.scaled(target.size(), Qt::KeepAspectRatio);
+        target = QRectF(target.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+    }
+    painter.save();
+    op.picture.draw(painter, target);
+    painter.restore();
+}
+
+// Whether a text placed at `origin` lands on the same device positions drawn
+// there directly as drawn at (0, ascent) in a system moved to `origin`: Qt
+// places glyphs in 1/64 of a unit (truncated), so the two agree when the
+// origin is on that grid and not above the page. Table cells, paragraphs and
+// left- or right-aligned lines are (metrics come in 1/64 units); centred
+// and justified words and drawing texts often are not.
+bool onFixedGrid(const QPointF &origin)
+{
+    const double x = origin.x() * 64, y = origin.y() * 64;
+    return x == std::floor(x) && y == std::floor(y) && origin.x() >= 0 && origin.y() >= 0;
+}
+
+} // namespace
+
+// Texts are most of a page's operations. One that is neither clipped nor
+// turned, and lands where it would in its own moved system (above), is drawn
+// straight on the painter's state: no save and restore around it (each
+// restore makes a PDF engine write the graphics state again), the font set
+// only when it changes, the pen only when the colour does. Every other
+// operation sets the pen and brush it draws with itself; a picture, and the
+// caller after the last operation, get back the pen and font that the texts
+// replaced, so that they see the state they would have seen had each text
+// restored it.
+void renderOps(QPainter &painter, const QList<DrawOp> &ops)
+{
+    QPen outerPen = painter.pen();
+    const QFont outerFont = painter.font();
+    FontSpec textFont;     // the font a lean text left on the painter,
+    bool leanFont = false; // when there is one
+    qint32 textColor = 0;
+    bool textPen = false; // the painter's pen is a lean text's
+    const auto leaveText = [&] {
+        if (textPen)
+            painter.setPen(outerPen);
+        if (leanFont)
+            painter.setFont(outerFont);
+        textPen = false;
+        leanFont = false;
+    };
+    const auto shapePen = [&](const PenSpec &spec) {
+        outerPen = qPen(spec);
+        painter.setPen(outerPen);
+        textPen = false;
+    };
+    for (const DrawOp &op : ops) {
+        if (const auto *t = std::get_if<TextOp>(&op)) {
+            const FontEntry &entry = fontEntry(t->font);
+            if (t->clip.isEmpty() && !t->font.angle && onFixedGrid(t->origin)) {
+                if (!leanFont || !(t->font == textFont)) {
+                    painter.setFont(entry.font);
+                    textFont = t->font;
+                    leanFont = true;
+                }
+                if (!textPen || textColor != t->color) {
+                    painter.setPen(colorFromLong(t->color));
+                    textColor = t->color;
+                    textPen = true;
+                }
+                painter.drawText(t->origin + QPointF(0, entry.metrics->ascent()), t->text);
+                continue;
+            }
+            painter.save(); // gives back the lean state, if any, as it found it
+            if (!t->clip.isEmpty())
+                painter.setClipRect(t->clip, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+            painter.setFont(entry.font);
+            painter.setPen(colorFromLong(t->color));
+            painter.translate(t->origin);
+            if (t->font.angle)
+                painter.rotate(-t->font.angle / 10.0);
+            painter.drawText(QPointF(0, entry.metrics->ascent()), t->text);
+            painter.restore();
+        } else if (const auto *l = std::get_if<LineOp>(&op)) {
+            shapePen(l->pen);
+            painter.drawLine(l->line);
+        } else if (const auto *r = std::get_if<RectOp>(&op)) {
+            shapePen(r->pen);
+            painter.setBrush(qBrush(r->brush));
+            painter.drawRect(r->rect);
+        } else if (const auto *e = std::get_if<EllipseOp>(&op)) {
+            shapePen(e->pen);
+            if (!e->arc) {
+                painter.setBrush(qBrush(e->brush));
+                painter.drawEllipse(e->rect);
+                continue;
+            }
+            double sweep = (e->end - e->start) * 180 / M_PI;
+            while (sweep <= 0)
+                sweep += 360;
+            while (sweep > 360)
+                sweep -= 360;
+            QPainterPath path;
+            path.arcMoveTo(e->rect, e->start * 180 / M_PI);
+            path.arcTo(e->rect, e->start * 180 / M_PI, sweep);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(path);
+        } else if (const auto *p = std::get_if<PolyOp>(&op)) {
+            shapePen(p->pen);
+            if (p->closed) {
+                painter.setBrush(qBrush(p->brush));
+                painter.drawPolygon(p->points);
+            } else {
+                painter.drawPolyline(p->points);
+            }
+        } else if (const auto *f = std::get_if<FillOp>(&op)) {
+            painter.fillRect(f->rect, colorFromLong(f->color));
+        } else if (const auto *pic = std::get_if<PictureOp>(&op)) {
+            leaveText();
+            drawPicture(painter, *pic);
+        }
+    }
+    leaveText();
+}
+
+std::optional<QPolygonF> parsePointList(const QString &text)
+{
+    QString plain = text;
+    plain.replace(QLatin1Char(','), QLatin1Char(' '));
+    const QStringList parts = plain.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() % 2)
+        return std::nullopt;
+    QPolygonF points;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        bool okX = false, okY = false;
+        const double x = parts[i].toDouble(&okX), y = parts[i + 1].toDouble(&okY);
+        if (!okX || !okY)
+            return std::nullopt;
+        points << QPointF(x, y);
+    }
+    return points;
+}
+
+namespace {
+
+// Characters that join the digits of one number ("1,234.50", "1 234,50").
+bool numberJoiner(QChar c)
+{
+    return c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('\'') || c == QChar(0x00A0) ||
+           c == QChar(0x202F);
+}
+
+// A word as the pieces a line may end between: each number (its sign, digits
+// and the separators between its digits) whole, every other character alone.
+QStringList unbreakablePieces(const QString &word)
+{
+    QStringList pieces;
+    qsizetype i = 0;
+    while (i < word.size()) {
+        qsizetype end = i;
+        const bool signedNumber = (word[i] == QLatin1Char('-') || word[i] == QLatin1Char('+')) && i + 1 < word.size() &&
+                                  word[i + 1].isDigit();
+        if (signedNumber || word[i].isDigit()) {
+            end = i + 1;
+            while (end < word.size() && (word[end].isDigit() ||
+                                         (numberJoiner(word[end]) && end + 1 < word.size() && word[end + 1].isDigit())))
+                ++end;
+        } else {
+            end = i + 1;
+        }
+        pieces << word.mid(i, end - i);
+        i = end;
+    }
+    return pieces;
+}
+
+} // namespace
+
+double widestNumber(const QString &text, const FontSpec &font)
+{
+    double widest = 0;
+    for (const QString &piece : unbreakablePieces(text))
+        if (piece.size() > 1)
+            widest = qMax(widest, textAdvance(font, piece));
+    return widest;
+}
+
+QStringList wrapText(const QString &text, const FontSpec &font, double width)
+{
+    // Most texts are one line that fits: no copy, no split. Widths come from
+    // the per-font cache (the same cell texts and word runs recur page
+    // after page), and are the metrics' own figures for the whole run, so
+    // lines break where they would if each were measured afresh.
+    const auto special = [](QChar c) {
+        return c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    };
+    if (std::none_of(text.cbegin(), text.cend(), special) && (width <= 0 || textAdvance(font, text) <= width))
+        return {text};
+    QString plain = text;
+    plain.replace(QLatin1Char('\t'), QStringLiteral("    "));
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines;
+    for (const QString &paragraph : plain.split(QLatin1Char('\n'))) {
+        if (width <= 0 || textAdvance(font, paragraph) <= width) {
+            lines << paragraph;
+            continue;
+        }
+        QString current;
+        bool first = true;
+        for (const QString &word : paragraph.split(QLatin1Char(' '))) {
+            const QString candidate = first ? word : current + QLatin1Char(' ') + word;
+            if (textAdvance(font, candidate) <= width) {
+                current = candidate;
+                first = false;
+                continue;
+            }
+            if (!first)
+                lines << current;
+            current.clear();
+            first = false;
+            // A word wider than the line is cut where it stops fitting, but
+            // not inside a number, unless the number alone is wider.
+            const QFontMetricsF &fm = fontMetrics(font);
+            for (const QString &piece : unbreakablePieces(word)) {
+                if (!current.isEmpty() && fm.horizontalAdvance(current + piece) > width) {
+                    lines << current;
+                    current.clear();
+                }
+                if (piece.size() == 1 || fm.horizontalAdvance(piece) <= width) {
+                    current += piece;
+                    continue;
+                }
+                for (QChar c : piece) {
+                    if (!current.isEmpty() && fm.horizontalAdvance(current + c) > width) {
+                        lines << current;
+                        current.clear();
+                    }
+                    current += c;
+                }
+            }
+        }
+        lines << current;
+    }
+    return lines;
+}
+
+} // namespace platform

@@ -1,0 +1,23 @@
+// The item's drawing on its sheet: a square box at a page position, drawn by
+// the drawing subsystem on the print document. Called by the dossier driver,
+// which places the characteristics and description around the size given back.
+#include "printing/dossier/DossierArchiveSections.h"
+
+#include "drawing/DrawingFit.h"
+#include "drawing/ImprimeElevation.h"
+#include "printing/engine/PrintEngine.h"
+
+namespace printing {
+
+void ImprimeDessinElevation(int x, int y, qint32 idProjet, int idElevation, float &tailleCm, qint32 idConfigDessin,
+                            float &largeurMm, float &hauteurMm, bool mesureSeulement)
+{
+    if (tailleCm == 0)
+        tailleCm = 3;
+    drawing::ControleSortie = ControleImpression;
+    float echelle = 0;
+    drawing::ImprimeElevation(idProjet, idElevation, idConfigDessin, x, y, tailleCm, tailleCm, echelle, largeurMm,
+                              hauteurMm, mesureSeulement);
+}
+
+} // namespace printing

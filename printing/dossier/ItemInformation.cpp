@@ -1,0 +1,55 @@
+// The information table of an item; see ItemInformation.h.
+#include "printing/dossier/ItemInformation.h"
+
+#include "datalayer/descriptions/Descriptions.h"
+#include "datalayer/project/ProjectDatabases.h"
+#include "framework/data/kav_DATA.h"
+#include "printing/dossier/ColumnLayouts.h"
+#include "printing/dossier/DossierArchive.h"
+#include "printing/dossier/DossierDescriptions.h"
+#include "printing/engine/PrintEngine.h"
+#include "printing/engine/PrintTables.h"
+
+namespace printing {
+
+void ImprimerInformations(qint32 idProjet, qint32 idElevation)
+{
+    platform::RecordsetPtr rs = platform::Recordset::openPrepared(
+        datalayer::CnFabTmp,
+        QStringLiteral("SELECT PtrIdProjet, iPtrIdElevation, oTypeInfo, PtrId, sPosition, PtrIdNclCalc "
+                       "FROM tbl_FabComposInfo WHERE PtrIdProjet = ? AND iPtrIdElevation = ? "
+                       "AND (oTypeInfo = 3 OR oTypeInfo = 4) ORDER BY PtrId"),
+        {idProjet, idElevation});
+    if (rs->eof()) {
+        framework::kavData().CloseRecordset(rs);
+        return;
+    }
+    TitreTableau(QStringLiteral("Informations"));
+    DebuterTableau();
+    ColonnesInformations();
+    QVariant precedent;
+    for (; !rs->eof(); rs->moveNext()) {
+        const QVariant id = rs->value(QStringLiteral("PtrId"));
+        if (precedent.isValid() && id == precedent)
+            continue;
+        precedent = id;
+        const QString libelle = DescriptionDossier(QStringLiteral("IF"), id).trimmed();
+        const int type = rs->value(QStringLiteral("oTypeInfo")).toInt();
+        const double position = rs->value(QStringLiteral("sPosition")).toDouble();
+        if (type == 3 && position != 0) {
+            ColonnesTableau.Colonnes[2].Texte = FormatMontant(position);
+        } else if (type == 4) {
+            ColonnesTableau.Colonnes[2].Texte =
+                DescriptionDossier(QStringLiteral("IF"), rs->value(QStringLiteral("PtrIdNclCalc")));
+        } else {
+            continue;
+        }
+        ColonnesTableau.Colonnes[1].Texte = libelle;
+        AjouterLigneTableau();
+    }
+    TerminerTableau();
+    SautLigne();
+    framework::kavData().CloseRecordset(rs);
+}
+
+} // namespace printing

@@ -1,0 +1,52 @@
+// The labour table of an item; see ItemLabour.h.
+#include "printing/dossier/ItemLabour.h"
+
+#include "datalayer/descriptions/Descriptions.h"
+#include "datalayer/project/ProjectDatabases.h"
+#include "framework/Montant.h"
+#include "framework/data/kav_DATA.h"
+#include "printing/dossier/ColumnLayouts.h"
+#include "printing/dossier/DossierArchive.h"
+#include "printing/dossier/DossierDescriptions.h"
+#include "printing/dossier/MontantsHorsLimites.h"
+#include "printing/engine/PrintEngine.h"
+#include "printing/engine/PrintTables.h"
+
+namespace printing {
+
+void ImprimerMainOeuvre(qint32 idProjet, qint32 idElevation)
+{
+    using framework::Montant;
+    platform::RecordsetPtr rs = platform::Recordset::openPrepared(
+        datalayer::CnFabTmp,
+        QStringLiteral("SELECT * FROM tbl_FabMO WHERE PtrIdProjet = ? AND iPtrIdElevation = ? "
+                       "AND oTypeRecord = 0 ORDER BY PtrIdProjet, iPtrIdElevation, PtrIdPosteMo"),
+        {idProjet, idElevation});
+    if (!rs->eof()) {
+        TitreTableau(QStringLiteral("MainOeuvre"));
+        DebuterTableau();
+        ColonnesMainOeuvre();
+        MontantsHorsLimites controle(idProjet, idElevation);
+        const QString unitesColonne = ColonnesTableau.Colonnes[2].Caption;
+        Montant total;
+        for (; !rs->eof(); rs->moveNext()) {
+            const Montant unites = Montant::of(rs->value(QStringLiteral("sUniteMO")));
+            ColonnesTableau.Colonnes[1].Texte =
+                DescriptionDossier(QStringLiteral("MO"), rs->value(QStringLiteral("PtrIdPosteMo")));
+            ColonnesTableau.Colonnes[2].Texte = controle.texte(unites, unitesColonne);
+            AjouterLigneTableau();
+            total = (total + unites).arrondi(2);
+        }
+        ColonnesTableau.Colonnes[1].Texte.clear();
+        ColonnesTableau.Colonnes[2].Texte = controle.texte(total, unitesColonne);
+        AjouterLigneTableau();
+        TerminerTableau();
+        controle.signaler();
+    } else {
+        TerminerTableau();
+    }
+    SautLigne();
+    framework::kavData().CloseRecordset(rs);
+}
+
+} // namespace printing

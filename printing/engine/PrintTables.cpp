@@ -1,0 +1,131 @@
+// Table engine: format codes from the column layout, header and body rows,
+// row shades reset after every row, and the cell styles.
+#include "printing/engine/PrintTables.h"
+
+#include "printing/engine/PrintEngine.h"
+
+#include <QCoreApplication>
+
+namespace printing {
+
+TableauColonnes ColonnesTableau;
+
+namespace {
+
+QString alignmentCodes(const ColonneTableau &c)
+{
+    static const char *horizontal[] = {"<", ">", "^", "="};
+    static const char *vertical[] = {"", "+", "_"};
+    QString code;
+    if (c.AlignH >= 0 && c.AlignH <= 3)
+        code += QLatin1String(horizontal[c.AlignH]);
+    if (c.AlignV >= 0 && c.AlignV <= 2)
+        code += QLatin1String(vertical[c.AlignV]);
+    if (c.Trait)
+        code += QLatin1Char('!');
+    if (c.SansRetour)
+        code += QLatin1Char('~');
+    return code;
+}
+
+} // namespace
+
+void ViderColonnes()
+{
+    for (ColonneTableau &c : ColonnesTableau.Colonnes)
+        c = ColonneTableau{};
+    ColonnesTableau.Format.clear();
+    ColonnesTableau.Entete.clear();
+    ColonnesTableau.Corps.clear();
+    ColonnesTableau.FormatPret = false;
+}
+
+void DebuterTableau()
+{
+    // Each table builds its own format and header row at its first row, even
+    // when the section before left its table open with a format of its own.
+    ColonnesTableau.Format.clear();
+    ColonnesTableau.Entete.clear();
+    ColonnesTableau.Corps.clear();
+    ColonnesTableau.FormatPret = false;
+    ControleImpression->startTable();
+}
+
+void AjouterLigneTableau()
+{
+    TableauColonnes &t = ColonnesTableau;
+    const int n = qBound(0, t.NbColonnes, MaxColonnesTableau);
+    // Once a row is enough for the window to keep answering.
+    QCoreApplication::processEvents();
+    const bool premiereLigne = !t.FormatPret;
+    if (premiereLigne) {
+        QStringList codes;
+        qsizetype longueurTitres = 0;
+        t.Entete.clear();
+        for (int i = 1; i <= n; ++i) {
+            const ColonneTableau &c = t.Colonnes[i];
+            codes << alignmentCodes(c) + QString::number(c.Largeur);
+            t.Entete << c.Caption;
+            longueurTitres += c.Caption.size();
+        }
+        t.Format = codes.isEmpty() ? QString() : codes.join(QLatin1Char('|')) + QLatin1Char(';');
+        if (longueurTitres == 0)
+            t.Entete.clear();
+        t.FormatPret = true;
+    }
+    t.Corps.clear();
+    for (int i = 1; i <= n; ++i)
+        t.Corps << t.Colonnes[i].Texte;
+    // Only the first row of a table with a header row starts the table; every
+    // other row continues it.
+    const bool suite = !(premiereLigne && !t.Entete.isEmpty());
+    ControleImpression->addTable(t.Format, t.Entete, t.Corps, t.TrameEntete, t.TrameCorps, suite);
+    t.TrameCorps = 0xFFFFFF;
+    t.TrameEntete = 0xFFFFFF;
+}
+
+void TerminerTableau()
+{
+    ControleImpression->endTable();
+    ViderColonnes();
+}
+
+void TronquerEntetesColonnes()
+{
+    platform::PrintDocument &doc = *ControleImpression;
+    const bool gras = doc.fontBold();
+    if (ColonnesTableau.EnteteGras)
+        doc.setFontBold(true);
+    for (int i = 1; i <= qBound(0, ColonnesTableau.NbColonnes, MaxColonnesTableau); ++i) {
+        ColonneTableau &c = ColonnesTableau.Colonnes[i];
+        const int place = c.Largeur - 140;
+        if (c.Caption.isEmpty() || doc.textWidth(c.Caption) <= place)
+            continue;
+        QString reste = c.Caption;
+        while (!reste.isEmpty() && doc.textWidth(reste) >= place)
+            reste.chop(1);
+        if (!reste.isEmpty() || c.Largeur > 140)
+            c.Caption = reste;
+    }
+    doc.setFontBold(gras);
+}
+
+void AppliquerStyleCellule(platform::PrintDocument &doc, int ligne, int colonne)
+{
+    const ColonneTableau &c = ColonnesTableau.Colonnes[qBound(0, colonne, MaxColonnesTableau)];
+    if (ligne == 0) {
+        doc.setFontUnderline(false);
+        doc.setFontBold(ColonnesTableau.EnteteGras);
+        return;
+    }
+    doc.setFontBold(c.Gras || ColonnesTableau.CorpsGras);
+    doc.setFontUnderline(c.Souligne);
+    doc.setFontItalic(c.Italique);
+}
+
+void resetPrintTables()
+{
+    ColonnesTableau = TableauColonnes{};
+}
+
+} // namespace printing

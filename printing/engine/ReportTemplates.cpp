@@ -1,0 +1,345 @@
+// Report templates (see ReportTemplates.h): loading a report from the
+// reports folder and printing its rows as one table.
+#include "printing/engine/ReportTemplates.h"
+
+#include "framework/forms/BusyCursor.h"
+#include "framework/data/DataLayerLink.h"
+#include "framework/forms/MessageBox.h"
+#include "framework/Translation.h"
+#include "framework/XmlRoutines.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/JetDatabase.h"
+#include "platform/os/MessageSink.h"
+#include "platform/db/ReadingAuthorizer.h"
+#include "platform/db/Recordset.h"
+#include "printing/engine/PrintEngine.h"
+#include "printing/engine/PrintTables.h"
+#include "printing/frmImprimer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <optional>
+#include <sqlite3.h>
+
+namespace printing {
+
+QString NomRapport;
+bool SansModeleDefaut = false;
+QString SourceRapport;
+
+namespace {
+
+// A report's own page margins, twips (the engine leaves a report's margins
+// to the report).
+constexpr double MargeRapport = 1.5 * 567;
+
+// Rows a report prints at most (some 1,000 pages); a query that gives more
+// is refused rather than read without end.
+constexpr int MaxLignesRapport = 50000;
+
+struct ChampRapport {
+    QString Caption;
+    QString Colonne;
+    bool Calcule = false;
+    int Largeur = 0; // twips; 0: a share of the width left
+};
+
+struct Rapport {
+    QString Requete;
+    QList<ChampRapport> Champs;
+};
+
+bool vrai(const pugi::xml_attribute &a)
+{
+    const QString v = QString::fromUtf8(a.value()).trimmed().toLower();
+    return v == QLatin1String("true") || v == QLatin1String("1") || v == QLatin1String("-1");
+}
+
+// Templates are shallow; a deeper file is not a template.
+constexpr int ProfondeurMaxModele = 100;
+
+// What the search of the reports folder found: the report, or what is wrong
+// with each file that could hold it (a file that cannot be read, a report of
+// that name that is malformed), as "file: reason".
+struct Recherche {
+    std::optional<Rapport> rapport;
+    QStringList problemes;
+};
+
+// The report's definition, or what is wrong with it.
+std::optional<Rapport> lireRapport(const pugi::xml_node &noeud, QString &probleme)
+{
+    Rapport r;
+    r.Requete = QString::fromUtf8(noeud.child_value("query")).trimmed();
+    int numero = 0;
+    for (const pugi::xml_node &f : noeud.children("field")) {
+        ++numero;
+        const QString colonne = QString::fromUtf8(f.attribute("column").value()).trimmed();
+        if (colonne.isEmpty()) {
+            probleme = QStringLiteral("field %1 has no column").arg(numero);
+            return std::nullopt;
+        }
+        r.Champs << ChampRapport{QString::fromUtf8(f.attribute("caption").value()), colonne,
+                                 vrai(f.attribute("calculated")), qMax(0, f.attribute("width").as_int())};
+    }
+    if (r.Requete.isEmpty())
+        probleme = QStringLiteral("no query");
+    else if (r.Champs.isEmpty() || r.Champs.size() > MaxColonnesTableau)
+        probleme = QStringLiteral("%1 fields (1 to %2)").arg(r.Champs.size()).arg(MaxColonnesTableau);
+    else
+        return r;
+    return std::nullopt;
+}
+
+// Looks for the report named `nom` (without regard to case) in one file,
+// walking its elements without recursion.
+void chercherDans(const QString &fichier, const QString &nom, Recherche &recherche)
+{
+    const QString nomFichier = QFileInfo(fichier).fileName();
+    framework::XmlDocument doc;
+    QString erreur;
+    if (!framework::xmlCharger(fichier, doc, &erreur)) {
+        recherche.problemes << nomFichier + QStringLiteral(": ") + erreur;
+        return;
+    }
+    int profondeur = 0;
+    pugi::xml_node n = doc->document_element();
+    while (n) {
+        if (n.type() == pugi::node_element && qstrcmp(n.name(), "report") == 0 &&
+            QString::fromUtf8(n.attribute("name").value()).compare(nom, Qt::CaseInsensitive) == 0) {
+            QString probleme;
+            if (std::optional<Rapport> r = lireRapport(n, probleme)) {
+                recherche.rapport = std::move(r);
+                return;
+            }
+            recherche.problemes << nomFichier + QStringLiteral(": ") + probleme;
+            return;
+        }
+        if (n.first_child() && n.type() == pugi::node_element) {
+            if (++profondeur > ProfondeurMaxModele) {
+                recherche.problemes
+                    << nomFichier + QStringLiteral(": elements nested deeper than %1 levels").arg(ProfondeurMaxModele);
+                return;
+            }
+            n = n.first_child();
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            --profondeur;
+            if (profondeur < 0)
+                n = pugi::xml_node();
+        }
+        if (n)
+            n = n.next_sibling();
+    }
+}
+
+Recherche trouverRapport(const QString &nom)
+{
+    Recherche recherche;
+    const QString dossier = framework::CheminReports;
+    if (!SansModeleDefaut) {
+        const QString defaut = dossier + QStringLiteral("KAV.xml");
+        if (QFileInfo::exists(defaut))
+            chercherDans(defaut, nom, recherche);
+        if (recherche.rapport)
+            return recherche;
+    }
+    const QStringList fichiers =
+        QDir(dossier).entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    // The default template is never searched twice, nor at all when skipped.
+    for (const QString &f : fichiers)
+        if (f.compare(QLatin1String("KAV.xml"), Qt::CaseInsensitive) != 0) {
+            chercherDans(dossier + f, nom, recherche);
+            if (recherche.rapport)
+                return recherche;
+        }
+    return recherche;
+}
+
+// What makes a report's query unfit to run on its source, or "": a syntax
+// error, a second statement after the first, or a statement that would
+// write (the connection's authorizer refuses writes, attachments and
+// pragmas while preparing; VACUUM is caught as a statement that writes).
+// `instruction` receives the statement in the engine's dialect, without
+// what follows it (a ";", blanks, comments).
+QString verifierRequete(platform::JetDatabase &db, const QString &requete, QString &instruction)
+{
+    sqlite3 *handle = db.nativeHandle();
+    if (!handle)
+        return QStringLiteral("the source is not a desktop database");
+    const QByteArray texte = db.nativeSql(requete).toUtf8();
+    const char *suite = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(handle, texte.constData(), int(texte.size()), &stmt, &suite) != SQLITE_OK) {
+        const QString refus = platform::refusedAction(db);
+        const QString erreur = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(stmt);
+        return refus.isEmpty() ? erreur : QStringLiteral("the query may only read (%1 refused)").arg(refus);
+    }
+    if (!stmt)
+        return QStringLiteral("the query is empty");
+    const bool lecture = sqlite3_stmt_readonly(stmt);
+    sqlite3_finalize(stmt);
+    instruction = QString::fromUtf8(texte.left(suite ? suite - texte.constData() : texte.size()))
+                      .remove(QRegularExpression(QStringLiteral("[\\s;]+$")));
+    if (!lecture)
+        return QStringLiteral("the query may only read (%1 refused)")
+            .arg(requete.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty));
+    // What follows the first statement: only blanks, ";" and comments.
+    const char *fin = texte.constData() + texte.size();
+    while (suite && suite < fin) {
+        sqlite3_stmt *autre = nullptr;
+        const char *apres = nullptr;
+        const int rc = sqlite3_prepare_v2(handle, suite, int(fin - suite), &autre, &apres);
+        const bool instruction = autre != nullptr || rc != SQLITE_OK;
+        sqlite3_finalize(autre);
+        if (instruction)
+            return QStringLiteral("the query holds more than one statement");
+        suite = apres;
+    }
+    return {};
+}
+
+// Gives the report's fields their column slots, as many as fit the page
+// (`champs`: the field of each slot); the captions of the others.
+QStringList placerColonnes(const Rapport &r, double largeurUtile, QList<int> &champs)
+{
+    TableauColonnes &t = ColonnesTableau;
+    double reste = largeurUtile;
+    int sansLargeur = 0;
+    for (const ChampRapport &c : r.Champs) {
+        reste -= c.Largeur;
+        sansLargeur += c.Largeur == 0;
+    }
+    const int part = sansLargeur ? int(qMax(0.0, reste) / sansLargeur) : 0;
+    QStringList horsPage;
+    double x = 0;
+    t.NbColonnes = 0;
+    for (int i = 0; i < r.Champs.size(); ++i) {
+        const ChampRapport &c = r.Champs[i];
+        const int largeur = c.Largeur ? c.Largeur : part;
+        x += largeur;
+        if (largeur <= 0 || x > largeurUtile + 0.5) {
+            horsPage << QLatin1Char('"') + (c.Caption.isEmpty() ? c.Colonne : c.Caption) + QLatin1Char('"');
+            continue;
+        }
+        champs << i;
+        ColonneTableau &col = t.Colonnes[++t.NbColonnes];
+        col.Caption = c.Caption;
+        col.Largeur = largeur;
+    }
+    return horsPage;
+}
+
+// The rows of the report as one table; a database error's text, or "".
+QString imprimerLignes(platform::PrintDocument &doc, const QString &nom, const Rapport &r)
+{
+    platform::DbError erreur;
+    const platform::DatabasePtr db = platform::JetDatabase::openFile(SourceRapport, true, &erreur);
+    if (!db)
+        return erreur.description;
+    platform::allowReadingOnly(*db);
+    QString instruction;
+    if (const QString refus = verifierRequete(*db, r.Requete, instruction); !refus.isEmpty())
+        return refus;
+    try {
+        // Read through a bound: a query without end (a recursive one) stops
+        // one row past it instead of filling the memory.
+        // (The statement is already in the engine's dialect, which its
+        // rewrite leaves as it is.)
+        const QString borne =
+            QStringLiteral("SELECT * FROM (\n%1\n) LIMIT %2").arg(instruction, QString::number(MaxLignesRapport + 1));
+        const platform::RecordsetPtr rs = platform::Recordset::open(db, borne);
+        if (rs->recordCount() > MaxLignesRapport)
+            return QStringLiteral("the query gives more than %1 rows; the report is not printed").arg(MaxLignesRapport);
+        ViderColonnes();
+        QList<int> champs;
+        const QStringList horsPage = placerColonnes(r, doc.pageWidth() - doc.marginLeft() - doc.marginRight(), champs);
+        if (!horsPage.isEmpty())
+            framework::frm_Message(
+                nom + QStringLiteral(" : ") +
+                    QStringLiteral("columns %1 do not fit the page width (%2 twips) and are left out")
+                        .arg(horsPage.join(QStringLiteral(", ")),
+                             QString::number(qRound(doc.pageWidth() - doc.marginLeft() - doc.marginRight()))),
+                QString(), platform::MsgExclamation);
+        TableauColonnes &t = ColonnesTableau;
+        if (t.NbColonnes == 0)
+            return {};
+        DebuterTableau();
+        bool ligne = false;
+        for (; !rs->eof(); rs->moveNext()) {
+            for (int k = 0; k < t.NbColonnes; ++k)
+                t.Colonnes[k + 1].Texte = rs->value(r.Champs[champs[k]].Colonne).toString();
+            AjouterLigneTableau();
+            ligne = true;
+        }
+        // No rows: the header row still shows what the report holds.
+        if (!ligne)
+            AjouterLigneTableau();
+        TerminerTableau();
+        return {};
+    } catch (const platform::DbException &e) {
+        return e.error().description;
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+} // namespace
+
+void ImprimerRapport()
+{
+    const QString nom = NomRapport;
+    NomRapport.clear();
+    if (nom.isEmpty()) {
+        framework::frm_Message(QStringLiteral("Report = ''!"));
+        return;
+    }
+    Recherche recherche = trouverRapport(nom);
+    if (!recherche.rapport) {
+        // The files that could have held it, and what is wrong with each.
+        QString texte = QStringLiteral("Report not found ! ") + nom;
+        if (!recherche.problemes.isEmpty())
+            texte += QLatin1Char('\n') + recherche.problemes.join(QLatin1Char('\n'));
+        framework::frm_Message(texte);
+        return;
+    }
+    std::optional<Rapport> &rapport = recherche.rapport;
+    if (!SansModeleDefaut)
+        for (ChampRapport &c : rapport->Champs)
+            if (!c.Calcule && !c.Caption.isEmpty())
+                c.Caption = framework::trd_Traduire(c.Caption);
+
+    framework::frm_SablierOn();
+    ModeRapport = true;
+    AvantDebutDocument();
+    PreparerPage();
+    frmImprimer *fenetre = frmImprimer::instance();
+    platform::PrintDocument &doc = fenetre->document;
+    ControleImpression = &doc;
+    fenetre->activerOutils(false);
+    doc.setMarginLeft(MargeRapport);
+    doc.setMarginRight(MargeRapport);
+    doc.setMarginTop(MargeRapport);
+    doc.setMarginBottom(MargeRapport);
+    doc.startDoc();
+    MargeCelluleTableau = qRound(doc.tableCellAllowance());
+    const QString erreur = imprimerLignes(doc, nom, *rapport);
+    doc.endDoc();
+    if (!erreur.isEmpty())
+        framework::frm_Message(nom + QStringLiteral(" : ") + erreur, QString(), platform::MsgCritical);
+    framework::frm_SablierOff();
+    TerminerDocument();
+}
+
+void resetReportTemplates()
+{
+    NomRapport.clear();
+    SansModeleDefaut = false;
+    SourceRapport.clear();
+}
+
+} // namespace printing
