@@ -10,6 +10,7 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/JetDatabase.h"
 #include "platform/os/MessageSink.h"
+#include "platform/db/QueryTimeLimit.h"
 #include "platform/db/ReadingAuthorizer.h"
 #include "platform/db/Recordset.h"
 #include "printing/engine/PrintEngine.h"
@@ -27,6 +28,7 @@ namespace printing {
 QString NomRapport;
 bool SansModeleDefaut = false;
 QString SourceRapport;
+int DureeMaxRapportMs = DureeMaxRapportDefautMs;
 
 namespace {
 
@@ -242,6 +244,7 @@ QString imprimerLignes(platform::PrintDocument &doc, const QString &nom, const R
     if (!db)
         return erreur.description;
     platform::allowReadingOnly(*db);
+    platform::limitQueryTime(*db, DureeMaxRapportMs);
     QString instruction;
     if (const QString refus = verifierRequete(*db, r.Requete, instruction); !refus.isEmpty())
         return refus;
@@ -282,6 +285,9 @@ QString imprimerLignes(platform::PrintDocument &doc, const QString &nom, const R
         TerminerTableau();
         return {};
     } catch (const platform::DbException &e) {
+        if (platform::queryTimeRanOut(*db))
+            return QStringLiteral("the query runs longer than %1 s; the report is not printed")
+                .arg(QString::number(DureeMaxRapportMs / 1000.0));
         return e.error().description;
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
@@ -340,6 +346,7 @@ void resetReportTemplates()
     NomRapport.clear();
     SansModeleDefaut = false;
     SourceRapport.clear();
+    DureeMaxRapportMs = DureeMaxRapportDefautMs;
 }
 
 } // namespace printing

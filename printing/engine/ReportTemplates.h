@@ -18,6 +18,10 @@ extern QString NomRapport;    // the report to print; emptied by ImprimerRapport
 extern bool SansModeleDefaut; // skip "KAV.xml" and the translation of captions
 extern QString SourceRapport; // the desktop database the report's query reads; emptied with NomRapport by
                               // TerminerDocument
+// The time a report's query may run; a query that outlasts it (an endless
+// one that sorts yields no row for the row bound to stop) is refused.
+constexpr int DureeMaxRapportDefautMs = 60000;
+extern int DureeMaxRapportMs; // tests shorten it; resetReportTemplates restores it
 
 // Prints the report NomRapport. No name: "Report = ''!"; no template holding
 // it: "Report not found ! " + the name, followed by one line for each file
@@ -25,7 +29,8 @@ extern QString SourceRapport; // the desktop database the report's query reads; 
 // The query runs on SourceRapport opened read-only, may only read (one
 // statement; writes, ATTACH, VACUUM and pragmas refused) and may give at
 // most 50,000 rows. A source that cannot be opened or a query that fails or
-// is refused is said, and the document is still ended. Columns that do not
+// is refused is said, and the document is still ended. A query that runs
+// longer than DureeMaxRapportMs is stopped and said. Columns that do not
 // fit the page are said and left out; a report without rows prints its
 // header row. NomRapport is emptied in every case.
 void ImprimerRapport();

@@ -235,6 +235,20 @@ TEST_F(ReportTemplates, rowsOfAReportAreBounded)
               QStringList{"R : the query gives more than 50000 rows; the report is not printed"});
     EXPECT_LT(t.elapsed(), 20000);
     EXPECT_TRUE(QFileInfo::exists(pdf));
+
+    // Sorted, the same query yields no row for the bound to stop: it ran,
+    // writing the sort's temporary files, without end.
+    DureeMaxRapportMs = 1500;
+    t.restart();
+    EXPECT_EQ(print("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                    "SELECT i AS tNom FROM n ORDER BY i DESC"),
+              QStringList{"R : the query runs longer than 1.5 s; the report is not printed"});
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+
+    // The limit runs from the opening of each report's source.
+    EXPECT_TRUE(print("SELECT tNom FROM tbl_Tarifs ORDER BY IdTarif").isEmpty());
+    EXPECT_TRUE(pdfText().contains("Chassis oscillo"));
 }
 
 // No rows printed a blank page without captions, and columns past the page
