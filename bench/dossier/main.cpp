@@ -29,7 +29,7 @@
 // then times only their drawing into a plain QPdfWriter at the print
 // engine's 1440 dots per inch with the same page layouts, to the end of the
 // file, through the same painting path as foliopress (platform's renderOps,
-// which draws plain texts without saving and restoring the painter): the PDF
+// which draws texts straight on the painter from glyphs shaped once): the PDF
 // engine's own cost for the same drawing (text shaping, font embedding, page
 // stream compression). What it does not do: start a process, read the
 // databases, compose (layout, text measurement, table breaking), keep pages

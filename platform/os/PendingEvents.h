@@ -8,4 +8,10 @@ namespace platform {
 // application object (it then does nothing).
 void processPendingEvents(int times = 1);
 
+// For loops that would let events run at every item (a table's rows): runs
+// them once some milliseconds have passed since this last did, so that
+// windows answer as promptly as the eye can tell while the items do not
+// each pay for a look at the event queue.
+void processPendingEventsThrottled();
+
 } // namespace platform

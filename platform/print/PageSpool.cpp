@@ -17,32 +17,47 @@ static_assert(std::variant_size_v<DrawOp> == 7 && std::is_same_v<std::variant_al
                   std::is_same_v<std::variant_alternative_t<6, DrawOp>, PictureOp>,
               "the spool numbers the operations as DrawOp does");
 
-template <typename T> void put(QByteArray &out, const T &value)
-{
-    static_assert(std::is_trivially_copyable_v<T>);
-    out.append(reinterpret_cast<const char *>(&value), sizeof value);
-}
+// Writes values one after the other into room made at the end of a buffer
+// beforehand: a page holds hundreds of operations of a dozen values each, and
+// appending each value on its own cost more than everything else the spool
+// does.
+struct Writer {
+    char *at;
 
-void putRect(QByteArray &out, const QRectF &r)
-{
-    put(out, r.x());
-    put(out, r.y());
-    put(out, r.width());
-    put(out, r.height());
-}
+    template <typename T> void put(const T &value)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        std::memcpy(at, &value, sizeof value);
+        at += sizeof value;
+    }
+    void bytes(const void *data, size_t size)
+    {
+        std::memcpy(at, data, size);
+        at += size;
+    }
+    void rect(const QRectF &r)
+    {
+        put(r.x());
+        put(r.y());
+        put(r.width());
+        put(r.height());
+    }
+    void pen(const PenSpec &pen)
+    {
+        put(pen.color);
+        put(pen.width);
+        put(qint32(pen.style));
+    }
+    void brush(const BrushSpec &brush)
+    {
+        put(brush.color);
+        put(qint32(brush.style));
+    }
+};
 
-void putPen(QByteArray &out, const PenSpec &pen)
-{
-    put(out, pen.color);
-    put(out, pen.width);
-    put(out, qint32(pen.style));
-}
-
-void putBrush(QByteArray &out, const BrushSpec &brush)
-{
-    put(out, brush.color);
-    put(out, qint32(brush.style));
-}
+// The most an operation takes besides its text or points: kind, rectangle,
+// pen, brush and the few values of the largest kind.
+constexpr qsizetype FixedPartMax = 128;
 
 // Reads from a part, never past its end: `ok` turns false at the first value
 // that is not all there.
@@ -137,60 +152,72 @@ int PageSpool::fontIndex(const FontSpec &font)
 {
     if (lastFont_ >= 0 && fonts_[lastFont_] == font)
         return lastFont_;
-    lastFont_ = int(fonts_.indexOf(font));
-    if (lastFont_ < 0) {
+    const auto known = fontNumbers_.constFind(font);
+    if (known != fontNumbers_.cend()) {
+        lastFont_ = known.value();
+    } else {
         fonts_ << font;
         lastFont_ = int(fonts_.size() - 1);
+        fontNumbers_.insert(font, lastFont_);
     }
     return lastFont_;
 }
 
 void PageSpool::encode(QByteArray &out, const DrawOp &op)
 {
-    put(out, quint8(op.index()));
+    qsizetype variable = 0;
+    if (const auto *t = std::get_if<TextOp>(&op))
+        variable = t->text.size() * 2;
+    else if (const auto *p = std::get_if<PolyOp>(&op))
+        variable = p->points.size() * 2 * qsizetype(sizeof(double));
+    const qsizetype start = out.size();
+    out.resize(start + FixedPartMax + variable);
+    Writer w{out.data() + start};
+    w.put(quint8(op.index()));
     if (const auto *t = std::get_if<TextOp>(&op)) {
-        put(out, t->origin.x());
-        put(out, t->origin.y());
-        put(out, quint32(t->text.size()));
-        out.append(reinterpret_cast<const char *>(t->text.constData()), t->text.size() * 2);
-        put(out, qint32(fontIndex(t->font)));
-        put(out, t->color);
-        putRect(out, t->clip);
+        w.put(t->origin.x());
+        w.put(t->origin.y());
+        w.put(quint32(t->text.size()));
+        w.bytes(t->text.constData(), size_t(t->text.size()) * 2);
+        w.put(qint32(fontIndex(t->font)));
+        w.put(t->color);
+        w.rect(t->clip);
     } else if (const auto *l = std::get_if<LineOp>(&op)) {
-        put(out, l->line.x1());
-        put(out, l->line.y1());
-        put(out, l->line.x2());
-        put(out, l->line.y2());
-        putPen(out, l->pen);
+        w.put(l->line.x1());
+        w.put(l->line.y1());
+        w.put(l->line.x2());
+        w.put(l->line.y2());
+        w.pen(l->pen);
     } else if (const auto *r = std::get_if<RectOp>(&op)) {
-        putRect(out, r->rect);
-        putPen(out, r->pen);
-        putBrush(out, r->brush);
+        w.rect(r->rect);
+        w.pen(r->pen);
+        w.brush(r->brush);
     } else if (const auto *e = std::get_if<EllipseOp>(&op)) {
-        putRect(out, e->rect);
-        putPen(out, e->pen);
-        putBrush(out, e->brush);
-        put(out, quint8(e->arc));
-        put(out, e->start);
-        put(out, e->end);
+        w.rect(e->rect);
+        w.pen(e->pen);
+        w.brush(e->brush);
+        w.put(quint8(e->arc));
+        w.put(e->start);
+        w.put(e->end);
     } else if (const auto *p = std::get_if<PolyOp>(&op)) {
-        put(out, quint32(p->points.size()));
+        w.put(quint32(p->points.size()));
         for (const QPointF &point : p->points) {
-            put(out, point.x());
-            put(out, point.y());
+            w.put(point.x());
+            w.put(point.y());
         }
-        put(out, quint8(p->closed));
-        putPen(out, p->pen);
-        putBrush(out, p->brush);
+        w.put(quint8(p->closed));
+        w.pen(p->pen);
+        w.brush(p->brush);
     } else if (const auto *f = std::get_if<FillOp>(&op)) {
-        putRect(out, f->rect);
-        put(out, f->color);
+        w.rect(f->rect);
+        w.put(f->color);
     } else if (const auto *pic = std::get_if<PictureOp>(&op)) {
-        put(out, quint32(pictures_.size()));
+        w.put(quint32(pictures_.size()));
         pictures_ << pic->picture;
-        putRect(out, pic->rect);
-        put(out, qint32(pic->align));
+        w.rect(pic->rect);
+        w.put(qint32(pic->align));
     }
+    out.resize(w.at - out.constData());
 }
 
 bool PageSpool::decode(const char *&at, const char *end, QList<DrawOp> &ops) const
@@ -293,7 +320,7 @@ bool PageSpool::store(int index, const QList<DrawOp> &ops)
         end_ = 0;
     }
     const qsizetype pictures = pictures_.size();
-    buffer_.clear();
+    buffer_.resize(0); // keeps its room
     for (const DrawOp &op : ops)
         encode(buffer_, op);
     if (!writeAll(fd_, buffer_.constData(), buffer_.size(), end_)) {
@@ -328,6 +355,7 @@ void PageSpool::clear()
 {
     parts_.clear();
     fonts_.clear();
+    fontNumbers_.clear();
     lastFont_ = -1;
     pictures_.clear();
     end_ = 0;

@@ -20,6 +20,7 @@
 #include "platform/print/PrintTypes.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 
 namespace platform {
@@ -57,6 +58,7 @@ private:
     qint64 end_ = 0;
     QList<QList<Part>> parts_; // by page
     QList<FontSpec> fonts_;
+    QHash<FontSpec, int> fontNumbers_; // index of fonts_; drawings bring a font for each scale
     int lastFont_ = -1;
     QList<Picture> pictures_;
     QByteArray buffer_; // reused for every page written

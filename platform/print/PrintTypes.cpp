@@ -2,12 +2,16 @@
 // operations, and the two small text helpers that layout shares.
 #include "platform/print/PrintTypes.h"
 
+#include <QGlyphRun>
 #include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -41,32 +45,52 @@ struct FontEntry {
     QFont font;
     std::unique_ptr<QFontMetricsF> metrics;
     QHash<QString, double> advances;
+    // Texts shaped for painting, by text, for devices of one resolution: the
+    // glyphs and their places from the baseline; no glyphs: drawn as text.
+    QHash<QString, QGlyphRun> glyphRuns;
+    int glyphDpi = 0;
+    quint64 used = 0; // when the font was last asked for
 };
 
 // Layout asks for a handful of fonts over and over: a short list compared
-// field by field answers without building a key each time.
+// field by field answers without building a key each time. Drawings bring
+// fonts of their own scale, item after item; when the list is full, the
+// font used longest ago leaves it, so that the fonts of the tables keep the
+// widths they have measured.
 FontEntry &fontEntry(const FontSpec &spec)
 {
     static std::vector<std::unique_ptr<FontEntry>> cache;
     static std::size_t last = 0;
+    static quint64 clock = 0;
     const auto same = [&spec](const FontSpec &f) {
         return f.size == spec.size && f.bold == spec.bold && f.italic == spec.italic &&
                f.underline == spec.underline && f.strikethru == spec.strikethru && f.name == spec.name;
     };
-    if (last < cache.size() && same(cache[last]->spec))
+    if (last < cache.size() && same(cache[last]->spec)) {
+        cache[last]->used = ++clock;
         return *cache[last];
+    }
     for (std::size_t i = 0; i < cache.size(); ++i) {
         if (same(cache[i]->spec)) {
             last = i;
+            cache[i]->used = ++clock;
             return *cache[i];
         }
     }
-    if (cache.size() >= 64)
-        cache.clear();
     const QFont font = qFont(spec);
-    cache.push_back(std::make_unique<FontEntry>(FontEntry{spec, font, std::make_unique<QFontMetricsF>(font), {}}));
-    last = cache.size() - 1;
-    return *cache.back();
+    auto entry = std::make_unique<FontEntry>(FontEntry{spec, font, std::make_unique<QFontMetricsF>(font), {}, {}, 0, 0});
+    entry->used = ++clock;
+    if (cache.size() >= 64) {
+        last = std::size_t(std::min_element(cache.begin(), cache.end(), [](const auto &a, const auto &b) {
+                               return a->used < b->used;
+                           }) -
+                           cache.begin());
+        cache[last] = std::move(entry);
+    } else {
+        cache.push_back(std::move(entry));
+        last = cache.size() - 1;
+    }
+    return *cache[last];
 }
 
 } // namespace
@@ -131,38 +155,104 @@ void drawPicture(QPainter &painter, const PictureOp &op)
     painter.restore();
 }
 
-// Whether a text placed at `origin` lands on the same device positions drawn
-// there directly as drawn at (0, ascent) in a system moved to `origin`: Qt
-// places glyphs in 1/64 of a unit (truncated), so the two agree when the
-// origin is on that grid and not above the page. Table cells, paragraphs and
-// left- or right-aligned lines are (metrics come in 1/64 units); centred
-// and justified words and drawing texts often are not.
-bool onFixedGrid(const QPointF &origin)
+// Texts shaped once for painting. A page repeats its captions, units and
+// figures over and over, and drawing a text shapes it again each time;
+// drawing its glyphs puts them where drawing the text would (Qt places both
+// at the truncated sum of the origin and each glyph's offset). Only texts
+// that shape as one run of one font on one line are kept: left-to-right
+// scripts without control characters, neither underlined nor struck out
+// (their lines are drawn with the text); the others are drawn as text.
+bool shapesAsOneRun(const FontSpec &spec, const QString &text)
 {
-    const double x = origin.x() * 64, y = origin.y() * 64;
-    return x == std::floor(x) && y == std::floor(y) && origin.x() >= 0 && origin.y() >= 0;
+    if (spec.underline || spec.strikethru || text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() >= 0x0590)
+            return false;
+    return true;
+}
+
+const QGlyphRun &glyphsOf(FontEntry &entry, const QString &text, QPaintDevice *device)
+{
+    const int dpi = device ? device->logicalDpiX() : 0;
+    if (entry.glyphDpi != dpi || entry.glyphRuns.size() >= 8192) {
+        entry.glyphRuns.clear();
+        entry.glyphDpi = dpi;
+    }
+    const auto it = entry.glyphRuns.constFind(text);
+    if (it != entry.glyphRuns.cend())
+        return it.value();
+    QGlyphRun glyphs;
+    if (shapesAsOneRun(entry.spec, text)) {
+        QTextLayout layout(text, entry.font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = line.isValid() && line.textLength() == text.size() ? layout.glyphRuns() : QList<QGlyphRun>();
+        if (runs.size() == 1) {
+            glyphs = runs.first();
+            QList<QPointF> places = glyphs.positions();
+            for (QPointF &p : places)
+                p.ry() -= line.ascent();
+            glyphs.setPositions(places);
+        }
+    }
+    return *entry.glyphRuns.insert(text, glyphs);
+}
+
+// A text's origin split in two: the part on the grid of 1/64 of a unit on
+// which Qt places glyphs (truncating), and the rest, below 1/64. Drawn at
+// (0, ascent) in a system moved to its origin, a text's glyphs land at the
+// origin plus their truncated offsets; drawn at the grid part plus (0,
+// ascent) in a system moved by the rest only, they land on the same device
+// positions, since truncation leaves a whole number of 1/64 units alone.
+// That holds for origins not above or left of the page (truncation goes
+// towards zero); others are not split.
+struct GridOrigin {
+    QPointF grid;
+    QPointF rest;
+};
+
+std::optional<GridOrigin> splitOnGrid(const QPointF &origin)
+{
+    if (origin.x() < 0 || origin.y() < 0)
+        return std::nullopt;
+    const QPointF grid(std::floor(origin.x() * 64) / 64, std::floor(origin.y() * 64) / 64);
+    return GridOrigin{grid, origin - grid};
 }
 
 } // namespace
 
 // Texts are most of a page's operations. One that is neither clipped nor
-// turned, and lands where it would in its own moved system (above), is drawn
-// straight on the painter's state: no save and restore around it (each
-// restore makes a PDF engine write the graphics state again), the font set
-// only when it changes, the pen only when the colour does. Every other
-// operation sets the pen and brush it draws with itself; a picture, and the
-// caller after the last operation, get back the pen and font that the texts
-// replaced, so that they see the state they would have seen had each text
-// restored it.
+// turned is drawn straight on the painter's state: no save and restore
+// around it (each restore makes a PDF engine write the graphics state
+// again), the font set only when it changes, the pen only when the colour
+// does, and the system moved only by the part of its origin below Qt's grid
+// (above), which the texts of one row or column share. Every other
+// operation is drawn in the caller's system and sets the pen and brush it
+// draws with itself; a picture, and the caller after the last operation,
+// get back the pen, font and system that the texts replaced, so that they
+// see the state they would have seen had each text restored it.
 void renderOps(QPainter &painter, const QList<DrawOp> &ops)
 {
     QPen outerPen = painter.pen();
     const QFont outerFont = painter.font();
+    const QTransform outerSystem = painter.worldTransform();
     FontSpec textFont;     // the font a lean text left on the painter,
     bool leanFont = false; // when there is one
     qint32 textColor = 0;
     bool textPen = false; // the painter's pen is a lean text's
+    QPointF moved;        // how far lean texts moved the caller's system
+    const auto backToOuterSystem = [&] {
+        if (moved.x() != 0 || moved.y() != 0)
+            painter.setWorldTransform(outerSystem);
+        moved = QPointF();
+    };
     const auto leaveText = [&] {
+        backToOuterSystem();
         if (textPen)
             painter.setPen(outerPen);
         if (leanFont)
@@ -171,27 +261,47 @@ void renderOps(QPainter &painter, const QList<DrawOp> &ops)
         leanFont = false;
     };
     const auto shapePen = [&](const PenSpec &spec) {
+        backToOuterSystem();
         outerPen = qPen(spec);
         painter.setPen(outerPen);
         textPen = false;
     };
     for (const DrawOp &op : ops) {
         if (const auto *t = std::get_if<TextOp>(&op)) {
-            const FontEntry &entry = fontEntry(t->font);
-            if (t->clip.isEmpty() && !t->font.angle && onFixedGrid(t->origin)) {
+            FontEntry &entry = fontEntry(t->font);
+            const std::optional<GridOrigin> at =
+                t->clip.isEmpty() && !t->font.angle ? splitOnGrid(t->origin) : std::nullopt;
+            if (at) {
+                if (at->rest.x() != moved.x() || at->rest.y() != moved.y()) {
+                    painter.setWorldTransform(QTransform::fromTranslate(at->rest.x(), at->rest.y()) * outerSystem);
+                    moved = at->rest;
+                }
                 if (!leanFont || !(t->font == textFont)) {
                     painter.setFont(entry.font);
                     textFont = t->font;
                     leanFont = true;
                 }
-                if (!textPen || textColor != t->color) {
+                const QPointF baseline = at->grid + QPointF(0, entry.metrics->ascent());
+                const QGlyphRun &glyphs = glyphsOf(entry, t->text, painter.device());
+                // Glyphs take only their colour from the pen: a solid pen of
+                // that colour left by a line serves as it is, which spares
+                // the PDF engine writing a pen before and after the text.
+                const QPen &pen = painter.pen();
+                const bool penServes = !glyphs.isEmpty() && pen.style() == Qt::SolidLine &&
+                                       pen.brush().style() == Qt::SolidPattern &&
+                                       pen.color() == colorFromLong(t->color);
+                if (!penServes && (!textPen || textColor != t->color)) {
                     painter.setPen(colorFromLong(t->color));
                     textColor = t->color;
                     textPen = true;
                 }
-                painter.drawText(t->origin + QPointF(0, entry.metrics->ascent()), t->text);
+                if (glyphs.isEmpty())
+                    painter.drawText(baseline, t->text);
+                else
+                    painter.drawGlyphRun(baseline, glyphs);
                 continue;
             }
+            backToOuterSystem();
             painter.save(); // gives back the lean state, if any, as it found it
             if (!t->clip.isEmpty())
                 painter.setClipRect(t->clip, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -235,6 +345,7 @@ void renderOps(QPainter &painter, const QList<DrawOp> &ops)
                 painter.drawPolyline(p->points);
             }
         } else if (const auto *f = std::get_if<FillOp>(&op)) {
+            backToOuterSystem();
             painter.fillRect(f->rect, colorFromLong(f->color));
         } else if (const auto *pic = std::get_if<PictureOp>(&op)) {
             leaveText();
@@ -271,24 +382,29 @@ bool numberJoiner(QChar c)
            c == QChar(0x202F);
 }
 
-// A word as the pieces a line may end between: each number (its sign, digits
-// and the separators between its digits) whole, every other character alone.
+// Where the piece of `word` that starts at `i` ends: a number (its sign,
+// digits and the separators between its digits) is one piece, every other
+// character a piece alone.
+qsizetype pieceEnd(const QString &word, qsizetype i)
+{
+    const bool signedNumber = (word[i] == QLatin1Char('-') || word[i] == QLatin1Char('+')) && i + 1 < word.size() &&
+                              word[i + 1].isDigit();
+    qsizetype end = i + 1;
+    if (signedNumber || word[i].isDigit()) {
+        while (end < word.size() &&
+               (word[end].isDigit() || (numberJoiner(word[end]) && end + 1 < word.size() && word[end + 1].isDigit())))
+            ++end;
+    }
+    return end;
+}
+
+// A word as the pieces a line may end between: each number whole, every
+// other character alone.
 QStringList unbreakablePieces(const QString &word)
 {
     QStringList pieces;
-    qsizetype i = 0;
-    while (i < word.size()) {
-        qsizetype end = i;
-        const bool signedNumber = (word[i] == QLatin1Char('-') || word[i] == QLatin1Char('+')) && i + 1 < word.size() &&
-                                  word[i + 1].isDigit();
-        if (signedNumber || word[i].isDigit()) {
-            end = i + 1;
-            while (end < word.size() && (word[end].isDigit() ||
-                                         (numberJoiner(word[end]) && end + 1 < word.size() && word[end + 1].isDigit())))
-                ++end;
-        } else {
-            end = i + 1;
-        }
+    for (qsizetype i = 0; i < word.size();) {
+        const qsizetype end = pieceEnd(word, i);
         pieces << word.mid(i, end - i);
         i = end;
     }
@@ -299,10 +415,14 @@ QStringList unbreakablePieces(const QString &word)
 
 double widestNumber(const QString &text, const FontSpec &font)
 {
+    // Called for every cell: only the numbers are cut out and measured.
     double widest = 0;
-    for (const QString &piece : unbreakablePieces(text))
-        if (piece.size() > 1)
-            widest = qMax(widest, textAdvance(font, piece));
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype end = pieceEnd(text, i);
+        if (end - i > 1)
+            widest = qMax(widest, textAdvance(font, text.mid(i, end - i)));
+        i = end;
+    }
     return widest;
 }
 

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QPolygonF>
 #include <QRectF>
+#include <QHashFunctions>
 #include <QString>
 #include <optional>
 #include <variant>
@@ -44,6 +45,11 @@ struct FontSpec {
     int angle = 0; // tenths of a degree, counterclockwise
     bool operator==(const FontSpec &) const = default;
 };
+
+inline size_t qHash(const FontSpec &f, size_t seed = 0)
+{
+    return qHashMulti(seed, f.name, f.size, f.bold, f.italic, f.underline, f.strikethru, f.angle);
+}
 
 // Pen styles: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none.
 struct PenSpec {

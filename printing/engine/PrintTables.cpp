@@ -4,7 +4,7 @@
 
 #include "printing/engine/PrintEngine.h"
 
-#include <QCoreApplication>
+#include "platform/os/PendingEvents.h"
 
 namespace printing {
 
@@ -55,8 +55,8 @@ void AjouterLigneTableau()
 {
     TableauColonnes &t = ColonnesTableau;
     const int n = qBound(0, t.NbColonnes, MaxColonnesTableau);
-    // Once a row is enough for the window to keep answering.
-    QCoreApplication::processEvents();
+    // The window keeps answering while rows are added.
+    platform::processPendingEventsThrottled();
     const bool premiereLigne = !t.FormatPret;
     if (premiereLigne) {
         QStringList codes;
