@@ -51,8 +51,10 @@ elseif(NOX_SANITIZE)
   add_link_options(${NOX_SANITIZER_FLAGS})
 endif()
 if(NOX_FUZZ OR NOX_SANITIZE)
-  # Starts with ";" so that it appends to an environment list.
-  set(NOX_TEST_SANITIZER_ENV ";ASAN_OPTIONS=detect_leaks=1")
+  # Starts with ";" so that it appends to an environment list. Freed blocks
+  # held back to catch late uses count in the resident memory that tests of
+  # memory bounds measure: 32 MB of them instead of the default 256.
+  set(NOX_TEST_SANITIZER_ENV ";ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=32")
   string(APPEND NOX_TEST_SANITIZER_ENV
     ";UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${CMAKE_SOURCE_DIR}/cmake/ubsan.supp")
   string(APPEND NOX_TEST_SANITIZER_ENV
