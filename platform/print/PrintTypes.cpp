@@ -5,6 +5,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -246,6 +247,10 @@ void renderOps(QPainter &painter, const QList<DrawOp> &ops)
     qint32 textColor = 0;
     bool textPen = false; // the painter's pen is a lean text's
     QPointF moved;        // how far lean texts moved the caller's system
+    // Glyph runs and moved systems are drawn as texts are by the PDF engine
+    // (the pages of the dossier, and of printers, which print through it);
+    // other engines place them in their own ways.
+    const bool pdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
     const auto backToOuterSystem = [&] {
         if (moved.x() != 0 || moved.y() != 0)
             painter.setWorldTransform(outerSystem);
@@ -269,8 +274,12 @@ void renderOps(QPainter &painter, const QList<DrawOp> &ops)
     for (const DrawOp &op : ops) {
         if (const auto *t = std::get_if<TextOp>(&op)) {
             FontEntry &entry = fontEntry(t->font);
-            const std::optional<GridOrigin> at =
+            std::optional<GridOrigin> at =
                 t->clip.isEmpty() && !t->font.angle ? splitOnGrid(t->origin) : std::nullopt;
+            // Elsewhere than in a PDF, only texts on the grid are drawn straight,
+            // as texts.
+            if (at && !pdf && (at->rest.x() != 0 || at->rest.y() != 0))
+                at.reset();
             if (at) {
                 if (at->rest.x() != moved.x() || at->rest.y() != moved.y()) {
                     painter.setWorldTransform(QTransform::fromTranslate(at->rest.x(), at->rest.y()) * outerSystem);
@@ -282,7 +291,8 @@ void renderOps(QPainter &painter, const QList<DrawOp> &ops)
                     leanFont = true;
                 }
                 const QPointF baseline = at->grid + QPointF(0, entry.metrics->ascent());
-                const QGlyphRun &glyphs = glyphsOf(entry, t->text, painter.device());
+                static const QGlyphRun asText;
+                const QGlyphRun &glyphs = pdf ? glyphsOf(entry, t->text, painter.device()) : asText;
                 // Glyphs take only their colour from the pen: a solid pen of
                 // that colour left by a line serves as it is, which spares
                 // the PDF engine writing a pen before and after the text.
