@@ -217,6 +217,7 @@ void PageSpool::encode(QByteArray &out, const DrawOp &op)
         w.rect(pic->rect);
         w.put(qint32(pic->align));
     }
+    Q_ASSERT(w.at - (out.constData() + start) <= FixedPartMax + variable);
     out.resize(w.at - out.constData());
 }
 

@@ -291,13 +291,14 @@ void renderOps(QPainter &painter, const QList<DrawOp> &ops)
                     leanFont = true;
                 }
                 const QPointF baseline = at->grid + QPointF(0, entry.metrics->ascent());
-                static const QGlyphRun asText;
-                const QGlyphRun &glyphs = pdf ? glyphsOf(entry, t->text, painter.device()) : asText;
+                const QGlyphRun *glyphs = pdf ? &glyphsOf(entry, t->text, painter.device()) : nullptr;
+                if (glyphs && glyphs->isEmpty())
+                    glyphs = nullptr; // drawn as text
                 // Glyphs take only their colour from the pen: a solid pen of
                 // that colour left by a line serves as it is, which spares
                 // the PDF engine writing a pen before and after the text.
                 const QPen &pen = painter.pen();
-                const bool penServes = !glyphs.isEmpty() && pen.style() == Qt::SolidLine &&
+                const bool penServes = glyphs && pen.style() == Qt::SolidLine &&
                                        pen.brush().style() == Qt::SolidPattern &&
                                        pen.color() == colorFromLong(t->color);
                 if (!penServes && (!textPen || textColor != t->color)) {
@@ -305,10 +306,10 @@ void renderOps(QPainter &painter, const QList<DrawOp> &ops)
                     textColor = t->color;
                     textPen = true;
                 }
-                if (glyphs.isEmpty())
-                    painter.drawText(baseline, t->text);
+                if (glyphs)
+                    painter.drawGlyphRun(baseline, *glyphs);
                 else
-                    painter.drawGlyphRun(baseline, glyphs);
+                    painter.drawText(baseline, t->text);
                 continue;
             }
             backToOuterSystem();

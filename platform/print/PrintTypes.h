@@ -14,10 +14,10 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHashFunctions>
 #include <QList>
 #include <QPolygonF>
 #include <QRectF>
-#include <QHashFunctions>
 #include <QString>
 #include <optional>
 #include <variant>

@@ -2,6 +2,8 @@
 // given as 16-bit words, and helpers for the records tests use most.
 #pragma once
 
+#include "platform/print/WmfRecords.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QtEndian>
@@ -32,19 +34,19 @@ public:
     static QList<quint16> colorRef(int r, int g, int b) { return {quint16(r | (g << 8)), quint16(b)}; }
     WmfBuilder &window(int x, int y, int w, int h)
     {
-        record(0x020B, {quint16(y), quint16(x)});
-        return record(0x020C, {quint16(h), quint16(w)});
+        record(platform::wmfrecord::SetWindowOrg, {quint16(y), quint16(x)});
+        return record(platform::wmfrecord::SetWindowExt, {quint16(h), quint16(w)});
     }
     WmfBuilder &pen(int style, int width, int r, int g, int b)
     {
-        return record(0x02FA, QList<quint16>{quint16(style), quint16(width), 0} + colorRef(r, g, b));
+        return record(platform::wmfrecord::CreatePenIndirect, QList<quint16>{quint16(style), quint16(width), 0} + colorRef(r, g, b));
     }
     WmfBuilder &brush(int style, int r, int g, int b, int hatch = 0)
     {
-        return record(0x02FC, QList<quint16>{quint16(style)} + colorRef(r, g, b) + QList<quint16>{quint16(hatch)});
+        return record(platform::wmfrecord::CreateBrushIndirect, QList<quint16>{quint16(style)} + colorRef(r, g, b) + QList<quint16>{quint16(hatch)});
     }
-    WmfBuilder &select(int index) { return record(0x012D, {quint16(index)}); }
-    WmfBuilder &remove(int index) { return record(0x01F0, {quint16(index)}); }
+    WmfBuilder &select(int index) { return record(platform::wmfrecord::SelectObject, {quint16(index)}); }
+    WmfBuilder &remove(int index) { return record(platform::wmfrecord::DeleteObject, {quint16(index)}); }
     // Rectangle, ellipse and the like: parameters bottom, right, top, left.
     WmfBuilder &box(quint16 function, int left, int top, int right, int bottom)
     {
@@ -66,14 +68,14 @@ public:
         qToLittleEndian<qint16>(qint16(weight), b.data() + 8);
         b += face;
         b += QByteArray(32 - face.size(), '\0');
-        return record(0x02FB, words(b));
+        return record(platform::wmfrecord::CreateFontIndirect, words(b));
     }
     WmfBuilder &textOut(int x, int y, const QByteArray &text)
     {
         QByteArray b = text;
         if (b.size() % 2)
             b += '\0';
-        return record(0x0521, QList<quint16>{quint16(text.size())} + words(b) + QList<quint16>{quint16(y), quint16(x)});
+        return record(platform::wmfrecord::TextOut, QList<quint16>{quint16(text.size())} + words(b) + QList<quint16>{quint16(y), quint16(x)});
     }
 
     static QList<quint16> words(const QByteArray &bytes)

@@ -20,39 +20,7 @@ using namespace platform;
 
 namespace {
 
-enum : quint16 {
-    SetBkMode = 0x0102,
-    SetPolyFillMode = 0x0106,
-    SetBkColor = 0x0201,
-    SetTextColor = 0x0209,
-    SetTextAlign = 0x012E,
-    SaveDC = 0x001E,
-    RestoreDC = 0x0127,
-    MoveTo = 0x0214,
-    LineTo = 0x0213,
-    Polygon = 0x0324,
-    Polyline = 0x0325,
-    PolyPolygon = 0x0538,
-    Rectangle = 0x041B,
-    Ellipse = 0x0418,
-    RoundRect = 0x061C,
-    SetPixel = 0x041F,
-    Arc = 0x0817,
-    Pie = 0x081A,
-    Chord = 0x0830,
-    ExtTextOut = 0x0A32,
-    PatBlt = 0x061D,
-    DibBitBlt = 0x0940,
-    DibStretchBlt = 0x0B41,
-    StretchDib = 0x0F43,
-    CreateFont = 0x02FB,
-    TextOutRec = 0x0521,
-    ExcludeClipRect = 0x0415,
-    IntersectClipRect = 0x0416,
-    CreateRegion = 0x06FF,
-    SelectClipRegion = 0x012C,
-    SetROP2 = 0x0104,
-};
+using namespace platform::wmfrecord;
 
 const QColor White(255, 255, 255), Red(255, 0, 0), Blue(0, 0, 255), Green(0, 255, 0), Black(0, 0, 0);
 
@@ -321,8 +289,8 @@ TEST(WmfPlayer, refusesMalformedFilesWithoutReadingPastThem)
         {"negative polygon count", withRecord(Polyline, {0xFFFF})},
         {"polypolygon counts beyond the record", withRecord(PolyPolygon, {3, 1})},
         {"rectangle with three parameters", withRecord(Rectangle, {1, 2, 3})},
-        {"font record without its face", withRecord(CreateFont, {1, 2, 3})},
-        {"text longer than its record", withRecord(TextOutRec, {40, 0x4141})},
+        {"font record without its face", withRecord(CreateFontIndirect, {1, 2, 3})},
+        {"text longer than its record", withRecord(TextOut, {40, 0x4141})},
         {"text rectangle missing", withRecord(ExtTextOut, {0, 0, 2, 2, 0x4141})},
         {"bitmap bits beyond the record", withRecord(StretchDib, stretchDib(100, 100, 0, 0, 10, 10, bigBitmap))},
         {"colour table beyond the record", withRecord(StretchDib, stretchDib(1, 1, 0, 0, 10, 10, bigTable))},
