@@ -15,8 +15,11 @@
 #include "platform/os/FileNames.h"
 #include "platform/os/PendingEvents.h"
 #include "platform/os/ProgramEnd.h"
+#include "platform/os/SafeOpen.h"
 
 #include <QFileInfo>
+
+#include <unistd.h>
 
 namespace datalayer {
 
@@ -50,6 +53,17 @@ platform::DatabasePtr ouvrirDao(const QString &path)
         platform::endProgram(1);
     }
     return db;
+}
+
+// Whether the name holds a file the connections may open and write: the
+// temporary folder may be shared, and a link, a FIFO or a file with other
+// names put there is never opened in its place.
+bool utilisable(const QString &path)
+{
+    const platform::SafeOpenResult r = platform::openSafely(path, true, false);
+    if (r.opened())
+        ::close(r.fd);
+    return r.opened();
 }
 
 bool ouvert(const platform::DatabasePtr &db)
@@ -110,11 +124,12 @@ bool fab_RecreeBase(bool reopen)
                                       erreur.description,
                                   platform::MsgExclamation);
     platform::processPendingEvents();
-    if (reopen && QFileInfo::exists(cible)) {
+    const bool rouvrir = utilisable(cible);
+    if (reopen && rouvrir) {
         fab_OpenDB();
         platform::processPendingEvents();
     }
-    if (daoOuvert && QFileInfo::exists(cible))
+    if (daoOuvert && rouvrir)
         DbFabTmp = ouvrirDao(cible);
     return ok;
 }

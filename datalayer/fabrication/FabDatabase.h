@@ -26,10 +26,13 @@ void fab_CloseDao();
 // write lock (platform::replaceDatabaseContent), never by swapping files: a
 // journal left by a crashed writer or kept by another process's open write
 // belongs to the old content and can never be played into the new one. A
-// file held by another process's write past the busy timeout, or a template
-// that cannot be read, is reported with the paths and leaves the old file as
-// it was: false then. CnFabTmp is closed first and reopened when `reopen` is
-// set; DbFabTmp, when open, is reopened on the file.
+// damaged file (truncated, not a database) that no one holds is made afresh;
+// the result is never left in WAL mode. A file held by another process's
+// write past the busy timeout, a template that cannot be read, or a link, a
+// FIFO or a file with other names found under the name (the temporary folder
+// may be shared) is reported with the paths and left as it was: false then.
+// CnFabTmp is closed first and reopened when `reopen` is set; DbFabTmp, when
+// open, is reopened on the file; neither is reopened on a refused file.
 bool fab_RecreeBase(bool reopen);
 
 // CheminTmp + "FabTMP_B.mdb", and that file opened shared into `database`

@@ -9,6 +9,7 @@
 
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramInfo.h"
+#include "platform/os/SafeOpen.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -32,12 +33,13 @@ namespace {
 // Longest first line a lock file may hold for its holder to be named.
 constexpr int LigneMax = 256;
 
-enum class Resultat { Pris, Detenu, Erreur };
+enum class Resultat { Pris, Detenu, Erreur, Refuse };
 
 struct Verrou {
     Resultat resultat = Resultat::Erreur;
     int fd = -1;
     int erreur = 0; // errno of an Erreur
+    platform::SafeOpenRefusal refus = platform::SafeOpenRefusal::None; // why a Refuse
 };
 
 bool verrouiller(int fd, short type)
@@ -72,14 +74,15 @@ short verrouEnTravers(int fd)
     return fl.l_type;
 }
 
-// Whether the path still names the file open on fd.
+// Whether the path still names the file open on fd (a link put in its
+// place names another file).
 bool memeFichier(int fd, const QByteArray &nom)
 {
     struct stat ouvert {
     };
     struct stat nomme {
     };
-    return fstat(fd, &ouvert) == 0 && ::stat(nom.constData(), &nomme) == 0 && ouvert.st_ino == nomme.st_ino &&
+    return fstat(fd, &ouvert) == 0 && ::lstat(nom.constData(), &nomme) == 0 && ouvert.st_ino == nomme.st_ino &&
            ouvert.st_dev == nomme.st_dev;
 }
 
@@ -133,22 +136,30 @@ bool retirerFichierPerime(int fd, const QByteArray &nom)
 
 // Opens the path and locks it exclusively. The lock is taken on the file
 // the path names once it is held: a file unlinked meanwhile by the process
-// that held it is left for the new one. A file this user can only read is
-// locked for reading, which is enough to see it held, and replaced when
-// stale.
+// that held it is left for the new one. A file this user can only read
+// (another user's private file, whatever privilege this user has) is locked
+// for reading, which is enough to see it held, and replaced when stale.
+// Lock folders are shared: a link, a FIFO or a file with other names found
+// under the lock's name is refused (Refuse), never written, read or waited on.
 Verrou verrouillerFichier(const QString &path, bool creer)
 {
     const QByteArray nom = QFile::encodeName(path);
     for (int essai = 0; essai < 50; ++essai) {
         Verrou v;
         bool lectureSeule = false;
-        v.fd = ::open(nom.constData(), O_RDWR | O_CLOEXEC | (creer ? O_CREAT : 0), 0666);
-        if (v.fd < 0 && errno == EACCES) {
+        platform::SafeOpenResult ouvert = platform::openSafely(path, true, creer);
+        if (!ouvert.opened() && ouvert.error == EACCES) {
             lectureSeule = true;
-            v.fd = ::open(nom.constData(), O_RDONLY | O_CLOEXEC);
+            ouvert = platform::openSafely(path, false, false);
         }
+        if (ouvert.refused()) {
+            v.resultat = Resultat::Refuse;
+            v.refus = ouvert.refusal;
+            return v;
+        }
+        v.fd = ouvert.fd;
         if (v.fd < 0) {
-            v.erreur = errno;
+            v.erreur = ouvert.error;
             if (lectureSeule && v.erreur == ENOENT && creer)
                 continue; // removed meanwhile: made afresh next round
             return v;
@@ -215,10 +226,19 @@ void creerDossierLocks(const QString &dossier, const QString &parent)
     const QByteArray nom = QFile::encodeName(dossier);
     if (::mkdir(nom.constData(), 0700) != 0)
         return; // there already, or the lock's opening says why not
+    // The mode is given through the folder just made, never by its name:
+    // a link put in its place meanwhile is not followed.
+    const int fd = ::open(nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
     struct stat donnees {
     };
-    if (::stat(QFile::encodeName(parent).constData(), &donnees) == 0)
-        ::chmod(nom.constData(), donnees.st_mode & 03777);
+    struct stat fait {
+    };
+    if (::stat(QFile::encodeName(parent).constData(), &donnees) == 0 && fstat(fd, &fait) == 0 &&
+        fait.st_uid == geteuid())
+        fchmod(fd, donnees.st_mode & 03777);
+    ::close(fd);
 }
 
 bool ecrire(int fd, const QByteArray &texte)
@@ -265,6 +285,11 @@ QString messageModule(const QString &module)
     return QStringLiteral("Gestion de stock monoposte : utilisateur '#' !");
 }
 
+void refusFichier(const QString &path, platform::SafeOpenRefusal refus)
+{
+    platform::showMessage(platform::programTitle(), platform::safeOpenRefusalText(path, refus));
+}
+
 void erreurSysteme(int erreur)
 {
     platform::showMessage(platform::programTitle(), QString::fromLocal8Bit(std::strerror(erreur)) +
@@ -305,6 +330,10 @@ bool z_LockStationAcquire()
         v.erreur = errno;
         v.resultat = Resultat::Erreur;
         ::close(v.fd);
+    }
+    if (v.resultat == Resultat::Refuse) {
+        refusFichier(FichierLockStation, v.refus);
+        return false;
     }
     if (v.resultat == Resultat::Erreur) {
         erreurSysteme(v.erreur);
@@ -359,7 +388,10 @@ bool z_LockModuleAcquire(const QString &module)
         ::close(v.fd);
     }
     FichierLockModule.clear();
-    erreurSysteme(v.erreur);
+    if (v.resultat == Resultat::Refuse)
+        refusFichier(fichier, v.refus);
+    else
+        erreurSysteme(v.erreur);
     return false;
 }
 

@@ -14,8 +14,17 @@
 // another user sees the lock held and its holder's name, and takes a stale
 // lock over. A stale file that this user may only read (made under a
 // stricter mode) is replaced by a new one when the folder lets the user do
-// so, and otherwise refused with the system's reason. Services of the shared
-// library; none of the four programs calls them.
+// so, and otherwise refused with the system's reason. Because the folders are
+// shared, a lock file is opened without following links and without
+// blocking, and only a regular file with a single name is used: a link, a
+// FIFO or device, or a hard link found under a lock's name is refused with a
+// message naming the file, and the lock is not taken. A lock file of
+// another user is written only when its mode lets this user write it (as
+// the lock files made here are); root is no exception, so another user's
+// private file is treated as read-only (seen held, or replaced when stale).
+// A mode is only ever changed through the open descriptor of a file this
+// user owns. Services of the shared library; none of the four programs
+// calls them.
 #pragma once
 
 #include <QString>

@@ -271,6 +271,93 @@ TEST_F(FabTrackingTest, a_re_creation_meeting_another_processs_write_fails_clear
     platform::JetDatabase::setBusyTimeout(busy);
 }
 
+// The engine's journal mode of the file, as a fresh connection finds it.
+QString modeJournal(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    QString mode;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        mode = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return mode;
+}
+
+void enWal(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(modeJournal(path), "wal");
+}
+
+// A truncated file failed the copy ("database disk image is malformed") and
+// stayed as it was; a file or a template in WAL mode gave a new file in WAL
+// mode.
+TEST_F(FabTrackingTest, a_truncated_or_wal_file_is_re_created_readable_in_rollback_mode)
+{
+    const QString file = fx.path(Kind::FabTmp);
+    const QString modele = fx.path(Kind::FabTemplate);
+    const struct {
+        const char *name;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"truncated file",
+         [&] {
+             fx.exec(file, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                           "INSERT INTO tbl_FabDebit (PtrIdLot) SELECT i FROM n");
+             ASSERT_EQ(::truncate(QFile::encodeName(file).constData(), QFileInfo(file).size() / 3), 0);
+         }},
+        {"file in WAL mode", [&] { enWal(file); }},
+        {"template in WAL mode", [&] { enWal(modele); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &path : {file, modele}) {
+            for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+                QFile::remove(path + suffix);
+            fx.create(path == file ? Kind::FabTmp : Kind::FabTemplate);
+        }
+        c.prepare();
+        const QString tablesModele = etatFichier(modele);
+        messages.clear();
+        EXPECT_TRUE(fab_RecreeBase(false)) << messages.join("\n").toStdString();
+        EXPECT_EQ(etatFichier(file), tablesModele);
+        EXPECT_EQ(modeJournal(file), "delete");
+    }
+}
+
+// The temporary folder may be shared: the template was written through a
+// link put under the file's name, into the file the link leads to.
+TEST_F(FabTrackingTest, a_link_under_the_files_name_is_refused_and_its_target_left_as_it_was)
+{
+    fx.create(Kind::FabTemplate);
+    const QString file = fx.path(Kind::FabTmp);
+    const QString victim = fx.create(Kind::FabTmp, "victim.MDB");
+    fx.insert(victim, "tbl_FabDebit", {{{"PtrIdLot", 4}}});
+    QFile lu(victim);
+    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+    const QByteArray avant = lu.readAll();
+    const struct {
+        const char *name;
+        int (*plant)(const char *target, const char *name);
+    } links[] = {{"symbolic", ::symlink}, {"hard", ::link}};
+    for (const auto &link : links) {
+        SCOPED_TRACE(link.name);
+        ASSERT_EQ(link.plant(QFile::encodeName(victim).constData(), QFile::encodeName(file).constData()), 0);
+        messages.clear();
+        EXPECT_FALSE(fab_RecreeBase(true));
+        EXPECT_TRUE(affiche(file)) << messages.join("\n").toStdString();
+        EXPECT_FALSE(CnFabTmp && CnFabTmp->isOpen()); // not reopened on what the link leads to
+        ASSERT_TRUE(lu.seek(0));
+        EXPECT_EQ(lu.readAll(), avant);
+        ::unlink(QFile::encodeName(file).constData());
+    }
+}
+
 TEST_F(FabTrackingTest, second_file_path_and_opening)
 {
     EXPECT_EQ(fab_CheminBaseB(), fx.dir() + "Tmp/FabTMP_B.mdb");

@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -194,7 +195,7 @@ protected:
     // Starts this test program as user `uid` taking lock `what` ("station"
     // or a module letter); with `hold` it keeps the lock until
     // releaseHolders(). Its answer: "<result> <messages> <texts>".
-    std::pair<QString, QProcess *> asUser(int uid, const QString &what, bool hold = false)
+    std::pair<QString, QProcess *> asUser(int uid, const QString &what, bool hold = false, int bound = 30000)
     {
         auto child = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -220,7 +221,7 @@ protected:
             const qsizetype at = line.indexOf("LOCK ");
             return at >= 0 && line.indexOf('\n', at) > 0;
         };
-        while (!answered() && timer.elapsed() < 30000 &&
+        while (!answered() && timer.elapsed() < bound &&
                (child->waitForReadyRead(1000) || child->state() == QProcess::Running))
             line += QString::fromUtf8(child->readAllStandardOutput());
         const qsizetype at = line.indexOf("LOCK ");
@@ -229,8 +230,8 @@ protected:
         QProcess *raw = child.get();
         if (hold)
             holders.push_back(std::move(child));
-        else
-            child->waitForFinished(30000);
+        else if (!child->waitForFinished(bound))
+            child->kill();
         return {result, raw};
     }
     // Lets every holding process stop, leaving its lock file behind.
@@ -285,6 +286,89 @@ TEST_F(SharedLockTest, another_user_sees_the_holder_and_takes_over_stale_locks)
     EXPECT_EQ(asUser(UserB, "station").first, "0 0 ");
     releaseHolders();
     EXPECT_EQ(asUser(UserB, "station").first, "1 0 ");
+}
+
+// A FIFO another user made read-only to everyone, put under a lock's name in
+// a shared folder, used to block the next taker's opening for ever.
+TEST_F(SharedLockTest, a_fifo_under_a_lock_name_is_refused_at_once)
+{
+    QDir().mkpath(CheminData + "Locks");
+    ASSERT_EQ(::chmod(QFile::encodeName(CheminData + "Locks").constData(), 0777), 0);
+    const std::pair<QString, QString> locks[] = {{"T", CheminData + "Locks/LOCK.TARIFS"},
+                                                 {"station", CheminTmp + "_LOCK.LCK"}};
+    for (const auto &[what, file] : locks) {
+        SCOPED_TRACE(what.toStdString());
+        const QByteArray nom = QFile::encodeName(file);
+        ASSERT_EQ(::mkfifo(nom.constData(), 0444), 0);
+        ASSERT_EQ(::chown(nom.constData(), UserB, UserB), 0);
+        QElapsedTimer timer;
+        timer.start();
+        const QString answer = asUser(UserA, what, false, 10000).first;
+        EXPECT_LT(timer.elapsed(), 10000);
+        EXPECT_TRUE(answer.startsWith("0 1 ") && answer.contains(file)) << answer.toStdString();
+        ::unlink(nom.constData());
+    }
+}
+
+// Lock folders are shared: a link put under a lock's name used to lead the
+// taker (root too) into the file it points to, which was truncated,
+// overwritten with "user;date" and made writable by everyone.
+TEST_F(StationTest, a_link_under_a_lock_name_is_refused_and_its_target_left_as_it_was)
+{
+    QDir().mkpath(CheminData + "Locks");
+    const QString victim = root + "victim";
+    const struct {
+        const char *name;
+        QString file;
+        std::function<bool()> acquire;
+    } locks[] = {{"module", CheminData + "Locks/LOCK.TARIFS", [] { return z_LockModuleAcquire("T"); }},
+                 {"station", FichierLockStation, [] { return z_LockStationAcquire(); }}};
+    const struct {
+        const char *name;
+        int (*plant)(const char *target, const char *name);
+    } links[] = {{"symbolic", ::symlink}, {"hard", ::link}};
+    for (const auto &lock : locks) {
+        for (const auto &link : links) {
+            SCOPED_TRACE(std::string(lock.name) + ", " + link.name);
+            writeFile(victim, "secret\n");
+            ASSERT_EQ(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+            ASSERT_EQ(link.plant(QFile::encodeName(victim).constData(), QFile::encodeName(lock.file).constData()), 0);
+            messages.clear();
+            EXPECT_FALSE(lock.acquire());
+            EXPECT_EQ(messages.size(), 1);
+            EXPECT_TRUE(shown(lock.file)) << messages.join("\n").toStdString();
+            EXPECT_EQ(CanalLockModule + CanalLockStation, 0);
+            EXPECT_EQ(readAll(victim), "secret\n");
+            struct stat info {
+            };
+            ASSERT_EQ(::stat(QFile::encodeName(victim).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, mode_t(0600));
+            ::unlink(QFile::encodeName(lock.file).constData());
+        }
+    }
+}
+
+// Root's privilege opened another user's private lock file for writing, and
+// root's name was written into it; it is now replaced when stale, as any
+// other user replaces a lock file it may not write.
+TEST_F(StationTest, another_users_private_stale_lock_is_replaced_never_written_by_root)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    QDir().mkpath(CheminData + "Locks");
+    const QString file = CheminData + "Locks/LOCK.DEVIS";
+    writeFile(file, "ghost;2020-01-01 10:00:00\n");
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(z_LockModuleAcquire("D"));
+    EXPECT_EQ(old.readAll(), "ghost;2020-01-01 10:00:00\n");
+    struct stat info {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_TRUE(readAll(file).startsWith((z_GetUserName() + ";").toUtf8()));
 }
 
 TEST_F(StationTest, other_module_letters_are_refused_without_touching_a_file)

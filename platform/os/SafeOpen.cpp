@@ -1,0 +1,106 @@
+// Opening files in folders other users may write; see SafeOpen.h.
+#include "platform/os/SafeOpen.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+bool dansMesGroupes(gid_t group)
+{
+    if (group == getegid())
+        return true;
+    const int n = getgroups(0, nullptr);
+    if (n <= 0)
+        return false;
+    std::vector<gid_t> groupes(static_cast<size_t>(n));
+    const int lus = getgroups(n, groupes.data());
+    for (int i = 0; i < lus; ++i)
+        if (groupes[size_t(i)] == group)
+            return true;
+    return false;
+}
+
+SafeOpenResult refus(int fd, SafeOpenRefusal refusal)
+{
+    ::close(fd);
+    SafeOpenResult r;
+    r.refusal = refusal;
+    return r;
+}
+
+SafeOpenResult echec(int fd, int error)
+{
+    if (fd >= 0)
+        ::close(fd);
+    SafeOpenResult r;
+    r.error = error;
+    return r;
+}
+
+} // namespace
+
+bool writableByMode(uid_t owner, gid_t group, mode_t mode)
+{
+    if (owner == geteuid())
+        return mode & S_IWUSR;
+    if (dansMesGroupes(group))
+        return mode & S_IWGRP;
+    return mode & S_IWOTH;
+}
+
+SafeOpenResult openSafely(const QString &path, bool write, bool create, mode_t mode)
+{
+    const QByteArray nom = QFile::encodeName(path);
+    // O_NONBLOCK: a FIFO opens at once (and is then refused) instead of
+    // waiting for a writer; O_NOCTTY: a terminal never becomes ours.
+    const int flags =
+        (write ? O_RDWR : O_RDONLY) | (create ? O_CREAT : 0) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const int fd = ::open(nom.constData(), flags, mode);
+    if (fd < 0) {
+        const int erreur = errno;
+        if (erreur == ELOOP)
+            return SafeOpenResult{-1, 0, SafeOpenRefusal::Link};
+        if (erreur == ENXIO || erreur == EISDIR) // a socket, a FIFO with no reader, a folder
+            return SafeOpenResult{-1, 0, SafeOpenRefusal::NotRegular};
+        return echec(-1, erreur);
+    }
+    struct stat st {
+    };
+    if (::fstat(fd, &st) != 0)
+        return echec(fd, errno);
+    if (!S_ISREG(st.st_mode))
+        return refus(fd, SafeOpenRefusal::NotRegular);
+    if (st.st_nlink != 1)
+        return refus(fd, SafeOpenRefusal::HardLinked);
+    if (write && !writableByMode(st.st_uid, st.st_gid, st.st_mode))
+        return echec(fd, EACCES);
+    const int etat = fcntl(fd, F_GETFL);
+    if (etat >= 0)
+        fcntl(fd, F_SETFL, etat & ~O_NONBLOCK);
+    return SafeOpenResult{fd, 0, SafeOpenRefusal::None};
+}
+
+QString safeOpenRefusalText(const QString &path, SafeOpenRefusal refusal)
+{
+    switch (refusal) {
+    case SafeOpenRefusal::Link:
+        return QStringLiteral("Le fichier %1 est un lien symbolique : il n'est pas utilisé.").arg(path);
+    case SafeOpenRefusal::NotRegular:
+        return QStringLiteral("Le fichier %1 n'est pas un fichier ordinaire : il n'est pas utilisé.").arg(path);
+    case SafeOpenRefusal::HardLinked:
+        return QStringLiteral("Le fichier %1 porte d'autres noms (liens) : il n'est pas utilisé.").arg(path);
+    case SafeOpenRefusal::None:
+        break;
+    }
+    return path;
+}
+
+} // namespace platform
