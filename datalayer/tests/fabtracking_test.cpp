@@ -118,7 +118,8 @@ TEST_F(FabTrackingTest, a_failed_re_creation_keeps_the_old_file_and_reopens_it)
 // The second process of the re-creation tests: does nothing unless started
 // by fabWriter(). "crash" fills a table, then empties it without committing
 // and stops at once, leaving the journal of a writer that crashed; "hold"
-// keeps a write open until its standard input closes, then commits it.
+// keeps a write open until its standard input closes, then commits it;
+// "read" keeps a read open until its standard input closes.
 TEST(FabWriterChild, writes_as_it_is_asked)
 {
     const QByteArray mode = qgetenv("NOX_FAB_WRITER");
@@ -138,6 +139,19 @@ TEST(FabWriterChild, writes_as_it_is_asked)
         printf("WRITER crashed\n");
         fflush(stdout);
         _exit(0);
+    }
+    if (mode == "read") {
+        sqlite3_stmt *st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master", -1, &st, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW); // the statement holds the read lock until finalized
+        printf("WRITER reading\n");
+        fflush(stdout);
+        char buffer[16];
+        while (fread(buffer, 1, sizeof buffer, stdin) > 0) {
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return;
     }
     ASSERT_EQ(run("BEGIN IMMEDIATE; INSERT INTO tbl_FabDebit (PtrIdLot) VALUES (77);"), SQLITE_OK);
     printf("WRITER holding\n");
@@ -162,7 +176,8 @@ std::unique_ptr<QProcess> fabWriter(const QString &mode, const QString &file)
     QByteArray out;
     while (!out.contains("WRITER ") && child->waitForReadyRead(30000))
         out += child->readAllStandardOutput();
-    EXPECT_TRUE(out.contains("WRITER " + mode.toUtf8().replace("hold", "holding").replace("crash", "crashed")))
+    EXPECT_TRUE(out.contains(
+        "WRITER " + mode.toUtf8().replace("hold", "holding").replace("crash", "crashed").replace("read", "reading")))
         << out.toStdString() << child->readAllStandardError().toStdString();
     return child;
 }
@@ -328,6 +343,33 @@ TEST_F(FabTrackingTest, a_truncated_or_wal_file_is_re_created_readable_in_rollba
         EXPECT_EQ(etatFichier(file), tablesModele);
         EXPECT_EQ(modeJournal(file), "delete");
     }
+}
+
+// A damaged file is emptied only when no connection holds it: another
+// process that was reading it when it got damaged keeps it as it is until
+// that process is done.
+TEST_F(FabTrackingTest, a_truncated_file_someone_reads_is_kept_until_the_reader_is_done)
+{
+    fx.create(Kind::FabTemplate);
+    const QString file = fx.create(Kind::FabTmp);
+    fx.exec(file, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                  "INSERT INTO tbl_FabDebit (PtrIdLot) SELECT i FROM n");
+    auto reader = fabWriter("read", file);
+    const qint64 taille = QFileInfo(file).size() / 3;
+    ASSERT_EQ(::truncate(QFile::encodeName(file).constData(), taille), 0);
+    const int busy = platform::JetDatabase::busyTimeout();
+    platform::JetDatabase::setBusyTimeout(300);
+
+    EXPECT_FALSE(fab_RecreeBase(false));
+    EXPECT_TRUE(affiche("FabTMP.MDB")) << messages.join("\n").toStdString();
+    EXPECT_EQ(QFileInfo(file).size(), taille);
+
+    reader->closeWriteChannel();
+    ASSERT_TRUE(reader->waitForFinished(30000));
+    messages.clear();
+    EXPECT_TRUE(fab_RecreeBase(false)) << messages.join("\n").toStdString();
+    EXPECT_EQ(etatFichier(file), etatFichier(fx.path(Kind::FabTemplate)));
+    platform::JetDatabase::setBusyTimeout(busy);
 }
 
 // The temporary folder may be shared: the template was written through a
