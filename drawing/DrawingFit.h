@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QRectF>
+#include <QSizeF>
 #include <QtGlobal>
 
 namespace platform {
@@ -38,6 +39,12 @@ extern PairePixels TwipsParPixelSortie; // page units per device pixel of the ou
 // The page rectangle the drawing was given (its place and used size): no
 // primitive draws outside it. Empty before a fit: nothing is drawn.
 extern QRectF CadreDessin;
+
+// The largest box, page units, of a text whose size is on paper: the box the
+// fit was given. Such a text larger than that fits at no scale; it is left
+// out of the fit and of the drawing alone (DrawingTexts.h). Empty before a
+// fit: no text is left out for its size.
+extern QSizeF TexteMaxPage;
 
 // Page position of a drawing point, rounded to whole page units; a point that
 // is not a finite number, or lies beyond the page units' range, gives false.
