@@ -308,6 +308,7 @@ TEST_F(Export, theFileHoldsTheDrawingThePictureOrNothingAndNeverAnOlderFile)
         {"picture, box of 15 cm", 2, 0, 15, 6, false, Image, 150, 150},
         {"neither drawing nor picture", 3, 0, 6, 6, false, Rien, 0, 0},
         {"nothing to write, a file there", 3, 0, 6, 6, true, Rien, 0, 0},
+        {"item without any row, a file there", 9, 0, 6, 6, true, Rien, 0, 0},
         {"drawing on layer 0 only", 4, 0, 6, 6, false, Image, 60, 60},
         {"damaged drawing", 5, 0, 6, 6, true, Image, 60, 60},
         {"configuration of 7 x 5 cm, box 0", 1, 2, 0, 0, true, Dessin, 70, 50},
