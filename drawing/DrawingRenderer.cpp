@@ -276,7 +276,7 @@ void signaleTextesOmis(const std::vector<TexteImprime> &omis)
     constexpr qsizetype Extrait = 40;
     QString texte = omis.front().texte;
     if (texte.size() > Extrait)
-        texte = texte.left(Extrait) + QChar(0x2026);
+        texte = texte.left(Extrait).trimmed() + QChar(0x2026);
     AvisDessin(omis.size() == 1 ? QStringLiteral("Un texte ne tient pas dans le cadre du dessin et n'est pas imprimé : "
                                                  "« %1 »")
                                       .arg(texte)
