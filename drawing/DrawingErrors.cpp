@@ -7,6 +7,14 @@
 namespace drawing {
 namespace {
 int faults = 0;
+QString dessinNomme;
+
+void montre(QString texte)
+{
+    if (!dessinNomme.isEmpty())
+        texte += QStringLiteral(", ") + dessinNomme;
+    platform::showMessage(platform::programTitle(), texte);
+}
 } // namespace
 
 void ErreurDessin(const QString &message, int number, int line)
@@ -22,7 +30,23 @@ void ErreurDessin(const QString &message, int number, int line, const QString &o
     QString texte = message + QString::number(number) + QStringLiteral(" Ligne ") + QString::number(line);
     if (!objet.isEmpty())
         texte += QStringLiteral(", ") + objet;
-    platform::showMessage(platform::programTitle(), texte);
+    montre(texte);
+}
+
+void AnomalieDessin(const QString &texte)
+{
+    if (++faults == 1)
+        montre(texte);
+}
+
+void AvisDessin(const QString &texte)
+{
+    montre(texte);
+}
+
+void NommeDessin(const QString &nom)
+{
+    dessinNomme = nom;
 }
 
 int NbErreursDessin()

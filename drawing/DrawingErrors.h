@@ -6,6 +6,10 @@
 // A damaged drawing could raise the same fault for every element: only the
 // first fault since the last RazErreursDessin is shown; the others are only
 // counted. The loading of a drawing (VideTablesBin) starts a new count.
+//
+// The printing and export entries name the item whose drawing they load
+// (NommeDessin); every message then ends with that name, so that a user of a
+// dossier of many items knows which drawing to mend.
 #pragma once
 
 #include <QString>
@@ -20,6 +24,18 @@ inline constexpr int ErrDivisionParZero = 11; // division by zero
 void ErreurDessin(const QString &message, int number, int line);
 // The same, naming what failed after the line ("..., cote 12").
 void ErreurDessin(const QString &message, int number, int line, const QString &objet);
+
+// Damage found in a stored drawing that is not a run-time fault (a column
+// cut in a record): said as a fault is, the first time only.
+void AnomalieDessin(const QString &texte);
+
+// A notice about the drawing as printed (a text left out): always said; its
+// caller says it once a drawing.
+void AvisDessin(const QString &texte);
+
+// The item named at the end of every message from now on ("repère 3 « F2 »");
+// empty names none.
+void NommeDessin(const QString &nom);
 
 // Faults reported since the last reset, shown or not.
 int NbErreursDessin();

@@ -20,6 +20,7 @@ float MmParUnite = float(25.4 / 1440);
 float MmParPoint = float(25.4 / 72);
 PairePixels TwipsParPixelSortie;
 QRectF CadreDessin;
+QSizeF TexteMaxPage;
 bool ModeDessinFichier = false;
 
 namespace {
@@ -63,6 +64,7 @@ bool CalculEchelleCadrage(qint32 x, qint32 y, float largeurMm, float hauteurMm, 
     hauteurUtile = hauteurMm;
     EchelleCourante = 0;
     CadreDessin = QRectF();
+    TexteMaxPage = QSizeF();
     float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     if (!CalculEncombrement(xmin, ymin, xmax, ymax, ModeEncombrementCadrage))
         return false;
@@ -92,6 +94,7 @@ bool CalculEchelleCadrage(qint32 x, qint32 y, float largeurMm, float hauteurMm, 
     // dimensions printed around it, for which the scale shrinks until the
     // whole fits the box (a text's size on paper does not shrink with it).
     const double W = largeurMm / MmParUnite, H = hauteurMm / MmParUnite;
+    TexteMaxPage = QSizeF(W, H);
     platform::FontSpec police;
     if (ControleSortie)
         police = ControleSortie->font();
@@ -188,6 +191,7 @@ void ResetDrawingFit()
     MmParPoint = float(25.4 / 72);
     TwipsParPixelSortie = {};
     CadreDessin = QRectF();
+    TexteMaxPage = QSizeF();
 }
 
 } // namespace drawing

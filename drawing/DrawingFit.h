@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QRectF>
+#include <QSizeF>
 #include <QtGlobal>
 
 namespace platform {
@@ -38,6 +39,12 @@ extern PairePixels TwipsParPixelSortie; // page units per device pixel of the ou
 // The page rectangle the drawing was given (its place and used size): no
 // primitive draws outside it. Empty before a fit: nothing is drawn.
 extern QRectF CadreDessin;
+
+// The largest box, page units, of a text whose size is on paper: the box the
+// fit was given. Such a text larger than that fits at no scale; it is left
+// out of the fit and of the drawing alone (DrawingTexts.h). Empty before a
+// fit: no text is left out for its size.
+extern QSizeF TexteMaxPage;
 
 // Page position of a drawing point, rounded to whole page units; a point that
 // is not a finite number, or lies beyond the page units' range, gives false.
@@ -66,11 +73,13 @@ bool VsPRT_calculratioimpr(qint32 x, qint32 y, float largeurCm, float hauteurCm,
 
 // The fit proper (box in mm): the largest scale up to `echelleMax` at which the
 // visible drawing and the bands of its visible dimension levels fit the box,
-// and with them every shown text, dimension value and dimension or cut-mark
-// line (DrawingTexts.h), measured in the configured fonts: the model must be
-// styled first. Whatever lies left of or above the geometry's bands moves
+// and with them every shown text (but one too large for the box at any
+// scale), dimension value and dimension or cut-mark line (DrawingTexts.h),
+// measured in the configured fonts: the model must be styled first.
+// Whatever lies left of or above the geometry's bands moves
 // the drawing right or down, so nothing leaves the box at (x, y). Sets
-// EchelleCourante, OrigineX, OrigineY and CadreDessin and returns the used
+// EchelleCourante, OrigineX, OrigineY, CadreDessin and TexteMaxPage and
+// returns the used
 // size in mm on paper. Extents of zero width fit by the height, and the
 // other way round. Returns false (nothing to draw) when the extents have no
 // size at all or are not finite numbers.

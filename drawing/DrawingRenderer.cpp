@@ -7,6 +7,7 @@
 
 #include "drawing/dimensions/DimensionGeometry.h"
 #include "drawing/DrawingConfig.h"
+#include "drawing/DrawingErrors.h"
 #include "drawing/DrawingFit.h"
 #include "drawing/model/DrawingModel.h"
 #include "drawing/DrawingTexts.h"
@@ -244,14 +245,14 @@ void dessineGeometrie(const GeometrieCote &g, const CoteDessin *cote)
 
 // A text of the list on the page: the drawing's texts on a white box that
 // masks what lies under them. A text is drawn whole or not at all (the fit
-// made room for every one).
-void dessineTexte(const TexteImprime &t)
+// made room for every one it could): false when it lies beyond the box.
+bool dessineTexte(const TexteImprime &t)
 {
     for (const QPointF &coin : t.boite)
         if (!DansCadre(CadreDessin, coin))
-            return;
+            return false;
     if (!AppliquePoliceTexte(t.angle, t.rangTexte))
-        return;
+        return true;
     if (t.fondBlanc) {
         metsLargeurPlume(1);
         metsCouleurPlume(Blanc);
@@ -264,6 +265,25 @@ void dessineTexte(const TexteImprime &t)
     c()->setCurrentX(t.origine.x());
     c()->setCurrentY(t.origine.y());
     c()->writeText(t.texte);
+    return true;
+}
+
+// Texts left out of a drawing, said once for the drawing with the first of them.
+void signaleTextesOmis(const std::vector<TexteImprime> &omis)
+{
+    if (omis.empty())
+        return;
+    constexpr qsizetype Extrait = 40;
+    QString texte = omis.front().texte;
+    if (texte.size() > Extrait)
+        texte = texte.left(Extrait).trimmed() + QChar(0x2026);
+    AvisDessin(omis.size() == 1 ? QStringLiteral("Un texte ne tient pas dans le cadre du dessin et n'est pas imprimé : "
+                                                 "« %1 »")
+                                      .arg(texte)
+                                : QStringLiteral("%1 textes ne tiennent pas dans le cadre du dessin et ne sont pas "
+                                                 "imprimés, dont « %2 »")
+                                      .arg(omis.size())
+                                      .arg(texte));
 }
 
 void dessineCote(qint32 i)
@@ -527,9 +547,12 @@ void DessineElevation()
         dessineElement(i);
     }
     chainesDessinees.clear();
-    for (const TexteImprime &t : TextesImprimes())
-        dessineTexte(t);
+    std::vector<TexteImprime> omis;
+    for (const TexteImprime &t : TextesImprimes(&omis))
+        if (!dessineTexte(t))
+            omis.push_back(t);
     restaureReglages(sauves);
+    signaleTextesOmis(omis);
 }
 
 } // namespace drawing

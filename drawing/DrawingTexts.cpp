@@ -32,8 +32,11 @@ bool texteDessin(const Primaire &e, qint32 element, TexteImprime &t)
         return false;
     const TexteDessin &ligne = TableTextes[e.Lien];
     t.texte = ligne.Texte.trimmed();
-    t.angle = ligne.Angle;
-    if (t.texte.isEmpty() || !std::isfinite(t.angle) || !AppliquePoliceTexte(t.angle, e.Lien))
+    if (t.texte.isEmpty() || !std::isfinite(ligne.Angle))
+        return false;
+    // Anchored and boxed at the angle the control draws.
+    t.angle = AngleTexteImprime(ligne.Angle);
+    if (!AppliquePoliceTexte(t.angle, e.Lien))
         return false;
     const QSizeF taille = MesureTexte(t.texte);
     const double s = EchelleCourante;
@@ -82,7 +85,10 @@ bool texteAuPoint(const GeometrieCote &g, qint32 point, const QString &texte, do
 {
     if (size_t(point) >= g.xs.size() || size_t(point) >= g.ys.size() || texte.trimmed().isEmpty())
         return false;
-    if (!std::isfinite(theta) || !AppliquePoliceTexte(theta, rangTexte))
+    if (!std::isfinite(theta))
+        return false;
+    theta = AngleTexteImprime(theta);
+    if (!AppliquePoliceTexte(theta, rangTexte))
         return false;
     const QSizeF taille = MesureTexte(texte);
     QPointF p;
@@ -207,9 +213,29 @@ void etendGeometrie(Boite &r, const GeometrieCote &g, const CoteDessin *cote)
     }
 }
 
+// A text printed at a size on paper (not one that grows with the drawing)
+// whose box exceeds the largest the fit's box holds.
+bool tropGrand(const TexteImprime &t)
+{
+    if (TexteMaxPage.isEmpty() || !TableTextes.contains(t.rangTexte) || !(TableTextes[t.rangTexte].Taille >= 0))
+        return false;
+    const QRectF r = t.boite.boundingRect();
+    return r.width() > TexteMaxPage.width() + 0.5 || r.height() > TexteMaxPage.height() + 0.5;
+}
+
+// Moves the texts too large for the box out of `textes`, into `omis` when given.
+void retireTropGrands(std::vector<TexteImprime> &textes, std::vector<TexteImprime> *omis)
+{
+    const auto fin =
+        std::stable_partition(textes.begin(), textes.end(), [](const TexteImprime &t) { return !tropGrand(t); });
+    if (omis)
+        omis->insert(omis->end(), fin, textes.end());
+    textes.erase(fin, textes.end());
+}
+
 } // namespace
 
-std::vector<TexteImprime> TextesImprimes()
+std::vector<TexteImprime> TextesImprimes(std::vector<TexteImprime> *omis)
 {
     std::vector<TexteImprime> textes, valeurs;
     for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
@@ -260,6 +286,8 @@ std::vector<TexteImprime> TextesImprimes()
             break;
         }
     }
+    retireTropGrands(textes, omis);
+    retireTropGrands(valeurs, omis);
     QPointF milieu;
     float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     if (CalculEncombrement(xmin, ymin, xmax, ymax, ModeEncombrementCadrage))

@@ -3,7 +3,8 @@
 // their alignment code), the dimensions' values and the section-cut marks'
 // two labels. One list serves the fit, which makes room for these boxes so
 // that no shown text is lost at the box's edges, and the renderer, which
-// prints them where the list says.
+// prints them where the list says. A text too large for the box at any scale
+// is the only one left out.
 //
 // Dimension values never overprint one another: a value whose box would land
 // on a text placed before it (every drawing text and cut label, then the
@@ -38,8 +39,11 @@ struct TexteImprime {
     bool valeurCote = false;
 };
 
-// The texts of the shown elements, in the drawing's order.
-std::vector<TexteImprime> TextesImprimes();
+// The texts of the shown elements, in the drawing's order. A text whose size
+// is on paper and whose box is larger than the fit's box (TexteMaxPage,
+// DrawingFit.h) is left out, into `omis` when given: it fits at no scale,
+// and the others keep theirs.
+std::vector<TexteImprime> TextesImprimes(std::vector<TexteImprime> *omis = nullptr);
 
 // The page box of what is printed beyond the geometry's extents: these texts
 // and the lines, arcs and end symbols of shown dimensions and cut marks.

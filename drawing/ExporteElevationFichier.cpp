@@ -79,6 +79,7 @@ bool ExporteElevationFichier(qint32 idProjet, qint32 numeroRepere, qint32 &idCon
     if (largeurCm == 0 || hauteurCm == 0)
         largeurCm = hauteurCm = 9;
 
+    const RepereNomme nomme(idProjet, numeroRepere);
     SurfaceLiee liee;
     const bool present =
         ChargeEtCadreElevation(idProjet, numeroRepere, 0, 0, largeurCm, hauteurCm, echelle, largeurUtile, hauteurUtile);

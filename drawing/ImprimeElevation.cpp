@@ -1,9 +1,11 @@
 // Printing one item's drawing; see ImprimeElevation.h.
 #include "drawing/ImprimeElevation.h"
 
+#include "datalayer/project/ProjectReaders.h"
 #include "datalayer/project/ProjectRecordsets.h"
 #include "drawing/dimensions/DimensionLevels.h"
 #include "drawing/DrawingConfig.h"
+#include "drawing/DrawingErrors.h"
 #include "drawing/DrawingFit.h"
 #include "drawing/model/DrawingModel.h"
 #include "drawing/DrawingRenderer.h"
@@ -49,10 +51,26 @@ void ChargeDessinElevation()
 
 bool DessinElevationPresent()
 {
+    if (ColonneDessinIllisible())
+        return false;
     for (qint32 i = 1; i <= TablePrimaires.count; ++i)
         if (TablePrimaires[i].Calque != 0)
             return true;
     return false;
+}
+
+RepereNomme::RepereNomme(qint32 idProjet, qint32 numeroRepere)
+{
+    QString nom = QStringLiteral("repère %1").arg(numeroRepere);
+    const QString libelle = datalayer::sai_ElevationNom(idProjet, numeroRepere, 0).trimmed();
+    if (!libelle.isEmpty())
+        nom += QStringLiteral(" « %1 »").arg(libelle);
+    NommeDessin(nom);
+}
+
+RepereNomme::~RepereNomme()
+{
+    NommeDessin(QString());
 }
 
 float ImprimeImageElevation(qint32 idProjet, qint32 numeroRepere, qint32 x, qint32 y, float largeurCm)
@@ -115,6 +133,7 @@ void ImprimeElevation(qint32 idProjet, qint32 numeroRepere, qint32 &idConfig, qi
         return;
     }
     ChoisitConfigElevation(idConfig, ConfigDessinParDefaut, largeurCm, hauteurCm, echelle);
+    const RepereNomme nomme(idProjet, numeroRepere);
     const bool present =
         ChargeEtCadreElevation(idProjet, numeroRepere, x, y, largeurCm, hauteurCm, echelle, largeurUtile, hauteurUtile);
 

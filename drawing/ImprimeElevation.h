@@ -7,8 +7,9 @@
 // with the bands of its chained dimensions and renders it on ControleSortie
 // (DrawingFit.h), which the caller sets to the print document. An item without
 // a stored drawing, with nothing on a layer other than 0, or whose drawing has
-// no size at all, gets its stored picture (binWMF of tbl_Elevation) in a
-// square instead; without a picture nothing is drawn. The caller moves its
+// no size at all, or whose stored drawing is damaged, gets its stored picture
+// (binWMF of tbl_Elevation) in a square instead; without a picture nothing is
+// drawn. Messages about the drawing name the item. The caller moves its
 // layout on by the used size.
 //
 // Units: x, y page units (twips); box in cm; used sizes mm on paper. Database
@@ -48,9 +49,21 @@ bool ChargeEtCadreElevation(qint32 idProjet, qint32 numeroRepere, qint32 x, qint
 // and builds its model, profile sections placed (the profile library is left
 // open for the caller to close).
 void ChargeDessinElevation();
-// Whether the built model has anything on a layer other than 0: a drawing
-// without is printed as the item's stored picture.
+// Whether the built model has anything on a layer other than 0 and every
+// column of the drawing could be read: a drawing without, or a damaged one,
+// is printed as the item's stored picture.
 bool DessinElevationPresent();
+
+// Names the item in every message of the drawing routines while it lives
+// (DrawingErrors.h): its number and its name.
+class RepereNomme
+{
+public:
+    RepereNomme(qint32 idProjet, qint32 numeroRepere);
+    ~RepereNomme();
+    RepereNomme(const RepereNomme &) = delete;
+    RepereNomme &operator=(const RepereNomme &) = delete;
+};
 
 // The item's stored picture at (x, y) in a square of the box width (9 cm when
 // it is below 3 or above 15 cm); returns the square's side in mm, also when

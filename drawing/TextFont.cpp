@@ -25,7 +25,18 @@ QString familleResolue(const QString &nom)
     return QFontInfo(QFont(nom)).family();
 }
 
+// The control's text angle, tenths of a degree in one turn.
+int dixiemesDegre(double angle)
+{
+    return int(std::nearbyint(10.0 * double(AngleEnDegres(angle))));
+}
+
 } // namespace
+
+double AngleTexteImprime(double angle)
+{
+    return dixiemesDegre(angle) * PiDessin / 1800;
+}
 
 QString PoliceDisponible(const QString &nom)
 {
@@ -56,8 +67,7 @@ bool AppliquePoliceTexte(double angle, qint32 texte)
         return false;
     if (points > TaillePoliceMax)
         points = 10 / MmParPoint;
-    double a = angle;
-    const double dixiemes = std::nearbyint(10.0 * double(AngleEnDegres(a)));
+    const int dixiemes = dixiemesDegre(angle);
     const QString police = PoliceDisponible(t.Police);
     if (c->fontName() != police)
         c->setFontName(police);
@@ -71,8 +81,8 @@ bool AppliquePoliceTexte(double angle, qint32 texte)
         c->setFontUnderline(t.Souligne != 0);
     if (c->fontStrikethru() != (t.Barre != 0))
         c->setFontStrikethru(t.Barre != 0);
-    if (c->textAngle() != int(dixiemes))
-        c->setTextAngle(int(dixiemes));
+    if (c->textAngle() != dixiemes)
+        c->setTextAngle(dixiemes);
     return true;
 }
 

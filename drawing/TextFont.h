@@ -28,6 +28,13 @@ namespace drawing {
 // the table or a size that is not a finite number.
 bool AppliquePoliceTexte(double angle, qint32 texte);
 
+// The angle, radians, at which the control draws a text asked at `angle`:
+// the angle brought into one turn, in whole tenths of a degree. A text's box
+// is built at this angle so that it covers the text as drawn, even for a
+// stored angle of many turns, which a single-precision turn cannot reduce
+// exactly.
+double AngleTexteImprime(double angle);
+
 // The family the machine draws for a stored font name (see above).
 QString PoliceDisponible(const QString &nom);
 

@@ -7,7 +7,8 @@
 
 namespace drawing {
 
-QByteArray lireColonneDessin(const platform::RecordsetPtr &rs, const QString &colonne, const QString &routine)
+QByteArray lireColonneDessin(const platform::RecordsetPtr &rs, const QString &colonne, const QString &routine,
+                             bool *illisible)
 {
     if (!rs || rs->eof() || rs->bof() || !rs->hasField(colonne))
         return {};
@@ -20,6 +21,8 @@ QByteArray lireColonneDessin(const platform::RecordsetPtr &rs, const QString &co
     const auto plain = platform::uncompressBlock(stored, &code);
     if (!plain) {
         ErreurDessin(QStringLiteral("Erreur ") + routine + QLatin1Char(' '), code, 1);
+        if (illisible)
+            *illisible = true;
         return {};
     }
     return *plain;

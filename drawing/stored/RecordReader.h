@@ -95,7 +95,8 @@ template <size_t N> const ChargeurColonne *chargeurNomme(const ChargeurColonne (
 // recordset, no current row, a missing, empty or null column give no bytes;
 // a column that does not uncompress gives no bytes and reports
 // "Erreur <routine> " with the component's error code through the drawing's
-// one-message trace (DrawingErrors.h).
-QByteArray lireColonneDessin(const platform::RecordsetPtr &rs, const QString &colonne, const QString &routine);
+// one-message trace (DrawingErrors.h), and sets `illisible` when given.
+QByteArray lireColonneDessin(const platform::RecordsetPtr &rs, const QString &colonne, const QString &routine,
+                             bool *illisible = nullptr);
 
 } // namespace drawing

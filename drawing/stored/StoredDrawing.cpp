@@ -7,6 +7,7 @@
 #include "drawing/stored/StoredDrawing.h"
 
 #include <QHash>
+#include <iterator>
 
 #include "datalayer/project/ProjectRecordsets.h"
 #include "drawing/DrawingErrors.h"
@@ -185,6 +186,14 @@ const ChargeurColonne Colonnes[] = {
      }},
 };
 
+// Record size of each column of Colonnes, in the same order.
+constexpr int TaillesColonnes[] = {TailleGroupe, TailleDessin, TaillePrimaire, TailleConge,   TailleTrait, TailleTexte,
+                                   TailleMotif,  TailleCote,   TaillePoint,    TailleHachure, TaillePoint};
+static_assert(std::size(TaillesColonnes) == std::size(Colonnes));
+
+// A column of the drawing loaded since VideTablesBin did not uncompress.
+bool colonneIllisible = false;
+
 // Loads one column; the lookup maps built before are stale from now on.
 void charger(const ChargeurColonne &c, const QByteArray &octets)
 {
@@ -192,11 +201,22 @@ void charger(const ChargeurColonne &c, const QByteArray &octets)
     ++generation;
 }
 
+// A column read from the drawing row. Its whole records load; a trailing part
+// record cannot be read and is said, since the drawing then lacks an element.
 void chargerDepuisLigne(const char *nom)
 {
     const QString colonne = QString::fromLatin1(nom);
-    charger(*chargeurNomme(Colonnes, colonne),
-            lireColonneDessin(datalayer::RsDessinAssocie, colonne, QStringLiteral("Charge") + colonne));
+    const ChargeurColonne *c = chargeurNomme(Colonnes, colonne);
+    const int taille = TaillesColonnes[c - Colonnes];
+    const QByteArray octets =
+        lireColonneDessin(datalayer::RsDessinAssocie, colonne, QStringLiteral("Charge") + colonne, &colonneIllisible);
+    if (const qsizetype reste = octets.size() % taille)
+        AnomalieDessin(QStringLiteral("Dessin endommagé : la colonne %1 finit par un enregistrement incomplet "
+                                      "(%2 octets sur %3), qui n'est pas dessiné")
+                           .arg(colonne)
+                           .arg(reste)
+                           .arg(taille));
+    charger(*c, octets);
 }
 
 } // namespace
@@ -205,7 +225,13 @@ void VideTablesBin()
 {
     for (const ChargeurColonne &c : Colonnes)
         charger(c, QByteArray());
+    colonneIllisible = false;
     RazErreursDessin();
+}
+
+bool ColonneDessinIllisible()
+{
+    return colonneIllisible;
 }
 
 bool chargeColonne(const QString &colonne, const QByteArray &octets)

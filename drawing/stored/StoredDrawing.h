@@ -10,8 +10,9 @@
 // with chargeColonne*.
 //
 // Stored columns come from another program and may be damaged: a column that
-// does not uncompress loads nothing (one message per drawing, DrawingErrors.h),
-// a trailing part record is dropped, and nothing is read past a column's end.
+// does not uncompress loads nothing (one message per drawing, DrawingErrors.h)
+// and makes the printing entries fall back to the item's stored picture; a
+// trailing part record is dropped and said; nothing is read past a column's end.
 // Coordinates are millimetres of the real item, x to the right, y upwards;
 // angles radians counterclockwise. Texts are read from the Windows ANSI code
 // page without their leading and trailing spaces.
@@ -146,7 +147,8 @@ void VideTablesBin();
 
 // Each loads the column of its name from the current row of
 // datalayer::RsDessinAssocie (uncompressing) into its source table; a missing,
-// empty, null or unreadable column leaves the table empty.
+// empty, null or unreadable column leaves the table empty. A column that ends
+// in a part record loads its whole records and says so (DrawingErrors.h).
 void ChargeBinGroupes();
 void ChargeBinDessins();
 void ChargeBinPrimaires();
@@ -158,6 +160,11 @@ void ChargeBinCotes();
 void ChargeBinPointsCotes();
 void ChargeBinHachures();
 void ChargeBinPointsHachures();
+
+// Whether a column loaded from the drawing row since VideTablesBin did not
+// uncompress: the drawing is damaged, and the item's stored picture stands in
+// for it.
+bool ColonneDessinIllisible();
 
 // The eleven columns by name, in loading order, and the loading of one column
 // from its uncompressed bytes (the table is emptied first). False for a name

@@ -7,6 +7,7 @@
 #include "platform/print/PrintDocument.h"
 #include "platform/print/PrintOutput.h"
 
+#include "support/DrawingFixture.h"
 #include "support/RecordingCanvas.h"
 
 #include <QFile>
@@ -348,10 +349,10 @@ QRectF boiteTexte(const TextOp &t)
     return QPolygonF({t.origin, t.origin + le, t.origin + le + bas, t.origin + bas}).boundingRect();
 }
 
-// Regression: texts and values reaching beyond the geometry (a size label
-// above it, a note at its right, a cut label at its left, a value below) were
-// left out because the fit counted the geometry only.
-TEST_F(Renderer, everyTextBeyondTheGeometryIsPrintedWholeInsideTheCallersBox)
+// A 1000 mm square framed by texts and a value beyond it on every side: a
+// size label above, a note at its right, a cut label at its left, a value
+// below.
+void textesAutour()
 {
     for (int l = 0; l < 4; ++l)
         element(1, l % 2 ? 1000.0f * (l / 2) : 0, l % 2 ? 0 : 1000.0f * (l / 2), l % 2 ? 1000.0f * (l / 2) : 1000,
@@ -366,6 +367,13 @@ TEST_F(Renderer, everyTextBeyondTheGeometryIsPrintedWholeInsideTheCallersBox)
     TableTextes[TablePrimaires[coupe].Lien] = TexteDessin{coupe, 0, 3, 0, 0, 0, 0, 0, 0, QStringLiteral("Arial"), "A"};
     ConfigDessin.sDistCote = 3.5f;
     cote(1, {0, -150}, {{0, 150}, {1000, 150}});
+}
+
+// Regression: texts and values reaching beyond the geometry were left out
+// because the fit counted the geometry only.
+TEST_F(Renderer, everyTextBeyondTheGeometryIsPrintedWholeInsideTheCallersBox)
+{
+    textesAutour();
     float w = 0, h = 0;
     const QRectF boite(1440, 1440, 90 / MmParUnite, 90 / MmParUnite);
     ASSERT_TRUE(CalculEchelleCadrage(1440, 1440, 90, 90, 1, w, h));
@@ -381,6 +389,53 @@ TEST_F(Renderer, everyTextBeyondTheGeometryIsPrintedWholeInsideTheCallersBox)
     imprimes.sort();
     EXPECT_EQ(imprimes, (QStringList{"1000", "1400 x 1250", "A", "A", "Fab OK", "Montant", "Vitrage 4/16/4"}));
     EXPECT_TRUE(toutDansLeCadre());
+}
+
+// Regression: one text wider than the box (a 135-character hole note at 3
+// mm) made the fit give up on every text: the size label, the note and the
+// value vanished and the drawing kept its unshrunk scale. The long text alone
+// is left out, said once with the item's name; the rest prints as without it.
+TEST_F(Renderer, aTextWiderThanTheBoxIsTheOnlyOneLeftOutAndIsSaidOnce)
+{
+    const struct {
+        QString texte;
+        int messages;
+    } cas[] = {{QString(), 0}, {QString(135, QLatin1Char('N')), 1}};
+    QStringList attendus;
+    QRectF cadreSansLeTexte;
+    float echelleSansLeTexte = 0;
+    for (const auto &c : cas) {
+        drawingtest::DrawingOnCanvas d;
+        drawingtest::MessageRecorder messages;
+        NommeDessin(QStringLiteral("repère 1"));
+        textesAutour();
+        if (!c.texte.isEmpty()) {
+            const qint32 e = texte(0, 500, c.texte, 0, 0);
+            TablePrimaires[e].Calque = 7;
+        }
+        float w = 0, h = 0;
+        ASSERT_TRUE(CalculEchelleCadrage(1440, 1440, 90, 90, 1, w, h));
+        DessineElevation();
+        NommeDessin(QString());
+        QStringList imprimes;
+        for (const DrawOp &op : d.canvas.ops)
+            if (const auto *t = std::get_if<TextOp>(&op))
+                imprimes << t->text;
+        imprimes.sort();
+        if (c.texte.isEmpty()) {
+            attendus = imprimes;
+            cadreSansLeTexte = CadreDessin;
+            echelleSansLeTexte = EchelleCourante;
+        }
+        EXPECT_EQ(imprimes, attendus);
+        EXPECT_EQ(CadreDessin, cadreSansLeTexte);
+        EXPECT_FLOAT_EQ(EchelleCourante, echelleSansLeTexte);
+        ASSERT_EQ(messages.texts.size(), c.messages);
+        if (c.messages) {
+            EXPECT_TRUE(messages.texts[0].endsWith(QString::fromUtf8("repère 1"))) << qPrintable(messages.texts[0]);
+        }
+    }
+    EXPECT_EQ(attendus.size(), 7);
 }
 
 // Regression: an overall dimension on the level of a chain printed its value

@@ -23,12 +23,16 @@
 #include "platform/print/PrintDocument.h"
 #include "platform/print/WmfPlayer.h"
 
+#include "support/DrawingFixture.h"
+#include "support/RecordingCanvas.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace drawing;
 using schema::Kind;
@@ -130,29 +134,32 @@ protected:
         fx.create(Kind::Dessins, QStringLiteral("DATA/DESnox.mdb"));
         datalayer::CheminData = fx.dir() + QStringLiteral("DATA/");
         framework::CodeProgramme = 13;
-        fx.insert(divers, "tbl_ConfigDessin",
-                  {{{"Id_ConfigDessin", 1},
-                    {"tNomConfigDessin", "Atelier"},
-                    {"tPoliceCote", "Arial"},
-                    {"sPoliceTailleCote", 3.0},
-                    {"oPosCote", 1},
-                    {"sDistCote", 3.5},
-                    {"oTypeSymbole", 5},
-                    {"sTailleSymbole", 2.0},
-                    {"bTraitRappel", -1},
-                    {"sLngTraitRappel", 2.0},
-                    {"bCoteDormant", -1},
-                    {"bCoteTravDormant", -1},
-                    {"bTraitCoupe", -1},
-                    {"tPolicePosTrav", "Arial"},
-                    {"tPoliceNumTrou", "Arial"},
-                    {"tPoliceRefRemp", "Arial"},
-                    {"bDessinEnCouleur", -1},
-                    {"bRemEnCouleur", -1},
-                    {"sEpaisseurTrait", 0.2},
-                    {"sEchelle", 1.0},
-                    {"sLargeur", 9.0},
-                    {"sHauteur", 9.0}}});
+        // Configuration 2 asks for a 7 x 5 cm box, configuration 3 for none.
+        const std::tuple<int, double, double> boites[] = {{1, 9, 9}, {2, 7, 5}, {3, 0, 0}};
+        for (const auto &[id, largeur, hauteur] : boites)
+            fx.insert(divers, "tbl_ConfigDessin",
+                      {{{"Id_ConfigDessin", id},
+                        {"tNomConfigDessin", "Atelier"},
+                        {"tPoliceCote", "Arial"},
+                        {"sPoliceTailleCote", 3.0},
+                        {"oPosCote", 1},
+                        {"sDistCote", 3.5},
+                        {"oTypeSymbole", 5},
+                        {"sTailleSymbole", 2.0},
+                        {"bTraitRappel", -1},
+                        {"sLngTraitRappel", 2.0},
+                        {"bCoteDormant", -1},
+                        {"bCoteTravDormant", -1},
+                        {"bTraitCoupe", -1},
+                        {"tPolicePosTrav", "Arial"},
+                        {"tPoliceNumTrou", "Arial"},
+                        {"tPoliceRefRemp", "Arial"},
+                        {"bDessinEnCouleur", -1},
+                        {"bRemEnCouleur", -1},
+                        {"sEpaisseurTrait", 0.2},
+                        {"sEchelle", 1.0},
+                        {"sLargeur", largeur},
+                        {"sHauteur", hauteur}}});
         StoredDrawingWriter d;
         d.plume = {0x000000, 0.3f, 0};
         d.rectangle(32, 3, QRectF(0, 0, 1000, 1200), 0, QStringLiteral("2"));
@@ -162,18 +169,34 @@ protected:
         d.texte(3, {500, 300}, QStringLiteral("Imposte"), 3, 0.5f, 2);
         d.cote(1, 1, {0, -150}, {{0, 150}, {1000, 150}});
         d.cote(12, 1, {0, 0}, {{1, 0}, {1, 1200}, {1, 0}, {1, 1}});
-        QVariantMap ligne{{"PtrIdProjet", 1}, {"iPtrIdElevation", 1}, {"iPtrElevationCoupe", 1}, {"oTypeDessin", 4}};
-        for (const char *colonne : ColonnesDessin) {
-            const QByteArray octets = d.octets(QString::fromLatin1(colonne));
-            if (!octets.isEmpty())
-                ligne.insert(QString::fromLatin1(colonne), platform::compressBlock(octets));
-        }
+        auto ligne = [](qint32 repere, const StoredDrawingWriter &w) {
+            QVariantMap l{
+                {"PtrIdProjet", 1}, {"iPtrIdElevation", repere}, {"iPtrElevationCoupe", repere}, {"oTypeDessin", 4}};
+            for (const char *colonne : ColonnesDessin) {
+                const QByteArray octets = w.octets(QString::fromLatin1(colonne));
+                if (!octets.isEmpty())
+                    l.insert(QString::fromLatin1(colonne), platform::compressBlock(octets));
+            }
+            return l;
+        };
+        // Item 4's drawing has nothing on a layer but 0; item 5's is item 1's
+        // with a text column that does not uncompress.
+        StoredDrawingWriter calque0;
+        calque0.rectangle(32, 0, QRectF(0, 0, 500, 500));
+        QVariantMap endommage = ligne(5, d);
+        endommage.insert("BinTextes", QByteArray("\x10\x00\x00\x00garbage, not a deflate stream", 33));
         fx.insert(projet, "tbl_Projet", {{{"IdProjet", 1}}});
-        fx.insert(projet, "tbl_DessinAssocie", {ligne});
+        fx.insert(projet, "tbl_DessinAssocie", {ligne(1, d), ligne(4, calque0), endommage});
         fx.insert(projet, "tbl_Elevation",
                   {{{"lIdCompteur", 1}, {"PtrIdProjet", 1}, {"iIdElevation", 1}},
                    {{"lIdCompteur", 2}, {"PtrIdProjet", 1}, {"iIdElevation", 2}, {"binWMF", image()}},
-                   {{"lIdCompteur", 3}, {"PtrIdProjet", 1}, {"iIdElevation", 3}}});
+                   {{"lIdCompteur", 3}, {"PtrIdProjet", 1}, {"iIdElevation", 3}},
+                   {{"lIdCompteur", 4}, {"PtrIdProjet", 1}, {"iIdElevation", 4}, {"binWMF", image()}},
+                   {{"lIdCompteur", 5},
+                    {"PtrIdProjet", 1},
+                    {"iIdElevation", 5},
+                    {"tNomElevation", "F5 Cuisine"},
+                    {"binWMF", image()}}});
         platform::DbError error;
         datalayer::CnDivers = platform::JetDatabase::openFile(divers, false, &error);
         datalayer::CnProjet = platform::JetDatabase::openFile(projet, false, &error);
@@ -262,29 +285,91 @@ TEST_F(Export, theSavedDrawingPlaysTheTextsAndShapesOfThePrintedOne)
     EXPECT_LT(ecart(joue, imprime), 0.08);
 }
 
-TEST_F(Export, withoutADrawingTheStoredPictureIsCopiedAndWithoutOneNoFileIsWritten)
+// What the export leaves at the path, by item, box and configuration: the
+// drawing, the stored picture (an item without a drawing, or whose drawing
+// has nothing but layer 0 or is damaged), or nothing, a file already there
+// being gone in every case.
+TEST_F(Export, theFileHoldsTheDrawingThePictureOrNothingAndNeverAnOlderFile)
 {
+    enum Ecrit { Rien, Image, Dessin };
     struct Cas {
-        qint32 repere;
-        float largeurCm;
-        bool fichier;
-        float utile;
-    } cas[] = {{2, 6, true, 60}, {2, 20, true, 90}, {3, 6, false, 0}};
+        const char *quoi;
+        qint32 repere, config;
+        float largeurCm, hauteurCm;
+        bool fichierAvant;
+        Ecrit ecrit;
+        float utileW, utileH; // mm: exact for a picture, the box a drawing fills
+    } cas[] = {
+        {"picture in its box", 2, 0, 6, 6, false, Image, 60, 60},
+        {"picture, box wider than 15 cm", 2, 0, 20, 6, false, Image, 90, 90},
+        {"picture, box of 16 cm", 2, 0, 16, 6, false, Image, 90, 90},
+        {"picture, box of 2 cm", 2, 0, 2, 6, false, Image, 90, 90},
+        {"picture, box of 3 cm", 2, 0, 3, 6, false, Image, 30, 30},
+        {"picture, box of 15 cm", 2, 0, 15, 6, false, Image, 150, 150},
+        {"neither drawing nor picture", 3, 0, 6, 6, false, Rien, 0, 0},
+        {"nothing to write, a file there", 3, 0, 6, 6, true, Rien, 0, 0},
+        {"item without any row, a file there", 9, 0, 6, 6, true, Rien, 0, 0},
+        {"drawing on layer 0 only", 4, 0, 6, 6, false, Image, 60, 60},
+        {"damaged drawing", 5, 0, 6, 6, true, Image, 60, 60},
+        {"configuration of 7 x 5 cm, box 0", 1, 2, 0, 0, true, Dessin, 70, 50},
+        {"configuration without a box, box 0", 1, 3, 0, 0, false, Dessin, 90, 90},
+    };
     for (const Cas &c : cas) {
-        const QString chemin = fichier(QStringLiteral("image%1.wmf").arg(c.repere));
-        qint32 config = 0;
+        SCOPED_TRACE(c.quoi);
+        const QString chemin = fichier(QStringLiteral("export.wmf"));
+        QFile::remove(chemin);
+        if (c.fichierAvant) {
+            QFile ancien(chemin);
+            ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+            ancien.write("old");
+        }
+        qint32 config = c.config;
         float echelle = 0, w = -1, h = -1;
-        EXPECT_EQ(ExporteElevationFichier(1, c.repere, config, c.largeurCm, 6, echelle, w, h, chemin), c.fichier);
-        EXPECT_FLOAT_EQ(w, c.utile);
-        EXPECT_FLOAT_EQ(h, c.utile);
-        EXPECT_EQ(QFile::exists(chemin), c.fichier);
-        if (c.fichier) {
-            QFile f(chemin);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), image());
+        EXPECT_EQ(ExporteElevationFichier(1, c.repere, config, c.largeurCm, c.hauteurCm, echelle, w, h, chemin),
+                  c.ecrit != Rien);
+        EXPECT_EQ(QFile::exists(chemin), c.ecrit != Rien);
+        QFile f(chemin);
+        const QByteArray octets = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        if (c.ecrit == Dessin) {
+            // The drawing fills its box on one side at least.
+            EXPECT_LE(w, c.utileW + 0.5);
+            EXPECT_LE(h, c.utileH + 0.5);
+            EXPECT_GT(std::max(w / c.utileW, h / c.utileH), 0.97) << w << " x " << h;
+            platform::WmfPlayer lecteur;
+            EXPECT_TRUE(lecteur.load(octets)) << qPrintable(lecteur.error());
+            EXPECT_NE(octets, image());
+        } else {
+            EXPECT_FLOAT_EQ(w, c.utileW);
+            EXPECT_FLOAT_EQ(h, c.utileH);
+            EXPECT_EQ(octets, c.ecrit == Image ? image() : QByteArray());
         }
         QFile::remove(chemin);
     }
+}
+
+// Regression: a drawing with a column that does not uncompress was printed
+// and saved from its other columns (profile sections only, blown up to the
+// box), and the message did not say which item it was.
+TEST_F(Export, aDamagedDrawingGivesTheStoredPictureAndItsMessageNamesTheItem)
+{
+    drawingtest::MessageRecorder messages;
+    drawingtest::RecordingCanvas canvas;
+    ControleSortie = &canvas;
+    qint32 config = 1;
+    float echelle = 0, w = 0, h = 0;
+    ImprimeElevation(1, 5, config, 1440, 1440, 6, 6, echelle, w, h, false);
+    ControleSortie = nullptr;
+    int images = 0, autres = 0;
+    for (const platform::DrawOp &op : canvas.ops)
+        (std::holds_alternative<platform::PictureOp>(op) ? images : autres) += 1;
+    EXPECT_EQ(images, 1);
+    EXPECT_EQ(autres, 0);
+    EXPECT_FLOAT_EQ(w, 60);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].startsWith(QStringLiteral("Erreur ChargeBinTextes ")))
+        << qPrintable(messages.texts[0]);
+    EXPECT_TRUE(messages.texts[0].endsWith(QString::fromUtf8("repère 5 « F5 Cuisine »")))
+        << qPrintable(messages.texts[0]);
 }
 
 } // namespace

@@ -186,6 +186,26 @@ TEST(StoredDrawing, theLoadersReadTheCurrentDrawingRowAndADamagedDrawingShowsOne
     EXPECT_TRUE(messages.texts[0].startsWith(QStringLiteral("Erreur ChargeBinPrimaires ")))
         << qPrintable(messages.texts[0]);
 
+    // Regression: a column ending in a part record lost that record without
+    // a word. Its whole records load, and the drawing says so once.
+    row = QVariantList();
+    for (const char *column : ColonnesDessin) {
+        const QString name = QString::fromLatin1(column);
+        QByteArray bytes = w.octets(name);
+        if (name == QLatin1String("BinTraits") || name == QLatin1String("BinCotes"))
+            bytes.chop(5);
+        row << (bytes.isEmpty() ? QVariant() : QVariant(platform::compressBlock(bytes)));
+    }
+    datalayer::RsDessinAssocie = platform::Recordset::fromRows(names, {row});
+    messages.texts.clear();
+    VideTablesBin();
+    for (auto loader : loaders)
+        loader();
+    EXPECT_EQ(BinTraits.count, 3);
+    EXPECT_EQ(BinPrimaires.count, 4);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("BinTraits"))) << qPrintable(messages.texts[0]);
+
     // Null columns and no current row load nothing and say nothing.
     datalayer::RsDessinAssocie = platform::Recordset::fromRows(names, {QVariantList(names.size())});
     VideTablesBin();
