@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drawing/dimensions/DimensionGeometry.h"
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingFit.h"
-#include "drawing/model/DrawingModel.h"
 #include "drawing/DrawingTexts.h"
 #include "drawing/PageClip.h"
-#include "drawing/model/PlaneGeometry.h"
 #include "drawing/TextFont.h"
+#include "drawing/dimensions/DimensionClearance.h"
+#include "drawing/dimensions/DimensionGeometry.h"
+#include "drawing/model/DrawingModel.h"
+#include "drawing/model/PlaneGeometry.h"
 #include "platform/print/PrintCanvas.h"
 
 namespace drawing {
@@ -217,6 +218,27 @@ qint32 dessineContour(qint32 i)
     return fin;
 }
 
+// The dimension values of the drawing being drawn: their boxes, which the
+// lines of dimensions and cut marks leave a gap for, and the elements whose
+// value moved off the gap its dimension left for it.
+struct ValeursImprimees {
+    std::vector<QPolygonF> boites;
+    std::vector<qint32> deplacees;
+};
+ValeursImprimees valeurs;
+
+void traitHorsValeurs(float x1, float y1, float x2, float y2)
+{
+    QPointF a, b;
+    if (!page(x1, y1, a) || !page(x2, y2, b))
+        return;
+    QLineF l(a, b);
+    if (!ClipSegment(CadreDessin, l))
+        return;
+    for (const QLineF &m : TraitHorsBoites(l, valeurs.boites))
+        c()->drawLine(m.x1(), m.y1(), m.x2(), m.y2());
+}
+
 // What a dimension or cut-mark builder returned: lines, arcs, end symbols.
 void dessineGeometrie(const GeometrieCote &g, const CoteDessin *cote)
 {
@@ -227,7 +249,7 @@ void dessineGeometrie(const GeometrieCote &g, const CoteDessin *cote)
         if (code == 1 && j + 1 < taille) {
             const auto [x1, y1] = pt(j);
             const auto [x2, y2] = pt(j + 1);
-            TraceLigne(x1, y1, x2, y2);
+            traitHorsValeurs(x1, y1, x2, y2);
         } else if (code == 3 && j + 3 < taille) {
             const auto [cx, cy] = pt(j);
             const auto [sx, sy] = pt(j + 1);
@@ -274,6 +296,8 @@ void dessineCote(qint32 i)
     GeometrieCote g;
     if (!TraceMemCote(i, g))
         return;
+    if (std::find(valeurs.deplacees.begin(), valeurs.deplacees.end(), i) != valeurs.deplacees.end())
+        FermeTrou(g);
     dessineGeometrie(g, TableCotes.contains(e.DebutChaine) ? &TableCotes[e.DebutChaine] : nullptr);
 }
 
@@ -519,6 +543,13 @@ void DessineElevation()
     if (c()->textAlign() != 0)
         c()->setTextAlign(0);
     chainesDessinees.assign(size_t(TablePrimaires.count) + 2, false);
+    const std::vector<TexteImprime> textes = TextesImprimes();
+    for (const TexteImprime &t : textes)
+        if (t.valeurCote) {
+            valeurs.boites.push_back(t.boite);
+            if (t.deplace)
+                valeurs.deplacees.push_back(t.element);
+        }
     for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
         const Primaire &e = TablePrimaires[i];
         if (!EstCalqueVisible(e.Calque))
@@ -527,7 +558,8 @@ void DessineElevation()
         dessineElement(i);
     }
     chainesDessinees.clear();
-    for (const TexteImprime &t : TextesImprimes())
+    valeurs = {};
+    for (const TexteImprime &t : textes)
         dessineTexte(t);
     restaureReglages(sauves);
 }
