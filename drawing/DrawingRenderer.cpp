@@ -264,14 +264,22 @@ void dessineGeometrie(const GeometrieCote &g, const CoteDessin *cote)
     }
 }
 
-// A text of the list on the page: the drawing's texts on a white box that
-// masks what lies under them. A text is drawn whole or not at all (the fit
-// made room for every one).
-void dessineTexte(const TexteImprime &t)
+// Whether a text of the list is printed: whole inside the box, or not at all
+// (the fit made room for every one).
+bool texteImprime(const TexteImprime &t)
 {
     for (const QPointF &coin : t.boite)
         if (!DansCadre(CadreDessin, coin))
-            return;
+            return false;
+    return true;
+}
+
+// A text of the list on the page: the drawing's texts on a white box that
+// masks what lies under them.
+void dessineTexte(const TexteImprime &t)
+{
+    if (!texteImprime(t))
+        return;
     if (!AppliquePoliceTexte(t.angle, t.rangTexte))
         return;
     if (t.fondBlanc) {
@@ -545,7 +553,7 @@ void DessineElevation()
     chainesDessinees.assign(size_t(TablePrimaires.count) + 2, false);
     const std::vector<TexteImprime> textes = TextesImprimes();
     for (const TexteImprime &t : textes)
-        if (t.valeurCote) {
+        if (t.valeurCote && texteImprime(t)) {
             valeurs.boites.push_back(t.boite);
             if (t.deplace)
                 valeurs.deplacees.push_back(t.element);

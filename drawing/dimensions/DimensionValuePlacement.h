@@ -1,16 +1,17 @@
 // Where each dimension value prints on the page, so that a reader can read it:
 // no value overprints a text or another value (a quarter of its height kept
-// between them), no end symbol of any dimension and no section-cut line
-// reaches into it, and a value outside the drawing does not move into it.
+// between them), no end symbol of any dimension, no section-cut line and no
+// line or arc of the item runs through it, and a value outside the drawing
+// does not move into it.
 //
-// A value stays where its dimension built it when that place is clear.
-// Otherwise it takes, in this order, the first clear place among: its place
-// beside its other extension line (for a value built outside its symbols),
-// the next levels out from its line (one line height or level distance each,
-// away from the drawing first, then towards it), and beside its line along
-// its baseline. A place where only dimension lines cross it is taken when no
-// place is wholly free among its own place and its alternative, or when the
-// first clear place is one; the renderer then cuts those lines at the value's
+// A value stays where its dimension built it when that place is clear and
+// no dimension line crosses it. Otherwise it takes the nearest clear place
+// among: its place beside its other extension line (for a value built
+// outside its symbols, counted as no move), the levels out from its line and
+// back (one line height or level distance each, away from the drawing first),
+// places along its baseline by half line heights up to twice its width, and
+// the two together near it. A place that dimension lines cross counts as two
+// levels further than it is; the renderer cuts those lines at the value's
 // edges (DimensionClearance.h). A value with no clear place stays where it
 // was built.
 //

@@ -236,6 +236,28 @@ TEST_F(Placement, aValueThatFitsKeepsItsPlaceInItsLinesGap)
     EXPECT_TRUE(encreSur(v.first()).isEmpty());
 }
 
+// Regression: a value moved off the gap its line left for it (here off the
+// item's lines beside a diameter) left that gap empty.
+TEST_F(Placement, aValueMovedOffItsLineLeavesNoGapBehind)
+{
+    rectangle(0, 0, 1000, 1000);
+    element(1, 480, 0, 480, 1000);
+    element(1, 530, 0, 530, 1000);
+    cote(9, {500, 900}, {{0, -800}});
+    dessine();
+    ASSERT_EQ(valeurs().size(), 1);
+    qint32 X = 0, haut = 0, bas = 0;
+    ASSERT_TRUE(PointVersPage(500, 900, X, haut));
+    ASSERT_TRUE(PointVersPage(500, 100, X, bas));
+    // The line runs whole between the arrowheads, 3 mm short of each end.
+    const double g = 3 / MmParUnite;
+    double longueur = 0;
+    for (const DrawOp &op : ops)
+        if (const auto *l = std::get_if<LineOp>(&op); l && l->line.x1() == X && l->line.x2() == X)
+            longueur += l->line.length();
+    EXPECT_NEAR(longueur, bas - haut - 2 * g, 2);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
