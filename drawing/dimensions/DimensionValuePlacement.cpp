@@ -218,7 +218,9 @@ void place(TexteImprime &t, const std::vector<TexteImprime> &places, const Entou
     const QPointF milieu = e.dessin ? e.dessin->boundingRect().center() : t.boite.boundingRect().center();
     const QPointF ecart = t.boite.boundingRect().center() - milieu;
     const double sens = ecart.x() * haut.x() + ecart.y() * haut.y() >= 0 ? 1 : -1;
-    const int pasLong = h > 0 ? std::min(int(std::ceil(2 * (w + h / 2) / (h / 2))), 40) : 0;
+    // Clamped as a double: a long text of tiny height must not overflow the int.
+    const double pasVoulus = h > 0 ? std::ceil(2 * (w + h / 2) / (h / 2)) : 0;
+    const int pasLong = pasVoulus >= 40 ? 40 : pasVoulus > 0 ? int(pasVoulus) : 0;
     for (int k = 0; k <= 4; ++k)
         for (int j = 0; j <= (k <= 2 ? pasLong : 0); ++j)
             for (double s : {sens, -sens})
