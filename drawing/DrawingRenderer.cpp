@@ -5,15 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drawing/dimensions/DimensionGeometry.h"
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingErrors.h"
 #include "drawing/DrawingFit.h"
-#include "drawing/model/DrawingModel.h"
 #include "drawing/DrawingTexts.h"
 #include "drawing/PageClip.h"
-#include "drawing/model/PlaneGeometry.h"
 #include "drawing/TextFont.h"
+#include "drawing/dimensions/DimensionClearance.h"
+#include "drawing/dimensions/DimensionGeometry.h"
+#include "drawing/model/DrawingModel.h"
+#include "drawing/model/PlaneGeometry.h"
 #include "platform/print/PrintCanvas.h"
 
 namespace drawing {
@@ -218,6 +219,27 @@ qint32 dessineContour(qint32 i)
     return fin;
 }
 
+// The dimension values of the drawing being drawn: their boxes, which the
+// lines of dimensions and cut marks leave a gap for, and the elements whose
+// value moved off the gap its dimension left for it.
+struct ValeursImprimees {
+    std::vector<QPolygonF> boites;
+    std::vector<qint32> deplacees;
+};
+ValeursImprimees valeurs;
+
+void traitHorsValeurs(float x1, float y1, float x2, float y2)
+{
+    QPointF a, b;
+    if (!page(x1, y1, a) || !page(x2, y2, b))
+        return;
+    QLineF l(a, b);
+    if (!ClipSegment(CadreDessin, l))
+        return;
+    for (const QLineF &m : TraitHorsBoites(l, valeurs.boites))
+        c()->drawLine(m.x1(), m.y1(), m.x2(), m.y2());
+}
+
 // What a dimension or cut-mark builder returned: lines, arcs, end symbols.
 void dessineGeometrie(const GeometrieCote &g, const CoteDessin *cote)
 {
@@ -228,7 +250,7 @@ void dessineGeometrie(const GeometrieCote &g, const CoteDessin *cote)
         if (code == 1 && j + 1 < taille) {
             const auto [x1, y1] = pt(j);
             const auto [x2, y2] = pt(j + 1);
-            TraceLigne(x1, y1, x2, y2);
+            traitHorsValeurs(x1, y1, x2, y2);
         } else if (code == 3 && j + 3 < taille) {
             const auto [cx, cy] = pt(j);
             const auto [sx, sy] = pt(j + 1);
@@ -243,14 +265,22 @@ void dessineGeometrie(const GeometrieCote &g, const CoteDessin *cote)
     }
 }
 
-// A text of the list on the page: the drawing's texts on a white box that
-// masks what lies under them. A text is drawn whole or not at all (the fit
-// made room for every one it could): false when it lies beyond the box.
-bool dessineTexte(const TexteImprime &t)
+// Whether a text of the list is printed: whole inside the box, or not at all
+// (the fit made room for every one it could).
+bool texteImprime(const TexteImprime &t)
 {
     for (const QPointF &coin : t.boite)
         if (!DansCadre(CadreDessin, coin))
             return false;
+    return true;
+}
+
+// A text of the list on the page: the drawing's texts on a white box that
+// masks what lies under them. False when it lies beyond the box.
+bool dessineTexte(const TexteImprime &t)
+{
+    if (!texteImprime(t))
+        return false;
     if (!AppliquePoliceTexte(t.angle, t.rangTexte))
         return true;
     if (t.fondBlanc) {
@@ -294,6 +324,8 @@ void dessineCote(qint32 i)
     GeometrieCote g;
     if (!TraceMemCote(i, g))
         return;
+    if (std::find(valeurs.deplacees.begin(), valeurs.deplacees.end(), i) != valeurs.deplacees.end())
+        FermeTrou(g);
     dessineGeometrie(g, TableCotes.contains(e.DebutChaine) ? &TableCotes[e.DebutChaine] : nullptr);
 }
 
@@ -539,6 +571,14 @@ void DessineElevation()
     if (c()->textAlign() != 0)
         c()->setTextAlign(0);
     chainesDessinees.assign(size_t(TablePrimaires.count) + 2, false);
+    std::vector<TexteImprime> omis;
+    const std::vector<TexteImprime> textes = TextesImprimes(&omis);
+    for (const TexteImprime &t : textes)
+        if (t.valeurCote && texteImprime(t)) {
+            valeurs.boites.push_back(t.boite);
+            if (t.deplace)
+                valeurs.deplacees.push_back(t.element);
+        }
     for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
         const Primaire &e = TablePrimaires[i];
         if (!EstCalqueVisible(e.Calque))
@@ -547,8 +587,8 @@ void DessineElevation()
         dessineElement(i);
     }
     chainesDessinees.clear();
-    std::vector<TexteImprime> omis;
-    for (const TexteImprime &t : TextesImprimes(&omis))
+    valeurs = {};
+    for (const TexteImprime &t : textes)
         if (!dessineTexte(t))
             omis.push_back(t);
     restaureReglages(sauves);

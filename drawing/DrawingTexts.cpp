@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drawing/dimensions/DimensionGeometry.h"
 #include "drawing/DrawingConfig.h"
-#include "drawing/DrawingExtents.h"
 #include "drawing/DrawingFit.h"
+#include "drawing/TextFont.h"
+#include "drawing/dimensions/DimensionGeometry.h"
+#include "drawing/dimensions/DimensionValuePlacement.h"
 #include "drawing/model/DrawingModel.h"
 #include "drawing/model/PlaneGeometry.h"
-#include "drawing/TextFont.h"
 
 namespace drawing {
 
@@ -105,56 +105,6 @@ bool texteAuPoint(const GeometrieCote &g, qint32 point, const QString &texte, do
     t.origine = p;
     t.boite = QPolygonF({p, p + le, p + le + haut, p + haut});
     return true;
-}
-
-// Boxes touching along an edge do not overprint.
-bool chevauche(const QPolygonF &a, const QPolygonF &b)
-{
-    return a.boundingRect().adjusted(1, 1, -1, -1).intersects(b.boundingRect().adjusted(1, 1, -1, -1));
-}
-
-bool libre(const QPolygonF &boite, const std::vector<TexteImprime> &places)
-{
-    for (const TexteImprime &autre : places)
-        if (chevauche(boite, autre.boite))
-            return false;
-    return true;
-}
-
-// Moves a value off the texts placed before it (see DrawingTexts.h), first
-// away from the drawing's middle `milieu` (page units): a value outside the
-// drawing moves further out rather than into it.
-void placeValeur(TexteImprime &t, const std::vector<TexteImprime> &places, QPointF milieu)
-{
-    if (libre(t.boite, places))
-        return;
-    const QRectF r = t.boite.boundingRect();
-    // Page directions of the text: up from its baseline, and along it.
-    const QPointF haut(-std::sin(t.angle), -std::cos(t.angle));
-    const QPointF long_(std::cos(t.angle), -std::sin(t.angle));
-    const double h = std::abs(haut.x()) > std::abs(haut.y()) ? r.width() : r.height();
-    const double w = std::abs(long_.x()) > std::abs(long_.y()) ? r.width() : r.height();
-    const double pas = std::max(h * 1.1, double(ConfigDessin.sDistCote) / MmParUnite);
-    const QPointF ecart = r.center() - milieu;
-    const double sens = ecart.x() * haut.x() + ecart.y() * haut.y() >= 0 ? 1 : -1;
-    std::vector<QPointF> essais;
-    for (int k = 1; k <= 4; ++k) {
-        essais.push_back(haut * (sens * k * pas));
-        essais.push_back(haut * (-sens * k * pas));
-    }
-    for (int k = 1; k <= 2; ++k) {
-        essais.push_back(long_ * (k * (w + h / 2)));
-        essais.push_back(-long_ * (k * (w + h / 2)));
-    }
-    for (const QPointF &d : essais) {
-        const QPointF arrondi(std::nearbyint(d.x()), std::nearbyint(d.y()));
-        const QPolygonF boite = t.boite.translated(arrondi);
-        if (libre(boite, places)) {
-            t.boite = boite;
-            t.origine += arrondi;
-            return;
-        }
-    }
 }
 
 // Grows a box to a point (QRectF's own union passes over boxes without area).
@@ -288,14 +238,7 @@ std::vector<TexteImprime> TextesImprimes(std::vector<TexteImprime> *omis)
     }
     retireTropGrands(textes, omis);
     retireTropGrands(valeurs, omis);
-    QPointF milieu;
-    float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-    if (CalculEncombrement(xmin, ymin, xmax, ymax, ModeEncombrementCadrage))
-        page((double(xmin) + xmax) / 2, (double(ymin) + ymax) / 2, milieu);
-    for (TexteImprime &v : valeurs) {
-        placeValeur(v, textes, milieu);
-        textes.push_back(v);
-    }
+    PlaceValeursCotes(valeurs, textes);
     std::stable_sort(textes.begin(), textes.end(),
                      [](const TexteImprime &a, const TexteImprime &b) { return a.element < b.element; });
     return textes;

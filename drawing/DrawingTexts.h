@@ -6,12 +6,9 @@
 // prints them where the list says. A text too large for the box at any scale
 // is the only one left out.
 //
-// Dimension values never overprint one another: a value whose box would land
-// on a text placed before it (every drawing text and cut label, then the
-// values in the drawing's order) moves to the next free level, one line
-// height or level distance further from its line, away from the drawing
-// first, then towards it, or else beside its line; a value with no free
-// place stays where it was built.
+// Dimension values are placed clear of the texts placed before them (every
+// drawing text and cut label, then the values in the drawing's order) and of
+// the dimensions' end symbols (DimensionValuePlacement.h).
 //
 // Reads the model, the configuration's layer switches and the fit state
 // (DrawingFit.h); measures texts in the output control's font (AppliquePoliceTexte
@@ -37,6 +34,7 @@ struct TexteImprime {
     QPolygonF boite;        // its four corners on the page
     bool fondBlanc = false; // drawn on a white box (the drawing's texts)
     bool valeurCote = false;
+    bool deplace = false; // a value placed elsewhere than its dimension built it
 };
 
 // The texts of the shown elements, in the drawing's order. A text whose size

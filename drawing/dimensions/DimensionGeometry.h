@@ -11,6 +11,8 @@
 // control's font (none without a control) and read the fit's scale.
 #pragma once
 
+#include "drawing/model/PlaneGeometry.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <vector>
@@ -26,6 +28,13 @@ struct GeometrieCote {
     qint32 nbItems = 0;
     QString texte;    // the value text (dimensions)
     double angle = 0; // of the text, radians
+    // A value that does not fit between its end symbols is built beside one
+    // of its extension lines; its place beside the other one comes here, for
+    // the placement of values to take when the first is taken.
+    std::vector<PointDessin> autresPlaces;
+    // The first of the two line (or arc) items between which the value's gap
+    // was left, 0 when none: a value moved elsewhere leaves no gap behind.
+    qint32 trou = 0;
 };
 
 // The geometry of the dimension at element `element`; false when it gives none.
@@ -36,5 +45,8 @@ bool TraceMemSybCoupeElev(qint32 element, GeometrieCote &geometrie);
 // (x2, y2) (drawing mm).
 void ImprimeSymboleCote(qint32 couleur, float x1, float y1, float x2, float y2, float taille, qint32 type,
                         float largeurPlume);
+// The outline of that symbol (drawing mm): an arrowhead's tip and wings, a
+// slash's two ends, the square about a dot; none for type 0 or unknown types.
+std::vector<PointDessin> ContourSymboleCote(float x1, float y1, float x2, float y2, float taille, qint32 type);
 
 } // namespace drawing

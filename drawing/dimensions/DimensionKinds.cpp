@@ -100,8 +100,11 @@ void ligneEtTexte(ConstructionCote &c, PointDessin P1, PointDessin P2, bool hori
         c.texteEn(c.Pn, 0);
         return;
     }
+    if (ValeurHorsSymboles(c, P1, P2, angle))
+        return;
     switch (c.position()) {
     case 0:
+        c.geo.trou = c.geo.nbItems + 1;
         if (horizontale) {
             c.trait(debut, {m.x - w2, P2.y});
             c.trait({m.x + w2, P1.y}, fin);
@@ -167,6 +170,7 @@ void ConstructionCote::trait(PointDessin a, PointDessin b)
 void ConstructionCote::symbole(PointDessin p, PointDessin q)
 {
     verifie(*this, {p, q});
+    symboles.push_back(qint32(geo.xs.size()));
     ajoute(geo, p, 2);
     ajoute(geo, q, 2);
     geo.nbItems += 2;
@@ -220,6 +224,94 @@ void ConstructionCote::mesureTexte()
     h = float(t.height() * MmParUnite / EchelleCourante);
     if (!std::isfinite(w) || !std::isfinite(h))
         throw FauteCote{ErrDepassement, ligne};
+}
+
+namespace {
+
+float produit(PointDessin a, PointDessin b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+
+// How far an end symbol reaches from its point along the line: in all, and
+// towards the other end (arrowheads of types 4, 6 and 8 stand outside).
+float longueurSymbole(const ConstructionCote &c)
+{
+    const float t = std::abs(c.cote.TailleSymbole / EchelleCourante);
+    switch (c.cote.TypeSymbole) {
+    case 1:
+        return t / 3 * float(std::sqrt(2.0));
+    case 2:
+        return t / 3;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+        return std::isfinite(t) ? t : 0;
+    default:
+        return 0;
+    }
+}
+float longueurInterieure(const ConstructionCote &c)
+{
+    const int type = c.cote.TypeSymbole;
+    return type == 4 || type == 6 || type == 8 ? 0 : longueurSymbole(c);
+}
+bool flecheInterieure(const ConstructionCote &c)
+{
+    const int type = c.cote.TypeSymbole;
+    return type == 3 || type == 5 || type == 7;
+}
+
+} // namespace
+
+bool ValeurHorsSymboles(ConstructionCote &c, PointDessin A, PointDessin B, double angleTexte, bool dAbordA)
+{
+    const int position = c.position();
+    if (c.w <= 0 || position < 0 || position > 2)
+        return false;
+    const double L = distance(A, B);
+    if (!(L > 0))
+        return false;
+    const PointDessin d = fois(1 / L, moins(B, A));
+    const PointDessin b = direction(angleTexte), u{-b.y, b.x};
+    // The room the value takes along the line, and the clear margin a
+    // reader needs between it and a symbol: a quarter of its height.
+    const float le = std::abs(produit(d, b)) * c.w + std::abs(produit(d, u)) * c.h;
+    const float marge = c.h / 4;
+    const float interieur = longueurInterieure(c), longueur = longueurSymbole(c);
+    if (le + 2 * marge <= L - 2 * interieur)
+        return false;
+    if (flecheInterieure(c) && L - 2 * interieur < marge) {
+        // Turned outwards: each arrowhead points in from beyond its end, on
+        // the line continued under it.
+        for (qint32 k : c.symboles) {
+            const size_t p = size_t(k), q = size_t(k) + 1;
+            if (q < c.geo.xs.size()) {
+                c.geo.xs[q] = 2 * c.geo.xs[p] - c.geo.xs[q];
+                c.geo.ys[q] = 2 * c.geo.ys[p] - c.geo.ys[q];
+            }
+        }
+        c.trait(moins(A, fois(longueur, d)), plus(B, fois(longueur, d)));
+    } else {
+        c.trait(plus(A, fois(c.g, d)), moins(B, fois(c.g, d)));
+    }
+    // Beside an extension line: past whatever symbol stands there (its own
+    // or a neighbour's in a chain), centred on the line continued, or resting
+    // on it (position 1) or hanging under it (position 2) when the value
+    // runs along the line.
+    const bool leLong = std::abs(produit(d, b)) > 0.99f;
+    const float travers = !leLong ? 0 : position == 1 ? c.h / 2 : position == 2 ? -c.h / 2 : 0;
+    auto place = [&](PointDessin bout, float sens) {
+        const PointDessin centre = plus(plus(bout, fois(sens * (longueur + marge + le / 2), d)), fois(travers, u));
+        return moins(centre, plus(fois(c.w / 2, b), fois(c.h / 2, u)));
+    };
+    const PointDessin enB = place(B, 1), enA = place(A, -1);
+    c.texteEn(dAbordA ? enA : enB, angleTexte);
+    c.geo.autresPlaces = {dAbordA ? enB : enA};
+    return true;
 }
 
 void CoteHorizontale(ConstructionCote &c)
@@ -303,8 +395,11 @@ void CoteAlignee(ConstructionCote &c)
         c.texteEn(c.Pn, 0);
         return;
     }
+    if (ValeurHorsSymboles(c, L1, L2, theta))
+        return;
     switch (c.position()) {
     case 0:
+        c.geo.trou = c.geo.nbItems + 1;
         c.trait(A, debutTexte);
         c.trait(plus(m, fois(c.w / 2, d)), B);
         c.texteEn(moins(debutTexte, fois(c.h / 2, u)), theta);
@@ -379,6 +474,7 @@ void CoteAngulaire(ConstructionCote &c)
         double aA = angleVers(O, boite.A), aB = angleVers(O, boite.B);
         if (AngleNormalise(aA - a3) > AngleNormalise(aB - a3))
             std::swap(aA, aB);
+        c.geo.trou = c.geo.nbItems + 1;
         c.arc(O, S, plus(O, fois(R, direction(aA))));
         c.arc(O, plus(O, fois(R, direction(aB))), E);
     } else {
@@ -405,6 +501,10 @@ void CoteRayonLigne(ConstructionCote &c)
         c.texteEn(c.Pn, 0);
         return;
     }
+    // A radius's value too long for its line goes towards the centre, where
+    // the arc leaves room; a distance's beyond its end.
+    if (ValeurHorsSymboles(c, O, P1, 0, c.typeCote == 6))
+        return;
     CoupesBoite boite(m, c.w, c.h);
     for (const auto &bord : boite.bords()) {
         bordEnPointsTravail(bord);
@@ -419,6 +519,7 @@ void CoteRayonLigne(ConstructionCote &c)
     }
     c.ligne = 63;
     if (boite.deux()) {
+        c.geo.trou = c.geo.nbItems + 1;
         if (distance(Op, boite.B) > distance(Op, boite.A)) {
             c.trait(Op, boite.A);
             c.trait(P1p, boite.B);

@@ -13,6 +13,7 @@
 #include "drawing/model/PlaneGeometry.h"
 
 #include <array>
+#include <vector>
 
 namespace drawing {
 
@@ -38,6 +39,7 @@ struct ConstructionCote {
     float e = 0;                    // extension length
     float w = 0, h = 0;             // text size, drawing mm
     int ligne = 0;                  // step, for the fault message
+    std::vector<qint32> symboles;   // index of each end symbol's point in geo
 
     bool rappel() const;
     bool auPoint() const;
@@ -57,6 +59,16 @@ struct ConstructionCote {
     // Measures the text as it stands.
     void mesureTexte();
 };
+
+// A value that does not fit between its end symbols, with a margin on each
+// side, is not built across them: the dimension line runs whole, the value
+// stands beside the extension line at B (or at A with `dAbordA`), clear of
+// any end symbol there, and its place beside the other one is kept as the
+// alternative. When the symbols themselves leave no room between them,
+// arrowheads are turned to stand outside the extension lines on the line's
+// continuation. A and B are the symbols' points; the text runs along
+// `angleTexte`. Returns false, building nothing, when the value fits.
+bool ValeurHorsSymboles(ConstructionCote &c, PointDessin A, PointDessin B, double angleTexte, bool dAbordA = false);
 
 void CoteHorizontale(ConstructionCote &c);
 void CoteVerticale(ConstructionCote &c);

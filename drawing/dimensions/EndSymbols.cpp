@@ -42,35 +42,54 @@ void point(float x, float y, float taille, float largeurPlume)
         ControleSortie->drawCircle(X, Y, r);
 }
 
-void fleche(qint32 couleur, float x1, float y1, float x2, float y2, float taille, qint32 type)
+// The wings W1 and W2 of an arrowhead (types 3 to 8) with its tip at P.
+void ailes(float x1, float y1, float x2, float y2, float taille, qint32 type, PointDessin &w1, PointDessin &w2)
 {
     const bool versExterieur = type == 3 || type == 5 || type == 7;
-    float w1x = 0, w1y = 0, w2x = 0, w2y = 0;
     if (std::abs(y1 - y2) < 0.01f) {
         const float t = x1 > x2 ? std::abs(taille) : -std::abs(taille);
         const float bx = versExterieur ? x1 - t : x1 + t;
-        w1x = bx, w1y = y1 - t / 3, w2x = bx, w2y = y1 + t / 3;
+        w1 = {bx, y1 - t / 3}, w2 = {bx, y1 + t / 3};
     } else if (std::abs(x1 - x2) < 0.01f) {
         const float t = y1 > y2 ? std::abs(taille) : -std::abs(taille);
         const float by = versExterieur ? y1 - t : y1 + t;
-        w1x = x1 - t / 3, w1y = by, w2x = x1 + t / 3, w2y = by;
+        w1 = {x1 - t / 3, by}, w2 = {x1 + t / 3, by};
     } else {
         const double alpha = calculangDessin(x1, x2, y1, y2);
         const double k = versExterieur ? -taille : taille;
-        w1x = float(x1 + k * std::cos(alpha + AngleAile)), w1y = float(y1 + k * std::sin(alpha + AngleAile));
-        w2x = float(x1 + k * std::cos(alpha - AngleAile)), w2y = float(y1 + k * std::sin(alpha - AngleAile));
+        w1 = {float(x1 + k * std::cos(alpha + AngleAile)), float(y1 + k * std::sin(alpha + AngleAile))};
+        w2 = {float(x1 + k * std::cos(alpha - AngleAile)), float(y1 + k * std::sin(alpha - AngleAile))};
     }
+}
+
+// The two ends of a slash.
+void barre(float x1, float y1, float x2, float y2, float taille, PointDessin &a, PointDessin &b)
+{
+    if (std::abs(x1 - x2) < 0.1f || std::abs(y1 - y2) < 0.1f) {
+        a = {x1 - taille / 3, y1 - taille / 3}, b = {x1 + taille / 3, y1 + taille / 3};
+        return;
+    }
+    const double beta = calculangDessin(x1, x2, y1, y2) + PiDessin / 4;
+    const double k = taille / 3 * Racine2;
+    const float dx = float(k * std::cos(beta)), dy = float(k * std::sin(beta));
+    a = {x1 - dx, y1 - dy}, b = {x1 + dx, y1 + dy};
+}
+
+void fleche(qint32 couleur, float x1, float y1, float x2, float y2, float taille, qint32 type)
+{
+    PointDessin w1, w2;
+    ailes(x1, y1, x2, y2, taille, type, w1, w2);
     if (type == 7 || type == 8) {
-        TraceLigne(x1, y1, w1x, w1y);
-        TraceLigne(x1, y1, w2x, w2y);
+        TraceLigne(x1, y1, w1.x, w1.y);
+        TraceLigne(x1, y1, w2.x, w2.y);
         return;
     }
     const bool plein = type == 3 || type == 4;
-    TracePolygone({0, x1, w1x, w2x, x1}, {0, y1, w1y, w2y, y1}, 4, plein);
+    TracePolygone({0, x1, w1.x, w2.x, x1}, {0, y1, w1.y, w2.y, y1}, 4, plein);
     if (couleur != 0) {
-        TraceLigne(x1, y1, w1x, w1y);
-        TraceLigne(w1x, w1y, w2x, w2y);
-        TraceLigne(w2x, w2y, x1, y1);
+        TraceLigne(x1, y1, w1.x, w1.y);
+        TraceLigne(w1.x, w1.y, w2.x, w2.y);
+        TraceLigne(w2.x, w2.y, x1, y1);
     }
 }
 
@@ -101,14 +120,9 @@ void ImprimeSymboleCote(qint32 couleur, float x1, float y1, float x2, float y2, 
     if (type == 1) {
         point(x1, y1, taille, largeurPlume);
     } else if (type == 2) {
-        if (std::abs(x1 - x2) < 0.1f || std::abs(y1 - y2) < 0.1f) {
-            TraceLigne(x1 - taille / 3, y1 - taille / 3, x1 + taille / 3, y1 + taille / 3);
-        } else {
-            const double beta = calculangDessin(x1, x2, y1, y2) + PiDessin / 4;
-            const double k = taille / 3 * Racine2;
-            const float dx = float(k * std::cos(beta)), dy = float(k * std::sin(beta));
-            TraceLigne(x1 - dx, y1 - dy, x1 + dx, y1 + dy);
-        }
+        PointDessin a, b;
+        barre(x1, y1, x2, y2, taille, a, b);
+        TraceLigne(a.x, a.y, b.x, b.y);
     } else {
         fleche(couleur, x1, y1, x2, y2, taille, type);
     }
@@ -118,6 +132,27 @@ void ImprimeSymboleCote(qint32 couleur, float x1, float y1, float x2, float y2, 
     c->setPenStyle(stylePlume);
     c->setBrushStyle(styleBrosse);
     c->setBrushColor(couleurBrosse);
+}
+
+std::vector<PointDessin> ContourSymboleCote(float x1, float y1, float x2, float y2, float taille, qint32 type)
+{
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) || !std::isfinite(taille))
+        return {};
+    if (type == 1) {
+        const float r = float(std::hypot(double(taille) / 3, double(taille) / 3));
+        return {{x1 - r, y1 - r}, {x1 + r, y1 - r}, {x1 + r, y1 + r}, {x1 - r, y1 + r}};
+    }
+    if (type == 2) {
+        PointDessin a, b;
+        barre(x1, y1, x2, y2, taille, a, b);
+        return {a, b};
+    }
+    if (type >= 3 && type <= 8) {
+        PointDessin w1, w2;
+        ailes(x1, y1, x2, y2, taille, type, w1, w2);
+        return {{x1, y1}, w1, w2};
+    }
+    return {};
 }
 
 } // namespace drawing

@@ -400,6 +400,79 @@ TEST_F(DimensionTest, radiusDistanceAndLeaderKinds)
     }
 }
 
+// Regression: a value longer than the room between its end symbols was built
+// across them (the line's pieces running backwards under the value). It now
+// stands beside an extension line, its place beside the other kept as an
+// alternative, the line whole between the symbols; arrowheads that leave no
+// room between them are turned to point in from outside, on the line run on.
+TEST_F(DimensionTest, aValueTooLongForItsSymbolsStandsBesideAnExtensionLine)
+{
+    struct Case {
+        const char *name;
+        qint16 kind;
+        QList<QPointF> offsets;
+        qint16 position;
+        QStringList items;
+        QPointF texte, autre;
+    } cases[] = {
+        {"fits: in its line's gap",
+         1,
+         {{0, 10}, {100, 10}},
+         0,
+         {"2:0,0>100,0", "2:100,0>0,0", "1:10,0>35,0", "1:65,0>90,0"},
+         {35, -10},
+         {}},
+        {"arrowheads fit, the value does not",
+         1,
+         {{0, 10}, {40, 10}},
+         0,
+         {"2:0,0>40,0", "2:40,0>0,0", "1:10,0>30,0"},
+         {55, -10},
+         {-35, -10}},
+        {"arrowheads turned outwards",
+         1,
+         {{0, 10}, {20, 10}},
+         0,
+         {"2:0,0>-20,0", "2:20,0>40,0", "1:-10,0>30,0"},
+         {35, -10},
+         {-35, -10}},
+        {"vertical, value resting on its line",
+         2,
+         {{10, 0}, {10, 20}},
+         1,
+         {"2:0,0>0,-20", "2:0,20>0,40", "1:0,-10>0,30"},
+         {0, 35},
+         {0, -35}},
+        {"small radius: towards its centre",
+         6,
+         {{-3, 0}},
+         0,
+         {"2:-3,0>-6,0", "2:0,0>3,0", "1:10,0>-13,0"},
+         {15, -10},
+         {-48, -10}},
+    };
+    for (const Case &c : cases) {
+        InitTablesDessin();
+        Reglages r;
+        r.typeSymbole = 5, r.tailleSymbole = 10, r.position = c.position;
+        GeometrieCote g;
+        ASSERT_TRUE(TraceMemCote(cote(c.kind, {0, 0}, c.offsets, r), g)) << c.name;
+        EXPECT_EQ(items(g), c.items) << c.name;
+        const std::optional<QPointF> p = pointTexte(g);
+        ASSERT_TRUE(p) << c.name;
+        EXPECT_NEAR(p->x(), c.texte.x(), 1e-3) << c.name;
+        EXPECT_NEAR(p->y(), c.texte.y(), 1e-3) << c.name;
+        if (c.autre.isNull()) {
+            EXPECT_TRUE(g.autresPlaces.empty()) << c.name;
+            EXPECT_EQ(g.trou, 5) << c.name << ": the gap between the third and fourth items";
+        } else {
+            ASSERT_EQ(g.autresPlaces.size(), 1u) << c.name;
+            EXPECT_NEAR(g.autresPlaces[0].x, c.autre.x(), 1e-3) << c.name;
+            EXPECT_NEAR(g.autresPlaces[0].y, c.autre.y(), 1e-3) << c.name;
+        }
+    }
+}
+
 TEST_F(DimensionTest, chainedDimensionsStandOnTheirLevelsRankOnTheSideTheyAreDrawnOn)
 {
     // Level distance 3.5 mm at scale 0.05: 70 drawing mm a level.

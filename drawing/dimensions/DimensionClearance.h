@@ -1,0 +1,46 @@
+// What a dimension value must stay clear of on the page, and the gaps cut for
+// values in the lines of dimensions.
+//
+// A value's box may rest on a line along one of its edges, but no end symbol
+// of any dimension may reach into it, and a dimension line or extension line
+// that crosses it is cut at its edges (as the value's own line is cut for a
+// value in its gap). The placement of values (DimensionValuePlacement.h)
+// tests its candidates with these; the renderer cuts dimension and cut-mark
+// lines with TraitHorsBoites and closes the gap of a value that moved away
+// (FermeTrou). Page units of the output control (y downwards); outlines are
+// convex: text boxes, arrowheads, slashes (two points), dots (their square).
+#pragma once
+
+#include <QLineF>
+#include <QPolygonF>
+#include <vector>
+
+namespace drawing {
+
+struct CoteDessin;
+struct GeometrieCote;
+
+// How deep, in page units, an outline must reach into a box to count: a line
+// or box that only touches an edge (within rounding) stays clear.
+inline constexpr double ToleranceContact = 1;
+
+// Whether two convex outlines overlap by more than ToleranceContact.
+bool ContoursSeChevauchent(const QPolygonF &a, const QPolygonF &b);
+
+// Whether segment l runs through the box (deeper than ToleranceContact).
+bool TraitTraverse(const QLineF &l, const QPolygonF &boite);
+
+// The pieces of segment l that lie outside every box (convex outlines); the
+// segment whole when it crosses none.
+std::vector<QLineF> TraitHorsBoites(const QLineF &l, const std::vector<QPolygonF> &boites);
+
+// On the page: the outlines of a geometry's end symbols (code 2 items, with
+// the dimension row's size and type), and its lines (code 1 items).
+std::vector<QPolygonF> SymbolesPage(const GeometrieCote &g, const CoteDessin &cote);
+std::vector<QLineF> TraitsPage(const GeometrieCote &g);
+
+// Closes the gap a dimension left in its line or arc for its value (the
+// geometry's `trou`): the two pieces become one.
+void FermeTrou(GeometrieCote &g);
+
+} // namespace drawing
