@@ -211,7 +211,8 @@ void AjouteVariablesEnv(qint32 idProjet, qint32 idCompteur, QStringList &lignes,
                 ligne = libelle;
             break;
         case datalayer::VarEnvNumerique:
-            if (const QString texte = framework::Montant::formatValeur(framework::Decimal::of(valeur), 0); texte != QLatin1String("0"))
+            if (const QString texte = framework::Montant::formatValeur(framework::Decimal::of(valeur), 0);
+                texte != QLatin1String("0"))
                 ligne = libelle + QLatin1Char('(') + texte + QLatin1Char(')');
             break;
         case datalayer::VarEnvListe:

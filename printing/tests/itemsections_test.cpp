@@ -295,7 +295,8 @@ TEST_F(ItemSections, SingleFieldsPrintTheirOwnValueRoundedOnce)
     ImprimerDetailsRepere(Projet, Repere);
     const QStringList l = lignes();
     const QString all = l.join('\n');
-    for (const char *line : {"Debit 12.34", "Assemblage 0.00", "POIG-01 Poignee 1 12.34", "Remarque 12.34 2.68 Non Non Non"})
+    for (const char *line :
+         {"Debit 12.34", "Assemblage 0.00", "POIG-01 Poignee 1 12.34", "Remarque 12.34 2.68 Non Non Non"})
         EXPECT_TRUE(l.contains(QLatin1String(line))) << line << "\n" << all.toStdString();
     const int total = indexOf(l, "Assemblage");
     ASSERT_GE(total, 0);

@@ -97,7 +97,7 @@ QString siteBrief()
     };
     const int count = int(sizeof(points) / sizeof(points[0]));
     QStringList brief;
-    for (int k = 0; k < 200; ++k)
+    for (int k = 0; k < 100; ++k)
         brief << QStringLiteral("%1. ").arg(k + 1) + utf8(points[k % count]);
     return brief.join(QLatin1Char(' '));
 }
