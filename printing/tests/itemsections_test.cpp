@@ -527,6 +527,20 @@ TEST_F(ItemSections, AmountsBeyondTheCurrencyRangePrintAMarkerAndOneMessagePerCo
     EXPECT_TRUE(m[1].contains("F1") && m[1].contains("Unites")) << m[1].toStdString();
 }
 
+// An amount inside the currency range was scaled to ten-thousandths in a
+// double: 922337203685000.25 stored printed "922,337,203,685,000.29".
+TEST_F(ItemSections, AmountsNextToTheRangesEndPrintExactly)
+{
+    fx.insert(sai, "tbl_Elevation_Prix",
+              {{{"PtrIdProjet", Projet}, {"iPtrIdElevation", Repere}, {"curPrixBrutProfils", 922337203685000.25}}});
+    ImprimerSynthesePrix(Projet, Repere);
+    int vus = 0;
+    for (const platform::TextOp &t : opsOf<platform::TextOp>(ControleImpression->pages().last()))
+        vus += t.text == "922,337,203,685,000.25";
+    EXPECT_EQ(vus, 3) << "family, total without and with labour";
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_F(ItemSections, PriceMessagesAreNumberedOnceInTheRunsList)
 {
     EXPECT_EQ(NumeroMessagePrix(7), 0) << "no list before the first reset";
