@@ -1,16 +1,11 @@
 // Fixed-point currency amounts; see Montant.h.
 #include "framework/Montant.h"
 
-#include "framework/StartupState.h"
-
-#include <cmath>
 #include <limits>
 
 namespace framework {
 
 namespace {
-
-constexpr qint64 Unite = 10000; // ten-thousandths in one unit
 
 quint64 pas(int decimals)
 {
@@ -48,15 +43,15 @@ Montant Montant::horsLimitesDeSigne(bool negatif)
 
 Montant Montant::of(const QVariant &value)
 {
-    bool ok = false;
-    const double amount = value.toDouble(&ok);
-    if (value.isNull() || !ok || !std::isfinite(amount))
-        return {};
-    // 2^63 ten-thousandths is the first value the currency type cannot hold.
-    const double scaled = std::round(amount * double(Unite));
-    if (!(std::fabs(scaled) < 9223372036854775808.0))
-        return horsLimitesDeSigne(scaled < 0);
-    return fromUnits(qint64(scaled));
+    return of(Decimal::of(value));
+}
+
+Montant Montant::of(const Decimal &value)
+{
+    qint64 units = 0;
+    if (!value.unites(4, units))
+        return horsLimitesDeSigne(value.negatif());
+    return fromUnits(units);
 }
 
 Montant Montant::operator+(const Montant &other) const
@@ -100,19 +95,14 @@ QString Montant::format(int decimals, bool groupes) const
 {
     if (m_horsLimites)
         return MarqueHorsLimites;
-    decimals = qBound(0, decimals, 4);
-    // Unsigned, so that the ends of the range round and print as any amount.
-    const quint64 rounded = magnitudeArrondie(magnitude(m_units), decimals);
-    QString whole = QString::number(rounded / Unite);
-    if (groupes)
-        for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
-            whole.insert(at, SeparateurMilliers);
-    QString text = m_units < 0 && rounded != 0 ? QStringLiteral("-") + whole : whole;
-    if (decimals > 0) {
-        const QString fraction = QStringLiteral("%1").arg(rounded % Unite, 4, 10, QLatin1Char('0'));
-        text += SeparateurDecimal + fraction.left(decimals);
-    }
-    return text;
+    return Decimal::fromUnits(m_units, 4).format(qBound(0, decimals, 4), groupes);
+}
+
+QString Montant::formatValeur(const Decimal &value, int decimals, bool groupes)
+{
+    if (of(value).horsLimites())
+        return MarqueHorsLimites;
+    return value.format(qBound(0, decimals, 4), groupes);
 }
 
 } // namespace framework

@@ -9,6 +9,8 @@
 // from its text.
 #pragma once
 
+#include "framework/Decimal.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -18,11 +20,13 @@ class Montant
 {
 public:
     Montant() = default;
-    // A field's value rounded to ten-thousandths (half away from zero); Null,
+    // A field's value rounded to ten-thousandths (half away from zero) on its
+    // decimal digits (Decimal.h), exactly across the whole range; Null,
     // anything not a number and an infinite value count as 0. A value beyond
     // the currency range (+-922,337,203,685,477.5807, which a single- or
     // double-precision field can exceed) gives an amount out of range.
     static Montant of(const QVariant &value);
+    static Montant of(const Decimal &value);
     static Montant fromUnits(qint64 units)
     {
         Montant m;
@@ -51,6 +55,11 @@ public:
     // carries the locale's thousands separator ("#,#0.00"). Never "-0.00".
     // An amount out of range gives MarqueHorsLimites, never a figure.
     QString format(int decimals = 2, bool groupes = false) const;
+    // A field's own value written as format() writes an amount, rounded once
+    // on its decimal digits rather than first to ten-thousandths (a Single
+    // of 12.34499 gives "12.34"); the currency range still holds: a value
+    // beyond it gives MarqueHorsLimites.
+    static QString formatValeur(const Decimal &value, int decimals = 2, bool groupes = false);
 
     static const QString MarqueHorsLimites;
 

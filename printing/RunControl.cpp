@@ -9,6 +9,7 @@
 #include "datalayer/startup/SystemDatabase.h"
 #include "drawing/stored/ProfileLibrary.h"
 #include "framework/StartupState.h"
+#include "framework/forms/MessageBox.h"
 #include "framework/Translation.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramEnd.h"
@@ -17,6 +18,8 @@
 #include "printing/RunControlParameters.h"
 #include "printing/frmImprimer.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <exception>
 
 namespace printing {
@@ -54,6 +57,28 @@ void FermerBasesDonnees()
     framework::trd_CloseCaptions();
 }
 
+namespace {
+
+// No item selected (a project without items, an item the project lacks):
+// the run says so and ends as one whose output was not written.
+void RienAImprimer()
+{
+    QString quoi = QStringLiteral("IdDossier %1").arg(ParametresDossier.IdDossier);
+    if (ParametresDossier.IdRepere != 0)
+        quoi += QStringLiteral(", IdRepere %1").arg(ParametresDossier.IdRepere);
+    framework::frm_Message(framework::trd_Traduire(QStringLiteral("Rien a imprimer : #")), quoi,
+                           platform::MsgExclamation);
+    // The file a caller named for this run's dossier: one left there by an
+    // earlier run would pass for this run's.
+    const QString pdf = FichierPDFForce();
+    CheminPDFForce.clear();
+    if (QFile ancien(pdf); !pdf.isEmpty() && QFileInfo::exists(pdf) && !ancien.remove())
+        framework::frm_Message(pdf + QStringLiteral(" : ") + ancien.errorString(), QString(), platform::MsgCritical);
+    platform::endProgram(1);
+}
+
+} // namespace
+
 void TraiterImpression()
 {
     OuvrirBasesDonnees();
@@ -69,7 +94,9 @@ void TraiterImpression()
         ImprimerDossierArchive(0, ParametresDossier.IdDossier, ParametresDossier.IdRepere, false);
         // An output that failed (shown by the engine) ends the run as failed,
         // through the unload path, so the parent's wait ends and it learns it.
-        if (DocumentDebute && !TerminerDocument())
+        if (!DocumentDebute)
+            RienAImprimer();
+        else if (!TerminerDocument())
             platform::endProgram(1);
     } catch (const std::exception &error) {
         // A half-composed dossier is not written: the job is dropped and the

@@ -8,7 +8,8 @@
 // printer). Whatever happens, the window's unload path signals the parent:
 // a database that cannot be opened ends the program through it, and an
 // error while the dossier is composed is shown, the job dropped, and the
-// run unloads as usual.
+// run unloads as usual. A run with nothing to print says so, removes an
+// earlier file from the forced PDF's name and ends with status 1.
 #pragma once
 
 #include "framework/forms/frmInterface.h"

@@ -262,7 +262,7 @@ TEST_F(Lotcourier, exportsTheDemoProjectRowByRow)
             "('R', 2, 1002, 0);"
             "UPDATE tbl_Elevation_Details SET sHauteur = 0 WHERE iPtrIdElevation = 32767 AND PtrIdDesc = 15;"
             "INSERT INTO tbl_Elevation (lIdCompteur, PtrIdProjet, iIdElevation, tNomElevation, iOrdre, iQuantite) "
-            "VALUES (100, 1, 1000, 'Hors fabrication', 9, 1);"
+            "VALUES (100, 1, 1000, 'Hors fabrication', 10, 1);"
             "INSERT INTO tbl_Elevation_Annexes (PtrIdProjet, iPtrIdElevation, iTypeAnnexe, sValeur, mAnnexe) VALUES "
             "(1, 1, 4, 0, '29/02/2024'), (1, 2, 4, 0, '31/04/2024'), (1, 3, 3, 0, 'Applique libre')"));
     // Files of an earlier export are replaced.
@@ -325,7 +325,7 @@ TEST_F(Lotcourier, exportsTheDemoProjectRowByRow)
                                 "WHERE PtrIdProjet=1 ORDER BY iOrdre"));
     const QList<pugi::xml_node> reperes = children(dossier.child("Reperes"), "Repere");
     ASSERT_EQ(reperes.size(), items.size());
-    ASSERT_EQ(items.size(), 10);
+    ASSERT_EQ(items.size(), 11);
     for (int i = 0; i < items.size(); ++i) {
         const pugi::xml_node rep = reperes.at(i);
         const int item = items[i][0].toInt();
@@ -342,7 +342,7 @@ TEST_F(Lotcourier, exportsTheDemoProjectRowByRow)
             EXPECT_EQ(readAll(out + "DES_" + counter + ".wmf"), picture);
         }
 
-        const bool priced = item >= 1 && item <= 8 && item != 3;
+        const bool priced = item >= 1 && item <= 9 && item != 3;
         QStringList expected{"NomRepere", "Ordre", "IdRepere", "NomBibliotheque", "NomDessin"};
         if (priced)
             expected += kPrix;
@@ -413,8 +413,8 @@ TEST_F(Lotcourier, exportsTheDemoProjectRowByRow)
     const pugi::xml_node dtRoot = components.child("ExportationComposantsChargesFerlinNOX");
     EXPECT_EQ(childNames(dtRoot), QStringList{"Reperes"});
     const QList<pugi::xml_node> dtItems = children(dtRoot.child("Reperes"), "Repere");
-    ASSERT_EQ(dtItems.size(), 8);
-    for (int i = 0; i < 8; ++i) {
+    ASSERT_EQ(dtItems.size(), 9);
+    for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE("components of item " + std::to_string(i + 1));
         const pugi::xml_node rep = dtItems.at(i);
         EXPECT_EQ(childNames(rep), (QStringList{"NomDossier", "IdDossier", "NomRepere", "IdRepere", "Ordre",

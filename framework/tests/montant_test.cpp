@@ -1,6 +1,7 @@
 // Fixed-point amounts: sums over many rows that binary floating point would
 // let drift, rounding half away from zero on the stored decimals, and the
 // texts in the regional separators.
+#include "framework/Decimal.h"
 #include "framework/Montant.h"
 #include "framework/StartupState.h"
 
@@ -82,4 +83,61 @@ TEST(Montant, BeyondTheCurrencyRangeIsAMarkerNeverAWrongFigure)
     EXPECT_GT(Montant::of(1e15), Montant::of(1.0));
     EXPECT_LT(Montant::of(-1e15), Montant::of(-1.0));
     EXPECT_FALSE(Montant::of(1e15).isZero());
+}
+
+// A value was scaled to ten-thousandths in a double, whose step near the
+// range's end is 1024 units: 922337203685000.25 printed "...000.29".
+TEST(Montant, AmountsInsideTheRangeAreExactUpToItsEnd)
+{
+    struct Case {
+        QVariant value;
+        QString text;
+    } cases[] = {
+        {922337203685000.25, "922,337,203,685,000.2500"},
+        {-922337203685000.25, "-922,337,203,685,000.2500"},
+        {922337203685477.5, "922,337,203,685,477.5000"},
+        {123456789012.3456, "123,456,789,012.3456"},
+        {0.00005, "0.0001"},
+        {-0.00005, "-0.0001"},
+        {float(1.00005), "1.0001"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Montant::of(c.value).format(4, true), c.text) << c.text.toStdString();
+    EXPECT_EQ(Montant::of(922337203685000.25).format(2, true), "922,337,203,685,000.25");
+}
+
+// A single-precision field went through ten-thousandths first and was
+// rounded twice: 12.34499 printed "12.35". Its own value rounds once; the
+// currency range still gives the marker.
+TEST(Montant, FieldValuesRoundOnceOnTheirOwnDigits)
+{
+    using framework::Decimal;
+    struct Case {
+        QVariant value;
+        int decimals;
+        QString text;
+    } cases[] = {
+        {float(12.34499), 2, "12.34"},
+        {float(-12.34499), 2, "-12.34"},
+        {float(2.675), 2, "2.68"},
+        {float(1.005), 2, "1.01"},
+        {float(2.04999), 1, "2.0"},
+        {0.0049999, 2, "0.00"},
+        {-0.004, 2, "0.00"},
+        {float(0.5), 0, "1"},
+        {QVariant(), 2, "0.00"},
+        {float(3e38f), 2, Montant::MarqueHorsLimites},
+        {1e15, 2, Montant::MarqueHorsLimites},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Montant::formatValeur(Decimal::of(c.value), c.decimals), c.text) << c.value.toString().toStdString();
+    // A running total rounded to the cent at each step from the values' own
+    // digits: 12.34499 + 0.00499 stays 12.34 (through ten-thousandths it
+    // was 12.35 + 0.01 = 12.36).
+    Decimal total;
+    for (float v : {12.34499f, 0.00499f})
+        total = (total + Decimal::of(v)).arrondi(2);
+    EXPECT_EQ(total.format(2, false), "12.34");
+    EXPECT_EQ((Decimal::of(1.0) + Decimal::of(-1.005)).arrondi(2).format(2, false), "-0.01");
+    EXPECT_TRUE((Decimal::of(9e17) + Decimal::of(9e17)).horsLimites());
 }

@@ -60,9 +60,9 @@ void bandeau(const QStringList &cellules)
 
 } // namespace
 
-QString FormatMontant(double value)
+QString FormatMontant(const QVariant &value)
 {
-    return framework::Montant::of(value).format(2);
+    return framework::Montant::formatValeur(framework::Decimal::of(value), 2);
 }
 
 QString TexteOuiNon(const QVariant &value)

@@ -72,11 +72,12 @@ void TitreTableau(const QString &titre);
 QString RefSocieteDe(const QVariant &idRefSoc);
 
 // Printed forms shared by the dossier's tables: "#0.00" in the regional
-// settings' decimal separator (the value rounded to ten-thousandths, then to
-// hundredths half away from zero), the translated "Oui"/"Non", and a field's own
+// settings' decimal separator (the field's own value, a Single as a Single,
+// rounded once to hundredths half away from zero; the marker beyond the
+// currency range), the translated "Oui"/"Non", and a field's own
 // text form (numbers as the regional settings write them, single-precision
 // values to 7 significant digits, dates in the short date form).
-QString FormatMontant(double value);
+QString FormatMontant(const QVariant &value);
 QString TexteOuiNon(const QVariant &value);
 QString TexteChamp(const QVariant &value);
 

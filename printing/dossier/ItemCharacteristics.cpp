@@ -262,11 +262,11 @@ void ImprimeCaracteristiquesElevation(qint32, int, bool avecDessin, int largeurD
 
     const QString remarques = datalayer::RsElevation->value(QStringLiteral("mRemarques")).toString();
     if (!remarques.isEmpty()) {
-        const double marge = doc.marginLeft();
-        doc.setMarginLeft(X);
+        // The box takes its place from the current x alone: a remark that
+        // goes on over further pages must not move their margin, by which
+        // each new page lays out its footer and title strip.
         doc.setCurrentX(X);
         EcrireTexteCadre(remarques, total, 0, true);
-        doc.setMarginLeft(marge);
     }
 }
 

@@ -35,10 +35,10 @@ QString sansBlancsFinaux(QString texte)
     return texte;
 }
 
-// "0.0" in the regional settings' decimal separator.
+// "0.0" of the field's own value in the regional settings' decimal separator.
 QString uneDecimale(const QVariant &valeur)
 {
-    return framework::Montant::of(valeur).format(1);
+    return framework::Montant::formatValeur(framework::Decimal::of(valeur), 1);
 }
 
 bool contient(const QStringList &lignes, int nbLignes, const QString &texte)
@@ -211,7 +211,8 @@ void AjouteVariablesEnv(qint32 idProjet, qint32 idCompteur, QStringList &lignes,
                 ligne = libelle;
             break;
         case datalayer::VarEnvNumerique:
-            if (const QString texte = framework::Montant::of(valeur).format(0); texte != QLatin1String("0"))
+            if (const QString texte = framework::Montant::formatValeur(framework::Decimal::of(valeur), 0);
+                texte != QLatin1String("0"))
                 ligne = libelle + QLatin1Char('(') + texte + QLatin1Char(')');
             break;
         case datalayer::VarEnvListe:

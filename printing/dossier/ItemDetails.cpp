@@ -42,13 +42,14 @@ void cellule(int colonne, const QString &texte)
     ColonnesTableau.Colonnes[colonne].Texte = texte;
 }
 
-// An amount cell, "#0.00"; a stored value beyond the currency range prints
-// the marker and is reported with the row's item and the column's caption.
+// An amount cell, "#0.00" of the field's own value; a stored value beyond
+// the currency range prints the marker and is reported with the row's item
+// and the column's caption.
 void celluleMontant(const RecordsetPtr &rs, int colonne, const char *name)
 {
     MontantsHorsLimites controle(champ(rs, "PtrIdProjet").toInt(), champ(rs, "iPtrIdElevation").toInt());
     cellule(colonne,
-            controle.texte(framework::Montant::of(champ(rs, name)), ColonnesTableau.Colonnes[colonne].Caption));
+            controle.texte(framework::Decimal::of(champ(rs, name)), ColonnesTableau.Colonnes[colonne].Caption));
     controle.signaler();
 }
 
@@ -194,7 +195,7 @@ void ImprimerDetailsElevation(RecordsetPtr &rs)
             DebuterTableau();
             genre->colonnes();
             // A price table opens on a row of what its columns hold now:
-            // nothing, since ending a table empties its columns.
+            // nothing, since a table starts with empty cells.
             if (type == QLatin1String("T"))
                 AjouterLigneTableau();
         }

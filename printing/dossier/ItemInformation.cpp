@@ -37,7 +37,7 @@ void ImprimerInformations(qint32 idProjet, qint32 idElevation)
         const int type = rs->value(QStringLiteral("oTypeInfo")).toInt();
         const double position = rs->value(QStringLiteral("sPosition")).toDouble();
         if (type == 3 && position != 0) {
-            ColonnesTableau.Colonnes[2].Texte = FormatMontant(position);
+            ColonnesTableau.Colonnes[2].Texte = FormatMontant(rs->value(QStringLiteral("sPosition")));
         } else if (type == 4) {
             ColonnesTableau.Colonnes[2].Texte =
                 DescriptionDossier(QStringLiteral("IF"), rs->value(QStringLiteral("PtrIdNclCalc")));

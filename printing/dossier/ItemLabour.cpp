@@ -16,7 +16,7 @@ namespace printing {
 
 void ImprimerMainOeuvre(qint32 idProjet, qint32 idElevation)
 {
-    using framework::Montant;
+    using framework::Decimal;
     platform::RecordsetPtr rs = platform::Recordset::openPrepared(
         datalayer::CnFabTmp,
         QStringLiteral("SELECT * FROM tbl_FabMO WHERE PtrIdProjet = ? AND iPtrIdElevation = ? "
@@ -28,9 +28,11 @@ void ImprimerMainOeuvre(qint32 idProjet, qint32 idElevation)
         ColonnesMainOeuvre();
         MontantsHorsLimites controle(idProjet, idElevation);
         const QString unitesColonne = ColonnesTableau.Colonnes[2].Caption;
-        Montant total;
+        // The units' own values, and a total rounded to the cent at each row
+        // from their decimal digits, so that no unit is rounded twice.
+        Decimal total;
         for (; !rs->eof(); rs->moveNext()) {
-            const Montant unites = Montant::of(rs->value(QStringLiteral("sUniteMO")));
+            const Decimal unites = Decimal::of(rs->value(QStringLiteral("sUniteMO")));
             ColonnesTableau.Colonnes[1].Texte =
                 DescriptionDossier(QStringLiteral("MO"), rs->value(QStringLiteral("PtrIdPosteMo")));
             ColonnesTableau.Colonnes[2].Texte = controle.texte(unites, unitesColonne);

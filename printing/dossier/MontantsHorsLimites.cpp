@@ -19,6 +19,14 @@ QString MontantsHorsLimites::texte(const framework::Montant &montant, const QStr
     return montant.format(decimales, groupes);
 }
 
+QString MontantsHorsLimites::texte(const framework::Decimal &valeur, const QString &colonne, int decimales,
+                                   bool groupes)
+{
+    if (framework::Montant::of(valeur).horsLimites() && !colonnes_.contains(colonne))
+        colonnes_ << colonne;
+    return framework::Montant::formatValeur(valeur, decimales, groupes);
+}
+
 void MontantsHorsLimites::signaler()
 {
     if (colonnes_.isEmpty())

@@ -305,6 +305,11 @@ void PreparerPage()
     ControleImpression = nullptr;
 }
 
+QString FichierPDFForce()
+{
+    return QString(CheminPDFForce).remove(QLatin1Char('*'));
+}
+
 platform::PdfProperties ProprietesPDF(const platform::PrintDocument &doc, bool avecSujet)
 {
     platform::PdfProperties p;
@@ -335,7 +340,7 @@ bool TerminerDocument()
         reussi = ecrirePdf(doc, cheminArchive()) && reussi;
     const bool pdfForce = !CheminPDFForce.isEmpty();
     if (pdfForce) {
-        reussi = ecrirePdf(doc, QString(CheminPDFForce).remove(QLatin1Char('*'))) && reussi;
+        reussi = ecrirePdf(doc, FichierPDFForce()) && reussi;
         EnregistrerPagesBanc(doc);
         fenetre->hide();
     }

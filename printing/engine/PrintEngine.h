@@ -114,6 +114,10 @@ void AfficherNumeroPage();
 // Translated "Portrait" for 1, "Paysage" for 2, "" otherwise.
 QString NomOrientation(int code);
 
+// The file the forced PDF is written to: CheminPDFForce without its "*"
+// characters ("" when no PDF is forced).
+QString FichierPDFForce();
+
 // The PDF properties of the job (the print window's PDF command leaves the
 // subject empty).
 platform::PdfProperties ProprietesPDF(const platform::PrintDocument &document, bool avecSujet);

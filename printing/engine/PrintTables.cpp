@@ -43,7 +43,12 @@ void ViderColonnes()
 void DebuterTableau()
 {
     // Each table builds its own format and header row at its first row, even
-    // when the section before left its table open with a format of its own.
+    // when the section before left its table open with a format of its own;
+    // and its cells start empty, so that a cell a layout does not fill never
+    // shows the last text of that table (a layout declared before this call
+    // keeps its columns: only their texts go).
+    for (ColonneTableau &c : ColonnesTableau.Colonnes)
+        c.Texte.clear();
     ColonnesTableau.Format.clear();
     ColonnesTableau.Entete.clear();
     ColonnesTableau.Corps.clear();

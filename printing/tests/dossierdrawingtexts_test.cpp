@@ -119,7 +119,7 @@ TEST(DossierDrawingTexts, everyShownStoredTextOfEveryDemoItemPrintsInItsBoxAndNo
     const QString tmp = parentrun::temporaryFolder(root);
     ASSERT_FALSE(tmp.isEmpty());
     const QMap<int, QStringList> expected = shownTexts(root);
-    ASSERT_EQ(expected.size(), 8);
+    ASSERT_EQ(expected.size(), 9);
 
     const QString pdf = dir.path() + QStringLiteral("/dessins.pdf");
     const parentrun::Outcome run =
@@ -130,7 +130,7 @@ TEST(DossierDrawingTexts, everyShownStoredTextOfEveryDemoItemPrintsInItsBoxAndNo
     ASSERT_EQ(run.exitCode, 0) << run.messages.toStdString();
     EXPECT_FALSE(run.messages.contains(QLatin1String("Erreur"))) << run.messages.toStdString();
 
-    const QStringList codes{"F1", "F2", "F3", "F4", "F5", "PF1", "P1", "C1"};
+    const QStringList codes{"F1", "F2", "F3", "F4", "F5", "PF1", "P1", "F6", "C1"};
     int itemPages = 0;
     for (const QList<Word> &page : wordsOf(pdf)) {
         const auto villa = std::find_if(page.begin(), page.end(), [](const Word &w) { return w.text == "Villa"; });

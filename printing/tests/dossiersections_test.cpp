@@ -92,15 +92,15 @@ TEST_F(DossierSections, EveryItemShowsItsSectionsWithTheirValues)
         views << QLatin1String(view);
     const QStringList pages = dossier(views);
     const QList<QString> items = blocks(pages);
-    ASSERT_EQ(items.size(), 8) << pages.join("\n----\n").toStdString();
+    ASSERT_EQ(items.size(), 9) << pages.join("\n----\n").toStdString();
     for (int i = 0; i < items.size(); ++i) {
         const QString &block = items[i];
         for (const char *title :
              {"Details Ensembles", "Details Tarifs", "Details Remarques", "Details Articles", "MainOeuvre", "Messages",
               "Dormant", "Profiles", "Renforts", "Joints", "Accessoires", "Synthese des prix", "Total avec MO"})
             EXPECT_TRUE(block.contains(QLatin1String(title))) << "item " << i + 1 << ": " << title;
-        // C1, the fixed frame, is glazed on site: no fillings.
-        EXPECT_EQ(block.contains(QLatin1String("Remplissages")), i + 1 != 8) << "item " << i + 1;
+        // F6 and C1 are glazed on site: no fillings.
+        EXPECT_EQ(block.contains(QLatin1String("Remplissages")), i + 1 < 8) << "item " << i + 1;
         EXPECT_TRUE(block.contains(QStringLiteral("POIG-01 Poignée de fenêtre"))) << i + 1;
         EXPECT_TRUE(block.contains(QStringLiteral("Débit"))) << i + 1;
         EXPECT_TRUE(block.contains(QLatin1String("JNT-EPDM"))) << i + 1;
@@ -126,7 +126,7 @@ TEST_F(DossierSections, ItemSheetShowsCharacteristicsRemarksAndDescription)
 {
     const QStringList pages = dossier({"VueDessin", "VueDescription", "VueVE", "VueInfos"});
     const QList<QString> items = blocks(pages);
-    ASSERT_EQ(items.size(), 8) << pages.join("\n----\n").toStdString();
+    ASSERT_EQ(items.size(), 9) << pages.join("\n----\n").toStdString();
     // Sizes and remarks as the project database holds them.
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("itemsheet"));
@@ -242,7 +242,7 @@ TEST_F(DossierSections, DemoDossierKeepsEveryTextApartAndPrintsTheDatabasesFigur
         views << QLatin1String(view);
     const QStringList pages = dossier(views);
     const QList<QString> items = blocks(pages);
-    ASSERT_EQ(items.size(), 8);
+    ASSERT_EQ(items.size(), 9);
 
     const QList<PageWords> boxes = wordsOf(s_dir->path() + QStringLiteral("/sections.pdf"));
     ASSERT_EQ(boxes.size(), pages.size());
@@ -311,7 +311,7 @@ TEST_F(DossierSections, DemoDossierKeepsEveryTextApartAndPrintsTheDatabasesFigur
                                 QStringLiteral("Remplissages"), QStringLiteral("SupAlu")};
     const QStringList mo = {QStringLiteral("MOFabrication"), QStringLiteral("MOPose"), QStringLiteral("MOposeRemp"),
                             QStringLiteral("Volet")};
-    for (int item = 1; item <= 8; ++item) {
+    for (int item = 1; item <= 9; ++item) {
         const QString &block = items[item - 1];
         SCOPED_TRACE(item);
         EXPECT_TRUE(block.contains(QStringLiteral("Total sans MO ") + somme(item, sansMO))) << block.toStdString();

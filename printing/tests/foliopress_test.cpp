@@ -182,6 +182,22 @@ TEST_F(FoliopressRun, NothingSelectedWritesNothingAndStillSignalsTheParent)
         const Outcome result = run(c.keys, c.withSection);
         EXPECT_EQ(result.exitCode, 0) << c.name << ": " << result.messages.toStdString();
         EXPECT_FALSE(QFile::exists(pdf())) << c.name;
+        // It said nothing and ended with status 0, as if a dossier had been
+        // written: it says so, and ends as a run whose output was not written.
+        EXPECT_TRUE(result.messages.contains(QLatin1String("Rien a imprimer"))) << c.name;
+        EXPECT_TRUE(result.messages.contains(QLatin1String("ended with status 1"))) << c.name;
+    }
+    // An earlier run's file under the forced name stayed there, passing for
+    // this run's dossier.
+    for (const Case &c : cases) {
+        if (!c.withSection)
+            continue;
+        QFile earlier(pdf());
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("%PDF-1.4 an earlier dossier");
+        earlier.close();
+        run(c.keys, c.withSection);
+        EXPECT_FALSE(QFile::exists(pdf())) << c.name;
     }
 }
 

@@ -268,6 +268,41 @@ TEST_F(ItemSections, LabourTotalDoesNotDriftOverManyRows)
     EXPECT_TRUE(l.contains("10.00")) << l.mid(l.size() - 5).join('\n').toStdString();
 }
 
+// Single-precision fields went through ten-thousandths before their two
+// decimals and were rounded twice: 12.34499 printed "12.35", and the labour
+// total carried the error (12.36 for 12.34499 + 0.00499).
+TEST_F(ItemSections, SingleFieldsPrintTheirOwnValueRoundedOnce)
+{
+    auto mo = [](int poste, double unites) {
+        return QVariantMap{{"PtrIdProjet", Projet},
+                           {"iPtrIdElevation", Repere},
+                           {"oTypeRecord", 0},
+                           {"PtrIdPosteMo", poste},
+                           {"sUniteMO", unites}};
+    };
+    fx.insert(fab, "tbl_FabMO", {mo(1, 12.34499), mo(2, 0.00499)});
+    auto detail = [](const char *type, QVariantMap more) {
+        more.insert("PtrIdProjet", Projet);
+        more.insert("iPtrIdElevation", Repere);
+        more.insert("tType", type);
+        return more;
+    };
+    fx.insert(sai, "tbl_Elevation_Details",
+              {detail("A", {{"PtrIdDesc", 12}, {"iQuantite", 1}, {"sDimension", 12.34499}}),
+               detail("Q", {{"mTexte", "Remarque"}, {"sPrixAchat", 12.34499}, {"sPrix", 2.675}})});
+    ParametresDossier.VueArticles = ParametresDossier.VueRemarques = true;
+    ImprimerMainOeuvre(Projet, Repere);
+    ImprimerDetailsRepere(Projet, Repere);
+    const QStringList l = lignes();
+    const QString all = l.join('\n');
+    for (const char *line :
+         {"Debit 12.34", "Assemblage 0.00", "POIG-01 Poignee 1 12.34", "Remarque 12.34 2.68 Non Non Non"})
+        EXPECT_TRUE(l.contains(QLatin1String(line))) << line << "\n" << all.toStdString();
+    const int total = indexOf(l, "Assemblage");
+    ASSERT_GE(total, 0);
+    EXPECT_EQ(l.value(total + 1), "12.34") << all.toStdString();
+}
+
 TEST_F(ItemSections, MessagesLeaveOutDrawingOnlyAndUnflaggedOnes)
 {
     for (int id : {MessageA, MessageB, MessageC, MessageA + 50})
@@ -490,6 +525,20 @@ TEST_F(ItemSections, AmountsBeyondTheCurrencyRangePrintAMarkerAndOneMessagePerCo
     ASSERT_EQ(m.size(), 2) << m.join('|').toStdString();
     EXPECT_TRUE(m[0].contains("F1") && m[0].contains("Prix Revient")) << m[0].toStdString();
     EXPECT_TRUE(m[1].contains("F1") && m[1].contains("Unites")) << m[1].toStdString();
+}
+
+// An amount inside the currency range was scaled to ten-thousandths in a
+// double: 922337203685000.25 stored printed "922,337,203,685,000.29".
+TEST_F(ItemSections, AmountsNextToTheRangesEndPrintExactly)
+{
+    fx.insert(sai, "tbl_Elevation_Prix",
+              {{{"PtrIdProjet", Projet}, {"iPtrIdElevation", Repere}, {"curPrixBrutProfils", 922337203685000.25}}});
+    ImprimerSynthesePrix(Projet, Repere);
+    int vus = 0;
+    for (const platform::TextOp &t : opsOf<platform::TextOp>(ControleImpression->pages().last()))
+        vus += t.text == "922,337,203,685,000.25";
+    EXPECT_EQ(vus, 3) << "family, total without and with labour";
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(ItemSections, PriceMessagesAreNumberedOnceInTheRunsList)

@@ -13,12 +13,15 @@
 #include "printing/dossier/DossierArchive.h"
 #include "printing/dossier/DossierArchiveSections.h"
 #include "printing/dossier/ItemCharacteristics.h"
+#include "printing/dossier/ItemComponents.h"
 #include "printing/dossier/ItemDescription.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <map>
+#include <optional>
 
 using namespace printing;
 
@@ -47,7 +50,8 @@ protected:
         par = fx.create(schema::Kind::Parametres);
         fx.insert(par, "tbl_DescId",
                   {desc("DC", 123, "Chene"), desc("DE", 123, "Plaxe"), desc("DC", 7, "Blanc"), desc("DE", 7, "Lisse"),
-                   desc("OS", 201, "Ouvrant"), desc("@L", 9, "Joint gris", 1), desc("@L", 9, "Vitrage 4/16/4", 2)});
+                   desc("OS", 201, "Ouvrant"), desc("@L", 9, "Joint gris", 1), desc("@L", 9, "Vitrage 4/16/4", 2),
+                   desc("RS", 30, "Parclose 22 mm")});
         datalayer::CnProjet = framework::kavData().OpenConnection(sai, 2);
         datalayer::CnFabTmp = framework::kavData().OpenConnection(fab, 2);
         platform::DbError error;
@@ -307,6 +311,95 @@ TEST_F(ItemSheet, LongRemarkGoesOnOverPagesAndStaysInTheBody)
     }
     EXPECT_EQ(vus, mots);
     EXPECT_GT(doc.pageCount(), 1);
+}
+
+// A long remark beside the drawing moved the left margin for its box, and
+// every page it went on to laid its furniture out at that margin: the
+// footer's date started in the remark's column (over the page number) and
+// the title strip was squeezed into it.
+TEST_F(ItemSheet, LongRemarkBesideTheDrawingLeavesEveryPagesFurnitureInPlace)
+{
+    QStringList mots;
+    for (int k = 1; k <= 2000; ++k)
+        mots << QString("r%1").arg(k);
+    item({{"mRemarques", mots.join(' ')}});
+    ControleImpression->setFontSize(8);
+    const int dessin = 5103; // a 9 cm drawing: the table stands beside it
+    ImprimeCaracteristiquesElevation(Projet, Repere, true, dessin, dessin, true);
+    TerminerTableau();
+    platform::PrintDocument &doc = *ControleImpression;
+    const double L = doc.marginLeft(), W = doc.pageWidth();
+    const double colonne = W - doc.marginRight() - LargeurTableauUnePaire;
+    ASSERT_GT(doc.pageCount(), 2);
+    const QRegularExpression date("^\\d\\d/\\d\\d/\\d{4}");
+    int p = 0;
+    for (const platform::PrintPage &page : doc.pages()) {
+        ++p;
+        std::optional<platform::TextOp> jour, projet, client;
+        for (const platform::TextOp &t : opsOf<platform::TextOp>(page)) {
+            if (date.match(t.text).hasMatch())
+                jour = t;
+            else if (t.text == "Projet A")
+                projet = t;
+            else if (t.text == "Client B")
+                client = t;
+            else if (t.text.startsWith('r')) {
+                EXPECT_GE(t.origin.x(), colonne) << "page " << p << ": the remark keeps its column";
+            }
+        }
+        ASSERT_TRUE(jour && projet && client) << "page " << p;
+        EXPECT_NEAR(jour->origin.x(), L, 1) << "page " << p;
+        EXPECT_LT(projet->origin.x(), W / 2) << "page " << p;
+        EXPECT_GT(client->origin.x(), W / 2) << "page " << p;
+    }
+}
+
+// An item without fillings left its components table open, and the next
+// item's characteristics table took over its cells: every row showed the
+// last component's description in the empty gap column.
+TEST_F(ItemSheet, NewTableStartsWithEmptyCellsAfterATableLeftOpen)
+{
+    fx.insert(fab, "tbl_FabComposant",
+              {{{"PtrIdProjet", Projet},
+                {"iPtrIdElevation", 2},
+                {"iNoStructure", 1},
+                {"oTypeStructure", 1},
+                {"oTypeRefSoc", 0},
+                {"tRefSoc", "PCL22"},
+                {"PtrIdRefSoc", 30},
+                {"iNombre", 2},
+                {"sLongueurHT", 800.0},
+                {"iIdComposant", 1}}});
+    ImprimerComposants(Projet, 2); // no fillings: its table stays open
+    item({});
+    ImprimeCaracteristiquesElevation(Projet, Repere, false, 0, 0, true);
+    int vus = 0;
+    for (const auto &[y, texts] : parLigne())
+        for (const platform::TextOp &t : texts)
+            vus += t.text.contains("Parclose") || t.text.contains("22 mm");
+    EXPECT_EQ(vus, 1) << "the component's own row only";
+}
+
+// A header's dimension went through ten-thousandths before its one decimal:
+// 2.04999 printed "[2.1]".
+TEST_F(ItemSheet, DescriptionValuesRoundOnceOnTheirOwnDigits)
+{
+    fx.insert(sai, "tbl_Elevation_Details",
+              {{{"PtrIdProjet", Projet},
+                {"iPtrIdElevation", Repere},
+                {"tType", "O"},
+                {"iIndice", 1},
+                {"PtrIdDesc", 300},
+                {"PtrIdLigne", 201},
+                {"iElement", 2},
+                {"oSousElement", 0},
+                {"sDimension", 2.04999}}});
+    detail("F", 2, 1);
+    QStringList lignes;
+    QList<bool> gras;
+    int n = 0;
+    ConstruitDescriptionElevation(Projet, Repere, 1, true, true, true, true, false, false, lignes, gras, n, 0);
+    EXPECT_EQ(lignes.mid(0, n), (QStringList{"2. Ouvrant [2.0]", "Joint gris"}));
 }
 
 TEST_F(ItemSheet, DescriptionListFillsColumnsTopToBottom)

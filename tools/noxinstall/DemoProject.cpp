@@ -18,14 +18,23 @@ struct Model {
     const char *name;
     int width, height, leaves;
     bool door, frenchWindow;
+    bool glazedOnSite = false; // the glazier's part: no filling made or priced
+    int vent = 0;              // diameter of a round vent in the glazing, mm
 };
 
-// The eight base items; further items repeat them with new numbers.
+// The nine base items; further items repeat them with new numbers. F6, the
+// laundry's window, carries a round vent, its glass comes from the glazier
+// and its remark is a whole site brief: it comes before C1.
 const Model kModels[] = {
-    {"F1 Séjour", 1400, 1250, 2, false, false},        {"F2 Cuisine", 800, 1000, 1, false, false},
-    {"F3 Chambre 1", 1200, 1350, 2, false, false},     {"F4 Chambre 2", 900, 1150, 1, false, false},
-    {"F5 Salle de bain", 600, 600, 1, false, false},   {"PF1 Terrasse", 1600, 2150, 2, false, true},
-    {"P1 Porte d'entrée", 1000, 2150, 1, true, false}, {"C1 Châssis fixe", 1000, 500, 0, false, false},
+    {"F1 Séjour", 1400, 1250, 2, false, false},
+    {"F2 Cuisine", 800, 1000, 1, false, false},
+    {"F3 Chambre 1", 1200, 1350, 2, false, false},
+    {"F4 Chambre 2", 900, 1150, 1, false, false},
+    {"F5 Salle de bain", 600, 600, 1, false, false},
+    {"PF1 Terrasse", 1600, 2150, 2, false, true},
+    {"P1 Porte d'entrée", 1000, 2150, 1, true, false},
+    {"F6 Buanderie", 700, 900, 1, false, false, true, 125},
+    {"C1 Châssis fixe", 1000, 500, 0, false, false, true},
 };
 constexpr int kModelCount = int(sizeof(kModels) / sizeof(kModels[0]));
 
@@ -66,11 +75,31 @@ QByteArray picture(const ItemShape &shape)
     return buildMetafile(p);
 }
 
-// The fixed frames (C1) are glazed on site by the glazier: the workshop
-// makes and prices no filling for them.
+// The fixed frames (C1) and the laundry's window (F6) are glazed on site by
+// the glazier: the workshop makes and prices no filling for them.
 bool glazedOnSite(int item)
 {
-    return modelOf(item).leaves == 0;
+    return modelOf(item).glazedOnSite;
+}
+
+// The laundry window's site brief: long enough to go on over the pages
+// after its item sheet.
+QString siteBrief()
+{
+    static const char *const points[] = {
+        "Dépose soignée de l'ancien châssis acier, évacuation en déchetterie par nos soins.",
+        "Contrôler l'équerrage de la baie et reprendre l'appui en mortier si le défaut dépasse 5 mm.",
+        "Le vitrier pose le double vitrage feuilleté et l'aérateur rond après notre passage.",
+        "Laisser libre la feuillure du vantail et fournir les cales de vitrage au vitrier.",
+        "Calfeutrement par mousse imprégnée, joint silicone gris côté intérieur.",
+        "La machine à laver reste branchée : prévoir une protection étanche au sol.",
+        "Accès par le garage, clés chez la voisine du numéro 7, prévenir la veille.",
+    };
+    const int count = int(sizeof(points) / sizeof(points[0]));
+    QStringList brief;
+    for (int k = 0; k < 100; ++k)
+        brief << QStringLiteral("%1. ").arg(k + 1) + utf8(points[k % count]);
+    return brief.join(QLatin1Char(' '));
 }
 
 // The item remarks: a site note on the living-room window, a full fitting
@@ -90,6 +119,8 @@ QString remarks(int item)
                     "La chambre est occupée par un enfant en bas âge : intervention le matin uniquement, "
                     "nettoyage complet en fin de journée et remise en place du mobilier déplacé. Contact "
                     "sur place : Mme Dupont, 06 12 34 56 78.");
+    if (modelOf(item).vent > 0)
+        return siteBrief();
     if (glazedOnSite(item))
         return utf8("Vitrage fourni et posé sur chantier par le vitrier (commande séparée).");
     return QString();
@@ -259,7 +290,7 @@ QList<ItemShape> itemShapes(int count)
         QString name = utf8(m.name);
         if (item > kModelCount) // "F1 Séjour" becomes "F1-2 Séjour" in the second round
             name.replace(name.indexOf(QLatin1Char(' ')), 1, QStringLiteral("-%1 ").arg((item - 1) / kModelCount + 1));
-        shapes.append({name, m.width, m.height, m.leaves, m.door});
+        shapes.append({name, m.width, m.height, m.leaves, m.door, m.vent});
     }
     return shapes;
 }
@@ -425,7 +456,7 @@ bool writeProjet(RowSink &rows, int items)
                                    {"PtrIdDecorCoulisseS", 0},
                                    {"PtrIdDecorCoulisseD", 0},
                                    {"bPose", true},
-                                   {"bPoseVitrage", item != 8},
+                                   {"bPoseVitrage", !glazedOnSite(item)},
                                    {"dCreation", QDateTime(QDate(2024, 3, 4), QTime(9, 15, 0))},
                                    {"dModification", QDateTime(QDate(2024, 4, 2), QTime(16, 30, 0))},
                                    {"dPrixCalcule", QDateTime(QDate(2024, 4, 2), QTime(16, 40, 0))},

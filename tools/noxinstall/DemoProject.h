@@ -1,6 +1,8 @@
 // The demo's project data: one client with its address, one project with its
 // dates, settings, free fields, rebates and environment variables, its items
-// (windows, a french window, a door and a fixed frame, repeated to --items)
+// (windows, a french window, a door, a laundry window with a round vent, a
+// site brief of several pages and no filling of the workshop's, and a fixed
+// frame, repeated to --items)
 // plus the project-level item 32767, each with details of every kind, prices,
 // copies, glazing bars, a stored vector drawing and a metafile picture; a lot
 // holding the items; and the fabrication rows of that lot (components of every

@@ -23,7 +23,7 @@ namespace noxinstall {
 struct Options {
     QString dir;          // installation folder; must not exist or be empty
     bool demo = false;    // add the demo project and parameter data
-    int items = 8;        // demo: number of items in the demo project
+    int items = 9;        // demo: number of items in the demo project
     int prices = 0;       // demo: extra article prices beyond the base set
     QString programsFrom; // folder holding the built programs; empty: none copied
 };

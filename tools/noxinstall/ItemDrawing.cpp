@@ -5,8 +5,9 @@
 // overall and chained dimensions on their levels (layers 1 and 2) and, by
 // the item's kind, the other dimension kinds where they mean something, hole
 // numbers (7), glazing marks (21, texts holding the structure number), a
-// section cut (6), a thermal line (22), a fabrication note (9) and the frame
-// profiles placed enlarged below the elevation.
+// round vent with its diameter where the shape has one, a section cut (6), a
+// thermal line (22), a fabrication note (9) and the frame profiles placed
+// enlarged below the elevation.
 #include "tools/noxinstall/ItemDrawing.h"
 
 #include "drawing/stored/ProfileSectionWriter.h"
@@ -155,6 +156,19 @@ StoredDrawing itemDrawing(const ItemShape &shape)
         leafEdges.append(x + leafWidth);
     }
     dimensionNotes(d, shape, leafList, bottom, radius, handleRadius);
+    if (shape.vent > 0) {
+        // A round vent in the upper part of the first glazing, dimensioned
+        // by its diameter across its centre.
+        const QRectF glass = leafList.first().glass;
+        const double r = shape.vent / 2.0;
+        const QPointF centre(glass.center().x(), glass.bottom() - r - 80);
+        d.plume = {kGrey, kPen, 0};
+        d.cercle(kFillings, centre, float(r));
+        d.plume = {kBlack, kPen, 0};
+        d.styleCote.tailleSymbole = 2;
+        d.cote(9, kOutline, centre - QPointF(r, 0), {{2 * r, 0}});
+        d.styleCote = {};
+    }
     leafEdges.append(w);
     d.plume = {kBlack, kPen, 0};
     d.texte(kOutline, {0, h + 60}, QStringLiteral("%1 x %2").arg(shape.width).arg(shape.height), -50.0f);

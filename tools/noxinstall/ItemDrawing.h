@@ -17,13 +17,14 @@ struct ItemShape {
     int height = 1000;
     int leaves = 1;    // 0: fixed frame
     bool door = false; // a door: no bottom frame member
+    int vent = 0;      // diameter of a round vent in the first glazing (0: none)
 };
 
 // The eleven columns of a type-4 row of tbl_DessinAssocie, compressed, in the
 // order BinGroupes, BinDessins, BinPrimaires, BinConges, BinTraits, BinTextes,
 // BinMotifs, BinCotes, BinPointsCotes, BinHachures, BinPointsHachures
-// (BinGroupes is left null). The drawing depends on the shape's sizes and
-// leaves only, not on its name.
+// (BinGroupes is left null). The drawing depends on the shape's sizes,
+// leaves and vent only, not on its name.
 struct StoredDrawing {
     QList<QString> columns;
     QList<QByteArray> values;

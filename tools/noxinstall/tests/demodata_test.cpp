@@ -110,13 +110,13 @@ TEST_F(Demo, ItemDrawingsDecodeIntoWholeRecordsPlacingLibraryProfiles)
                 << qPrintable(name);
         }
     }
-    EXPECT_EQ(items, 8);
+    EXPECT_EQ(items, 9);
 }
 
 TEST_F(Demo, ItemPicturesAreWellFormedMetafiles)
 {
     const QVariantList pictures = column("SELECT binWMF FROM tbl_Elevation WHERE iIdElevation < 10000");
-    ASSERT_EQ(pictures.size(), 8);
+    ASSERT_EQ(pictures.size(), 9);
     for (const QVariant &value : pictures) {
         const QByteArray wmf = value.toByteArray();
         ASSERT_GT(wmf.size(), 40);
