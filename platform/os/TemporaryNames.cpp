@@ -140,8 +140,11 @@ QByteArray temporaryOwner()
 
 QByteArray temporaryNameFor(const QString &target)
 {
+    // The target's name is only a reader's hint: cut, it leaves room for
+    // the owner within the file system's 255 bytes (60 characters take at
+    // most 180 bytes).
     const QFileInfo info(target);
-    return QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + kMarker +
+    return QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName().left(60)) + kMarker +
            temporaryOwner() + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
 }
 

@@ -222,3 +222,15 @@ TEST(SaveFile, filesCommittedTogetherAllTakeTheirNamesOrNoneDoes)
         EXPECT_TRUE(hidden.isEmpty()) << hidden.join(' ').toStdString();
     }
 }
+
+// The temporary name carries its writer: a target whose own name fills the
+// file system's 255 bytes must still find room for it.
+TEST(SaveFile, aTargetWithTheLongestNameIsStillWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString(120, QChar(0x00E9)) + QString(10, 'a') + ".xml"); // 254 bytes
+    ASSERT_EQ(QFile::encodeName(QFileInfo(path).fileName()).size(), 254);
+    QString error;
+    ASSERT_TRUE(writeWholeFile(path, "new", error)) << error.toStdString();
+    EXPECT_EQ(contents(path), QByteArray("new"));
+}
