@@ -213,8 +213,9 @@ bool SaveFile::restorePrevious()
         ok = ::unlink(target.constData()) == 0 || errno == ENOENT;
     if (!ok)
         fail(systemError(errno));
-    else
-        m_previous.clear();
+    // Put back or not, the kept file is no longer dropped: one that could not
+    // go back is the only copy of the previous file.
+    m_previous.clear();
     m_noPrevious = false;
     return ok;
 }

@@ -79,7 +79,8 @@ private:
     // cannot be kept.
     bool commitKeepingPrevious();
     // Puts the kept previous file back at the target's name (removes the
-    // target when there was none); false with errorText() when it cannot.
+    // target when there was none); false with errorText() when it cannot,
+    // the kept file then left where it is.
     bool restorePrevious();
     // The commit stands: the kept previous file is removed.
     void dropPrevious();
