@@ -106,7 +106,8 @@ void ecrireRemplissages(const Balise &repere, int idElevation)
             !forfait.isNull() && forfait.toInt() == 0
                 ? Montant::of(framework::dv_Arrondi(double(champ(rs, "sSurface").toFloat()) * prixChute, 2))
                 : Montant::of(champ(rs, "curPrixChute"));
-        r("Prix", prix.format());
+        r.montant("Prix", prix,
+                  ex_NommerRepere(idElevation) + QStringLiteral(", remplissage ") + champ(rs, "tRefSoc").toString());
         // A reference whose neutral text starts with "%" is sold by the
         // square metre of its own size, not by the piece.
         const bool surface = ex_DescriptionLangue(QStringLiteral("RS"), idRefSoc, 255).startsWith('%');
@@ -201,7 +202,8 @@ bool ex_EcrireComposantsCharges(qint32 idProjet, const QString &nomProjet, XmlFl
                                                    "PtrIdBibliotheque FROM tbl_Elevation WHERE iIdElevation<1000 AND "
                                                    "PtrIdProjet=%1 ORDER BY iOrdre, iIdElevation")
                                         .arg(idProjet));
-        for (; !items->eof(); items->moveNext()) {
+        // A refused file (said) is not read further.
+        for (; !items->eof() && !flux.refuse(); items->moveNext()) {
             const Balise repere = reperes.enfant("Repere");
             repere("NomDossier", nomProjet);
             repere("IdDossier", idProjet);

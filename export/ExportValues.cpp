@@ -230,4 +230,13 @@ QString ex_TypeStructure(int typeStructure)
     }
 }
 
+QString ex_NommerRepere(int idElevation, const QVariant &nom)
+{
+    QString texte = QStringLiteral("repère ") + QString::number(idElevation);
+    const QString n = nom.toString().trimmed();
+    if (!n.isEmpty())
+        texte += QStringLiteral(" « ") + n + QStringLiteral(" »");
+    return texte;
+}
+
 } // namespace projectexport

@@ -39,6 +39,10 @@ QVariant ex_Abs(const QVariant &value);
 // Price sums are fixed-point amounts (framework/Montant.h).
 using framework::Montant;
 
+// An item as messages name it: "repère 3 « Fenêtre salon »" (without the
+// name when it is empty).
+QString ex_NommerRepere(int idElevation, const QVariant &nom = QVariant());
+
 // Whole hours and minutes of a labour time in seconds: the hours of the
 // seconds rounded to a whole number (halves to even), the minutes of what
 // remains rounded half up; 60 minutes carry into the hours.

@@ -131,7 +131,7 @@ bool TraiterExportation()
         avertir(QStringLiteral("Impossible d'écrire le fichier ") + CheminExport + QStringLiteral(" : ") + error);
         return false;
     }
-    return saisie.nommer() && composants.nommer();
+    return nommerEnsemble(saisie, composants);
 }
 
 void resetExportation()

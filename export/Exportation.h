@@ -14,8 +14,14 @@
 // Both XML files are written under temporary names and take their names
 // together at the end, the input file first: a run cut short leaves the
 // previous run's pair, or the new one (or the new input file beside the
-// previous components file only when cut in the instant between the two
-// renames).
+// previous components file only when killed in the instant between the two
+// renames). When the components file cannot take its name (a folder or an
+// immutable file in its place), the previous input file is put back. Each
+// drawing file replaces its predecessor by a rename once it is whole, so a
+// run killed while it writes one leaves the old picture or the new one.
+//
+// An amount beyond the currency range has no figure in the files: the run
+// says which item and element hold it and fails, the previous files kept.
 //
 // A missing output folder or project, or a file that cannot be written whole
 // is said in a message, no XML file takes its name, and the run is failed;

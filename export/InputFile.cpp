@@ -147,7 +147,8 @@ void ecrireInformations(const Balise &repere, qint32 idProjet, int idElevation)
     repere("CodePF", code);
 }
 
-void ecrirePrix(const Balise &repere, const RecordsetPtr &p)
+// `ou` names the item in the message of an amount out of range.
+void ecrirePrix(const Balise &repere, const RecordsetPtr &p, const QString &ou)
 {
     auto somme = [&p](std::initializer_list<const char *> fields) {
         Montant total;
@@ -155,17 +156,18 @@ void ecrirePrix(const Balise &repere, const RecordsetPtr &p)
             total = total + Montant::of(champ(p, f));
         return total;
     };
-    repere("PrixRevient", somme({"CurPrixBrut", "curPrixBrutVolet", "curPrixBrutDetails"}).format());
-    repere("PrixVente", somme({"CurPrixVente", "curPrixVenteVolet", "curPrixVenteDetails"}).format());
-    repere("PrixCalcule", somme({"CurPrixCalcule", "curPrixCalculeVolet", "curPrixCalculeDetails"}).format());
+    repere.montant("PrixRevient", somme({"CurPrixBrut", "curPrixBrutVolet", "curPrixBrutDetails"}), ou);
+    repere.montant("PrixVente", somme({"CurPrixVente", "curPrixVenteVolet", "curPrixVenteDetails"}), ou);
+    repere.montant("PrixCalcule", somme({"CurPrixCalcule", "curPrixCalculeVolet", "curPrixCalculeDetails"}), ou);
     const Montant impose = Montant::of(champ(p, "CurPrixImpose"));
-    repere("PrixImpose",
-           (impose.isZero() ? somme({"curPrixImposeMatiere", "curPrixImposeRemplissages", "curPrixImposeVolet",
-                                     "curPrixImposeMOPose", "curPrixImposeMOPoseVolet", "curPrixImposeMOPoseRemp"})
-                            : impose)
-               .format());
-    repere("PrixDevis", Montant::of(champ(p, "curPrixDevis")).format());
-    repere("PrixTarif", Montant::of(champ(p, "curPrixTarif")).format());
+    repere.montant("PrixImpose",
+                   impose.isZero()
+                       ? somme({"curPrixImposeMatiere", "curPrixImposeRemplissages", "curPrixImposeVolet",
+                                "curPrixImposeMOPose", "curPrixImposeMOPoseVolet", "curPrixImposeMOPoseRemp"})
+                       : impose,
+                   ou);
+    repere.montant("PrixDevis", Montant::of(champ(p, "curPrixDevis")), ou);
+    repere.montant("PrixTarif", Montant::of(champ(p, "curPrixTarif")), ou);
 }
 
 void ecrireArticles(const Balise &repere, qint32 idProjet)
@@ -266,16 +268,17 @@ void ecrireRepere(const Balise &reperes, const RecordsetPtr &item, qint32 idProj
     repere("Ordre", champ(item, "iOrdre"));
     repere("IdRepere", champ(item, "iIdElevation"));
     repere("NomBibliotheque", ex_NomBibliotheque(entier(champ(item, "PtrIdBibliotheque"))));
-    // After one drawing file failed (said), the rest are not tried: the
-    // run has failed and one message says why.
-    if (!DessinsIncomplets && datalayer::sai_EcritChampBinaireFichier(
-                                  item->field(QStringLiteral("binWMF")),
-                                  CheminExport + QStringLiteral("DES_") + compteur + QStringLiteral(".wmf"), false) < 0)
+    // After one drawing file failed or the file was refused (said), the
+    // rest are not tried: the run has failed and one message says why.
+    if (!DessinsIncomplets && !repere.flux().refuse() &&
+        datalayer::sai_EcritChampBinaireFichier(
+            item->field(QStringLiteral("binWMF")),
+            CheminExport + QStringLiteral("DES_") + compteur + QStringLiteral(".wmf"), false) < 0)
         DessinsIncomplets = true;
     repere("NomDessin", QStringLiteral("CHA_") + compteur + QStringLiteral(".wmf"));
     const RecordsetPtr prix = lignesRepere(datalayer::CnProjet, SqlPrix, idProjet, idElevation);
     if (!prix->eof())
-        ecrirePrix(repere, prix);
+        ecrirePrix(repere, prix, ex_NommerRepere(idElevation, champ(item, "tNomElevation")));
     ecrireVariables(repere, idClient, idProjet, entier(champ(item, "lIdCompteur")));
     ecrireInformations(repere, idProjet, idElevation);
     if (idElevation == kElevationProjet) {
@@ -372,7 +375,7 @@ void TraiterDossier(qint32 idProjet, const Balise &dossier)
     RecordsetPtr items =
         ouvrir(datalayer::CnProjet, QStringLiteral("SELECT * FROM tbl_Elevation WHERE PtrIdProjet=") +
                                         QString::number(idProjet) + QStringLiteral(" ORDER BY iOrdre ASC;"));
-    for (; !items->eof(); items->moveNext()) {
+    for (; !items->eof() && !reperes.flux().refuse(); items->moveNext()) {
         ecrireRepere(reperes, items, idProjet, idClient);
         platform::processPendingEvents(1);
     }

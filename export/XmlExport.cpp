@@ -89,7 +89,7 @@ void XmlFlux::vider(bool tout)
         return;
     // A failed write is kept by the file and refuses the rest: achever
     // reports it.
-    if (m_ouvert)
+    if (m_ouvert && !m_refuse)
         m_fichier.write(m_tampon.data(), qint64(m_tampon.size()));
     m_tampon.clear();
 }
@@ -155,10 +155,21 @@ void XmlFlux::feuille(const char *name, const QVariant &value)
     }
 }
 
+void XmlFlux::refuser(const QString &why)
+{
+    if (m_refuse)
+        return;
+    m_refuse = m_signale = true;
+    m_fichier.discard();
+    platform::showMessage(platform::programTitle(), why, platform::MsgOkOnly | platform::MsgCritical);
+}
+
 bool XmlFlux::achever()
 {
     fermerJusqua(0);
     vider(true);
+    if (m_refuse)
+        return false;
     if (m_ouvert && m_fichier.finish())
         return true;
     signaler();
@@ -176,6 +187,18 @@ bool XmlFlux::nommer()
 bool XmlFlux::terminer()
 {
     return achever() && nommer();
+}
+
+bool nommerEnsemble(XmlFlux &premier, XmlFlux &second)
+{
+    if (!premier.m_ouvert || !second.m_ouvert || premier.m_refuse || second.m_refuse)
+        return false;
+    if (platform::commitTogether({&premier.m_fichier, &second.m_fichier}))
+        return true;
+    for (XmlFlux *flux : {&premier, &second})
+        if (flux->m_fichier.failed())
+            flux->signaler();
+    return false;
 }
 
 Balise::Balise(XmlFlux &flux, const char *name) : m_flux(flux)
@@ -196,6 +219,16 @@ Balise::Balise(const Balise &parent, const char *name) : m_flux(parent.m_flux)
 Balise::~Balise()
 {
     m_flux.fermerJusqua(m_niveau - 1);
+}
+
+void Balise::montant(const char *name, const framework::Montant &amount, const QString &ou) const
+{
+    if (amount.horsLimites()) {
+        m_flux.refuser(QStringLiteral("Montant hors limites : ") + ou + QStringLiteral(", ") + QLatin1String(name) +
+                       QStringLiteral(". Le fichier ") + m_flux.m_chemin + QStringLiteral(" n'est pas écrit."));
+        return;
+    }
+    (*this)(name, amount.format());
 }
 
 void Balise::operator()(const char *name, const QVariant &value) const

@@ -15,10 +15,15 @@
 // name, replacing a file there, only when every byte of it was written and
 // XmlFlux::nommer (or terminer) succeeds: a reader finds the old file, the
 // complete new one, or none. A run that writes several files finishes each
-// (achever) and names them together at its end, so that a run cut short
-// leaves no new file beside an old one of the same run.
+// (achever) and names them together at its end (nommerEnsemble), so that a
+// run cut short leaves no new file beside an old one of the same run.
+//
+// A value that has no figure to write (an amount beyond the currency range)
+// refuses the file: its message names the item and the element, nothing
+// more is written, and the file never takes its name.
 #pragma once
 
+#include "framework/Montant.h"
 #include "platform/os/SaveFile.h"
 
 #include <QString>
@@ -50,9 +55,14 @@ public:
     bool nommer();
     // achever, then nommer.
     bool terminer();
+    // Says `why` and refuses the file: the rest is not written and achever
+    // fails without a further message.
+    void refuser(const QString &why);
+    bool refuse() const { return m_refuse; }
 
 private:
     friend class Balise;
+    friend bool nommerEnsemble(XmlFlux &premier, XmlFlux &second);
     int profondeur() const { return int(m_ouverts.size()); }
     void ouvrir(const char *name);
     // Ends the open elements deeper than `profondeur`.
@@ -67,6 +77,7 @@ private:
     platform::SaveFile m_fichier;
     bool m_ouvert = false;
     bool m_signale = false;
+    bool m_refuse = false;
     std::string m_tampon;
     std::vector<const char *> m_ouverts; // names of the open elements, outermost first
     bool m_debutOuvert = false;          // the innermost start tag still lacks its ">"
@@ -90,11 +101,21 @@ public:
     void operator()(const char *name, const QVariant &value = QVariant()) const;
     // A new child element, open until the returned Balise ends.
     Balise enfant(const char *name) const { return Balise(*this, name); }
+    // Appends the child `name` with the amount formatted "0.00". An amount
+    // beyond the currency range refuses the file (XmlFlux::refuser) with a
+    // message that names `ou` (the item) and the element.
+    void montant(const char *name, const framework::Montant &amount, const QString &ou) const;
+    XmlFlux &flux() const { return m_flux; }
 
 private:
     XmlFlux &m_flux;
     int m_niveau; // the flux's depth with this element open
 };
+
+// Gives both finished files their names as one change, `premier` first
+// (platform::commitTogether): when the second cannot take its name, the first
+// gets its previous file back. Each file that failed is reported; false then.
+bool nommerEnsemble(XmlFlux &premier, XmlFlux &second);
 
 // The text without the characters that XML 1.0 cannot hold.
 QString xmlTexteValide(const QString &text);

@@ -48,8 +48,10 @@ void suivi_AfficherVignette(QLabel *controle, qint32 idProjet, int item)
                       QStringLiteral(" AND iIdElevation=") + QString::number(item));
     if (!rs->eof()) {
         const QString fichier = framework::CheminTmp + QStringLiteral("~TB.WMF");
-        sai_EcritChampBinaireFichier(rs->field(QStringLiteral("binWMF")), fichier);
-        affiche = charger(controle, fichier);
+        // A picture that could not be written leaves the previous item's
+        // file there: it is not shown for this one.
+        affiche = sai_EcritChampBinaireFichier(rs->field(QStringLiteral("binWMF")), fichier) > 0 &&
+                  charger(controle, fichier);
     }
     fermer(rs);
     if (affiche) {

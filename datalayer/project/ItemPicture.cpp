@@ -20,15 +20,18 @@ namespace datalayer {
 
 qint64 sai_EcritChampBinaireFichier(const platform::Field &field, const QString &path, bool syncNow)
 {
-    if (QFile::exists(path))
-        QFile::remove(path);
     platform::processPendingEvents();
     const QByteArray bytes = framework::cmp_LireChampBinaire(field, platform::Field(), false);
     platform::processPendingEvents();
-    if (bytes.isEmpty())
+    if (bytes.isEmpty()) {
+        // No picture any more: an earlier one must not pass for it.
+        QFile::remove(path);
         return 0;
+    }
 
-    // Written whole or not at all, so a reader never finds half a picture.
+    // Written whole or not at all, and the complete file replaces the old
+    // one by its rename: the old file is never removed first, so a run
+    // killed or stopped by a full disk leaves the old picture or the new.
     QString error;
     if (!platform::writeWholeFile(path, bytes, error,
                                   syncNow ? platform::SaveFile::Durability::Sync
@@ -50,10 +53,11 @@ void sai_ExporteDessinElevation(qint32 idProjet, int idElevation, qint32 compteu
         if (fichier.isEmpty()) {
             fichier = framework::CheminTmp + QStringLiteral("~WMF~") +
                       QString::number(entierDe(rs->value(QStringLiteral("lIdCompteur")))) + QStringLiteral(".WMF");
-        } else if (QFile::exists(fichier)) {
-            QFile::remove(fichier);
+            if (QFile::exists(fichier))
+                fichier.clear();
         }
-        if (!QFile::exists(fichier))
+        // A given path is replaced by the write itself.
+        if (!fichier.isEmpty())
             sai_EcritChampBinaireFichier(rs->field(QStringLiteral("binWMF")), fichier);
     }
     fermer(rs);

@@ -10,11 +10,12 @@
 
 namespace datalayer {
 
-// Writes the bytes of a long binary field to `path`, unchanged. A file
-// already at the path is deleted first, whatever the field holds. Returns the
-// file's length; 0 for an empty or Null field (no file is written). A file
-// that cannot be written is reported in a message with its path and the
-// reason, and gives -1 (no partial file stays). Without `syncNow` the file
+// Writes the bytes of a long binary field to `path`, unchanged, replacing a
+// file there (by a rename of the complete file: the old one stays until the
+// new one is whole). Returns the file's length; 0 for an empty or Null field
+// (no file is written, and a file at the path is removed). A file that
+// cannot be written is reported in a message with its path and the reason,
+// and gives -1 (no partial file stays, a file already there is kept). Without `syncNow` the file
 // is still replaced whole but left for the caller to sync with its folder
 // (platform::syncFolder) once it has written them all.
 qint64 sai_EcritChampBinaireFichier(const platform::Field &field, const QString &path, bool syncNow = true);

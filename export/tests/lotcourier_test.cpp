@@ -21,12 +21,14 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <limits>
 #include <poll.h>
 #include <pugixml.hpp>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/os/tests/FileSizeLimit.h"
 #include "platform/os/tests/QtPrinters.h"
@@ -117,6 +119,51 @@ QByteArray readAll(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// The hidden entries of a folder (temporary and kept files).
+QStringList hidden(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// The pid of the program that `parent` started, once it stopped itself
+// where NOX_TEST_STOP_AT told it to (its temporary file for that target just
+// created); 0 when it did not within a minute.
+pid_t programmeArrete(const QProcess &parent)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000 && parent.state() == QProcess::Running) {
+        const QString children =
+            QString::fromLatin1(readAll(QStringLiteral("/proc/%1/task/%1/children").arg(parent.processId())));
+        for (const QString &pid : children.split(' ', Qt::SkipEmptyParts)) {
+            // "pid (name) state ...": the state follows the last ")".
+            const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
+            const qsizetype close = stat.lastIndexOf(')');
+            if (close > 0 && stat.mid(close + 2, 1) == "T")
+                return pid.toInt();
+        }
+        ::usleep(20000);
+    }
+    return 0;
+}
+
+// A stopped program is killed when the test leaves, whatever happened.
+struct Arrete {
+    pid_t pid = 0;
+    ~Arrete()
+    {
+        if (pid != 0)
+            ::kill(pid, SIGKILL);
+    }
+};
 
 // Free fields as "number=name=value" texts.
 QStringList champsLibres(const pugi::xml_node &parent)
@@ -216,14 +263,36 @@ protected:
         fab = platform::userTemporaryFolder(install) + QStringLiteral("FabTMP.MDB");
     }
 
-    Sortie exporter(const QStringList &sets)
+    QStringList arguments(const QStringList &sets) const
     {
         QStringList args{QStringLiteral("--section"), QStringLiteral("Interfaces")};
         for (const QString &s : sets)
             args << QStringLiteral("--set") << s;
-        args << install + QStringLiteral("lotcourier");
-        return lancer(kBin + QStringLiteral("/noxparent"), args, {QStringLiteral("LC_ALL=fr_FR.UTF-8")});
+        return args << install + QStringLiteral("lotcourier");
     }
+
+    Sortie exporter(const QStringList &sets)
+    {
+        return lancer(kBin + QStringLiteral("/noxparent"), arguments(sets), {QStringLiteral("LC_ALL=fr_FR.UTF-8")});
+    }
+
+    // The export of project 1 to `out`, started and left running; the
+    // program stops itself once it began the file `stopAt`.
+    void demarrer(QProcess &parent, const QString &stopAt)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("NOX_MESSAGES"), QStringLiteral("stderr"));
+        env.insert(QStringLiteral("NOX_TEST_STOP_AT"), stopAt);
+        env.remove(QStringLiteral("GtCheminTmp"));
+        parent.setProcessEnvironment(env);
+        parent.start(kBin + QStringLiteral("/noxparent"),
+                     arguments({QStringLiteral("IdDossier=1"), QStringLiteral("Path=") + out}));
+        ASSERT_TRUE(parent.waitForStarted());
+    }
+
+    const QString lgn = QStringLiteral("LGN_Villa Les Tilleuls.xml");
+    const QString dt = QStringLiteral("DT_Villa Les Tilleuls.xml");
 
     QTemporaryDir dir;
     QString install, out, sai, par, fab;
@@ -652,6 +721,163 @@ TEST_F(Lotcourier, theProjectNameFollowsThePrefixAsItIs)
         const QString name = QString::fromUtf8(c.inFileName);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                   QStringList({"DT_" + name + ".xml", "LGN_" + name + ".xml"}));
+    }
+}
+
+// Each drawing file was removed before its new one was written: a run killed
+// at that moment, or stopped there by a full disk, lost the previous picture;
+// and the killed run's temporary file stayed in the folder for good. The
+// previous picture now stays until the new one is whole, and the next run
+// removes what the dead run left.
+TEST_F(Lotcourier, aRunCutShortWhileItWritesADrawingKeepsThePreviousOne)
+{
+    // The first item's picture, large enough for a file-size limit that
+    // leaves the program's smaller files alone.
+    sql(sai, QStringLiteral("UPDATE tbl_Elevation SET binWMF = binWMF || zeroblob(200000) WHERE lIdCompteur = 1"));
+    const QByteArray picture =
+        sql(sai, QStringLiteral("SELECT binWMF FROM tbl_Elevation WHERE lIdCompteur = 1"))[0][0].toByteArray();
+    const QString drawing = QStringLiteral("DES_1.wmf");
+    const struct {
+        const char *name;
+        bool killed; // else the disk is full
+    } cases[] = {{"killed", true}, {"disk full", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        put(out + drawing, "ancien");
+        if (c.killed) {
+            QProcess parent;
+            ASSERT_NO_FATAL_FAILURE(demarrer(parent, drawing));
+            Arrete stopped{programmeArrete(parent)};
+            ASSERT_NE(stopped.pid, 0) << "the program never began " << drawing.toStdString();
+            ::kill(std::exchange(stopped.pid, 0), SIGKILL);
+            ASSERT_TRUE(parent.waitForFinished(60000));
+            // The dead run's temporary file is there until a later run.
+            EXPECT_FALSE(hidden(out).isEmpty());
+        } else {
+            Sortie r;
+            {
+                const FileSizeLimit limit(picture.size() / 2);
+                r = exporter({QStringLiteral("IdDossier=1"), QStringLiteral("Path=") + out});
+            }
+            EXPECT_TRUE(r.errors.contains(QLatin1String("ended with status 1"))) << r.errors.toStdString();
+            EXPECT_TRUE(r.errors.contains(out + drawing)) << r.errors.toStdString();
+        }
+        EXPECT_EQ(readAll(out + drawing), QByteArray("ancien"));
+    }
+    const Sortie next = exporter({QStringLiteral("IdDossier=1"), QStringLiteral("Path=") + out});
+    ASSERT_EQ(next.exitCode, 0) << next.errors.toStdString();
+    EXPECT_EQ(readAll(out + drawing), picture);
+    EXPECT_EQ(hidden(out), QStringList());
+}
+
+// A run's temporary file is its own while the run lives: another run in the
+// same folder leaves it, and the first run, continued, ends well.
+TEST_F(Lotcourier, anotherRunLeavesALiveRunsTemporaryFile)
+{
+    QProcess first;
+    ASSERT_NO_FATAL_FAILURE(demarrer(first, lgn));
+    Arrete stopped{programmeArrete(first)};
+    ASSERT_NE(stopped.pid, 0) << "the program never began its input file";
+    const QStringList itsOwn = hidden(out);
+    ASSERT_EQ(itsOwn.size(), 1) << itsOwn.join(' ').toStdString();
+
+    const Sortie second = exporter({QStringLiteral("IdDossier=1"), QStringLiteral("Path=") + out});
+    EXPECT_EQ(second.exitCode, 0) << second.errors.toStdString();
+    EXPECT_TRUE(QFile::exists(out + itsOwn.at(0)));
+
+    ::kill(stopped.pid, SIGCONT);
+    ASSERT_TRUE(first.waitForFinished(60000));
+    stopped.pid = 0;
+    const QString said = QString::fromUtf8(first.readAllStandardError());
+    EXPECT_EQ(first.exitCode(), 0) << said.toStdString();
+    EXPECT_FALSE(said.contains(QLatin1String("status"))) << said.toStdString();
+    EXPECT_EQ(hidden(out), QStringList());
+}
+
+// The input file took its name, then the components file could not (a folder
+// or an immutable file in its place): the new input file stood beside the
+// previous run's components file. The previous input file is put back (none
+// stays when there was none).
+TEST_F(Lotcourier, aComponentsFileThatCannotTakeItsNameLeavesThePreviousInputFile)
+{
+    const struct {
+        const char *name;
+        bool previousInput;
+        bool immutable; // else a folder
+    } cases[] = {
+        {"a folder in its place", true, false},
+        {"a folder in its place, no input file before", false, false},
+        {"an immutable file in its place", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(out).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(out));
+        if (c.previousInput)
+            put(out + lgn, "<ancien/>");
+        if (c.immutable) {
+            put(out + dt, "<ancien/>");
+            if (::geteuid() != 0 || lancer(QStringLiteral("chattr"), {QStringLiteral("+i"), out + dt}).exitCode != 0) {
+                std::cout << "[ SKIPPED ] " << c.name << ": needs root and chattr on this file system\n";
+                continue;
+            }
+        } else {
+            ASSERT_TRUE(QDir().mkdir(out + dt));
+        }
+        const Sortie r = exporter({QStringLiteral("IdDossier=1"), QStringLiteral("Path=") + out});
+        if (c.immutable)
+            lancer(QStringLiteral("chattr"), {QStringLiteral("-i"), out + dt});
+        EXPECT_TRUE(r.errors.contains(QLatin1String("ended with status 1"))) << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains(QStringLiteral("Impossible d'écrire le fichier ") + out + dt))
+            << r.errors.toStdString();
+        EXPECT_EQ(readAll(out + lgn), c.previousInput ? QByteArray("<ancien/>") : QByteArray());
+        EXPECT_EQ(QFile::exists(out + lgn), c.previousInput);
+        if (c.immutable) {
+            EXPECT_EQ(readAll(out + dt), QByteArray("<ancien/>"));
+        }
+        EXPECT_EQ(hidden(out), QStringList());
+    }
+}
+
+// An amount beyond the currency range was written "****" in a run that ended
+// well. The run now says which item and element hold it and fails, the
+// previous files kept.
+TEST_F(Lotcourier, anAmountBeyondTheCurrencyRangeFailsTheRunAndIsNamed)
+{
+    const struct {
+        const char *name;
+        QString database; // sai or fab
+        QString change, undo;
+        QString said;
+        const char *element;
+    } cases[] = {
+        {"a price", sai, "UPDATE tbl_Elevation_Prix SET curPrixDevis = 1e20 WHERE iPtrIdElevation = 2",
+         "UPDATE tbl_Elevation_Prix SET curPrixDevis = 0 WHERE iPtrIdElevation = 2", QString::fromUtf8("repère 2"),
+         "PrixDevis"},
+        {"a sum of prices", sai,
+         "UPDATE tbl_Elevation_Prix SET CurPrixBrut = 9e14, curPrixBrutVolet = 9e14 WHERE iPtrIdElevation = 3",
+         "UPDATE tbl_Elevation_Prix SET CurPrixBrut = 0, curPrixBrutVolet = 0 WHERE iPtrIdElevation = 3",
+         QString::fromUtf8("repère 3"), "PrixRevient"},
+        {"a filling's price", fab,
+         "UPDATE tbl_FabRemplissage SET curPrixChute = -1e20, bForfait = -1 WHERE PtrIdProjet = 1 AND "
+         "iPtrIdElevation = 1",
+         "UPDATE tbl_FabRemplissage SET curPrixChute = 0 WHERE PtrIdProjet = 1 AND iPtrIdElevation = 1",
+         QString::fromUtf8("repère 1, remplissage "), "Prix"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        put(out + lgn, "<ancien/>");
+        put(out + dt, "<ancien/>");
+        sql(c.database, c.change);
+        const Sortie r = exporter({QStringLiteral("IdDossier=1"), QStringLiteral("Path=") + out});
+        sql(c.database, c.undo);
+        EXPECT_TRUE(r.errors.contains(QLatin1String("ended with status 1"))) << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains(c.said)) << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains(QStringLiteral(", ") + QLatin1String(c.element) + QLatin1Char('.')))
+            << r.errors.toStdString();
+        EXPECT_EQ(readAll(out + lgn), QByteArray("<ancien/>"));
+        EXPECT_EQ(readAll(out + dt), QByteArray("<ancien/>"));
+        EXPECT_EQ(hidden(out), QStringList());
     }
 }
 

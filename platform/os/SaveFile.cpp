@@ -1,9 +1,10 @@
 // Files written whole or not at all; see SaveFile.h.
 #include "platform/os/SaveFile.h"
 
+#include "platform/os/TemporaryNames.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -22,12 +24,22 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+// Tests stop a program here, its temporary file just created, to kill it at
+// that moment: NOX_TEST_STOP_AT names the target file (its name alone).
+void stopHereForTests(const QString &fileName)
+{
+    static const QByteArray stopAt = qgetenv("NOX_TEST_STOP_AT");
+    if (!stopAt.isEmpty() && QFile::encodeName(fileName) == stopAt)
+        ::raise(SIGSTOP);
+}
+
 } // namespace
 
 SaveFile::SaveFile(const QString &path, Durability durability) : m_path(path), m_durability(durability) {}
 
 SaveFile::~SaveFile()
 {
+    dropPrevious();
     discard();
 }
 
@@ -40,11 +52,11 @@ bool SaveFile::open()
     static const bool limitIsAnError = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
     Q_UNUSED(limitIsAnError);
     const QFileInfo target(m_path);
-    const QByteArray stem = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName());
+    removeDeadTemporariesOnce(target.absolutePath());
     // An unguessable name, created exclusively and never through a link, so
     // that a file planted in a shared folder cannot redirect the write.
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        const QByteArray name = stem + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        const QByteArray name = temporaryNameFor(m_path);
         m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (m_fd >= 0)
             m_temporary = QFile::decodeName(name);
@@ -55,6 +67,7 @@ bool SaveFile::open()
         m_error = systemError(errno);
         return false;
     }
+    stopHereForTests(target.fileName());
     struct stat old;
     if (::stat(QFile::encodeName(m_path).constData(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(m_fd, old.st_mode & 07777);
@@ -156,6 +169,86 @@ void SaveFile::discard()
     m_finished = false;
     if (isOpen())
         QIODevice::close();
+}
+
+bool SaveFile::commitKeepingPrevious()
+{
+    if (!finish())
+        return false;
+    const QByteArray target = QFile::encodeName(m_path);
+    m_previous.clear();
+    m_noPrevious = false;
+    struct stat st;
+    if (::lstat(target.constData(), &st) != 0) {
+        m_noPrevious = errno == ENOENT;
+    } else if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) {
+        // A second link keeps the previous file while the new one takes the
+        // name. Where the file system has no links (FAT), the previous file
+        // moves aside instead, leaving the name empty for an instant.
+        const QByteArray kept = temporaryNameFor(m_path);
+        if (::link(target.constData(), kept.constData()) != 0 &&
+            (!S_ISREG(st.st_mode) || ::rename(target.constData(), kept.constData()) != 0)) {
+            fail(systemError(errno));
+            discard();
+            return false;
+        }
+        m_previous = kept;
+    }
+    // Anything else there (a folder) refuses the rename below.
+    if (commit())
+        return true;
+    if (!m_previous.isEmpty() && ::access(target.constData(), F_OK) != 0)
+        ::rename(m_previous.constData(), target.constData()); // moved aside above
+    dropPrevious();
+    return false;
+}
+
+bool SaveFile::restorePrevious()
+{
+    const QByteArray target = QFile::encodeName(m_path);
+    bool ok = true;
+    if (!m_previous.isEmpty())
+        ok = ::rename(m_previous.constData(), target.constData()) == 0;
+    else if (m_noPrevious)
+        ok = ::unlink(target.constData()) == 0 || errno == ENOENT;
+    if (!ok)
+        fail(systemError(errno));
+    // Put back or not, the kept file is no longer dropped: one that could not
+    // go back is the only copy of the previous file.
+    m_previous.clear();
+    m_noPrevious = false;
+    return ok;
+}
+
+void SaveFile::dropPrevious()
+{
+    if (!m_previous.isEmpty())
+        ::unlink(m_previous.constData());
+    m_previous.clear();
+    m_noPrevious = false;
+}
+
+bool commitTogether(std::initializer_list<SaveFile *> files)
+{
+    std::vector<SaveFile *> named;
+    bool ok = true;
+    for (SaveFile *file : files) {
+        if (!ok) {
+            file->discard();
+            continue;
+        }
+        // The last file has no one after it to fail: it keeps nothing.
+        ok = named.size() + 1 == files.size() ? file->commit() : file->commitKeepingPrevious();
+        if (ok)
+            named.push_back(file);
+    }
+    if (!ok) {
+        for (auto it = named.rbegin(); it != named.rend(); ++it)
+            (*it)->restorePrevious();
+    }
+    for (SaveFile *file : named)
+        file->dropPrevious();
+    return ok;
 }
 
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString &error, SaveFile::Durability durability)

@@ -15,10 +15,17 @@
 //
 // Writes are gathered in a buffer (256 KB) so that many small writes (the
 // PDF writer's) cost few system calls. Used from one thread.
+//
+// The temporary name tells the writer (TemporaryNames.h): before its first
+// file in a folder, a process removes there the temporary files of writers
+// that died (killed, cut off by a power failure), never a live one's.
+// Several files that belong together (an export's pair) take their names
+// as one change through commitTogether.
 #pragma once
 
 #include <QIODevice>
 #include <QString>
+#include <initializer_list>
 #include <string>
 
 namespace platform {
@@ -64,8 +71,19 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
+    friend bool commitTogether(std::initializer_list<SaveFile *> files);
     bool flushBuffer();
     void fail(const QString &why);
+    // commit, the target's previous file kept under a temporary name (or
+    // noted as absent) for restorePrevious; false, nothing renamed, when it
+    // cannot be kept.
+    bool commitKeepingPrevious();
+    // Puts the kept previous file back at the target's name (removes the
+    // target when there was none); false with errorText() when it cannot,
+    // the kept file then left where it is.
+    bool restorePrevious();
+    // The commit stands: the kept previous file is removed.
+    void dropPrevious();
 
     QString m_path;
     QString m_temporary;
@@ -74,7 +92,17 @@ private:
     bool m_finished = false;
     std::string m_buffer;
     QString m_error;
+    QByteArray m_previous;     // the target's previous file, kept while a group commits
+    bool m_noPrevious = false; // the group's commit created the target
 };
+
+// Gives each finished file its name, in the order given, as one change:
+// when a file cannot take its name, those named before it get their previous
+// files back (or are removed when they had none), the rest are discarded,
+// and false is returned; errorText() of the file that failed says why (and
+// of a file whose previous one could not be put back). A run killed in the
+// middle may still leave the first files new and the others old.
+bool commitTogether(std::initializer_list<SaveFile *> files);
 
 // Writes `bytes` to `path` through a SaveFile; false with the reason in
 // `error`, `path` then untouched.

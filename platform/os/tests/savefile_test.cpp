@@ -2,13 +2,19 @@
 // part (a full disk, here a file-size limit) fails the file, which then never
 // takes its name; a file finished but not yet named leaves the target alone.
 #include "platform/os/SaveFile.h"
+#include "platform/os/TemporaryNames.h"
 #include "platform/os/tests/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -99,4 +105,132 @@ TEST(SaveFile, aFinishedFileTakesItsNameOnlyWhenCommitted)
     }
     EXPECT_EQ(contents(path), QByteArray("new"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"LGN_Projet.xml"});
+}
+
+// Killed writers left their temporary files beside the targets for good (up
+// to megabytes each in a customer's folder). A writer's name tells who wrote
+// it: a later process removes the files of writers that are gone, never a
+// live one's, nor hidden files it did not name.
+TEST(SaveFile, temporaryFilesOfDeadWritersAreRemovedAndNoOthers)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("LGN_Projet.xml");
+    // A pid that belonged to a process now gone.
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const QList<QByteArray> own = temporaryOwner().split('-');
+    ASSERT_EQ(own.size(), 3);
+    const QByteArray host = own.at(0), pid = own.at(1), start = own.at(2);
+    const QByteArray otherHost = QByteArray(host).replace(0, 1, host.at(0) == 'a' ? "b" : "a");
+    const struct {
+        const char *name;
+        QByteArray file;
+        bool removedOnlyWhenOld; // another host: removed only when unchanged for long
+        bool removed;
+    } cases[] = {
+        {"this process's file", ".LGN_Projet.xml.~nox." + host + '-' + pid + '-' + start + ".abc", false, false},
+        {"a writer gone", ".LGN_Projet.xml.~nox." + host + '-' + QByteArray::number(gone) + "-1.abc", false, true},
+        {"a pid now another process's",
+         ".DES_5.wmf.~nox." + host + '-' + pid + "-" + QByteArray::number(start.toULongLong() + 1) + ".x1", false,
+         true},
+        {"another host's file", ".DT_Projet.xml.~nox." + otherHost + '-' + pid + '-' + start + ".abc", true, false},
+        {"a name of another form", ".LGN_Projet.xml.k3j5h2", false, false},
+        {"a marker without a writer", ".LGN_Projet.xml.~nox.abc", false, false},
+        {"someone's hidden file", ".config", false, false},
+    };
+    for (const auto &c : cases)
+        put(dir.filePath(QString::fromLatin1(c.file)), "x");
+    // A folder named as a dead writer's file is no file of ours.
+    const QByteArray folder = ".x.~nox." + host + "-" + QByteArray::number(gone) + "-1.abc";
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(folder)));
+
+    removeDeadTemporaries(dir.path());
+    for (const auto &c : cases)
+        EXPECT_EQ(QFile::exists(dir.filePath(QString::fromLatin1(c.file))), !c.removed) << c.name;
+    // A day later, another host's file has no live writer.
+    removeDeadTemporaries(dir.path(), -1);
+    for (const auto &c : cases)
+        EXPECT_EQ(QFile::exists(dir.filePath(QString::fromLatin1(c.file))), !c.removed && !c.removedOnlyWhenOld)
+            << c.name;
+    EXPECT_TRUE(QFileInfo(dir.filePath(QString::fromLatin1(folder))).isDir());
+
+    // A file written there by this process is named as this process's.
+    SaveFile file(target);
+    ASSERT_TRUE(file.open());
+    EXPECT_TRUE(file.temporaryPath().contains(".~nox." + QString::fromLatin1(temporaryOwner()) + '.'))
+        << file.temporaryPath().toStdString();
+}
+
+// A pair of files named one after the other: when the second could not take
+// its name, the first was new beside the second's previous file. Now the
+// first gets its previous file back (or goes when it had none).
+TEST(SaveFile, filesCommittedTogetherAllTakeTheirNamesOrNoneDoes)
+{
+    enum class Obstacle { None, Folder, Immutable };
+    const struct {
+        const char *name;
+        bool firstExisted;
+        Obstacle second;
+    } cases[] = {
+        {"nothing in the way", true, Obstacle::None},
+        {"a folder in the second's place", true, Obstacle::Folder},
+        {"a folder in the second's place, no first before", false, Obstacle::Folder},
+        {"the second file immutable", true, Obstacle::Immutable},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString first = dir.filePath("LGN_Projet.xml"), second = dir.filePath("DT_Projet.xml");
+        if (c.firstExisted)
+            put(first, "old first");
+        if (c.second == Obstacle::Folder) {
+            ASSERT_TRUE(QDir().mkdir(second));
+        } else {
+            put(second, "old second");
+        }
+        const QString chattr = "chattr";
+        if (c.second == Obstacle::Immutable && (::geteuid() != 0 || QProcess::execute(chattr, {"+i", second}) != 0)) {
+            std::cout << "[ SKIPPED ] " << c.name << ": needs root and chattr on this file system\n";
+            continue;
+        }
+        SaveFile a(first), b(second);
+        ASSERT_TRUE(a.open() && b.open());
+        a.write("new first");
+        b.write("new second");
+        const bool named = commitTogether({&a, &b});
+        if (c.second == Obstacle::Immutable)
+            QProcess::execute(chattr, {"-i", second});
+        if (c.second == Obstacle::None) {
+            EXPECT_TRUE(named);
+            EXPECT_EQ(contents(first), QByteArray("new first"));
+            EXPECT_EQ(contents(second), QByteArray("new second"));
+        } else {
+            EXPECT_FALSE(named);
+            EXPECT_TRUE(a.errorText().isEmpty()) << a.errorText().toStdString();
+            EXPECT_FALSE(b.errorText().isEmpty());
+            EXPECT_EQ(contents(first), c.firstExisted ? QByteArray("old first") : QByteArray("<missing>"));
+            if (c.second == Obstacle::Immutable) {
+                EXPECT_EQ(contents(second), QByteArray("old second"));
+            }
+        }
+        // Nothing is left beside them: no kept file, no temporary file.
+        const QStringList hidden =
+            QDir(dir.path()).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(hidden.isEmpty()) << hidden.join(' ').toStdString();
+    }
+}
+
+// The temporary name carries its writer: a target whose own name fills the
+// file system's 255 bytes must still find room for it.
+TEST(SaveFile, aTargetWithTheLongestNameIsStillWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString(120, QChar(0x00E9)) + QString(10, 'a') + ".xml"); // 254 bytes
+    ASSERT_EQ(QFile::encodeName(QFileInfo(path).fileName()).size(), 254);
+    QString error;
+    ASSERT_TRUE(writeWholeFile(path, "new", error)) << error.toStdString();
+    EXPECT_EQ(contents(path), QByteArray("new"));
 }
