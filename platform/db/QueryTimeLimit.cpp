@@ -2,7 +2,6 @@
 // the engine calls every few thousand instructions of a running statement.
 #include "platform/db/QueryTimeLimit.h"
 
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QMutex>
 #include <atomic>
@@ -41,13 +40,13 @@ int checkTime(void *data)
 
 } // namespace
 
-bool limitQueryTime(JetDatabase &db, int ms)
+bool limitQueryTime(JetDatabase &db, const QDeadlineTimer &deadline)
 {
     sqlite3 *handle = db.nativeHandle();
     if (!handle)
         return false;
     auto limit = std::make_shared<Limit>();
-    limit->deadline = QDeadlineTimer(ms);
+    limit->deadline = deadline;
     QMutexLocker lock(&limitsLock);
     limits().insert(handle, limit);
     sqlite3_progress_handler(handle, InstructionsPerCheck, checkTime, limit.get());

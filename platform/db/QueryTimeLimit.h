@@ -5,16 +5,19 @@
 // limit the engine interrupts it and the statement fails ("interrupted").
 //
 // Callers: the report templates of the print engine, for queries that come
-// from outside.
+// from outside; they hold the same deadline while they read and lay out the
+// rows, so one limit covers the whole report.
 #pragma once
 
 #include "platform/db/JetDatabase.h"
 
+#include <QDeadlineTimer>
+
 namespace platform {
 
-// From now on, statements of this desktop connection stop once `ms`
-// milliseconds have passed (false for a server connection, left alone).
-bool limitQueryTime(JetDatabase &db, int ms);
+// From now on, statements of this desktop connection stop once `deadline`
+// has passed (false for a server connection, left alone).
+bool limitQueryTime(JetDatabase &db, const QDeadlineTimer &deadline);
 
 // Whether the limit set on this connection has stopped a statement.
 bool queryTimeRanOut(const JetDatabase &db);

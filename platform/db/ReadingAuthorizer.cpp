@@ -1,6 +1,7 @@
 // The reading-only authorizer (see ReadingAuthorizer.h). SQLite asks it about
-// every action of a statement while preparing it; a refusal fails the
-// prepare with "not authorized", before anything runs.
+// every action of a statement while preparing it (and about the pragma that a
+// "pragma_" table runs when it is read); a refusal fails the statement with
+// "not authorized", before anything runs.
 #include "platform/db/ReadingAuthorizer.h"
 
 #include <QHash>
@@ -14,22 +15,24 @@ namespace {
 // The refusals, by handle: the authorizer's user data is the handle itself,
 // so nothing has to outlive the connection but this small table.
 QMutex refusalsLock;
-QHash<const sqlite3 *, QString> &refusals()
+QHash<const sqlite3 *, ReadingRefusal> &refusals()
 {
-    static QHash<const sqlite3 *, QString> table;
+    static QHash<const sqlite3 *, ReadingRefusal> table;
     return table;
 }
 
-// Pragmas that only read the schema, whatever their argument; the
-// connection's own layer (field types, keys) uses them.
-bool readingPragma(const char *name)
+bool oneOf(const char *name, std::initializer_list<const char *> names)
 {
-    static const char *const allowed[] = {"table_info",  "table_xinfo",      "index_list",    "index_info",
-                                          "index_xinfo", "foreign_key_list", "collation_list"};
-    for (const char *a : allowed)
-        if (sqlite3_stricmp(name, a) == 0)
+    for (const char *n : names)
+        if (name && sqlite3_stricmp(name, n) == 0)
             return true;
     return false;
+}
+
+// Functions that act on the engine rather than compute a value.
+bool engineFunction(const char *name)
+{
+    return oneOf(name, {"load_extension", "fts3_tokenizer", "fts5", "optimize"});
 }
 
 const char *actionName(int action)
@@ -45,14 +48,10 @@ const char *actionName(int action)
         return "ATTACH";
     case SQLITE_DETACH:
         return "DETACH";
-    case SQLITE_PRAGMA:
-        return "PRAGMA";
     case SQLITE_TRANSACTION:
         return "TRANSACTION";
     case SQLITE_SAVEPOINT:
         return "SAVEPOINT";
-    case SQLITE_FUNCTION:
-        return "FUNCTION";
     default:
         return "WRITE";
     }
@@ -60,32 +59,37 @@ const char *actionName(int action)
 
 int authorize(void *handle, int action, const char *a, const char *b, const char *, const char *)
 {
+    ReadingRefusal refusal;
     switch (action) {
     case SQLITE_SELECT:
     case SQLITE_READ:
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
-    case SQLITE_FUNCTION:
-        // Extensions could bring writing functions of their own.
-        if (sqlite3_stricmp(b, "load_extension") != 0)
+    case SQLITE_UPDATE:
+        // The first use of a table-valued function on a connection announces
+        // an update of the schema table while the engine sets the function's
+        // table up; nothing is written. A statement that does update it is
+        // refused by the engine itself ("may not be modified").
+        if (oneOf(a, {"sqlite_master", "sqlite_schema", "sqlite_temp_master", "sqlite_temp_schema"}))
             return SQLITE_OK;
+        refusal = {ReadingRefusal::Write, QStringLiteral("UPDATE ") + QString::fromUtf8(a)};
+        break;
+    case SQLITE_FUNCTION:
+        if (!engineFunction(b))
+            return SQLITE_OK;
+        refusal = {ReadingRefusal::EngineFunction, QString::fromUtf8(b)};
         break;
     case SQLITE_PRAGMA:
-        if (readingPragma(a))
-            return SQLITE_OK;
+        refusal = {ReadingRefusal::Pragma, QString::fromUtf8(a)};
         break;
     default:
+        refusal = {ReadingRefusal::Write, QString::fromLatin1(actionName(action))};
+        if ((action == SQLITE_INSERT || action == SQLITE_DELETE || action == SQLITE_ATTACH) && a)
+            refusal.what += QLatin1Char(' ') + QString::fromUtf8(a);
         break;
     }
-    QString what = QString::fromLatin1(actionName(action));
-    if (action == SQLITE_PRAGMA || action == SQLITE_FUNCTION)
-        what += QLatin1Char(' ') + QString::fromUtf8(action == SQLITE_FUNCTION ? b : a);
-    else if ((action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) && a)
-        what += QLatin1Char(' ') + QString::fromUtf8(a);
-    else if (action == SQLITE_ATTACH && a)
-        what += QLatin1Char(' ') + QString::fromUtf8(a);
     QMutexLocker lock(&refusalsLock);
-    refusals().insert(static_cast<const sqlite3 *>(handle), what);
+    refusals().insert(static_cast<const sqlite3 *>(handle), refusal);
     return SQLITE_DENY;
 }
 
@@ -103,10 +107,10 @@ bool allowReadingOnly(JetDatabase &db)
     return sqlite3_set_authorizer(handle, authorize, handle) == SQLITE_OK;
 }
 
-QString refusedAction(const JetDatabase &db)
+ReadingRefusal takeReadingRefusal(const JetDatabase &db)
 {
     QMutexLocker lock(&refusalsLock);
-    return refusals().value(db.nativeHandle());
+    return refusals().take(db.nativeHandle());
 }
 
 } // namespace platform

@@ -1,11 +1,16 @@
 // Holds a desktop connection to reading: an authorizer on the engine's
-// handle that lets statements read tables and call functions, and refuses
-// everything else when the statement is prepared (every write, ATTACH and
-// DETACH, transactions, and every pragma but the few that read the schema).
-// A connection opened read-only still lets "ATTACH" create a file; this
-// closes that door for statements that come from outside (report
-// templates). VACUUM never reaches an authorizer: such callers also refuse
-// a statement that sqlite3_stmt_readonly says writes.
+// handle that lets statements read tables, views and table-valued functions
+// (json_each...) and call functions, and refuses everything else when the
+// statement is prepared: every write, ATTACH and DETACH, transactions, every
+// pragma (as a statement or as a "pragma_" table), and the few functions
+// that reach into the engine itself rather than compute a value
+// (load_extension loads code; fts3_tokenizer gives the address of the
+// engine's tokenizer and registers new ones; fts5 hands out the engine's
+// interface; optimize rewrites a full-text index). A connection opened
+// read-only still lets "ATTACH" create a file; this closes that door for
+// statements that come from outside (report templates). VACUUM never reaches
+// an authorizer: such callers also refuse a statement that
+// sqlite3_stmt_readonly says writes.
 //
 // Callers: the report templates of the print engine, right after opening
 // their source.
@@ -19,11 +24,22 @@ namespace platform {
 
 // Installs the authorizer on the desktop connection (false for a server
 // connection, which is left alone). The last refusal is kept for
-// refusedAction.
+// takeReadingRefusal.
 bool allowReadingOnly(JetDatabase &db);
 
-// What the authorizer last refused on this connection ("ATTACH", "VACUUM",
-// "PRAGMA journal_mode", "INSERT tbl"...), empty when nothing was refused.
-QString refusedAction(const JetDatabase &db);
+// What the authorizer last refused on a connection, and why; forgotten once
+// taken, so that a later failure is never blamed on it. A refusal fails the
+// statement being prepared, or the step of one that reads a "pragma_" table.
+struct ReadingRefusal {
+    enum Kind {
+        None,
+        Write,          // what: "ATTACH <file>", "DELETE <table>", "TRANSACTION"...
+        Pragma,         // what: the pragma's name
+        EngineFunction, // what: the function's name
+    };
+    Kind kind = None;
+    QString what;
+};
+ReadingRefusal takeReadingRefusal(const JetDatabase &db);
 
 } // namespace platform

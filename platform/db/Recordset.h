@@ -50,6 +50,11 @@ struct FieldInfo {
 class Recordset;
 using RecordsetPtr = std::shared_ptr<Recordset>;
 
+// A value as a recordset reads it: `raw`, as the engine gives it, in the type
+// that the field's DAO type code gives (see "Values" above). For callers
+// that step a statement of their own.
+QVariant fieldValue(const QVariant &raw, int fieldType);
+
 // A handle on one field of one recordset (ADO Field / DAO Field).
 class Field
 {

@@ -297,10 +297,15 @@ QList<Row> Recordset::Store::readRows(const QString &sql, const QVariantList &va
 
 QVariant Recordset::Store::normalized(const QVariant &raw, const FieldInfo &f) const
 {
+    return fieldValue(raw, f.type);
+}
+
+QVariant fieldValue(const QVariant &raw, int fieldType)
+{
     if (raw.isNull() || !raw.isValid())
         return QVariant();
     bool ok = false;
-    switch (f.type) {
+    switch (fieldType) {
     case FieldBoolean:
         if (raw.typeId() == QMetaType::Bool)
             return raw;

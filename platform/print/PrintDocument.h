@@ -211,6 +211,10 @@ public:
     void endTable();
     void addTable(const QString &format, const QStringList &header, const QStringList &body, qint32 headerShade,
                   qint32 bodyShade, bool continuation);
+    // Lays out the rows received so far, as anything drawn after them would;
+    // the table stays open for its further rows. A caller that adds many rows
+    // can so lay them out as they come and stop between two of them.
+    void layOutTableRows() { touch(); }
     // Number of the last body row added to the table not yet laid out (0: none).
     int tableRows() const;
     // Sets the bold flag of one cell of a row not yet laid out.

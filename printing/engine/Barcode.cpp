@@ -55,12 +55,29 @@ QString texteRefus(int erreur)
     return QStringLiteral("Problème avec IDAuto.BarCode (IDAutomationLinear5.dll). Contacter KAV ! (%1)").arg(erreur);
 }
 
+// Characters of the data that a message quotes at most.
+constexpr qsizetype CitationMax = 40;
+
+// The data as a message quotes it: a long text only by its start, followed by
+// "..." and its length, so that the message stays readable.
+QString citation(const QString &data)
+{
+    if (data.size() <= CitationMax)
+        return QLatin1Char('"') + data + QLatin1Char('"');
+    // Never half of a character outside the basic plane.
+    const qsizetype n = data.at(CitationMax - 1).isHighSurrogate() ? CitationMax - 1 : CitationMax;
+    qsizetype caracteres = 0;
+    for (const QChar c : data)
+        caracteres += !c.isLowSurrogate();
+    return QStringLiteral("\"%1...\" (%2 characters)").arg(data.left(n)).arg(caracteres);
+}
+
 // Data a symbology refuses is said at every call, with what was refused and
 // why, so that each wrong label of a document can be found.
 void refus(int erreur, int symbology, const QString &data, const QString &raison)
 {
     framework::frm_Message(texteRefus(erreur) +
-                           QStringLiteral("\nBarcode %1 \"%2\": %3").arg(symbology).arg(data, raison));
+                           QStringLiteral("\nBarcode %1 %2: %3").arg(symbology).arg(citation(data), raison));
 }
 
 // The symbol's own digit counts (see Symbologie); "" when the data fits them.

@@ -34,8 +34,9 @@ namespace printing {
 // bars 0.75 cm high, no human-readable text, and gives the height drawn in
 // `hauteur` (twips). Data the symbology refuses (or an unknown symbology)
 // draws nothing, gives a height of 0 and is said at every call, with the
-// symbology, the data and the reason; an encoder that cannot be created is
-// said once per run.
+// symbology, the data (a long one by its first 40 characters, "..." and its
+// length) and the reason; an encoder that cannot be created is said once per
+// run.
 void ImprimerCodeBarre(const QString &data, int symbology, float x, float y, float &hauteur);
 
 // The run starts again: the refusal will be said again (tests).

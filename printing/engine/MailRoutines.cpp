@@ -5,7 +5,6 @@
 #include "platform/os/DesktopOpener.h"
 #include "platform/os/MessageSink.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace printing {
@@ -41,16 +40,60 @@ QString encode(const QString &valeur, const QByteArray &garder = QByteArray())
     return QString::fromLatin1(QUrl::toPercentEncoding(valeur, garder));
 }
 
-// A list of addresses as the recipients of a mailto address: split at ";"
-// and ",", each address percent-encoded but for its "@", joined by ",". A
-// "?", "&" or "=" inside an address is then part of that address and can
-// never start a header of its own (an attachment, a hidden recipient); a
-// leading "mailto:" is dropped, as the scheme is not part of an address.
+// The addresses of a list, split at the "," and ";" between them and never
+// at one inside a quoted display name ("Dupont, Jo" <jo@x.be>), an angle
+// address or a comment, as mail addresses are written (RFC 5322); a "\"
+// inside quotes or a comment escapes the next character.
+QStringList separerAdresses(const QString &liste)
+{
+    QStringList adresses;
+    QString courante;
+    bool guillemets = false;
+    bool chevrons = false;
+    int commentaires = 0;
+    for (qsizetype i = 0; i < liste.size(); ++i) {
+        const QChar c = liste[i];
+        if (guillemets || commentaires > 0) {
+            courante += c;
+            if (c == QLatin1Char('\\') && i + 1 < liste.size())
+                courante += liste[++i];
+            else if (guillemets)
+                guillemets = c != QLatin1Char('"');
+            else if (c == QLatin1Char('('))
+                ++commentaires; // comments nest
+            else if (c == QLatin1Char(')'))
+                --commentaires;
+            continue;
+        }
+        if (!chevrons && (c == QLatin1Char(',') || c == QLatin1Char(';'))) {
+            adresses << courante;
+            courante.clear();
+            continue;
+        }
+        courante += c;
+        if (c == QLatin1Char('"'))
+            guillemets = true;
+        else if (c == QLatin1Char('('))
+            commentaires = 1;
+        else if (c == QLatin1Char('<'))
+            chevrons = true;
+        else if (c == QLatin1Char('>'))
+            chevrons = false;
+    }
+    adresses << courante;
+    return adresses;
+}
+
+// A list of addresses as the recipients of a mailto address: split as
+// above, each address (display name included) percent-encoded but for its
+// "@", joined by ",". A "?", "&", "=" or "," inside an address is then part
+// of that address and can never start a header of its own (an attachment, a
+// hidden recipient) or another recipient; a leading "mailto:" is dropped, as
+// the scheme is not part of an address.
 QString adresses(const QString &liste)
 {
-    static const QRegularExpression separateurs(QStringLiteral("[;,]"));
     QStringList encodees;
-    for (QString adresse : liste.split(separateurs)) {
+    for (QString adresse : separerAdresses(liste)) {
         adresse = adresse.trimmed();
         if (adresse.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
             adresse = adresse.mid(7).trimmed();

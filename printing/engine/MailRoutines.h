@@ -23,8 +23,9 @@ void OuvrirDocumentShell(QWidget *fenetre, const QString &cible);
 // Opens "mailto:" + to with the non-empty parts CC, BCC, Subject and Body as
 // its query. Values are percent-encoded, so an "&", "?" or "#" in a subject
 // or body stays in it; to, cc and bcc are lists of addresses separated by
-// ";" or ",", each taken as an address only. Attachments cannot travel in a mailto address: a
-// non-empty one is said and left out.
+// ";" or "," (not one inside a quoted display name, an angle address or a
+// comment), each taken as an address only. Attachments cannot travel in a
+// mailto address: a non-empty one is said and left out.
 void EnvoyerMailto(QWidget *fenetre, const QString &to, const QString &cc, const QString &bcc, const QString &subject,
                    const QString &body, const QString &attachment);
 

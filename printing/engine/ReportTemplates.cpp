@@ -2,26 +2,22 @@
 // reports folder and printing its rows as one table.
 #include "printing/engine/ReportTemplates.h"
 
-#include "framework/forms/BusyCursor.h"
-#include "framework/data/DataLayerLink.h"
-#include "framework/forms/MessageBox.h"
 #include "framework/Translation.h"
 #include "framework/XmlRoutines.h"
+#include "framework/data/DataLayerLink.h"
+#include "framework/forms/BusyCursor.h"
+#include "framework/forms/MessageBox.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/JetDatabase.h"
 #include "platform/os/MessageSink.h"
-#include "platform/db/QueryTimeLimit.h"
-#include "platform/db/ReadingAuthorizer.h"
-#include "platform/db/Recordset.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrintTables.h"
+#include "printing/engine/ReportQuery.h"
 #include "printing/frmImprimer.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <optional>
-#include <sqlite3.h>
 
 namespace printing {
 
@@ -29,6 +25,8 @@ QString NomRapport;
 bool SansModeleDefaut = false;
 QString SourceRapport;
 int DureeMaxRapportMs = DureeMaxRapportDefautMs;
+qint64 OctetsMaxValeurRapport = OctetsMaxValeurRapportDefaut;
+qint64 OctetsMaxRapport = OctetsMaxRapportDefaut;
 
 namespace {
 
@@ -161,50 +159,6 @@ Recherche trouverRapport(const QString &nom)
     return recherche;
 }
 
-// What makes a report's query unfit to run on its source, or "": a syntax
-// error, a second statement after the first, or a statement that would
-// write (the connection's authorizer refuses writes, attachments and
-// pragmas while preparing; VACUUM is caught as a statement that writes).
-// `instruction` receives the statement in the engine's dialect, without
-// what follows it (a ";", blanks, comments).
-QString verifierRequete(platform::JetDatabase &db, const QString &requete, QString &instruction)
-{
-    sqlite3 *handle = db.nativeHandle();
-    if (!handle)
-        return QStringLiteral("the source is not a desktop database");
-    const QByteArray texte = db.nativeSql(requete).toUtf8();
-    const char *suite = nullptr;
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(handle, texte.constData(), int(texte.size()), &stmt, &suite) != SQLITE_OK) {
-        const QString refus = platform::refusedAction(db);
-        const QString erreur = QString::fromUtf8(sqlite3_errmsg(handle));
-        sqlite3_finalize(stmt);
-        return refus.isEmpty() ? erreur : QStringLiteral("the query may only read (%1 refused)").arg(refus);
-    }
-    if (!stmt)
-        return QStringLiteral("the query is empty");
-    const bool lecture = sqlite3_stmt_readonly(stmt);
-    sqlite3_finalize(stmt);
-    instruction = QString::fromUtf8(texte.left(suite ? suite - texte.constData() : texte.size()))
-                      .remove(QRegularExpression(QStringLiteral("[\\s;]+$")));
-    if (!lecture)
-        return QStringLiteral("the query may only read (%1 refused)")
-            .arg(requete.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty));
-    // What follows the first statement: only blanks, ";" and comments.
-    const char *fin = texte.constData() + texte.size();
-    while (suite && suite < fin) {
-        sqlite3_stmt *autre = nullptr;
-        const char *apres = nullptr;
-        const int rc = sqlite3_prepare_v2(handle, suite, int(fin - suite), &autre, &apres);
-        const bool instruction = autre != nullptr || rc != SQLITE_OK;
-        sqlite3_finalize(autre);
-        if (instruction)
-            return QStringLiteral("the query holds more than one statement");
-        suite = apres;
-    }
-    return {};
-}
-
 // Gives the report's fields their column slots, as many as fit the page
 // (`champs`: the field of each slot); the captions of the others.
 QStringList placerColonnes(const Rapport &r, double largeurUtile, QList<int> &champs)
@@ -236,62 +190,59 @@ QStringList placerColonnes(const Rapport &r, double largeurUtile, QList<int> &ch
     return horsPage;
 }
 
-// The rows of the report as one table; a database error's text, or "".
+// The rows of the report as one table; why it is not printed, or "". The
+// time limit runs from the opening of the source to the last row laid out.
 QString imprimerLignes(platform::PrintDocument &doc, const QString &nom, const Rapport &r)
 {
+    BornesRequete bornes;
+    bornes.lignes = MaxLignesRapport;
+    bornes.octetsValeur = OctetsMaxValeurRapport;
+    bornes.octetsTotal = OctetsMaxRapport;
+    bornes.dureeMs = DureeMaxRapportMs;
+    bornes.echeance = QDeadlineTimer(DureeMaxRapportMs);
     platform::DbError erreur;
     const platform::DatabasePtr db = platform::JetDatabase::openFile(SourceRapport, true, &erreur);
     if (!db)
         return erreur.description;
-    platform::allowReadingOnly(*db);
-    platform::limitQueryTime(*db, DureeMaxRapportMs);
-    QString instruction;
-    if (const QString refus = verifierRequete(*db, r.Requete, instruction); !refus.isEmpty())
+    ViderColonnes();
+    QList<int> champs;
+    const double largeurUtile = doc.pageWidth() - doc.marginLeft() - doc.marginRight();
+    const QStringList horsPage = placerColonnes(r, largeurUtile, champs);
+    QStringList colonnes;
+    for (const int c : champs)
+        colonnes << r.Champs[c].Colonne;
+    QList<QStringList> lignes;
+    if (const QString refus = LireRequeteRapport(*db, r.Requete, colonnes, bornes, lignes); !refus.isEmpty())
         return refus;
-    try {
-        // Read through a bound: a query without end (a recursive one) stops
-        // one row past it instead of filling the memory.
-        // (The statement is already in the engine's dialect, which its
-        // rewrite leaves as it is.)
-        const QString borne =
-            QStringLiteral("SELECT * FROM (\n%1\n) LIMIT %2").arg(instruction, QString::number(MaxLignesRapport + 1));
-        const platform::RecordsetPtr rs = platform::Recordset::open(db, borne);
-        if (rs->recordCount() > MaxLignesRapport)
-            return QStringLiteral("the query gives more than %1 rows; the report is not printed").arg(MaxLignesRapport);
-        ViderColonnes();
-        QList<int> champs;
-        const QStringList horsPage = placerColonnes(r, doc.pageWidth() - doc.marginLeft() - doc.marginRight(), champs);
-        if (!horsPage.isEmpty())
-            framework::frm_Message(
-                nom + QStringLiteral(" : ") +
-                    QStringLiteral("columns %1 do not fit the page width (%2 twips) and are left out")
-                        .arg(horsPage.join(QStringLiteral(", ")),
-                             QString::number(qRound(doc.pageWidth() - doc.marginLeft() - doc.marginRight()))),
-                QString(), platform::MsgExclamation);
-        TableauColonnes &t = ColonnesTableau;
-        if (t.NbColonnes == 0)
-            return {};
-        DebuterTableau();
-        bool ligne = false;
-        for (; !rs->eof(); rs->moveNext()) {
-            for (int k = 0; k < t.NbColonnes; ++k)
-                t.Colonnes[k + 1].Texte = rs->value(r.Champs[champs[k]].Colonne).toString();
-            AjouterLigneTableau();
-            ligne = true;
-        }
-        // No rows: the header row still shows what the report holds.
-        if (!ligne)
-            AjouterLigneTableau();
-        TerminerTableau();
+    if (!horsPage.isEmpty())
+        framework::frm_Message(nom + QStringLiteral(" : ") +
+                                   QStringLiteral("columns %1 do not fit the page width (%2 twips) and are left out")
+                                       .arg(horsPage.join(QStringLiteral(", ")), QString::number(qRound(largeurUtile))),
+                               QString(), platform::MsgExclamation);
+    TableauColonnes &t = ColonnesTableau;
+    if (t.NbColonnes == 0)
         return {};
-    } catch (const platform::DbException &e) {
-        if (platform::queryTimeRanOut(*db))
-            return QStringLiteral("the query runs longer than %1 s; the report is not printed")
-                .arg(QString::number(DureeMaxRapportMs / 1000.0));
-        return e.error().description;
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
+    DebuterTableau();
+    // Each row is laid out as it is added, so that the clock is read between
+    // rows; a report out of time leaves an empty document, as any refusal.
+    for (QStringList &ligne : lignes) {
+        for (int k = 0; k < t.NbColonnes; ++k)
+            t.Colonnes[k + 1].Texte = ligne[k];
+        ligne = QStringList(); // laid out below: its texts are no longer needed
+        AjouterLigneTableau();
+        doc.layOutTableRows();
+        if (bornes.echeance.hasExpired()) {
+            doc.killDoc();
+            ViderColonnes();
+            doc.startDoc();
+            return DureeRapportDepassee(bornes);
+        }
     }
+    // No rows: the header row still shows what the report holds.
+    if (lignes.isEmpty())
+        AjouterLigneTableau();
+    TerminerTableau();
+    return {};
 }
 
 } // namespace
@@ -347,6 +298,8 @@ void resetReportTemplates()
     SansModeleDefaut = false;
     SourceRapport.clear();
     DureeMaxRapportMs = DureeMaxRapportDefautMs;
+    OctetsMaxValeurRapport = OctetsMaxValeurRapportDefaut;
+    OctetsMaxRapport = OctetsMaxRapportDefaut;
 }
 
 } // namespace printing

@@ -18,21 +18,32 @@ extern QString NomRapport;    // the report to print; emptied by ImprimerRapport
 extern bool SansModeleDefaut; // skip "KAV.xml" and the translation of captions
 extern QString SourceRapport; // the desktop database the report's query reads; emptied with NomRapport by
                               // TerminerDocument
-// The time a report's query may run; a query that outlasts it (an endless
-// one that sorts yields no row for the row bound to stop) is refused.
+// The bounds of a report (tests shorten them; resetReportTemplates restores
+// them). The time runs from the opening of the source to the last row laid
+// out: a query that outlasts it (an endless one that sorts yields no row for
+// the row bound to stop), or rows that take longer to read and lay out, are
+// refused. A value (text counted in UTF-8), and the values of one printed row
+// together, may be at most 1 MB, since the clock is read between rows and one
+// row is laid out whole; the values the report prints at most 16 MB in all
+// (some 5,000 pages of text).
 constexpr int DureeMaxRapportDefautMs = 60000;
-extern int DureeMaxRapportMs; // tests shorten it; resetReportTemplates restores it
+extern int DureeMaxRapportMs;
+constexpr qint64 OctetsMaxValeurRapportDefaut = qint64(1) << 20;
+extern qint64 OctetsMaxValeurRapport;
+constexpr qint64 OctetsMaxRapportDefaut = qint64(16) << 20;
+extern qint64 OctetsMaxRapport;
 
 // Prints the report NomRapport. No name: "Report = ''!"; no template holding
 // it: "Report not found ! " + the name, followed by one line for each file
 // that could not be read and for a report of that name that is malformed.
 // The query runs on SourceRapport opened read-only, may only read (one
-// statement; writes, ATTACH, VACUUM and pragmas refused) and may give at
-// most 50,000 rows. A source that cannot be opened or a query that fails or
-// is refused is said, and the document is still ended. A query that runs
-// longer than DureeMaxRapportMs is stopped and said. Columns that do not
-// fit the page are said and left out; a report without rows prints its
-// header row. NomRapport is emptied in every case.
+// statement reading tables and views; writes, ATTACH, VACUUM, pragmas and
+// the functions that act on the engine refused, each with its reason) and
+// may give at most 50,000 rows, within the byte bounds above. A source that
+// cannot be opened, or a query that fails, is refused or passes a bound, is
+// said, and the document is still ended, empty. Columns that do not fit the
+// page are said and left out; a report without rows prints its header row.
+// NomRapport is emptied in every case.
 void ImprimerRapport();
 
 // Back to the state at the start of a run (tests).

@@ -172,6 +172,32 @@ TEST_F(Barcodes, refusedDataIsSaidAtEveryCall)
     EXPECT_EQ(opsOnPage(), before);
 }
 
+// A refused 5,000-character Code 128 was quoted whole in its message.
+TEST_F(Barcodes, refusedLongDataIsQuotedByItsStart)
+{
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    const struct {
+        QString data;
+        int symbology;
+        QString quoted;
+    } cases[] = {
+        {QString(5000, 'A'), 13, "\"" + QString(40, 'A') + "...\" (5000 characters)"},
+        // Cut before a character outside the basic plane, never inside it.
+        {QString(39, 'B') + emoji + "BB", 13, "\"" + QString(39, 'B') + "...\" (42 characters)"},
+        {QString(40, u'é'), 0, "\"" + QString(40, u'é') + "\""},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        float height = -1;
+        ImprimerCodeBarre(c.data, c.symbology, 1440, 2000, height);
+        EXPECT_EQ(height, 0);
+        ASSERT_EQ(messages.size(), 1);
+        const QString text = messages[0].text;
+        EXPECT_TRUE(text.contains(QString("Barcode %1 %2: ").arg(c.symbology).arg(c.quoted))) << text.toStdString();
+        EXPECT_LT(text.size(), 300) << text.toStdString();
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)

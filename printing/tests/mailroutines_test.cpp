@@ -145,6 +145,34 @@ TEST_F(MailRoutines, recipientsAreAddressesOnly)
     EXPECT_EQ(openedAddress(), cases[0].expected);
 }
 
+// A "," or ";" inside a quoted display name split it into two recipients
+// ("\"Evil" and "Guy\" <a@b.c>"), the second one not an address at all.
+TEST_F(MailRoutines, quotedNamesAndAngleAddressesStayOneRecipient)
+{
+    const struct {
+        QString list;
+        QStringList recipients;
+    } cases[] = {
+        {"\"Evil, Guy\" <a@b.c>", {"\"Evil, Guy\" <a@b.c>"}},
+        {"\"Dupont; Jo\" <jo@x.be>, c@d.be", {"\"Dupont; Jo\" <jo@x.be>", "c@d.be"}},
+        {"\"Dupont \\\", Jo\" <jo@x.be>;c@d.be", {"\"Dupont \\\", Jo\" <jo@x.be>", "c@d.be"}},
+        {"Jo <\"jo,x\"@x.be>, c@d.be", {"Jo <\"jo,x\"@x.be>", "c@d.be"}},
+        {"jo@x.be (Dupont, (atelier; sud) Jo), c@d.be", {"jo@x.be (Dupont, (atelier; sud) Jo)", "c@d.be"}},
+    };
+    for (const auto &c : cases) {
+        starts.clear();
+        EnvoyerMailto(nullptr, c.list, "", "", "", "", "");
+        const QString address = openedAddress();
+        ASSERT_TRUE(address.startsWith("mailto:")) << address.toStdString();
+        // What a mail handler reads back: the recipients split at the
+        // unencoded "," only, each decoded.
+        QStringList read;
+        for (const QString &r : address.mid(7).split(','))
+            read << QUrl::fromPercentEncoding(r.toUtf8());
+        EXPECT_EQ(read, c.recipients) << c.list.toStdString();
+    }
+}
+
 // The hand-over with a real handler: a stand-in xdg-email first on PATH that
 // records its arguments and then lives on as a mail client would.
 class MailHandover : public PrintFixture

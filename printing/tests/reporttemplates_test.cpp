@@ -203,7 +203,7 @@ TEST_F(ReportTemplates, queryMayOnlyReadAndHoldOneStatement)
     } cases[] = {
         {"VACUUM INTO '" + copy + "'", "the query may only read (VACUUM refused)"},
         {"ATTACH '" + copy + "' AS x", "the query may only read (ATTACH " + copy + " refused)"},
-        {"PRAGMA journal_mode=DELETE", "the query may only read (PRAGMA journal_mode refused)"},
+        {"PRAGMA journal_mode=DELETE", "the query uses pragma journal_mode, which reports do not allow"},
         {"DELETE FROM tbl_Tarifs", "the query may only read (DELETE tbl_Tarifs refused)"},
         {"INSERT INTO tbl_Tarifs (IdTarif, PtrIdVersion) VALUES (9, 1)",
          "the query may only read (INSERT tbl_Tarifs refused)"},
@@ -242,13 +242,115 @@ TEST_F(ReportTemplates, rowsOfAReportAreBounded)
     t.restart();
     EXPECT_EQ(print("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
                     "SELECT i AS tNom FROM n ORDER BY i DESC"),
-              QStringList{"R : the query runs longer than 1.5 s; the report is not printed"});
+              QStringList{"R : reading and laying out the report take longer than 1.5 s; the report is not printed"});
     EXPECT_LT(t.elapsed(), 10000);
     EXPECT_TRUE(QFileInfo::exists(pdf));
 
     // The limit runs from the opening of each report's source.
     EXPECT_TRUE(print("SELECT tNom FROM tbl_Tarifs ORDER BY IdTarif").isEmpty());
     EXPECT_TRUE(pdfText().contains("Chassis oscillo"));
+}
+
+// Queries that only read were refused as if they wrote ("UPDATE
+// sqlite_master refused" for any table-valued function) or failed with a
+// syntax error (a pragma statement), while fts3_tokenizer printed the
+// address of the engine's tokenizer.
+TEST_F(ReportTemplates, readingQueriesRunOrAreRefusedWithTheirReason)
+{
+    const struct {
+        QString query;
+        QString fault; // "": printed
+    } cases[] = {
+        {"SELECT user_version AS tNom FROM pragma_user_version",
+         "the query uses pragma user_version, which reports do not allow"},
+        {"PRAGMA table_info(tbl_Tarifs)", "the query uses pragma table_info, which reports do not allow"},
+        {"SELECT name AS tNom FROM pragma_table_info('tbl_Tarifs')",
+         "the query uses pragma table_info, which reports do not allow"},
+        {"SELECT hex(fts3_tokenizer('simple')) AS tNom",
+         "the query calls fts3_tokenizer, which acts on the database engine; reports do not allow it"},
+        {"SELECT load_extension('libx') AS tNom",
+         "the query calls load_extension, which acts on the database engine; reports do not allow it"},
+        {"EXPLAIN SELECT tNom FROM tbl_Tarifs",
+         "the query explains a statement instead of running it, which reports do not allow"},
+        {"SELECT value AS tNom FROM json_each('[\"Chassis oscillo\"]')", ""},
+        {"SELECT tNom FROM tbl_Tarifs WHERE tNom IN (SELECT value FROM json_each('[\"Chassis oscillo\"]'))", ""},
+    };
+    for (const auto &c : cases) {
+        const QStringList said = print(c.query);
+        if (c.fault.isEmpty()) {
+            EXPECT_TRUE(said.isEmpty()) << c.query.toStdString() << ": " << said.join("/").toStdString();
+            EXPECT_TRUE(pdfText().contains("Chassis oscillo")) << c.query.toStdString();
+        } else {
+            EXPECT_EQ(said, QStringList{"R : " + c.fault}) << c.query.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(pdf)) << "the document is still ended";
+        }
+    }
+}
+
+// Twelve rows of 100 MB values ran three minutes past the time limit and
+// took 7.6 GB: values and their total had no bound.
+TEST_F(ReportTemplates, bytesOfAReportAreBounded)
+{
+    const auto rows = [](int n) {
+        return QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n);
+    };
+    QElapsedTimer t;
+    t.start();
+    // The bounds as they stand: 1 MB a value or a row, 16 MB in all.
+    EXPECT_EQ(
+        print(rows(12) + "SELECT randomblob(100000000) AS tNom FROM n"),
+        QStringList{"R : a value of the query (or a row it sorts) is larger than 1 MB; the report is not printed"});
+    EXPECT_EQ(print(rows(17) + "SELECT hex(zeroblob(524288)) AS tNom FROM n"),
+              QStringList{"R : the query gives more than 16 MB of values; the report is not printed"});
+    EXPECT_LT(t.elapsed(), 10000);
+
+    OctetsMaxValeurRapport = 1000;
+    OctetsMaxRapport = 5000;
+    const QString two = "<field column=\"tNom\"/><field column=\"b\"/>";
+    const struct {
+        QString query;
+        QString fields;
+        QString fault; // "": printed
+    } cases[] = {
+        {"SELECT hex(zeroblob(501)) AS tNom", "",
+         "a value of the query (or a row it sorts) is larger than 1000 bytes; the report is not printed"},
+        // Made inside the engine and never given: refused all the same.
+        {"SELECT length(hex(zeroblob(501))) AS tNom", "",
+         "a value of the query (or a row it sorts) is larger than 1000 bytes; the report is not printed"},
+        {"SELECT hex(zeroblob(300)) AS tNom, hex(zeroblob(300)) AS b", two,
+         "a row of the report is larger than 1000 bytes; the report is not printed"},
+        {rows(12) + "SELECT hex(zeroblob(250)) AS tNom FROM n", "",
+         "the query gives more than 5000 bytes of values; the report is not printed"},
+        // Texts count in UTF-8: 12 values of 300 characters, 600 bytes.
+        {rows(12) + "SELECT replace(hex(zeroblob(150)), '0', 'é') AS tNom FROM n", "",
+         "the query gives more than 5000 bytes of values; the report is not printed"},
+        {rows(12) + "SELECT hex(zeroblob(100)) AS tNom, hex(zeroblob(100)) AS b FROM n", two, ""},
+        // A column the report does not print costs nothing.
+        {rows(12) + "SELECT 'Chassis oscillo' AS tNom, hex(zeroblob(450)) AS b FROM n", "", ""},
+    };
+    for (const auto &c : cases) {
+        const QStringList said = c.fields.isEmpty() ? print(c.query) : print(c.query, c.fields);
+        EXPECT_EQ(said, c.fault.isEmpty() ? QStringList() : QStringList{"R : " + c.fault}) << c.query.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(pdf)) << "the document is still ended";
+        if (!c.fault.isEmpty()) {
+            EXPECT_TRUE(pdfText().trimmed().isEmpty()) << "a refused report prints nothing";
+        }
+    }
+}
+
+// The time limit stopped the query only: rows read at once then took as
+// long as they took to lay out (here some seconds).
+TEST_F(ReportTemplates, timeLimitCoversTheLayingOut)
+{
+    const QString query = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                          "SELECT 'Ligne ' || i || replace(hex(zeroblob(200)), '0000', ' mot') AS tNom FROM n";
+    DureeMaxRapportMs = 500;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(print(query),
+              QStringList{"R : reading and laying out the report take longer than 0.5 s; the report is not printed"});
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_FALSE(pdfText().contains("Ligne")) << "a report out of time prints nothing";
 }
 
 // No rows printed a blank page without captions, and columns past the page
