@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
@@ -48,6 +49,8 @@ QList<qint64> releasedChildren;
 // Set once the hand-over file was refused: from then on this process neither
 // reads nor writes it.
 bool handOverRefused = false;
+// Set while this process runs a child as its parent.
+bool actingAsParent = false;
 
 QString doneEventName(qint64 window, qint64 parentPid)
 {
@@ -80,19 +83,22 @@ bool refusedHandOver(bool say = true)
     return true;
 }
 
-// Without its hand-over file a program cannot do its job: a refused one ends
+// Without its hand-over file a child cannot do its job: a refused one ends
 // the run as failed (status 1) through its unload path, which then writes
 // nothing to the file and cannot signal a parent it never learnt of; the
-// parent's wait ends with the child's exit.
+// parent's wait ends with the child's exit. A parent that meets a refused
+// file while it waits reads the defaults and waits on for that end.
 QVariant readProc(int kind, const QString &section, const QString &key, const QString &defaultValue)
 {
-    if (refusedHandOver())
+    if (!refusedHandOver()) {
+        const QVariant value = api_ReadIni(kind, FichierProcessus, section, key, defaultValue);
+        // Made a FIFO between the check and the read, it was said by the reader.
+        if (!refusedHandOver(false))
+            return value;
+    }
+    if (!actingAsParent)
         platform::endProgram(1);
-    const QVariant value = api_ReadIni(kind, FichierProcessus, section, key, defaultValue);
-    // Made a FIFO between the check and the read: the reader said it.
-    if (refusedHandOver(false))
-        platform::endProgram(1);
-    return value;
+    return defaultValue; // the callers convert it as they convert a value read
 }
 
 qint64 readWhole(const QString &section, const QString &key, const QString &defaultValue)
@@ -464,6 +470,8 @@ bool ph_RunChildProgram(const QString &program, int slot, QWidget *parentForm, b
     // Each job looks at the hand-over file afresh: one the user has mended
     // since an earlier refusal serves again.
     handOverRefused = false;
+    actingAsParent = true;
+    const auto notParentAnyMore = qScopeGuard([] { actingAsParent = false; });
     const bool gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
     if (gui)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -570,6 +578,7 @@ void resetHandover()
     ProcessusEnfants.fill(0);
     releasedChildren.clear();
     handOverRefused = false;
+    actingAsParent = false;
 }
 
 } // namespace framework
