@@ -2,12 +2,14 @@
 // Its window's end is the program's end, also when the session asks it to
 // end with a signal.
 #include "dbconvert/frmMDB2SQL.h"
+#include "platform/os/ProgramStart.h"
 #include "platform/os/TerminationSignals.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    platform::prepareProgramStart();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("basemover"));
     platform::closeWindowsOnTermination();

@@ -7,11 +7,13 @@
 #include "export/Exportation.h"
 #include "framework/forms/frmInterface.h"
 #include "platform/db/JetDatabase.h"
+#include "platform/os/ProgramStart.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    platform::prepareProgramStart();
     platform::useDesktopFilesFromOneThread();
     QApplication app(argc, argv);
     datalayer::setProgramVariant(datalayer::Program::Lotcourier);

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
@@ -45,6 +46,12 @@ constexpr int kSliceMs = 250;
 // Children released from their slot after reporting done; reaped once they end.
 QList<qint64> releasedChildren;
 
+// Set once the hand-over file was refused: from then on this process neither
+// reads nor writes it.
+bool handOverRefused = false;
+// Set while this process runs a child as its parent.
+bool actingAsParent = false;
+
 QString doneEventName(qint64 window, qint64 parentPid)
 {
     return QStringLiteral("EventDone_%1_%2").arg(window).arg(parentPid);
@@ -55,18 +62,43 @@ QString waitEventName(qint64 window, qint64 parentPid)
     return QStringLiteral("EventWait_%1_%2").arg(window).arg(parentPid);
 }
 
-QVariant readProc(int kind, const QString &section, const QString &key, const QString &defaultValue)
+// Whether the hand-over file is one the programs refuse: not a small regular
+// file (a FIFO, a link to a device, a huge file). The first refusal is said
+// (unless the reader already said it); every later read or write of the file
+// in this process is skipped without a word, so that a child's replies (its
+// window number, its position at unload) do not each raise another message.
+bool refusedHandOver(bool say = true)
 {
+    if (handOverRefused)
+        return true;
     if (FichierProcessus.isEmpty())
         ph_SetProcFileName();
-    const QVariant value = api_ReadIni(kind, FichierProcessus, section, key, defaultValue);
-    // Without its hand-over file a program cannot do its job: one that is
-    // not a small regular file (a FIFO, a link to a device), refused and
-    // said by the reader, ends the run as failed through its unload path.
-    const int refused = platform::checkBoundedFile(FichierProcessus);
-    if (refused == EINVAL || refused == EFBIG)
+    const int code = platform::checkBoundedFile(FichierProcessus);
+    if (code != EINVAL && code != EFBIG)
+        return false;
+    handOverRefused = true;
+    if (say)
+        platform::showMessage(platform::programTitle(), platform::boundedReadError(FichierProcessus, code),
+                              platform::MsgOkOnly | platform::MsgExclamation);
+    return true;
+}
+
+// Without its hand-over file a child cannot do its job: a refused one ends
+// the run as failed (status 1) through its unload path, which then writes
+// nothing to the file and cannot signal a parent it never learnt of; the
+// parent's wait ends with the child's exit. A parent that meets a refused
+// file while it waits reads the defaults and waits on for that end.
+QVariant readProc(int kind, const QString &section, const QString &key, const QString &defaultValue)
+{
+    if (!refusedHandOver()) {
+        const QVariant value = api_ReadIni(kind, FichierProcessus, section, key, defaultValue);
+        // Made a FIFO between the check and the read, it was said by the reader.
+        if (!refusedHandOver(false))
+            return value;
+    }
+    if (!actingAsParent)
         platform::endProgram(1);
-    return value;
+    return defaultValue; // the callers convert it as they convert a value read
 }
 
 qint64 readWhole(const QString &section, const QString &key, const QString &defaultValue)
@@ -216,8 +248,8 @@ QString ph_ReadProcValue(int kind, const QString &section, const QString &key, c
 
 void ph_WriteProcValue(int kind, const QString &section, const QString &key, const QVariant &value)
 {
-    if (FichierProcessus.isEmpty())
-        ph_SetProcFileName();
+    if (refusedHandOver())
+        return;
     api_WriteIni(kind, FichierProcessus, section, key, value);
 }
 
@@ -435,6 +467,11 @@ bool ph_RunChildProgram(const QString &program, int slot, QWidget *parentForm, b
     if (slot < 1 || slot > 10 || !parentForm)
         return false;
     reapReleasedChildren();
+    // Each job looks at the hand-over file afresh: one the user has mended
+    // since an earlier refusal serves again.
+    handOverRefused = false;
+    actingAsParent = true;
+    const auto notParentAnyMore = qScopeGuard([] { actingAsParent = false; });
     const bool gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
     if (gui)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -452,6 +489,8 @@ bool ph_RunChildProgram(const QString &program, int slot, QWidget *parentForm, b
         platform::showMessage(platform::programTitle(),
                               QStringLiteral("The done event could not be created (error %1) !").arg(error),
                               platform::MsgOkOnly | platform::MsgExclamation);
+    } else if (refusedHandOver()) {
+        // Said; a child would only meet the same refusal.
     } else if (ProcessusEnfants[slot] > 0) {
         // A persistent child sleeps in the slot: recall it.
         if (auto recall = platform::NamedEvent::open(kScope, waitEventName(window, self)))
@@ -538,6 +577,8 @@ void resetHandover()
     ParentEnDeveloppement = false;
     ProcessusEnfants.fill(0);
     releasedChildren.clear();
+    handOverRefused = false;
+    actingAsParent = false;
 }
 
 } // namespace framework

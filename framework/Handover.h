@@ -20,6 +20,12 @@
 // its own parent process, so a child started by hand, or from a stale file,
 // neither signals nor waits.
 //
+// A hand-over file that is not a small regular file (a FIFO, a link to a
+// device, a file over 4 MB) is refused and said once: the process then
+// neither reads nor writes it. A child ends its run with status 1 at its first
+// read (its unload path writes nothing and cannot signal); a parent starts
+// nothing for that job.
+//
 // A window number is QWidget::winId(). Linux has no way to own or raise
 // another process's window: the owner link is the window system's transient
 // parent where it allows foreign windows (X11), and a child that signals waits

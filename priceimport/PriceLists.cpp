@@ -1,3 +1,4 @@
+// The import's lists, written whole or not at all; see PriceLists.h.
 #include "priceimport/PriceLists.h"
 
 #include "framework/Files.h"
@@ -15,73 +16,72 @@ QString horodatage()
     return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
 }
 
-void signalerEchec(const QFile &file)
+void signalerEchec(const QString &path, const QString &reason)
 {
-    platform::showMessage(platform::programTitle(), file.fileName() + QStringLiteral(" : ") + file.errorString(),
+    platform::showMessage(platform::programTitle(),
+                          QStringLiteral("Le fichier ") + path + QStringLiteral(" n'a pas pu être écrit : ") + reason,
                           platform::MsgOkOnly | platform::MsgCritical);
-}
-
-bool ouvrir(QFile &file, const QString &path)
-{
-    file.setFileName(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return true;
-    signalerEchec(file);
-    return false;
-}
-
-// Writes every byte of `bytes` or says why not: a list that a full disk cut
-// short is reported once and closed, so it takes no further line.
-void ecrireTout(QFile &file, const QByteArray &bytes)
-{
-    if (file.write(bytes) == bytes.size())
-        return;
-    signalerEchec(file);
-    file.close();
 }
 
 } // namespace
 
 const QString ListesImport::Separateur = QStringLiteral(" ; ");
 
+bool ListesImport::ouvrir(Liste &liste, const QString &path)
+{
+    liste = Liste();
+    liste.chemin = path;
+    liste.fichier = std::make_unique<platform::SaveFile>(path);
+    if (liste.fichier->open())
+        return true;
+    signalerEchec(path, liste.fichier->errorText());
+    liste.fichier.reset();
+    return false;
+}
+
 bool ListesImport::creer(const QString &folder)
 {
-    fermer();
-    m_nonTrouveRecu = m_nonInterfaceRecu = false;
     return ouvrir(m_nonTrouve, folder + QStringLiteral("NonTrouve.txt")) &&
            ouvrir(m_nonInterface, folder + QStringLiteral("NonInterface.txt"));
 }
 
-void ListesImport::ecrire(QFile &file, bool &received, const QString &header, const QString &line)
+void ListesImport::ecrire(Liste &liste, const QString &header, const QString &line)
 {
-    if (!file.isOpen())
+    if (!liste.fichier)
         return;
-    if (!received)
-        ecrireTout(file, (header + horodatage() + QStringLiteral("\n\n")).toUtf8());
-    received = true;
-    if (file.isOpen())
-        ecrireTout(file, (line + '\n').toUtf8());
+    // A write the disk refuses is kept by the file and said when it closes.
+    if (!liste.recue)
+        liste.fichier->write((header + horodatage() + QStringLiteral("\n\n")).toUtf8());
+    liste.recue = true;
+    liste.fichier->write((line + '\n').toUtf8());
 }
 
 void ListesImport::ajouterNonTrouve(const QString &line)
 {
-    ecrire(m_nonTrouve, m_nonTrouveRecu, QStringLiteral("Liste des articles non trouvés dans FERLINNOX ! "), line);
+    ecrire(m_nonTrouve, QStringLiteral("Liste des articles non trouvés dans FERLINNOX ! "), line);
 }
 
 void ListesImport::ajouterNonInterface(const QString &line)
 {
-    ecrire(m_nonInterface, m_nonInterfaceRecu, QStringLiteral("Liste des articles non trouvés dans l'interface ! "),
-           line);
+    ecrire(m_nonInterface, QStringLiteral("Liste des articles non trouvés dans l'interface ! "), line);
 }
 
-void ListesImport::fermer()
+bool ListesImport::fermer(Liste &liste)
 {
-    // The lines still buffered go out here: a write that falls short is said.
-    for (QFile *file : {&m_nonTrouve, &m_nonInterface}) {
-        if (file->isOpen() && !file->flush())
-            signalerEchec(*file);
-        file->close();
-    }
+    if (!liste.fichier)
+        return liste.ecrite;
+    liste.ecrite = liste.fichier->commit();
+    if (!liste.ecrite)
+        signalerEchec(liste.chemin, liste.fichier->errorText());
+    liste.fichier.reset();
+    return liste.ecrite;
+}
+
+bool ListesImport::fermer()
+{
+    const bool nonTrouve = fermer(m_nonTrouve);
+    const bool nonInterface = fermer(m_nonInterface);
+    return nonTrouve && nonInterface;
 }
 
 void ouvrirDansEditeur(const QString &path)

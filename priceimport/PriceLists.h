@@ -1,45 +1,66 @@
 // The two lists of an import, in the temporary folder: "NonTrouve.txt" (the
 // records and texts that matched nothing) and "NonInterface.txt" (company
-// references that no record touched). Both are created empty when the import
-// starts, replacing earlier ones; each gets its header before its first line.
+// references that no record touched). Both are started empty when the import
+// starts and each replaces the earlier list at the end of the run; each gets
+// its header before its first line.
+//
+// Each list is written whole or not at all (platform/os/SaveFile.h): a list
+// that the temporary folder cannot hold (a full disk, a file-size limit) is
+// said once at the end with the system's reason, and the earlier list stays
+// in place, so the user never reads a list cut short as if it were complete.
 //
 // Called by the price update (lines) and the import driver (creation,
 // closing, opening in the editor). Lines are UTF-8 text, one per line.
 #pragma once
 
-#include <QFile>
+#include "platform/os/SaveFile.h"
+
 #include <QString>
+#include <memory>
 
 namespace priceimport {
 
 class ListesImport
 {
 public:
-    // Creates both lists empty in `folder`; false (after a message) when one
-    // cannot be created.
+    // Starts both lists in `folder`; false (after a message) when the folder
+    // does not take them.
     bool creer(const QString &folder);
     // Adds one line to "NonTrouve.txt", its header first when it is the first.
     void ajouterNonTrouve(const QString &line);
     // Adds one line to "NonInterface.txt", with the interface list's header
     // first when it is the first.
     void ajouterNonInterface(const QString &line);
-    void fermer();
+    // Gives each list its name; false when one could not be written whole,
+    // after a message that names it and says why.
+    bool fermer();
 
-    bool nonTrouveRecu() const { return m_nonTrouveRecu; }
-    bool nonInterfaceRecu() const { return m_nonInterfaceRecu; }
-    QString cheminNonTrouve() const { return m_nonTrouve.fileName(); }
-    QString cheminNonInterface() const { return m_nonInterface.fileName(); }
+    // Whether the list received a line (it is then opened in the editor once
+    // it was written whole).
+    bool nonTrouveRecu() const { return m_nonTrouve.recue; }
+    bool nonInterfaceRecu() const { return m_nonInterface.recue; }
+    // Whether the list took its name with every line (after fermer()).
+    bool nonTrouveEcrite() const { return m_nonTrouve.ecrite; }
+    bool nonInterfaceEcrite() const { return m_nonInterface.ecrite; }
+    QString cheminNonTrouve() const { return m_nonTrouve.chemin; }
+    QString cheminNonInterface() const { return m_nonInterface.chemin; }
 
     // The separator between the values of one line.
     static const QString Separateur;
 
 private:
-    void ecrire(QFile &file, bool &received, const QString &header, const QString &line);
+    struct Liste {
+        QString chemin;
+        std::unique_ptr<platform::SaveFile> fichier; // while the list is open
+        bool recue = false;
+        bool ecrite = false;
+    };
+    bool ouvrir(Liste &liste, const QString &path);
+    bool fermer(Liste &liste);
+    void ecrire(Liste &liste, const QString &header, const QString &line);
 
-    QFile m_nonTrouve;
-    QFile m_nonInterface;
-    bool m_nonTrouveRecu = false;
-    bool m_nonInterfaceRecu = false;
+    Liste m_nonTrouve;
+    Liste m_nonInterface;
 };
 
 // Opens a list in the user's text editor and waits until it is closed: the

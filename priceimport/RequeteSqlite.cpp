@@ -7,7 +7,7 @@ namespace priceimport {
 
 platform::DbError erreurSqlite(sqlite3 *db, int rc)
 {
-    const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+    const QString text = platform::withSystemReason(db, QString::fromUtf8(sqlite3_errmsg(db)));
     return platform::dbErrorFrom(QSqlError(QString(), text, QSqlError::StatementError, QString::number(rc)),
                                  platform::DriverKind::Sqlite);
 }

@@ -2,6 +2,7 @@
 
 #include "framework/Files.h"
 #include "framework/Handover.h"
+#include "platform/os/BoundedRead.h"
 #include "platform/os/FileNames.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramInfo.h"
@@ -14,6 +15,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <memory>
 
 namespace priceimport {
@@ -32,12 +35,14 @@ class Import
 {
 public:
     explicit Import(const ContexteTariffeed &contexte) : m_contexte(contexte) {}
-    void executer();
+    // False when the source was refused or could not be read, or a list
+    // could not be written (each said).
+    bool executer();
 
 private:
     bool traiter(const EnregistrementPrix &record);
     void valider();
-    void traiterTexte(const QString &path, const QString &layout, bool detecter);
+    bool traiterTexte(const QString &path, const QString &layout, bool detecter);
 
     const ContexteTariffeed &m_contexte;
     MiseAJourPrix m_prix;
@@ -69,13 +74,13 @@ void Import::valider()
         m_source.valider();
 }
 
-void Import::traiterTexte(const QString &path, const QString &layout, bool detecter)
+bool Import::traiterTexte(const QString &path, const QString &layout, bool detecter)
 {
     platform::TextLineReader reader;
     const QString unreadable = QStringLiteral("Le fichier ") + path + QStringLiteral(" n'a pas pu être lu !");
     if (!reader.open(path)) {
         message(unreadable + '\n' + reader.errorString());
-        return;
+        return false;
     }
     // A line longer than any record is listed by its number and read past;
     // the reader keeps only its start, so one endless line costs no memory.
@@ -107,9 +112,10 @@ void Import::traiterTexte(const QString &path, const QString &layout, bool detec
         message(unreadable + '\n' + reader.errorString());
     if (m_contexte.afficher)
         m_contexte.afficher(QString());
+    return !reader.failed();
 }
 
-void Import::executer()
+bool Import::executer()
 {
     QString folder = framework::ph_ReadProcValue(kTexte, kSection, QStringLiteral("Path"), m_contexte.dossierTransfert);
     QString fileName = framework::ph_ReadProcValue(kTexte, kSection, QStringLiteral("FileName"), QString());
@@ -131,13 +137,18 @@ void Import::executer()
     const QString kind = path.right(4).toUpper();
 
     if (!framework::vs_FichierExiste(path)) {
-        message(QStringLiteral("Le fichier ") + path + QStringLiteral(" n'existe pas !"));
+        // A path that names something else (a FIFO, a folder) is refused
+        // for what it is: telling the user it is missing sends them the
+        // wrong way. A missing source is no failure of the run.
+        const bool present = QFileInfo::exists(platform::resolveNoCase(path));
+        message(present ? platform::boundedReadError(path, EINVAL)
+                        : QStringLiteral("Le fichier ") + path + QStringLiteral(" n'existe pas !"));
         m_prix.fermer();
-        return;
+        return !present;
     }
     if (!m_listes.creer(m_contexte.dossierTemporaire)) {
         m_prix.fermer();
-        return;
+        return false;
     }
 
     if (m_contexte.horloge) {
@@ -149,6 +160,7 @@ void Import::executer()
     }
     m_derniereValidation = m_horloge();
 
+    bool sourceLue = true; // false when the source was refused or cut short
     bool xmlLu = false;
     QString xmlRefuse; // why an XML source could not be loaded
     if (kind == QLatin1String(".XML")) {
@@ -156,6 +168,7 @@ void Import::executer()
             path, [this](EnregistrementPrix &r) { traiter(r); }, &xmlRefuse);
         if (lecture != LectureXml::NonChargee)
             xmlRefuse.clear();
+        sourceLue = lecture != LectureXml::NonChargee;
         // A file whose root was walked but held no price record (an empty
         // price list, another program's XML) was not read.
         xmlLu = lecture == LectureXml::Lue && m_lus > 0;
@@ -165,13 +178,13 @@ void Import::executer()
         m_source.OuvrirSource(path, kind.mid(1));
         m_source.TraiterTableImport([this](const EnregistrementPrix &r) { return traiter(r); });
     } else {
-        traiterTexte(path, layout, detecter);
+        sourceLue = traiterTexte(path, layout, detecter);
     }
     valider();
     if (m_sourceBase)
         m_source.FermerSource();
     m_prix.fermer();
-    m_listes.fermer();
+    const bool listesEcrites = m_listes.fermer();
 
     QString closing = QStringLiteral("Traitement de ") + path + QStringLiteral(" terminé !");
     if (kind == QLatin1String(".XML")) {
@@ -185,21 +198,28 @@ void Import::executer()
             closing += QStringLiteral("\nRien n'a pu être lu : le fichier est conservé.");
         else if (m_prix.refuses() > 0)
             closing += QStringLiteral("\nDes enregistrements n'ont pas pu être écrits : le fichier est conservé.");
+        else if (!listesEcrites)
+            // What matched nothing is then nowhere else.
+            closing += QStringLiteral("\nLa liste des articles non trouvés n'a pas pu être écrite : le fichier est "
+                                      "conservé.");
         else if (!framework::vs_SupprimerFichier(path))
             closing += QStringLiteral("\nLe fichier n'a pas pu être supprimé.");
     }
     message(closing);
-    if (m_listes.nonTrouveRecu())
+    // A list that was not written whole is not shown: the file under its
+    // name is the previous run's.
+    if (m_listes.nonTrouveRecu() && m_listes.nonTrouveEcrite())
         ouvrirDansEditeur(m_listes.cheminNonTrouve());
-    if (m_listes.nonInterfaceRecu())
+    if (m_listes.nonInterfaceRecu() && m_listes.nonInterfaceEcrite())
         ouvrirDansEditeur(m_listes.cheminNonInterface());
+    return sourceLue && listesEcrites;
 }
 
 } // namespace
 
-void TraiterFichier(const ContexteTariffeed &contexte)
+bool TraiterFichier(const ContexteTariffeed &contexte)
 {
-    Import(contexte).executer();
+    return Import(contexte).executer();
 }
 
 } // namespace priceimport

@@ -42,7 +42,10 @@ struct ContexteTariffeed {
 // Milliseconds between two commits of the price writes.
 inline constexpr qint64 IntervalleValidation = 1000;
 
-// The whole run; returns when the program is to unload.
-void TraiterFichier(const ContexteTariffeed &contexte);
+// The whole run; returns when the program is to unload. False when the run
+// failed (after its message): the source was refused (not a regular file,
+// not well-formed XML) or could not be read, or a list of what matched
+// nothing could not be written whole. A missing source is no failure.
+bool TraiterFichier(const ContexteTariffeed &contexte);
 
 } // namespace priceimport

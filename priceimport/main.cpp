@@ -12,6 +12,7 @@
 #include "framework/forms/frmInterface.h"
 #include "platform/db/JetDatabase.h"
 #include "platform/os/PendingEvents.h"
+#include "platform/os/ProgramStart.h"
 #include "priceimport/Tariffeed.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 
 int main(int argc, char **argv)
 {
+    platform::prepareProgramStart();
     platform::useDesktopFilesFromOneThread();
     // Qt would take options such as "-style" out of the price file's path.
     int qtArgc = 1;
@@ -58,7 +60,8 @@ int main(int argc, char **argv)
                 sinceEvents.restart();
             }
         };
-        priceimport::TraiterFichier(contexte);
+        if (!priceimport::TraiterFichier(contexte))
+            form.signalerEchec();
     };
     programme.fermer = [] {
         if (datalayer::DbParametres)

@@ -2,6 +2,7 @@
 // which writes the job into the hand-over file and starts the program. The
 // start-up window runs the whole job and closes the program.
 #include "platform/db/JetDatabase.h"
+#include "platform/os/ProgramStart.h"
 #include "printing/RunControl.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 
 int main(int argc, char **argv)
 {
+    platform::prepareProgramStart();
     platform::useDesktopFilesFromOneThread();
     // Writing the PDF frees each page's compression buffers at the top of
     // the heap: with the default trimming every page gave that memory back

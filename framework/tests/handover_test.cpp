@@ -11,6 +11,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/NamedEvent.h"
+#include "platform/os/ProgramEnd.h"
 #include "platform/os/tests/MemoryProbe.h"
 #include "platform/os/tests/QtPrinters.h"
 
@@ -212,6 +213,31 @@ TEST_F(HandoverTest, startFailureShowsItsMessageAndGivesTheParentBack)
     EXPECT_EQ(messages[0].text, "The specified application '" + missing + "' could not be found !");
     EXPECT_EQ(messages[0].style, platform::MsgOkOnly | platform::MsgInformation);
     EXPECT_EQ(ProcessusEnfants[2], 0);
+    EXPECT_TRUE(form.isEnabled());
+}
+
+// A hand-over file made a FIFO while the parent waited for its child's
+// window ended the parent at its next look, leaving the child behind. The
+// parent says it once and waits on until the child ends.
+TEST_F(HandoverTest, handOverFileRefusedWhileTheParentWaitsIsSaidOnceAndTheWaitEndsWithTheChild)
+{
+    const QString child = tmp.filePath("fifo-maker");
+    QFile script(child);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nrm -f \"${GtCheminTmp}ProcNOX.tmp\"\nmkfifo \"${GtCheminTmp}ProcNOX.tmp\"\nsleep 0.5\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    bool ended = false;
+    platform::setEndHook([&ended](int) { ended = true; });
+    bool done = true;
+    EXPECT_NO_THROW(done = ph_RunChildProgram(child, 1, &form, false, false, QString()));
+    platform::setEndHook({});
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(done) << "the child never signalled";
+    EXPECT_EQ(ProcessusEnfants[1], 0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.contains("ProcNOX.tmp n'est pas un fichier ordinaire"))
+        << messages[0].text.toStdString();
     EXPECT_TRUE(form.isEnabled());
 }
 

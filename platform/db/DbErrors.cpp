@@ -3,6 +3,7 @@
 #include "platform/db/DeclaredWidths.h"
 
 #include <QSqlError>
+#include <cstring>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -34,6 +35,15 @@ QString firstOdbcState(const QVariant &statement)
 QString DbError::hexNumber() const
 {
     return QString::number(quint32(number), 16).toUpper();
+}
+
+QString withSystemReason(sqlite3 *db, const QString &text)
+{
+    if (!db)
+        return text;
+    const int primary = sqlite3_errcode(db) & 0xff;
+    const int code = primary == SQLITE_IOERR || primary == SQLITE_FULL ? sqlite3_system_errno(db) : 0;
+    return code == 0 ? text : text + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(code)) + ')';
 }
 
 bool isSqliteLockCode(int resultCode)

@@ -15,6 +15,8 @@
 #include <QVariant>
 #include <stdexcept>
 
+struct sqlite3;
+
 class QSqlError;
 
 namespace platform {
@@ -81,6 +83,12 @@ qint32 odbcStateNumber(const QString &sqlState);
 
 // True for the SQLite result codes that mean "locked".
 bool isSqliteLockCode(int resultCode);
+
+// `text` (the engine's message of the last failure on `db`), completed with
+// the system's reason when the failure was a file operation: SQLite says
+// "disk I/O error" whether a file-size limit, a full disk or the device
+// refused the write. `text` unchanged for other failures or a null `db`.
+QString withSystemReason(sqlite3 *db, const QString &text);
 
 class DbException : public std::runtime_error
 {

@@ -373,14 +373,14 @@ DbError JetDatabase::errorOf(const QSqlQuery &query) const
 {
     DbError e =
         dbErrorFrom(query.lastError(), m_driver, m_driver == DriverKind::Odbc ? query.result()->handle() : QVariant());
-    e.description = redacted(e.description);
+    e.description = withSystemReason(nativeHandle(), redacted(e.description));
     return e;
 }
 
 DbError JetDatabase::errorOf(const QSqlError &error) const
 {
     DbError e = dbErrorFrom(error, m_driver);
-    e.description = redacted(e.description);
+    e.description = withSystemReason(nativeHandle(), redacted(e.description));
     return e;
 }
 

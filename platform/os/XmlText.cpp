@@ -28,6 +28,31 @@ QString declaredEncoding(const QByteArray &bytes)
     return m.hasMatch() ? m.captured(2) : QString();
 }
 
+// The bytes 0x80..0x9F that `encoding` leaves undefined. The Windows code
+// pages give printable characters to most of that range and none to a few
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D in windows-1252); the system's converter
+// turns those few into the C1 control of the same number, a character XML
+// allows, where XML parsers refuse the byte. An encoding that maps the whole
+// range to the C1 controls (ISO-8859-*) defines them so; multi-byte
+// encodings, whose bytes there do not stand alone, leave nothing here.
+QList<char16_t> undefinedHighBytes(const QByteArray &encoding)
+{
+    QList<char16_t> identical;
+    bool assigns = false;
+    for (int byte = 0x80; byte <= 0x9F; ++byte) {
+        QStringDecoder decoder(encoding.constData());
+        const char one = char(byte);
+        const QString decoded = decoder.decode(QByteArrayView(&one, 1));
+        if (decoder.hasError() || decoded.size() != 1)
+            continue;
+        if (decoded.front().unicode() == byte)
+            identical << char16_t(byte);
+        else
+            assigns = true;
+    }
+    return assigns ? identical : QList<char16_t>();
+}
+
 } // namespace
 
 bool xmlText(const QByteArray &bytes, QString &text, QString *why)
@@ -53,6 +78,17 @@ bool xmlText(const QByteArray &bytes, QString &text, QString *why)
     if (decoder.hasError()) {
         text.clear();
         return refuse(why, QStringLiteral("octets invalides en %1").arg(encoding));
+    }
+    if (const QList<char16_t> undefined = undefinedHighBytes(encoding.toLatin1()); !undefined.isEmpty()) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (undefined.contains(text[i].unicode())) {
+                const QString reason = QStringLiteral("octet 0x%1 non défini en %2, ligne %3")
+                                           .arg(QString::number(text[i].unicode(), 16).toUpper(), encoding)
+                                           .arg(text.left(i).count(QLatin1Char('\n')) + 1);
+                text.clear();
+                return refuse(why, reason);
+            }
+        }
     }
 
     QXmlStreamReader reader(text);

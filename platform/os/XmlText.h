@@ -4,7 +4,9 @@
 // The encoding comes from a byte-order mark (UTF-8, UTF-16), else from the
 // XML declaration's encoding (windows-1252, ISO-8859-15 and the others the
 // system's converters know), else UTF-8, as XML prescribes. Bytes that are not
-// valid in that encoding, an encoding no converter knows, a DOCTYPE (no
+// valid in that encoding (also those a code page leaves undefined, such as
+// 0x81 in windows-1252, which the converters pass on as control
+// characters), an encoding no converter knows, a DOCTYPE (no
 // entity of any kind is expanded) and any well-formedness error (a bare "&",
 // a tag left open, text after the root) refuse the whole file, with a reason
 // that says where. Lenient parsers take such files in part; a caller that

@@ -13,8 +13,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using pricetest::rows;
 
@@ -276,21 +281,40 @@ TEST_F(EndToEnd, xmlSourcesAreReadInTheirDeclaredEncodingAndOnesNotWellFormedAre
     }
 
     // A bare "&" (xmllint refuses it) was taken by the lenient parser, the
-    // records before it imported, the rest lost and the file deleted.
-    const QString bad = trf + "tarif & fautes.xml";
-    write(bad, "<?xml version=\"1.0\"?><PrixArticlesFerlinNOX><Articles>"
-               "<Article><Reference>SERR-3P</Reference><Prix>55</Prix></Article>"
-               "<Article><Reference>CREM-01</Reference><Description>Cr\xC3\xA9mone & poign\xC3\xA9"
-               "e</Description>"
-               "<Prix>66</Prix></Article></Articles></PrixArticlesFerlinNOX>");
-    const QStringList before = pricesOf({"SERR-3P", "CREM-01"});
-    ASSERT_TRUE(run({}, {bad}));
-    EXPECT_TRUE(QFile::exists(bad));
-    EXPECT_EQ(pricesOf({"SERR-3P", "CREM-01"}), before);
-    EXPECT_TRUE(messages.contains("Le fichier " + bad + " n'est pas un XML valide (ligne 1, colonne "))
-        << messages.toStdString();
-    EXPECT_TRUE(messages.contains(QString::fromUtf8("rien n'a été importé, le fichier est conservé.")))
-        << messages.toStdString();
+    // records before it imported, the rest lost and the file deleted. A byte
+    // that windows-1252 leaves undefined was imported as a control character.
+    // Both runs then ended with status 0, as if the prices were in.
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *why;
+    } refused[] = {
+        {"a bare ampersand",
+         "<?xml version=\"1.0\"?><PrixArticlesFerlinNOX><Articles>"
+         "<Article><Reference>SERR-3P</Reference><Prix>55</Prix></Article>"
+         "<Article><Reference>CREM-01</Reference><Description>Cr\xC3\xA9mone & poign\xC3\xA9"
+         "e</Description><Prix>66</Prix></Article></Articles></PrixArticlesFerlinNOX>",
+         "ligne 1, colonne "},
+        {"a byte windows-1252 leaves undefined",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<PrixArticlesFerlinNOX><Articles>"
+         "<Article><Reference>SERR-3P</Reference><Description>Serrure \x81 3 points</Description><Prix>55</Prix>"
+         "</Article></Articles></PrixArticlesFerlinNOX>",
+         "octet 0x81 non défini en windows-1252, ligne 2"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        const QString bad = trf + "tarif & fautes.xml";
+        write(bad, c.bytes);
+        const QStringList before = pricesOf({"SERR-3P", "CREM-01"});
+        ASSERT_TRUE(run({}, {bad})) << "the parent was signalled";
+        EXPECT_TRUE(QFile::exists(bad));
+        EXPECT_EQ(pricesOf({"SERR-3P", "CREM-01"}), before);
+        EXPECT_TRUE(messages.contains("Le fichier " + bad + " n'est pas un XML valide (" + QString::fromUtf8(c.why)))
+            << messages.toStdString();
+        EXPECT_TRUE(messages.contains(QString::fromUtf8("rien n'a été importé, le fichier est conservé.")))
+            << messages.toStdString();
+        EXPECT_TRUE(messages.contains("tariffeed ended with status 1")) << messages.toStdString();
+    }
 }
 
 TEST_F(EndToEnd, aLineLongerThanAnyRecordIsListedByItsNumberAndTheImportGoesOnInBoundedMemory)
@@ -332,4 +356,93 @@ TEST_F(EndToEnd, missingSourceStillSignalsTheParent)
     ASSERT_TRUE(run({"Path=" + trf, "FileName=absent.csv"}));
     EXPECT_TRUE(messages.contains("Le fichier " + trf + "absent.csv n'existe pas !")) << messages.toStdString();
     EXPECT_TRUE(editorCalls().isEmpty());
+}
+
+// A FIFO named as the source was said not to exist, sending the user to look
+// for a file that is there; the run ended as if it had nothing to do.
+TEST_F(EndToEnd, aSourceThatIsNotARegularFileIsRefusedForWhatItIs)
+{
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> make;
+    } cases[] = {
+        {"FIFO", [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+        {"folder", [](const QString &p) { return QDir().mkdir(p); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = trf + "tarif " + c.name + ".csv";
+        ASSERT_TRUE(c.make(source));
+        ASSERT_TRUE(run({"Path=" + trf, "FileName=tarif " + QString::fromUtf8(c.name) + ".csv"}));
+        EXPECT_TRUE(messages.contains("Le fichier " + source + " n'est pas un fichier ordinaire"))
+            << messages.toStdString();
+        EXPECT_FALSE(messages.contains("n'existe pas")) << messages.toStdString();
+        EXPECT_TRUE(messages.contains("tariffeed ended with status 1")) << messages.toStdString();
+        EXPECT_TRUE(editorCalls().isEmpty());
+    }
+}
+
+// On a full temporary folder the list of misses was cut mid-line (2,396 of
+// 6,000 lines) with "Unknown error", the run ended with status 0 and the cut
+// list opened in the editor. It now takes its name only whole: the earlier
+// list stays, the system's reason is said, the editor is not opened, the XML
+// source (where alone the misses are) is kept, and the run ends with status 1.
+TEST_F(EndToEnd, aListTheTemporaryFolderCannotHoldIsNotNamedNorOpenedAndTheRunFails)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    QProcess mount;
+    mount.start("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", tmp});
+    ASSERT_TRUE(mount.waitForFinished());
+    if (mount.exitCode() != 0)
+        GTEST_SKIP() << "no tmpfs here: " << mount.readAllStandardError().toStdString();
+    struct Unmount {
+        QString folder;
+        ~Unmount() { QProcess::execute("umount", {folder}); }
+    } unmount{tmp};
+
+    write(tmp + "NonTrouve.txt", "previous list\n");
+    QByteArray articles;
+    for (int i = 0; i < 6000; ++i)
+        articles += "<Article><Reference>INCONNU" + QByteArray::number(i) + "</Reference><Prix>1</Prix></Article>";
+    const QString source = trf + "inconnus.xml";
+    write(source, "<PrixArticlesFerlinNOX><Articles>" + articles + "</Articles></PrixArticlesFerlinNOX>");
+    ASSERT_TRUE(run({}, {source})) << "the parent was signalled";
+    EXPECT_TRUE(messages.contains("Le fichier " + tmp + QString::fromUtf8("NonTrouve.txt n'a pas pu être écrit : ") +
+                                  QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << messages.toStdString();
+    EXPECT_TRUE(messages.contains("tariffeed ended with status 1")) << messages.toStdString();
+    EXPECT_TRUE(editorCalls().isEmpty()) << editorCalls().join(' ').toStdString();
+    QFile list(tmp + "NonTrouve.txt");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), "previous list\n");
+    EXPECT_EQ(QDir(tmp).entryList({".NonTrouve*"}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(QFile::exists(source));
+}
+
+// A hand-over file that is not a regular file was said once, then each of
+// the child's five replies at unload (its position) raised another box,
+// "Edit ini file failed ... Errorcode : 22".
+TEST_F(EndToEnd, aRefusedHandOverFileIsSaidOnceAndTheRunFails)
+{
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    const QString handOver = tmp + "ProcNOX.tmp";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(handOver).constData(), 0600), 0);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("NOX_MESSAGES", "stderr");
+    env.insert("VISUAL", editor);
+    env.insert("EDITOR_LOG", editorLog);
+    env.insert("GtCheminTmp", tmp);
+    program.setProcessEnvironment(env);
+    program.start(install + "tariffeed", {trf + "ImportPrix.MDB"});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    const QString said = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1) << said.toStdString();
+    EXPECT_EQ(said.count(handOver), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("n'est pas un fichier ordinaire")) << said.toStdString();
+    EXPECT_FALSE(said.contains("Edit ini file failed")) << said.toStdString();
 }

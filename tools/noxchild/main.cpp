@@ -19,6 +19,7 @@
 #include "framework/Handover.h"
 #include "platform/os/NamedEvent.h"
 #include "platform/os/PendingEvents.h"
+#include "platform/os/ProgramStart.h"
 
 #include <QApplication>
 #include <QFile>
@@ -61,6 +62,7 @@ qint64 monotonicMs()
 
 int main(int argc, char **argv)
 {
+    platform::prepareProgramStart();
     // Qt would take options such as "-style" out of the arguments we report.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);

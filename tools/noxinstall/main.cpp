@@ -2,6 +2,7 @@
 // Lays out an installation of the suite at DIR (see Installer.h) and copies the
 // programs built beside this tool into it. --items and --prices scale the demo
 // data and imply --demo.
+#include "platform/os/ProgramStart.h"
 #include "tools/noxinstall/Installer.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@ static int usage()
 
 int main(int argc, char **argv)
 {
+    platform::prepareProgramStart();
     // The demo compresses thousands of small drawing columns; each compression
     // allocates and frees a large zlib state, and without this the heap is
     // trimmed and regrown (page faults) every time.

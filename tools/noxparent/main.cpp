@@ -16,9 +16,11 @@
 // 2 for a wrong command line or an unusable folder.
 #include "framework/data/DataLayerLink.h"
 #include "framework/Handover.h"
+#include "platform/os/BoundedRead.h"
 #include "platform/os/ChildProcess.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramInfo.h"
+#include "platform/os/ProgramStart.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,6 +100,7 @@ QString joinArguments(const QStringList &args)
 
 int main(int argc, char **argv)
 {
+    platform::prepareProgramStart();
     QString tmp, section, program;
     QList<QPair<QString, QString>> values;
     QStringList childArgs;
@@ -150,10 +153,15 @@ int main(int argc, char **argv)
 
     // One write for the whole section: the file is rewritten and synced at each write.
     if (const int error = platform::replaceIniSection(framework::FichierProcessus, section, values)) {
-        if (error == EINVAL)
+        // The engine gives EINVAL for a value that would break the file's
+        // structure and for a file that is not a regular one: the file tells which.
+        const int refused = platform::checkBoundedFile(framework::FichierProcessus);
+        if (error == EINVAL && refused != EINVAL)
             return usage("a --set value holds a line break, or a name a line break or a bracket");
         std::fprintf(stderr, "noxparent: cannot write %s: %s\n", qPrintable(framework::FichierProcessus),
-                     std::strerror(error));
+                     error == EINVAL                      ? "not a regular file"
+                     : error == EFBIG && refused == EFBIG ? "larger than the 4 MB a hand-over file may hold"
+                                                          : std::strerror(error));
         return 2;
     }
 

@@ -29,6 +29,14 @@ TEST(XmlText, decodesTheDeclaredEncodingAndRefusesWhatIsNotWellFormed)
         {"UTF-16 with its mark", "\xFF\xFE" + QByteArray(utf16.encode("<d>" + decor + "</d>")), decor, ""},
         {"a bare ampersand", "<r><d>A & B</d><d>C</d></r>", {}, "ligne 1, colonne "},
         {"Windows bytes under no declaration", "<d>dor\xE9</d>", {}, "octets invalides en UTF-8"},
+        // A byte the code page leaves undefined came through as a control
+        // character, where XML parsers refuse the file; ISO-8859 defines it.
+        {"a byte windows-1252 leaves undefined",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<d>Ch\xEAne\x81</d>",
+         {},
+         "octet 0x81 non défini en windows-1252, ligne 2"},
+        {"the same byte in ISO-8859-15", "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><d>Ch\xEAne\x81</d>",
+         QString::fromUtf8("Chêne") + QChar(0x81), ""},
         {"an encoding nobody knows",
          "<?xml version=\"1.0\" encoding=\"x-nox\"?><d/>",
          {},

@@ -11,7 +11,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -51,9 +55,11 @@ protected:
         return env;
     }
 
-    // noxparent, from the test's folder, with a program named relative to it.
+    // noxparent, from the test's folder, with a program named relative to it;
+    // with `fileSizeLimit` (bytes) every file it and its child write is
+    // limited so, SIGXFSZ in its default action (the signal kills).
     Outcome parent(const QString &section, const QStringList &sets, const QString &program,
-                   const QStringList &arguments = {})
+                   const QStringList &arguments = {}, rlim_t fileSizeLimit = 0)
     {
         QStringList args{QStringLiteral("--section"), section};
         for (const QString &s : sets)
@@ -62,6 +68,14 @@ protected:
         QProcess p;
         p.setProcessEnvironment(environment());
         p.setWorkingDirectory(dir.path());
+        if (fileSizeLimit > 0)
+            p.setChildProcessModifier([fileSizeLimit] {
+                std::signal(SIGXFSZ, SIG_DFL);
+                struct rlimit limit;
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = fileSizeLimit;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
         QElapsedTimer timer;
         timer.start();
         p.start(kBin + QStringLiteral("noxparent"), args);
@@ -196,6 +210,34 @@ TEST_F(ProgramEnds, everyProgramEndsWithItsStatusNeverASignal)
         if (!removed.isEmpty()) {
             ASSERT_TRUE(QFile::rename(removed + QStringLiteral(".away"), removed));
         }
+    }
+}
+
+// Under a file-size limit (ulimit -f) the first write past it killed
+// foliopress (its page spool), lotcourier and tariffeed (the database
+// journal) by SIGXFSZ, without a word. The write now fails: the program says
+// why and ends with status 1, and the parent's wait ends.
+TEST_F(ProgramEnds, aFileSizeLimitFailsTheWriteWithItsReasonAndKillsNoProgram)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("out"))));
+    const struct {
+        const char *program;
+        const char *section;
+        QStringList sets;
+        QStringList arguments;
+    } cases[] = {
+        {"foliopress", "Foliopress", {"IdDossier=1", "NomPDF_Force=dossier.pdf"}, {}},
+        {"lotcourier", "Interfaces", {"IdDossier=1", "Path=out/"}, {}},
+        {"tariffeed", "Interfaces", {}, {"inst/Trf/ImportPrix.MDB"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.program);
+        const Outcome r =
+            parent(QString::fromUtf8(c.section), c.sets, QString::fromUtf8(c.program), c.arguments, 10 * 1024);
+        EXPECT_FALSE(r.signalled);
+        EXPECT_FALSE(r.messages.contains(QLatin1String("killed by signal"))) << r.messages.toStdString();
+        EXPECT_TRUE(r.messages.contains(QLatin1String(" ended with status 1"))) << r.messages.toStdString();
+        EXPECT_TRUE(r.messages.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << r.messages.toStdString();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +17,7 @@ struct Outcome {
     int exitCode = -1;
     QStringList report; // what noxchild read
     int writes = 0;     // files renamed onto the hand-over file
+    QString messages;   // noxparent's standard error
 };
 
 // noxparent with `sets` in the temporary folder `tmp`, starting noxchild,
@@ -44,6 +46,7 @@ Outcome runParent(const QString &tmp, const QStringList &sets, const QString &re
     p.start(kBin + QStringLiteral("noxparent"), args);
     EXPECT_TRUE(p.waitForFinished(60000));
     r.exitCode = p.exitCode();
+    r.messages = QString::fromUtf8(p.readAllStandardError());
 
     alignas(inotify_event) char buffer[64 * 1024];
     for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
@@ -109,4 +112,18 @@ TEST(NoxparentSection, theValuesReplaceTheSectionInOneWriteWhateverTheirNumber)
     EXPECT_EQ(refused.writes, 0);
     EXPECT_TRUE(refused.report.isEmpty());
     EXPECT_EQ(readFile(procFile), before);
+}
+
+// A hand-over file that is a FIFO was blamed on "a line break" in the values,
+// which held none.
+TEST(NoxparentSection, aHandOverFileThatIsNotARegularFileIsNamedForWhatItIs)
+{
+    QTemporaryDir dir;
+    const QString tmp = dir.path() + QStringLiteral("/");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tmp + QStringLiteral("ProcNOX.tmp")).constData(), 0600), 0);
+    const Outcome r = runParent(tmp, {QStringLiteral("K1=a")}, QStringLiteral("Job:8:K1"));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.report.isEmpty()) << "nothing started";
+    EXPECT_TRUE(r.messages.contains(QStringLiteral("ProcNOX.tmp: not a regular file"))) << r.messages.toStdString();
+    EXPECT_FALSE(r.messages.contains(QStringLiteral("line break"))) << r.messages.toStdString();
 }

@@ -1,0 +1,13 @@
+// The first step of every program; see ProgramStart.h.
+#include "platform/os/ProgramStart.h"
+
+#include <csignal>
+
+namespace platform {
+
+void prepareProgramStart()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+} // namespace platform
