@@ -52,6 +52,15 @@ bool PointVersPage(float x, float y, qint32 &X, qint32 &Y)
     return true;
 }
 
+bool PointVersPage(float x, float y, QPointF &p)
+{
+    qint32 X = 0, Y = 0;
+    if (!PointVersPage(x, y, X, Y))
+        return false;
+    p = QPointF(X, Y);
+    return true;
+}
+
 float BandeCotes(qint32 niveaux)
 {
     return niveaux > 0 ? float(niveaux) * ConfigDessin.sDistCote + ConfigDessin.sPoliceTailleCote : 0.1f;

@@ -50,6 +50,10 @@ extern QSizeF TexteMaxPage;
 // is not a finite number, or lies beyond the page units' range, gives false.
 bool PointVersPage(float x, float y, qint32 &X, qint32 &Y);
 
+// The same as a point of the page, for the geometry that places texts and
+// cuts lines.
+bool PointVersPage(float x, float y, QPointF &p);
+
 // True while the drawing goes to a drawing surface saved as a picture file
 // (ExporteElevationFichier.h) instead of the print document.
 extern bool ModeDessinFichier;

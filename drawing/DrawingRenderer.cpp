@@ -112,15 +112,6 @@ void plumeElement(const Primaire &e)
     metsLargeurPlume(largeur);
 }
 
-bool page(float x, float y, QPointF &p)
-{
-    qint32 X = 0, Y = 0;
-    if (!PointVersPage(x, y, X, Y))
-        return false;
-    p = QPointF(X, Y);
-    return true;
-}
-
 void point(QPointF p)
 {
     if (DansCadre(CadreDessin, p))
@@ -231,7 +222,7 @@ ValeursImprimees valeurs;
 void traitHorsValeurs(float x1, float y1, float x2, float y2)
 {
     QPointF a, b;
-    if (!page(x1, y1, a) || !page(x2, y2, b))
+    if (!PointVersPage(x1, y1, a) || !PointVersPage(x2, y2, b))
         return;
     QLineF l(a, b);
     if (!ClipSegment(CadreDessin, l))
@@ -424,7 +415,7 @@ void dessineElement(qint32 &i)
 void TraceLigne(float x1, float y1, float x2, float y2)
 {
     QPointF a, b;
-    if (!page(x1, y1, a) || !page(x2, y2, b))
+    if (!PointVersPage(x1, y1, a) || !PointVersPage(x2, y2, b))
         return;
     QLineF l(a, b);
     if (ClipSegment(CadreDessin, l))
@@ -435,7 +426,7 @@ void TraceCercle(float cx, float cy, float px, float py, float largeurPlume)
 {
     QPointF centre;
     const double r = std::hypot(double(px) - cx, double(py) - cy) * EchelleCourante / MmParUnite;
-    if (!page(cx, cy, centre) || !std::isfinite(r))
+    if (!PointVersPage(cx, cy, centre) || !std::isfinite(r))
         return;
     if (largeurPlume >= r) {
         point(centre);
@@ -452,7 +443,8 @@ void TraceArc(float cx, float cy, float sx, float sy, float ex, float ey, bool c
 {
     QPointF centre, debut, fin;
     const double r = std::hypot(double(sx) - cx, double(sy) - cy) * EchelleCourante / MmParUnite;
-    if (!page(cx, cy, centre) || !page(sx, sy, debut) || !page(ex, ey, fin) || !std::isfinite(r))
+    if (!PointVersPage(cx, cy, centre) || !PointVersPage(sx, sy, debut) || !PointVersPage(ex, ey, fin) ||
+        !std::isfinite(r))
         return;
     if (largeurPlume > r) {
         point(centre);
@@ -537,7 +529,7 @@ void TracePolygone(const std::vector<float> &xs, const std::vector<float> &ys, q
     QPolygonF pts;
     for (qint32 k = 1; k <= count && size_t(k) < xs.size() && size_t(k) < ys.size(); ++k) {
         QPointF p;
-        if (page(xs[size_t(k)], ys[size_t(k)], p))
+        if (PointVersPage(xs[size_t(k)], ys[size_t(k)], p))
             pts.append(p);
     }
     if (pts.size() < 2)
@@ -554,7 +546,7 @@ void TracePolygone(const std::vector<float> &xs, const std::vector<float> &ys, q
 void TraceRectangle(float x1, float y1, float x2, float y2)
 {
     QPointF a, b;
-    if (page(x1, y1, a) && page(x2, y2, b) && DansCadre(CadreDessin, a) && DansCadre(CadreDessin, b))
+    if (PointVersPage(x1, y1, a) && PointVersPage(x2, y2, b) && DansCadre(CadreDessin, a) && DansCadre(CadreDessin, b))
         c()->drawRectangle(a.x(), a.y(), b.x(), b.y());
 }
 

@@ -16,15 +16,6 @@ namespace drawing {
 
 namespace {
 
-bool page(double x, double y, QPointF &p)
-{
-    qint32 X = 0, Y = 0;
-    if (!PointVersPage(float(x), float(y), X, Y))
-        return false;
-    p = QPointF(X, Y);
-    return true;
-}
-
 // A text of the drawing, anchored by its alignment code (drawing mm).
 bool texteDessin(const Primaire &e, qint32 element, TexteImprime &t)
 {
@@ -67,7 +58,7 @@ bool texteDessin(const Primaire &e, qint32 element, TexteImprime &t)
         {px, py}, {px + w * bx, py + w * by}, {px + w * bx - h * ux, py + w * by - h * uy}, {px - h * ux, py - h * uy}};
     for (const auto &k : coins) {
         QPointF p;
-        if (!page(k[0], k[1], p))
+        if (!PointVersPage(k[0], k[1], p))
             return false;
         t.boite.append(p);
     }
@@ -92,7 +83,7 @@ bool texteAuPoint(const GeometrieCote &g, qint32 point, const QString &texte, do
         return false;
     const QSizeF taille = MesureTexte(texte);
     QPointF p;
-    if (!page(g.xs[size_t(point)], g.ys[size_t(point)], p))
+    if (!PointVersPage(g.xs[size_t(point)], g.ys[size_t(point)], p))
         return false;
     const double h = taille.height();
     p = QPointF(std::nearbyint(p.x() - h * std::sin(theta)), std::nearbyint(p.y() - h * std::cos(theta)));
@@ -126,7 +117,7 @@ void etend(Boite &r, QPointF p)
 void etendPoint(Boite &r, double x, double y, double marge = 0)
 {
     QPointF p;
-    if (!page(x, y, p))
+    if (!PointVersPage(x, y, p))
         return;
     etend(r, p - QPointF(marge, marge));
     etend(r, p + QPointF(marge, marge));

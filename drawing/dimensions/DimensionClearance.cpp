@@ -90,15 +90,6 @@ bool dedans(QPointF a, QPointF b, const QPolygonF &boite, double &t0, double &t1
     return true;
 }
 
-bool page(float x, float y, QPointF &p)
-{
-    qint32 X = 0, Y = 0;
-    if (!PointVersPage(x, y, X, Y))
-        return false;
-    p = QPointF(X, Y);
-    return true;
-}
-
 } // namespace
 
 bool ContoursSeChevauchent(const QPolygonF &a0, const QPolygonF &b0)
@@ -164,7 +155,7 @@ std::vector<QPolygonF> SymbolesPage(const GeometrieCote &g, const CoteDessin &co
         for (const PointDessin &p :
              ContourSymboleCote(g.xs[k], g.ys[k], g.xs[k + 1], g.ys[k + 1], cote.TailleSymbole / s, cote.TypeSymbole)) {
             QPointF q;
-            if (page(p.x, p.y, q))
+            if (PointVersPage(p.x, p.y, q))
                 contour.append(q);
         }
         if (contour.size() >= 2)
@@ -180,7 +171,7 @@ std::vector<QLineF> TraitsPage(const GeometrieCote &g)
     for (qint32 j = 1; j <= g.nbItems && j + 1 < taille; j += 2) {
         const size_t k = size_t(j);
         QPointF a, b;
-        if (g.codes[k] == 1 && page(g.xs[k], g.ys[k], a) && page(g.xs[k + 1], g.ys[k + 1], b))
+        if (g.codes[k] == 1 && PointVersPage(g.xs[k], g.ys[k], a) && PointVersPage(g.xs[k + 1], g.ys[k + 1], b))
             out.emplace_back(a, b);
     }
     return out;

@@ -18,15 +18,6 @@ namespace drawing {
 
 namespace {
 
-bool page(float x, float y, QPointF &p)
-{
-    qint32 X = 0, Y = 0;
-    if (!PointVersPage(x, y, X, Y))
-        return false;
-    p = QPointF(X, Y);
-    return true;
-}
-
 struct Symbole {
     QPolygonF contour;
     QRectF cadre;
@@ -47,7 +38,7 @@ struct Entourage {
 void ajouteTrait(std::vector<QLineF> &traits, float x1, float y1, float x2, float y2)
 {
     QPointF a, b;
-    if (page(x1, y1, a) && page(x2, y2, b))
+    if (PointVersPage(x1, y1, a) && PointVersPage(x2, y2, b))
         traits.emplace_back(a, b);
 }
 
@@ -114,10 +105,10 @@ Entourage entourage()
             e.traits.insert(e.traits.end(), traits.begin(), traits.end());
             const size_t k = size_t(g.nbItems) + 1;
             QPointF bati;
-            if (!g.autresPlaces.empty() && k < g.xs.size() && k < g.ys.size() && page(g.xs[k], g.ys[k], bati))
+            if (!g.autresPlaces.empty() && k < g.xs.size() && k < g.ys.size() && PointVersPage(g.xs[k], g.ys[k], bati))
                 for (const PointDessin &autre : g.autresPlaces) {
                     QPointF q;
-                    if (page(autre.x, autre.y, q))
+                    if (PointVersPage(autre.x, autre.y, q))
                         e.autresPlaces[i].push_back(q - bati);
                 }
         } else if (p.Nature == 55) {
@@ -130,8 +121,8 @@ Entourage entourage()
     }
     float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     QPointF a, b;
-    if (CalculEncombrement(xmin, ymin, xmax, ymax, ModeEncombrementCadrage) && page(xmin, ymin, a) &&
-        page(xmax, ymax, b))
+    if (CalculEncombrement(xmin, ymin, xmax, ymax, ModeEncombrementCadrage) && PointVersPage(xmin, ymin, a) &&
+        PointVersPage(xmax, ymax, b))
         e.dessin = QPolygonF(QRectF(a, b).normalized());
     return e;
 }

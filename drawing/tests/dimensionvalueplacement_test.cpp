@@ -5,6 +5,7 @@
 // between the item's own lines, or belongs to a dense chain of values that
 // must stay apart to be read.
 #include "drawing/DrawingRenderer.h"
+#include "drawing/PageClip.h"
 #include "drawing/dimensions/DimensionGeometry.h"
 #include "drawing/model/PlaneGeometry.h"
 
@@ -63,24 +64,8 @@ QPolygonF boite(const TextOp &t)
 // Whether segment ab reaches more than a twip into the upright rectangle r.
 bool traverse(QPointF a, QPointF b, const QRectF &r0)
 {
-    const QRectF r = r0.adjusted(1, 1, -1, -1);
-    double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[k] / p[k];
-        if (p[k] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-    }
-    return t0 < t1;
+    QLineF s(a, b);
+    return ClipSegment(r0.adjusted(1, 1, -1, -1), s) && s.length() > 0;
 }
 
 struct Placement : ::testing::Test {
