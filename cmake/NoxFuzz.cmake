@@ -72,6 +72,18 @@ function(nox_add_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NOX_MESSAGES=stderr" TIMEOUT 600)
 endfunction()
 
+# The runner's own test: a report in a child that had already told its parent
+# it was done fails the test, and lands where the caller's log_path says.
+if(NOX_SANITIZE)
+  add_executable(nox_sanitizer_probe ${CMAKE_SOURCE_DIR}/cmake/SanitizerProbe.cpp)
+  set_target_properties(nox_sanitizer_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NOX_TEST_OUTPUT_DIRECTORY})
+  nox_add_test(cmake_sanitizer_childreport $<TARGET_FILE:nox_sanitizer_probe>)
+  set_property(TEST cmake_sanitizer_childreport APPEND PROPERTY ENVIRONMENT_MODIFICATION
+    "ASAN_OPTIONS=string_append::log_path=${CMAKE_BINARY_DIR}/sanitizer-reports/caller")
+  set_tests_properties(cmake_sanitizer_childreport PROPERTIES PASS_REGULAR_EXPRESSION
+    "sanitizer report [^\n]*/caller\\.cmake_sanitizer_childreport\\.[0-9]+\n(=+\n)?[^\n]*heap-use-after-free")
+endif()
+
 function(nox_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;CORPUS" ${ARGN})
   set(corpus "")

@@ -2,6 +2,7 @@
 // which writes the job into the hand-over file and starts the program. The
 // start-up window runs the whole job and closes the program.
 #include "platform/db/JetDatabase.h"
+#include "platform/print/PrintQueues.h"
 #include "printing/RunControl.h"
 
 #include <QApplication>
@@ -10,6 +11,9 @@
 int main(int argc, char **argv)
 {
     platform::useDesktopFilesFromOneThread();
+    // Before any printer object: a print server that asks for a password
+    // must get the suite's question, which an unattended run answers at once.
+    platform::takePrintServerPasswords();
     // Writing the PDF frees each page's compression buffers at the top of
     // the heap: with the default trimming every page gave that memory back
     // to the system and faulted it in again for the next one. Freed memory
