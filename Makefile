@@ -25,9 +25,16 @@ clean:
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer,
 # in a build folder of its own (unoptimised: it builds much faster and the
-# sanitizers report the same); any report fails its test.
+# sanitizers report the same); any report fails its test, a report in a
+# program the test started included (cmake/SanitizerRun.cmake). Built with
+# clang when it is installed: its checks of object types (vptr) and of
+# float-to-int conversions go further than GCC's. Reports are kept in
+# $(BUILD)-sanitize/sanitizer-reports/, or where the caller's ASAN_OPTIONS or
+# UBSAN_OPTIONS log_path says.
+SANITIZE_COMPILER = $(if $(shell command -v clang++ 2>/dev/null),-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)
+
 sanitize: deps
-	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DNOX_SANITIZE=ON >/dev/null
+	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DNOX_SANITIZE=ON $(SANITIZE_COMPILER) >/dev/null
 	cmake --build $(BUILD)-sanitize -j$(JOBS)
 	./scripts/testenv
 	cd $(BUILD)-sanitize && NOX_PGTEST=1 ctest --output-on-failure -j$(JOBS)

@@ -50,10 +50,7 @@ function(nox_tests prefix)
       NOX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       NOX_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NOX_TEST_OUTPUT_DIRECTORY})
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NOX_MESSAGES=stderr${NOX_TEST_SANITIZER_ENV}"
-      TIMEOUT 600)
+    nox_add_test(${name} $<TARGET_FILE:${name}>)
   endforeach()
 endfunction()
 

@@ -12,7 +12,8 @@
 #
 # NOX_SANITIZE=ON builds everything (tests and programs) under AddressSanitizer
 # and UndefinedBehaviorSanitizer; any report ends the process with an error,
-# so a test that triggers one fails. `make sanitize` runs the suite this way.
+# and a report in any process of a test fails the test (nox_add_test).
+# `make sanitize` runs the suite this way, with clang when it is installed.
 
 option(NOX_FUZZ "Build libFuzzer targets (clang) with ASan and UBSan" OFF)
 option(NOX_SANITIZE "Build everything with ASan and UBSan" OFF)
@@ -33,12 +34,6 @@ unset(CMAKE_REQUIRED_LINK_OPTIONS)
 if(NOX_HAS_FLOAT_CAST_OVERFLOW)
   list(APPEND NOX_SANITIZER_FLAGS -fsanitize=float-cast-overflow)
 endif()
-# What every test of a sanitized build runs with (programs the tests start
-# inherit it): stop at the first report, with its stack; reports in the
-# system's own libraries, which we cannot mend, are listed in cmake/lsan.supp
-# and cmake/ubsan.supp.
-set(NOX_TEST_SANITIZER_ENV "")
-
 if(NOX_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "NOX_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
@@ -50,15 +45,43 @@ elseif(NOX_SANITIZE)
   add_compile_options(${NOX_SANITIZER_FLAGS})
   add_link_options(${NOX_SANITIZER_FLAGS})
 endif()
-if(NOX_FUZZ OR NOX_SANITIZE)
-  # Starts with ";" so that it appends to an environment list. Freed blocks
-  # held back to catch late uses count in the resident memory that tests of
-  # memory bounds measure: 32 MB of them instead of the default 256.
-  set(NOX_TEST_SANITIZER_ENV ";ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=32")
-  string(APPEND NOX_TEST_SANITIZER_ENV
-    ";UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${CMAKE_SOURCE_DIR}/cmake/ubsan.supp")
-  string(APPEND NOX_TEST_SANITIZER_ENV
-    ";LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
+# What every test of a sanitized build runs with (programs the tests start
+# inherit it): stop at the first report, with its stack; reports in the
+# system's own libraries, which we cannot mend, are listed in cmake/lsan.supp
+# and cmake/ubsan.supp. These go before what the caller's environment gives,
+# so that the caller's own options (log_path, halt_on_error...) are kept and
+# win. Freed blocks held back to catch late uses count in the resident memory
+# that tests of memory bounds measure: 32 MB of them instead of the default 256.
+set(NOX_TEST_SANITIZER_ENV_MODIFICATION
+  "ASAN_OPTIONS=string_prepend:detect_leaks=1:quarantine_size_mb=32:"
+  "UBSAN_OPTIONS=string_prepend:print_stacktrace=1:halt_on_error=1:suppressions=${CMAKE_SOURCE_DIR}/cmake/ubsan.supp:"
+  "LSAN_OPTIONS=string_prepend:suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0:")
+
+# nox_add_test(<name> <command>...)
+#   Registers a test run offscreen with its messages on standard error. In a
+#   sanitized build it runs through cmake/SanitizerRun.cmake, so that a report
+#   in any process of the test (a program it started included) fails it.
+function(nox_add_test name)
+  if(NOX_FUZZ OR NOX_SANITIZE)
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DREPORTS=${CMAKE_BINARY_DIR}/sanitizer-reports
+                                  -P ${CMAKE_SOURCE_DIR}/cmake/SanitizerRun.cmake ${ARGN})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${NOX_TEST_SANITIZER_ENV_MODIFICATION}")
+  else()
+    add_test(NAME ${name} COMMAND ${ARGN})
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NOX_MESSAGES=stderr" TIMEOUT 600)
+endfunction()
+
+# The runner's own test: a report in a child that had already told its parent
+# it was done fails the test, and lands where the caller's log_path says.
+if(NOX_SANITIZE)
+  add_executable(nox_sanitizer_probe ${CMAKE_SOURCE_DIR}/cmake/SanitizerProbe.cpp)
+  set_target_properties(nox_sanitizer_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NOX_TEST_OUTPUT_DIRECTORY})
+  nox_add_test(cmake_sanitizer_childreport $<TARGET_FILE:nox_sanitizer_probe>)
+  set_property(TEST cmake_sanitizer_childreport APPEND PROPERTY ENVIRONMENT_MODIFICATION
+    "ASAN_OPTIONS=string_append::log_path=${CMAKE_BINARY_DIR}/sanitizer-reports/caller")
+  set_tests_properties(cmake_sanitizer_childreport PROPERTIES PASS_REGULAR_EXPRESSION
+    "sanitizer report [^\n]*/caller\\.cmake_sanitizer_childreport\\.[0-9]+\n(=+\n)?[^\n]*heap-use-after-free")
 endif()
 
 function(nox_fuzzer name)
@@ -72,10 +95,7 @@ function(nox_fuzzer name)
   add_executable(${name}_replay ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/FuzzReplay.cpp)
   target_link_libraries(${name}_replay PRIVATE ${ARG_LINKS})
   set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NOX_TEST_OUTPUT_DIRECTORY})
-  add_test(NAME ${name} COMMAND ${name}_replay ${corpus})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NOX_MESSAGES=stderr${NOX_TEST_SANITIZER_ENV}"
-    TIMEOUT 600)
+  nox_add_test(${name} $<TARGET_FILE:${name}_replay> ${corpus})
 
   if(NOX_FUZZ)
     add_executable(${name} ${ARG_SOURCES})

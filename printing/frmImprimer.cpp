@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QPrintPreviewWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -197,7 +196,7 @@ frmImprimer::frmImprimer() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint |
     e.zoomChanged = [this](bool miseAJour) { SurZoomChange(miseAJour); };
     e.previewPageChanged = [this] { SurNumeroPageA(); };
     e.beforeTableCell = [this](int ligne, int colonne, bool &fait) { SurStyleCellule(ligne, colonne, fait); };
-    connect(vspImpression->view(), &QPrintPreviewWidget::previewChanged, this, [this] { SurNumeroPageB(); });
+    connect(vspImpression, &platform::PrintPreview::previewChanged, this, [this] { SurNumeroPageB(); });
 
     tmrDocuments.setInterval(100);
     tmrDoevents.setInterval(100);
@@ -221,6 +220,10 @@ frmImprimer::~frmImprimer()
 {
     if (loadedWindow == this)
         loadedWindow = nullptr;
+    // The preview points at the document, a member, which is gone before
+    // the child widgets are deleted: the preview goes first.
+    delete vspImpression;
+    vspImpression = nullptr;
 }
 
 void frmImprimer::Form_Load()
@@ -359,12 +362,12 @@ void frmImprimer::imprimer(bool pageCourante, bool dialogue)
         document.setDevice(QString());
     document.setCopies(copies);
     const int page = document.previewPage();
-    QString erreur;
+    platform::PrintError erreur;
     const bool fait =
         pageCourante ? document.print(dialogue, page, page, &erreur) : document.print(dialogue, 0, 0, &erreur);
     vspImpression->show();
-    if (!fait && !erreur.isEmpty() && erreur != QLatin1String("printing cancelled"))
-        framework::frm_Message(erreur, QString(), platform::MsgCritical);
+    if (!fait && !erreur.text.isEmpty() && erreur.kind != platform::PrintError::Cancelled)
+        framework::frm_Message(erreur.text, QString(), platform::MsgCritical);
 }
 
 void frmImprimer::enregistrerPdf()

@@ -39,7 +39,7 @@ public:
 
     // Controls.
     QWidget *picContainer = nullptr;
-    platform::PrintPreview *vspImpression = nullptr; // shows `document`
+    platform::PrintPreview *vspImpression = nullptr; // shows `document`; deleted before it
     platform::PrintDocument document;                // the print document
     platform::DrawingSurface VSDrawing;
     platform::Picture imaLOGO; // built-in logo

@@ -3,6 +3,7 @@
 // start-up window runs the whole job and closes the program.
 #include "platform/db/JetDatabase.h"
 #include "platform/os/ProgramStart.h"
+#include "platform/print/PrintQueues.h"
 #include "printing/RunControl.h"
 
 #include <QApplication>
@@ -12,6 +13,9 @@ int main(int argc, char **argv)
 {
     platform::prepareProgramStart();
     platform::useDesktopFilesFromOneThread();
+    // Before any printer object: a print server that asks for a password
+    // must get the suite's question, which an unattended run answers at once.
+    platform::takePrintServerPasswords();
     // Writing the PDF frees each page's compression buffers at the top of
     // the heap: with the default trimming every page gave that memory back
     // to the system and faulted it in again for the next one. Freed memory

@@ -121,8 +121,14 @@ bool transferAll(Call call, int fd, Buffer *data, qint64 size, qint64 offset)
         const ssize_t n = call(fd, data, size_t(size), offset);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0)
             return false;
+        if (n == 0) {
+            // Nothing moved and no error: the room ran out (a write) or the
+            // file ended (a read).
+            errno = std::is_const_v<Buffer> ? ENOSPC : EIO;
+            return false;
+        }
         data += n;
         size -= n;
         offset += n;
@@ -141,6 +147,12 @@ bool readAll(int fd, char *data, qint64 size, qint64 offset)
 }
 
 } // namespace
+
+bool PageSpool::fail(const QString &reason) const
+{
+    error_ = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(QDir::tempPath()), reason);
+    return false;
+}
 
 PageSpool::~PageSpool()
 {
@@ -316,7 +328,7 @@ bool PageSpool::store(int index, const QList<DrawOp> &ops)
         QByteArray name = QFile::encodeName(QDir::tempPath() + QStringLiteral("/nox-pages-XXXXXX"));
         fd_ = ::mkstemp(name.data());
         if (fd_ < 0)
-            return false;
+            return fail(QString::fromLocal8Bit(std::strerror(errno)));
         ::unlink(name.constData());
         end_ = 0;
     }
@@ -325,8 +337,9 @@ bool PageSpool::store(int index, const QList<DrawOp> &ops)
     for (const DrawOp &op : ops)
         encode(buffer_, op);
     if (!writeAll(fd_, buffer_.constData(), buffer_.size(), end_)) {
+        const int code = errno;
         pictures_.resize(pictures);
-        return false;
+        return fail(QString::fromLocal8Bit(std::strerror(code)));
     }
     if (parts_.size() <= index)
         parts_.resize(index + 1);
@@ -342,12 +355,12 @@ bool PageSpool::load(int index, QList<DrawOp> &ops) const
     for (const Part &part : parts_[index]) {
         QByteArray bytes(part.size, Qt::Uninitialized);
         if (!readAll(fd_, bytes.data(), part.size, part.offset))
-            return false;
+            return fail(QString::fromLocal8Bit(std::strerror(errno)));
         const char *at = bytes.constData();
         const char *end = at + bytes.size();
         while (at < end)
             if (!decode(at, end, ops))
-                return false;
+                return fail(QStringLiteral("a page in the temporary file is damaged"));
     }
     return true;
 }

@@ -22,6 +22,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QString>
 
 namespace platform {
 
@@ -40,6 +41,9 @@ public:
     // Appends the stored operations of page `index`, parts in order, to `ops`;
     // false when the file cannot be read back.
     bool load(int index, QList<DrawOp> &ops) const;
+    // Why the last store or load failed: the temporary folder and the
+    // system's reason.
+    QString errorText() const { return error_; }
     // Whether anything of page `index` is stored.
     bool holds(int index) const { return index >= 0 && index < parts_.size() && !parts_[index].isEmpty(); }
     // Forgets every page; the file is reused.
@@ -53,6 +57,7 @@ private:
     void encode(QByteArray &out, const DrawOp &op);
     bool decode(const char *&at, const char *end, QList<DrawOp> &ops) const;
     int fontIndex(const FontSpec &font);
+    bool fail(const QString &reason) const;
 
     int fd_ = -1;
     qint64 end_ = 0;
@@ -62,6 +67,7 @@ private:
     int lastFont_ = -1;
     QList<Picture> pictures_;
     QByteArray buffer_; // reused for every page written
+    mutable QString error_;
 };
 
 } // namespace platform

@@ -395,7 +395,8 @@ void PrintDocument::spoolPage(int index)
     }
     // The document stays whole in memory: only its size suffers.
     if (!spoolFailed_)
-        qWarning("print document: finished pages cannot be written to a temporary file; they stay in memory");
+        qWarning("print document: finished pages cannot be written to a temporary file (%s); they stay in memory",
+                 qPrintable(spool_->errorText()));
     spoolFailed_ = true;
 }
 
@@ -412,6 +413,11 @@ bool PrintDocument::page(int number, PrintPage &page) const
     return true;
 }
 
+QString PrintDocument::spoolError() const
+{
+    return spool_->errorText();
+}
+
 QSizeF PrintDocument::pageSize(int number) const
 {
     Q_ASSERT(number >= 1 && number <= pages_.size());
@@ -426,14 +432,15 @@ const QList<PrintPage> &PrintDocument::loadedPages() const
     for (int p = 1; p <= pages_.size(); ++p) {
         PrintPage one;
         if (!page(p, one))
-            qWarning("print document: page %d cannot be read back from its temporary file", p);
+            qWarning("print document: page %d cannot be read back from its temporary file (%s)", p,
+                     qPrintable(spool_->errorText()));
         loaded_ << std::move(one);
     }
     loadedVersion_ = version_;
     return loaded_;
 }
 
-bool PrintDocument::print(bool showDialog, int fromPage, int toPage, QString *error) const
+bool PrintDocument::print(bool showDialog, int fromPage, int toPage, PrintError *error) const
 {
     PrintRequest request;
     request.printer = device_;

@@ -47,6 +47,7 @@
 namespace platform {
 
 class PageSpool;
+struct PrintError;
 
 struct PrintPage {
     double width = 0;
@@ -182,8 +183,10 @@ public:
     }
     const QList<PrintPage> &pages() const { return loadedPages(); }
     // One page (1-based) with its operations; false when the spool could not
-    // be read back (then `page` has its size and no operation).
+    // be read back (then `page` has its size and no operation, and
+    // spoolError() says why).
     bool page(int number, PrintPage &page) const;
+    QString spoolError() const;
     // The size of a page (1-based), twips.
     QSizeF pageSize(int number) const;
 
@@ -227,7 +230,7 @@ public:
     // Prints pages `fromPage` to `toPage` (0, 0: all) on the device, with the
     // copies set; false when there is no printer, the dialog was cancelled or
     // printing failed (then `error` says why).
-    bool print(bool showDialog, int fromPage = 0, int toPage = 0, QString *error = nullptr) const;
+    bool print(bool showDialog, int fromPage = 0, int toPage = 0, PrintError *error = nullptr) const;
 
 protected:
     void touch() override;

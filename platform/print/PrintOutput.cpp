@@ -114,7 +114,8 @@ bool renderPdf(const PrintDocument &document, QIODevice *device, const PdfProper
         PrintPage page;
         if (!document.page(p, page)) {
             painter.end();
-            setError(error, QStringLiteral("page %1 could not be read back from its temporary file").arg(p));
+            setError(error, QStringLiteral("page %1 could not be read back from its temporary file (%2)")
+                                .arg(QString::number(p), document.spoolError()));
             return false;
         }
         renderOps(painter, page.ops);
@@ -188,19 +189,38 @@ double printerBottomBorder(const QString &printer, const QSizeF &paper)
     return printQueueBottomBorder(printer, paper);
 }
 
-bool printDocument(const PrintDocument &document, const PrintRequest &request, QString *error)
+namespace {
+
+bool failPrint(PrintError *error, PrintError::Kind kind, const QString &text)
+{
+    if (error)
+        *error = PrintError{kind, text};
+    return false;
+}
+
+// A print file that the temporary folder would not take: the folder and the
+// system's reason.
+bool failPrintFile(PrintError *error, const QString &reason)
+{
+    return failPrint(error, PrintError::Local,
+                     QStringLiteral("the print file cannot be written to the temporary folder %1: %2")
+                         .arg(QDir::toNativeSeparators(QDir::tempPath()), reason));
+}
+
+} // namespace
+
+bool printDocument(const PrintDocument &document, const PrintRequest &request, PrintError *error)
 {
     if (hooks().print)
         return hooks().print(document, request);
-    if (document.pageCount() == 0) {
-        setError(error, QStringLiteral("the document has no page"));
-        return false;
-    }
+    if (document.pageCount() == 0)
+        return failPrint(error, PrintError::Local, QStringLiteral("the document has no page"));
     QString name = request.printer.isEmpty() ? defaultPrinter() : request.printer;
     int copies = qMax(1, request.copies);
     const int count = document.pageCount();
     int from = request.fromPage > 0 ? qMin(request.fromPage, count) : 1;
     int to = request.toPage > 0 ? qBound(from, request.toPage, count) : count;
+    QString text;
     if (request.showDialog) {
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
         QPrinter printer(info, QPrinter::HighResolution);
@@ -211,10 +231,8 @@ bool printDocument(const PrintDocument &document, const PrintRequest &request, Q
         dialog.setMinMax(1, count);
         if (request.fromPage > 0)
             printer.setFromTo(from, to);
-        if (dialog.exec() != QDialog::Accepted) {
-            setError(error, QStringLiteral("printing cancelled"));
-            return false;
-        }
+        if (dialog.exec() != QDialog::Accepted)
+            return failPrint(error, PrintError::Cancelled, QStringLiteral("printing cancelled"));
         if (printer.fromPage() > 0) {
             from = qBound(1, printer.fromPage(), count);
             to = qBound(from, printer.toPage(), count);
@@ -222,30 +240,22 @@ bool printDocument(const PrintDocument &document, const PrintRequest &request, Q
         copies = qMax(1, printer.copyCount());
         if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
             SaveFile file(printer.outputFileName());
-            if (!file.open()) {
-                setError(error, file.errorText());
-                return false;
-            }
-            if (!renderPdf(document, &file, {request.docName, {}, {}, {}, {}}, from, to, {}, error))
-                return false;
-            if (!file.commit()) {
-                setError(error, file.errorText());
-                return false;
-            }
+            if (!file.open())
+                return failPrint(error, PrintError::Local, file.errorText());
+            if (!renderPdf(document, &file, {request.docName, {}, {}, {}, {}}, from, to, {}, &text))
+                return failPrint(error, PrintError::Local, text);
+            if (!file.commit())
+                return failPrint(error, PrintError::Local, file.errorText());
             return true;
         }
         name = printer.printerName();
     }
-    if (name.isEmpty()) {
-        setError(error, QStringLiteral("no printer"));
-        return false;
-    }
+    if (name.isEmpty())
+        return failPrint(error, PrintError::Printer, QStringLiteral("no printer"));
     // A queue that refuses jobs would take nothing and say nothing.
     QString reason;
-    if (!printQueueAccepts(name, &reason)) {
-        setError(error, reason);
-        return false;
-    }
+    if (!printQueueAccepts(name, &reason))
+        return failPrint(error, PrintError::Printer, reason);
 
     std::unique_ptr<QProgressDialog> progress;
     if (request.showProgress && qobject_cast<QApplication *>(QCoreApplication::instance())) {
@@ -269,22 +279,21 @@ bool printDocument(const PrintDocument &document, const PrintRequest &request, Q
     // A spool file cut short by a full disk would print part of the job:
     // it is submitted only when every byte of it was written.
     SaveFile file(QDir::tempPath() + QStringLiteral("/nox-print.pdf"), SaveFile::Durability::Deferred);
-    if (!file.open()) {
-        setError(error, file.errorText());
-        return false;
-    }
-    if (!renderPdf(document, &file, {request.docName, {}, {}, {}, {}}, from, to, beforePage, error)) {
+    if (!file.open())
+        return failPrintFile(error, file.errorText());
+    if (!renderPdf(document, &file, {request.docName, {}, {}, {}, {}}, from, to, beforePage, &text)) {
         if (cancelled)
-            setError(error, QStringLiteral("printing cancelled"));
-        return false;
+            return failPrint(error, PrintError::Cancelled, QStringLiteral("printing cancelled"));
+        // A write that failed first shows as a PDF writer that cannot go on.
+        return file.failed() ? failPrintFile(error, file.errorText()) : failPrint(error, PrintError::Local, text);
     }
-    if (!file.finish()) {
-        setError(error, file.errorText());
-        return false;
-    }
+    if (!file.finish())
+        return failPrintFile(error, file.errorText());
     const QPageLayout layout = pageLayoutOf(document, from);
     const QSizeF paper = layout.pageSize().size(QPageSize::Point) * TwipsPerPoint;
-    return submitPdfJob(name, file.temporaryPath(), request.docName, copies, paper, error) != 0;
+    if (submitPdfJob(name, file.temporaryPath(), request.docName, copies, paper, &reason) == 0)
+        return failPrint(error, PrintError::Printer, reason);
+    return true;
 }
 
 } // namespace platform

@@ -44,6 +44,17 @@ struct PrintRequest {
     PrintProgressTexts texts;
 };
 
+// Why printing did not happen, and whose the fault is: the user's choice,
+// the printer's side (no printer, a queue that refuses the job, a job the
+// server did not create), or this machine's (the print file could not be
+// made in the temporary folder, or the pages not read back), which no other
+// printer would mend.
+struct PrintError {
+    enum Kind { None, Cancelled, Printer, Local };
+    Kind kind = None;
+    QString text; // in the system's or the server's words
+};
+
 // The system's printer names (empty on a machine without printers).
 QStringList printerNames();
 
@@ -58,8 +69,9 @@ double printerBottomBorder(const QString &printer, const QSizeF &paper);
 // Prints the document as asked ("" the default printer); true only once the
 // print system has created the job. False when there is no printer, the
 // dialog or the progress window was cancelled, the queue does not accept
-// jobs or the server created no job (`error` says which).
-bool printDocument(const PrintDocument &document, const PrintRequest &request, QString *error = nullptr);
+// jobs, the server created no job, or the job's file could not be written to
+// the temporary folder (`error` says which).
+bool printDocument(const PrintDocument &document, const PrintRequest &request, PrintError *error = nullptr);
 
 struct PrinterHooks {
     std::function<QStringList()> printerNames;

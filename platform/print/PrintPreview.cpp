@@ -9,29 +9,47 @@
 #include <QAction>
 #include <QPainter>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QVBoxLayout>
 #include <cmath>
 
 namespace platform {
 
-PrintPreview::PrintPreview(QWidget *parent) : QWidget(parent), printer_(QPrinter::HighResolution)
+PrintPreview::PrintPreview(QWidget *parent) : QWidget(parent)
 {
-    // The preview only paints; it never needs a real printer.
-    printer_.setOutputFormat(QPrinter::PdfFormat);
-    printer_.setFullPage(true);
-    view_ = new QPrintPreviewWidget(&printer_, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view_);
-    view_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(view_, &QPrintPreviewWidget::paintRequested, this, &PrintPreview::paintPages);
-    connect(view_, &QPrintPreviewWidget::previewChanged, this, &PrintPreview::followView);
 }
 
 PrintPreview::~PrintPreview()
 {
     if (document_)
         document_->viewChanged = nullptr;
+    // The view paints on the printer object: it goes first.
+    delete view_;
+}
+
+QPrintPreviewWidget *PrintPreview::view()
+{
+    if (!view_) {
+        makeView();
+        refresh();
+    }
+    return view_;
+}
+
+void PrintPreview::makeView()
+{
+    // The preview only paints; it never needs a real printer.
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setFullPage(true);
+    view_ = new QPrintPreviewWidget(printer_.get(), this);
+    layout()->addWidget(view_);
+    view_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(view_, &QPrintPreviewWidget::paintRequested, this, &PrintPreview::paintPages);
+    connect(view_, &QPrintPreviewWidget::previewChanged, this, &PrintPreview::followView);
+    connect(view_, &QPrintPreviewWidget::previewChanged, this, &PrintPreview::previewChanged);
 }
 
 void PrintPreview::setDocument(PrintDocument *document)
@@ -41,13 +59,16 @@ void PrintPreview::setDocument(PrintDocument *document)
     document_ = document;
     if (document_)
         document_->viewChanged = [this] { applyView(); };
-    refresh();
+    if (view_)
+        refresh();
 }
 
 void PrintPreview::refresh()
 {
+    if (!view_)
+        makeView();
     if (document_ && document_->pageCount() > 0)
-        printer_.setPageLayout(pageLayoutOf(*document_, 1));
+        printer_->setPageLayout(pageLayoutOf(*document_, 1));
     rebuildMenu();
     applying_ = true;
     view_->updatePreview();
@@ -62,13 +83,14 @@ void PrintPreview::paintPages(QPrinter *printer)
     QPainter painter(printer);
     if (!renderToPrinter(*document_, *printer, painter, 1, document_->pageCount()))
         showMessage(QStringLiteral("Preview"),
-                    QStringLiteral("The pages could not be read back from their temporary file."),
+                    QStringLiteral("The pages could not be read back from their temporary file (%1).")
+                        .arg(document_->spoolError()),
                     MsgOkOnly | MsgCritical);
 }
 
 void PrintPreview::applyView()
 {
-    if (!document_ || applying_)
+    if (!document_ || !view_ || applying_)
         return;
     applying_ = true;
     switch (document_->zoomMode()) {
@@ -102,7 +124,7 @@ void PrintPreview::applyView()
 
 void PrintPreview::followView()
 {
-    if (!document_ || applying_)
+    if (!document_ || !view_ || applying_)
         return;
     document_->setPreviewPage(view_->currentPage());
 }

@@ -6,11 +6,16 @@
 // Zoom modes of the document: 0 its zoom percentage, 1 several pages, 2 two
 // pages, 3 whole page, 4 page width. In the fitted modes the document's zoom
 // is updated to the percentage the view chose.
+//
+// The view and the printer object it paints on are made only when the pages
+// are first shown (refresh or view): making a printer object asks the system
+// for its default printer, which a job that only writes a PDF never needs.
 #pragma once
 
-#include <QPrinter>
 #include <QWidget>
+#include <memory>
 
+class QPrinter;
 class QPrintPreviewWidget;
 
 namespace platform {
@@ -24,23 +29,31 @@ public:
     explicit PrintPreview(QWidget *parent = nullptr);
     ~PrintPreview() override;
 
-    // The document shown (not owned); nullptr shows nothing.
+    // The document shown (not owned; it must outlive the preview, or be
+    // replaced first); nullptr shows nothing.
     void setDocument(PrintDocument *document);
     PrintDocument *document() const { return document_; }
 
     // Shows the document's pages as they are now.
     void refresh();
 
-    QPrintPreviewWidget *view() const { return view_; }
+    // The view, made on first use and then showing the pages.
+    QPrintPreviewWidget *view();
+    bool hasView() const { return view_ != nullptr; }
+
+signals:
+    // The view shows other pages, or shows them anew.
+    void previewChanged();
 
 private:
+    void makeView();
     void paintPages(QPrinter *printer);
     void applyView();
     void followView();
     void rebuildMenu();
 
     PrintDocument *document_ = nullptr;
-    QPrinter printer_;
+    std::unique_ptr<QPrinter> printer_;
     QPrintPreviewWidget *view_ = nullptr;
     bool applying_ = false;
 };

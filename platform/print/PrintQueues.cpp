@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QPrinterInfo>
 #include <cmath>
 #include <memory>
 
@@ -33,9 +34,9 @@ const char *askServerPassword(const char *, http_t *, const char *, const char *
     return answer.constData();
 }
 
-// Qt's print support puts in a password callback of its own, which opens a
-// window that no one may be there to answer; the callback is per thread, so
-// ours is set again before every request.
+// The callback is per thread: ours is set again before every request, should
+// Qt's print support have been loaded on this thread since (a program that
+// did not call takePrintServerPasswords first).
 void useOwnPasswordCallback()
 {
     cupsSetPasswordCB2(askServerPassword, nullptr);
@@ -96,6 +97,18 @@ int hundredths(double twips)
 }
 
 } // namespace
+
+void takePrintServerPasswords()
+{
+    // The client's server is a setting of this thread: pointed at a socket
+    // that cannot exist, the one request Qt's print support makes while it
+    // loads (the default printer's name) fails at once, and no server is
+    // touched. Without an application Qt installs no password window at all.
+    cupsSetServer("/nonexistent/nox-no-print-server");
+    (void)QPrinterInfo::defaultPrinterName();
+    cupsSetServer(nullptr);
+    useOwnPasswordCallback();
+}
 
 QStringList printQueueNames()
 {

@@ -13,6 +13,15 @@
 
 namespace platform {
 
+// Makes the suite's password question the only one the print server's
+// requests can raise, for the whole life of the program: called once, first
+// thing in main(), before the QApplication and any printer object exist.
+// Qt's print support installs a password window of its own when it loads,
+// which no one may be there to answer: it is loaded here, before there is an
+// application for it to attach that window to, without reaching any print
+// server, and the suite's question is set after it.
+void takePrintServerPasswords();
+
 // The names of the queues (empty when there are none or no server answers).
 QStringList printQueueNames();
 

@@ -394,8 +394,16 @@ bool TerminerDocument()
             doc.setDevice(imprimante);
             // Printed only once the print system took the job: a queue that
             // refuses jobs or a job the server did not create is a failure.
-            if (!doc.print(false, 0, 0)) {
-                framework::frm_Message(traduire("Imprimante # indisponible!"), imprimante, platform::MsgExclamation);
+            // A job this machine could not prepare (no room for its file in
+            // the temporary folder) is no fault of the printer's: its reason
+            // is said instead.
+            platform::PrintError erreur;
+            if (!doc.print(false, 0, 0, &erreur)) {
+                if (erreur.kind == platform::PrintError::Local)
+                    framework::frm_Message(erreur.text, QString(), platform::MsgCritical);
+                else
+                    framework::frm_Message(traduire("Imprimante # indisponible!"), imprimante,
+                                           platform::MsgExclamation);
                 reussi = false;
             }
             fenetre->vspImpression->show();

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,7 +77,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(parentrun::layOutDemo(root));
     }
 
-    Outcome foliopress(const QStringList &keys, const QString &printerVariable = QString())
+    Outcome foliopress(const QStringList &keys, const QString &printerVariable = QString(), int timeout = 120000,
+                       const QString &temporaryFolder = QString())
     {
         QStringList args{"--section", "Foliopress", "--set", "IdDossier=1"};
         for (const QString &key : keys)
@@ -87,7 +90,9 @@ protected:
         env.remove("PRINTER");
         if (!printerVariable.isEmpty())
             env.insert("PRINTER", printerVariable);
-        return parentrun::run(args, env);
+        if (!temporaryFolder.isEmpty())
+            env.insert("TMPDIR", temporaryFolder);
+        return parentrun::run(args, env, timeout);
     }
 
     // The file the queue wrote, once it is complete ("" after a minute).
@@ -171,7 +176,7 @@ TEST_F(FoliopressPrinting, RefusedOrMissingPrinterSaysSoAndEndsAsFailed)
 // one answers in an unattended run: the run waited for ever.
 TEST_F(FoliopressPrinting, QueueAskingForAPasswordFailsTheUnattendedRunWithAMessage)
 {
-    cups.addQueue("Direction", true, true);
+    cups.addQueue("Direction", true, CupsServer::Password::ForJobs);
     cups.setDefault("Direction");
     QElapsedTimer clock;
     clock.start();
@@ -181,6 +186,59 @@ TEST_F(FoliopressPrinting, QueueAskingForAPasswordFailsTheUnattendedRunWithAMess
     EXPECT_TRUE(result.messages.contains("ended with status 1")) << result.messages.toStdString();
     EXPECT_TRUE(cups.tool("lpstat", {"-W", "all", "-o"}).trimmed().isEmpty());
     EXPECT_TRUE(QDir(cups.outFolder()).entryList({"*.pdf"}, QDir::Files).isEmpty());
+}
+
+// A queue that answers nothing without a password: Qt's print support asked
+// it for its settings as soon as the print window existed, even in a job that
+// only writes a PDF, and put up its own password window, which no one
+// answers in an unattended run.
+TEST_F(FoliopressPrinting, QueueAskingAPasswordForEveryRequestHoldsNeitherAPdfJobNorPrinting)
+{
+    cups.addQueue("Coffre", true, CupsServer::Password::ForEverything);
+    cups.setDefault("Coffre");
+    const int requests = cups.requestCount();
+    const QString direct = dir.path() + "/direct.pdf";
+    const Outcome pdfRun = foliopress({"NomPDF_Force=" + direct}, QString(), 60000);
+    EXPECT_EQ(pdfRun.exitCode, 0) << pdfRun.messages.toStdString();
+    EXPECT_TRUE(QFile::exists(direct));
+    EXPECT_EQ(cups.requestCount(), requests) << "a job that writes a PDF asked the print server";
+
+    QElapsedTimer clock;
+    clock.start();
+    const Outcome printRun = foliopress({}, QString(), 60000);
+    EXPECT_LT(clock.elapsed(), 30000);
+    EXPECT_TRUE(printRun.messages.contains("Mot de passe de")) << printRun.messages.toStdString();
+    EXPECT_TRUE(printRun.messages.contains("Imprimante Coffre indisponible")) << printRun.messages.toStdString();
+    EXPECT_TRUE(printRun.messages.contains("ended with status 1")) << printRun.messages.toStdString();
+    EXPECT_TRUE(QDir(cups.outFolder()).entryList({"*.pdf"}, QDir::Files).isEmpty());
+}
+
+// A temporary folder without room was said as "printer unavailable".
+TEST_F(FoliopressPrinting, FullTemporaryFolderIsSaidWithTheSystemsReason)
+{
+    cups.addQueue("Atelier");
+    cups.setDefault("Atelier");
+    const QString full = dir.path() + "/fulltmp";
+    ASSERT_TRUE(QDir().mkpath(full));
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", full}) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    struct Unmount {
+        QString folder;
+        ~Unmount() { QProcess::execute("umount", {folder}); }
+    } unmount{full};
+    {
+        QFile filler(full + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    const Outcome result = foliopress({}, QString(), 120000, full);
+    EXPECT_TRUE(result.messages.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << result.messages.toStdString();
+    EXPECT_FALSE(result.messages.contains("indisponible")) << result.messages.toStdString();
+    EXPECT_TRUE(result.messages.contains("ended with status 1")) << result.messages.toStdString();
+    EXPECT_TRUE(cups.tool("lpstat", {"-W", "all", "-o"}).trimmed().isEmpty());
 }
 
 } // namespace

@@ -53,12 +53,16 @@ public:
         ::chmod(QFile::encodeName(root + "/spool/tmp").constData(), 01777);
         write(root + "/conf/cupsd.conf",
               "Listen " + socket().toUtf8() +
-                  "\nLogLevel warn\nPreserveJobFiles Yes\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
+                  "\nLogLevel warn\nAccessLogLevel all\nPreserveJobFiles Yes\nWebInterface No\nBrowsing No\n"
+                  "DefaultAuthType None\n"
                   "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
                   "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n"
                   // Queues under this policy take a job only from a user who gives a password.
                   "<Policy password>\n<Limit Create-Job Print-Job Print-URI Send-Document>\nAuthType Basic\n"
                   "Require valid-user\nOrder deny,allow\n</Limit>\n<Limit All>\nOrder deny,allow\n</Limit>\n"
+                  "</Policy>\n"
+                  // Queues under this one answer no request, not even for their settings, without a password.
+                  "<Policy locked>\n<Limit All>\nAuthType Basic\nRequire user @SYSTEM\nOrder deny,allow\n</Limit>\n"
                   "</Policy>\n");
         const QByteArray r = root.toUtf8();
         write(root + "/conf/cups-files.conf",
@@ -93,18 +97,26 @@ public:
     {
         return dir_.path() + QStringLiteral("/spool/d%1-001").arg(job, 5, 10, QChar('0'));
     }
+    // How many requests the server has answered so far.
+    int requestCount() const
+    {
+        QFile log(dir_.path() + "/log/access_log");
+        return log.open(QIODevice::ReadOnly) ? int(log.readAll().count('\n')) : 0;
+    }
     // Where the cups-pdf queues write their files.
     QString outFolder() const { return dir_.path() + "/out"; }
 
-    // Adds a cups-pdf queue, taking jobs or refusing them; one that asks for
-    // a password takes a job only from a user who gives one.
-    void addQueue(const QString &name, bool accepting = true, bool asksPassword = false)
+    // Which requests of a queue need a password.
+    enum class Password { Never, ForJobs, ForEverything };
+
+    // Adds a cups-pdf queue, taking jobs or refusing them, and asking a
+    // password as told.
+    void addQueue(const QString &name, bool accepting = true, Password password = Password::Never)
     {
         QStringList args{
             "-p", name, "-E", "-v", "cups-pdf:/" + instance_, "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"};
-        if (asksPassword)
-            args << "-o"
-                 << "printer-op-policy=password";
+        if (password != Password::Never)
+            args << "-o" << (password == Password::ForJobs ? "printer-op-policy=password" : "printer-op-policy=locked");
         tool("lpadmin", args);
         if (!accepting)
             tool("cupsreject", {name});

@@ -10,7 +10,9 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace parentrun {
 
@@ -52,18 +54,21 @@ struct Outcome {
     QString messages; // what the program showed (NOX_MESSAGES=stderr)
 };
 
-// Runs the stand-in parent with `args` to its end (a test failure after two
-// minutes, the parent killed).
-inline Outcome run(const QStringList &args, const QProcessEnvironment &env = environment())
+// Runs the stand-in parent with `args` to its end (a test failure after
+// `timeout` ms, two minutes unless told: the parent and the program it
+// started are then killed).
+inline Outcome run(const QStringList &args, const QProcessEnvironment &env = environment(), int timeout = 120000)
 {
     QProcess parent;
     parent.setProcessEnvironment(env);
+    // A group of its own, so that a program that hangs goes with its parent.
+    parent.setChildProcessModifier([] { ::setpgid(0, 0); });
     parent.start(kParent, args);
     Outcome result;
-    if (!parent.waitForFinished(120000)) {
-        parent.kill();
+    if (!parent.waitForFinished(timeout)) {
+        ::kill(-pid_t(parent.processId()), SIGKILL);
         parent.waitForFinished();
-        ADD_FAILURE() << "foliopress did not end";
+        ADD_FAILURE() << "foliopress did not end: " << parent.readAllStandardError().toStdString();
         return result;
     }
     result.exitCode = parent.exitCode();
