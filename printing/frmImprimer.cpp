@@ -247,6 +247,10 @@ void frmImprimer::Form_Load()
     cboPourcent->addItem(framework::trd_Traduire(QStringLiteral("PageEntiere")), 51);
     cboPourcent->addItem(framework::trd_Traduire(QStringLiteral("DeuxPages")), 52);
     cboPourcent->setCurrentIndex(cboPourcent->findText(QStringLiteral("75 %")));
+    // No document yet: a tool used while the first job lays out its first
+    // page (the job lets window events run) would close or print the window
+    // under it. The engine turns the tools on once a document is shown.
+    activerOutils(false);
     if (GbDocumentCommandeMatiere || GbDocumentInventaireValorise || GbDocumentLivraison || GbDocumentStatistiques ||
         GbDocumentTarif)
         tmrDocuments.start();
