@@ -15,15 +15,18 @@
 // (its seconds over this build's): a ratio measured side by side, so that
 // the machine's drift between two runs does not enter it.
 //
-// The run sets the print engine's benchmark switch, NOX_BENCH_RECORD=<prefix>
-// (printing/engine/BenchRecording.h): once the dossier's PDF is written, foliopress
-// records each page's drawing operations as they are (texts, lines,
-// rectangles, fills...; a picture as the QPicture of what its player drew)
-// into "<prefix>.pages", and at exit writes its own peak resident set
-// (getrusage of itself, not of noxparent or noxinstall) and the seconds the
-// recording took into "<prefix>.stats". Foliopress's time is the wall time
-// of the noxparent run (start-up, hand-over, composition, PDF) less that
-// recording time.
+// The installation runs foliopress_bench in place of foliopress: the same
+// program with the page recorder watching its print documents
+// (bench/dossier/BenchRecording.h). The run sets NOX_BENCH_RECORD=<prefix>:
+// once the dossier's document has ended, foliopress_bench records each page's
+// drawing operations as they are (texts, lines, rectangles, fills...; a
+// picture as the QPicture of what its player drew) into "<prefix>.pages",
+// and at exit writes its own peak resident set (getrusage of itself, not of
+// noxparent or noxinstall) and the seconds the recording took into
+// "<prefix>.stats". Foliopress's time is the wall time of the noxparent run
+// (start-up, hand-over, composition, PDF) less that recording time. A
+// reference build without foliopress_bench is older: its foliopress records
+// itself under the same variable.
 //
 // What the floor does: in this process, it loads the recorded pages first,
 // then times only their drawing into a plain QPdfWriter at the print
@@ -40,7 +43,8 @@
 // for handing each page's buffers back to the system.
 //
 //   bench_dossier [--reference DIR] [items...]
-// noxinstall, noxparent and foliopress are taken from this program's folder.
+// noxinstall, noxparent, foliopress and foliopress_bench are taken from this
+// program's folder.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -55,8 +59,8 @@
 #include <malloc.h>
 
 #include "bench/SameCpu.h"
+#include "bench/dossier/BenchRecording.h"
 #include "platform/print/PrintOutput.h"
-#include "printing/engine/BenchRecording.h"
 
 namespace {
 
@@ -64,12 +68,12 @@ struct JobResult {
     double seconds = 0;
     double peakMb = 0;
     qint64 pdfBytes = 0;
-    QList<printing::PageBanc> pages;
+    QList<bench::PageBanc> pages;
 };
 
 // The paper layout of a page of the given size in twips, as the print
 // engine gives it.
-QPageLayout layoutOf(const printing::PageBanc &page)
+QPageLayout layoutOf(const bench::PageBanc &page)
 {
     return platform::pageLayoutOf(platform::PrintPage{page.largeur, page.hauteur, {}});
 }
@@ -88,7 +92,8 @@ bool readStats(const QString &path, double &peakMb, double &recordSeconds)
     return true;
 }
 
-// Lays out the installation of `items` items in `dir`; false (said) on
+// Lays out the installation of `items` items in `dir`, with the build's
+// foliopress_bench as its foliopress when the build has one; false (said) on
 // failure.
 bool layOut(const QString &bin, const QString &dir, int items)
 {
@@ -98,6 +103,12 @@ bool layOut(const QString &bin, const QString &dir, int items)
                   {dir + QStringLiteral("/inst/"), QStringLiteral("--items"), QString::number(items)});
     if (!install.waitForFinished(-1) || install.exitCode() != 0) {
         std::fputs("bench_dossier: the installation could not be laid out\n", stderr);
+        return false;
+    }
+    const QString recorder = bin + QStringLiteral("foliopress_bench");
+    const QString program = dir + QStringLiteral("/inst/foliopress");
+    if (QFileInfo::exists(recorder) && !(QFile::remove(program) && QFile::copy(recorder, program))) {
+        std::fputs("bench_dossier: foliopress_bench could not take foliopress's place\n", stderr);
         return false;
     }
     return true;
@@ -139,8 +150,8 @@ bool runDossier(const QString &bin, const QString &dir, JobResult &result, bool 
     }
     double recordSeconds = 0;
     if (!readStats(record + QStringLiteral(".stats"), result.peakMb, recordSeconds) ||
-        (keepPages && !printing::LirePagesBanc(record + QStringLiteral(".pages"), result.pages))) {
-        std::fputs("bench_dossier: foliopress recorded no pages (NOX_BENCH_RECORD)\n", stderr);
+        (keepPages && !bench::LirePagesBanc(record + QStringLiteral(".pages"), result.pages))) {
+        std::fputs("bench_dossier: foliopress recorded no pages (NOX_BENCH_RECORD, foliopress_bench)\n", stderr);
         return false;
     }
     result.seconds = wall - recordSeconds;
@@ -149,7 +160,7 @@ bool runDossier(const QString &bin, const QString &dir, JobResult &result, bool 
 }
 
 // Seconds to write the recorded pages through a plain QPdfWriter.
-double floorSeconds(const QList<printing::PageBanc> &pages, const QString &pdf)
+double floorSeconds(const QList<bench::PageBanc> &pages, const QString &pdf)
 {
     QElapsedTimer timer;
     timer.start();
@@ -162,7 +173,7 @@ double floorSeconds(const QList<printing::PageBanc> &pages, const QString &pdf)
             writer.setPageLayout(layoutOf(pages[p]));
             writer.newPage();
         }
-        printing::RejouerPageBanc(painter, pages[p]);
+        bench::RejouerPageBanc(painter, pages[p]);
     }
     painter.end();
     return timer.nsecsElapsed() / 1e9;

@@ -1,9 +1,12 @@
-// The print document: page set-up, page life (header, footer, events),
-// paragraphs, text boxes, overlays and the table layout with its page breaks.
+// The print document: page set-up, page life (header, footer, events, the
+// observer of ended documents), paragraphs, text boxes, overlays and the
+// table layout with its page breaks.
 #include "platform/print/PrintDocument.h"
 
 #include "platform/print/PageSpool.h"
 #include "platform/print/PrintOutput.h"
+
+#include <utility>
 
 namespace platform {
 namespace {
@@ -17,6 +20,8 @@ constexpr double FooterGap = 200; // between the page body and the footer
 constexpr double BorderGap = 40;  // between the page body and its border rules
 constexpr double MinimumCellPoints = 2; // smallest size a body cell is set in to keep a number whole
 const PenSpec RulePen{ColorBlack, 10, 0};
+
+DocumentObserver *documentObserver = nullptr;
 
 // Text alignment codes (0 left, 1 centre, 2 right, 3 justified) to the
 // column codes of PrintTable.h.
@@ -238,6 +243,11 @@ double PrintDocument::bodyWidth() const
     return pageWidth() - marginLeft_ - marginRight_;
 }
 
+DocumentObserver *setDocumentObserver(DocumentObserver *observer)
+{
+    return std::exchange(documentObserver, observer);
+}
+
 void PrintDocument::startDoc()
 {
     touch();
@@ -263,6 +273,8 @@ void PrintDocument::endDoc()
     composing_ = false;
     spoolPage(int(pages_.size()) - 1);
     fire(events.documentEnded);
+    if (documentObserver)
+        documentObserver->documentEnded(*this);
 }
 
 void PrintDocument::killDoc()

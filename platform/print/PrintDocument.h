@@ -316,4 +316,21 @@ private:
     QList<TableSegment> pendingRows_; // rows added outside a block, not yet laid out
 };
 
+// Watches the print documents of the process end. A program that keeps what
+// its documents drew (a benchmark recording the pages it replays) registers
+// one at start-up; the documents do not know who watches. endDoc calls it
+// once the end event has run, so that what that event wrote on the pages
+// (their numbers) is on them; an abandoned document (killDoc) is not
+// reported. With none registered, ending a document costs one test.
+class DocumentObserver
+{
+public:
+    virtual ~DocumentObserver() = default;
+    virtual void documentEnded(const PrintDocument &document) = 0;
+};
+
+// Registers the process's observer (nullptr: none) and returns the one it
+// replaces. Meant for start-up, before any document is composed.
+DocumentObserver *setDocumentObserver(DocumentObserver *observer);
+
 } // namespace platform

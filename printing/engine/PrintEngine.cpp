@@ -16,7 +16,6 @@
 #include "platform/os/FileNames.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramEnd.h"
-#include "printing/engine/BenchRecording.h"
 #include "printing/engine/PrintTables.h"
 #include "printing/engine/ReportTemplates.h"
 #include "printing/frmImprimer.h"
@@ -341,7 +340,6 @@ bool TerminerDocument()
     const bool pdfForce = !CheminPDFForce.isEmpty();
     if (pdfForce) {
         reussi = ecrirePdf(doc, FichierPDFForce()) && reussi;
-        EnregistrerPagesBanc(doc);
         fenetre->hide();
     }
 

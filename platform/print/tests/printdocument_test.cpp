@@ -213,6 +213,34 @@ TEST(PrintDocumentPages, textBoxesAndOverlays)
     EXPECT_EQ(pageOf(doc, "after the end"), 0);
 }
 
+TEST(PrintDocumentPages, observerSeesEachEndedDocumentWithWhatItsEndEventWrote)
+{
+    struct Observer : DocumentObserver {
+        QStringList seen;
+        void documentEnded(const PrintDocument &doc) override
+        {
+            seen << QString::number(doc.pageCount()) + (find(doc.pages()[0], "numbered") ? " numbered" : "");
+        }
+    } observer;
+    PrintDocument doc;
+    doc.events.documentEnded = [&] {
+        doc.startOverlay(1);
+        doc.paragraph("numbered");
+        doc.endOverlay();
+    };
+    EXPECT_EQ(setDocumentObserver(&observer), nullptr);
+    doc.startDoc();
+    doc.newPage();
+    doc.endDoc();
+    doc.endDoc(); // already ended: not reported again
+    doc.startDoc();
+    doc.killDoc(); // abandoned: not reported
+    EXPECT_EQ(setDocumentObserver(nullptr), &observer);
+    doc.startDoc();
+    doc.endDoc();
+    EXPECT_EQ(observer.seen, QStringList{"2 numbered"});
+}
+
 TEST(PrintDocumentTables, formatTextGivesColumnsWidthsAndCodes)
 {
     const QList<TableColumn> columns = parseTableFormat("<3000|>1500|^!~800;");

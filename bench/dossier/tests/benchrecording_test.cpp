@@ -1,8 +1,8 @@
-// The benchmark switch: pages recorded under NOX_BENCH_RECORD read back and
-// replay to the same pixels as the pages themselves, for every kind of
-// operation; without the variable nothing is written.
-#include "platform/print/PrintDocument.h"
-#include "printing/engine/BenchRecording.h"
+// The page recorder: the pages of a document that ends while the recorder
+// watches, NOX_BENCH_RECORD set, read back and replay to the same pixels as
+// the pages themselves, for every kind of operation and with what the end
+// event wrote on them; without the variable nothing is written.
+#include "bench/dossier/BenchRecording.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
-using namespace printing;
+using namespace bench;
 
 namespace {
 
@@ -68,6 +68,14 @@ void compose(Document &doc)
     doc.addOp(PictureOp{Picture::fromImage(image), {6000, 13000, 4000, 1000}, 10});
     doc.newPage();
     doc.addOp(RectOp{{1000, 1000, 2000, 2000}, PenSpec{0, 10, 0}, BrushSpec{0, 1}});
+    // The page numbers, written once the document ends.
+    doc.events.documentEnded = [&doc] {
+        for (int p = 1; p <= doc.pageCount(); ++p) {
+            doc.startOverlay(p);
+            doc.addOp(TextOp{{8000, 15000}, QString::number(p), FontSpec{}, 0, {}});
+            doc.endOverlay();
+        }
+    };
     doc.endDoc();
 }
 
@@ -78,9 +86,11 @@ TEST(BenchRecording, recordedPagesReplayToTheSamePixels)
     QTemporaryDir dir;
     const QString prefix = dir.filePath(QStringLiteral("record"));
     qputenv("NOX_BENCH_RECORD", QFile::encodeName(prefix));
+    EnregistreurBanc recorder;
+    setDocumentObserver(&recorder);
     Document doc;
     compose(doc);
-    EnregistrerPagesBanc(doc);
+    setDocumentObserver(nullptr);
     qunsetenv("NOX_BENCH_RECORD");
 
     QList<PageBanc> pages;
@@ -100,10 +110,12 @@ TEST(BenchRecording, recordsNothingWithoutTheVariableAndRefusesDamage)
 {
     QTemporaryDir dir;
     qunsetenv("NOX_BENCH_RECORD");
+    QDir::setCurrent(dir.path());
+    EnregistreurBanc recorder;
+    setDocumentObserver(&recorder);
     Document doc;
     compose(doc);
-    QDir::setCurrent(dir.path());
-    EnregistrerPagesBanc(doc);
+    setDocumentObserver(nullptr);
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 
     const QString prefix = dir.filePath(QStringLiteral("record"));

@@ -1,8 +1,7 @@
-// The print engine's benchmark switch (see BenchRecording.h).
-#include "printing/engine/BenchRecording.h"
+// The dossier benchmark's page recorder (see BenchRecording.h).
+#include "bench/dossier/BenchRecording.h"
 
 #include "platform/os/MessageSink.h"
-#include "platform/print/PrintDocument.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>
@@ -13,7 +12,7 @@
 #include <cstdlib>
 #include <sys/resource.h>
 
-namespace printing {
+namespace bench {
 namespace {
 
 using namespace platform;
@@ -22,6 +21,9 @@ static_assert(std::is_same_v<std::variant_alternative_t<6, DrawOp>, PictureOp> &
               "the recording numbers the operations as DrawOp does");
 
 double secondesEnregistrement = 0;
+// The prefix of the last recording, for the statistics written at exit
+// (built before the exit routine is registered, so still alive when it runs).
+QByteArray prefixeStatistiques;
 
 QByteArray prefixeBanc()
 {
@@ -33,7 +35,7 @@ void ecrireStatistiques()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const QByteArray chemin = prefixeBanc() + ".stats";
+    const QByteArray chemin = prefixeStatistiques + ".stats";
     if (FILE *f = std::fopen(chemin.constData(), "w")) {
         std::fprintf(f, "peak_kb %ld record_s %.6f\n", usage.ru_maxrss, secondesEnregistrement);
         std::fclose(f);
@@ -193,6 +195,7 @@ void EnregistrerPagesBanc(const PrintDocument &document)
         return;
     QElapsedTimer chrono;
     chrono.start();
+    prefixeStatistiques = prefixe;
     static const bool inscrit = std::atexit(ecrireStatistiques) == 0;
     Q_UNUSED(inscrit);
     QFile fichier(QString::fromLocal8Bit(prefixe + ".pages"));
@@ -257,4 +260,4 @@ void RejouerPageBanc(QPainter &painter, const PageBanc &page)
     }
 }
 
-} // namespace printing
+} // namespace bench
