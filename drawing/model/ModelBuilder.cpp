@@ -14,6 +14,7 @@
 #include "drawing/model/PlaneGeometry.h"
 #include "drawing/stored/ProfileLibrary.h"
 #include "drawing/model/ProfilePlacement.h"
+#include "drawing/model/StoredRows.h"
 #include "drawing/stored/StoredDrawing.h"
 
 namespace drawing {
@@ -72,18 +73,7 @@ void ajouteTexte(qint32 k, qint32 element)
 {
     const TexteBin t = BinTextes[k];
     const qint32 n = AjouteTexte();
-    TexteDessin &row = TableTextes[n];
-    row.IdElement = element;
-    row.Couleur = t.Couleur;
-    row.Taille = t.Hauteur;
-    row.Angle = t.Angle;
-    row.Gras = t.Gras;
-    row.Souligne = t.Souligne;
-    row.Italique = t.Italique;
-    row.Barre = t.Barre;
-    row.Alignement = t.Alignement;
-    row.Police = t.Police;
-    row.Texte = t.Texte;
+    TableTextes[n] = texteDessin(t, element);
 }
 
 void transfertArc(const PrimaireBin &p, const Origine &o)
@@ -129,19 +119,7 @@ void transfertCote(const PrimaireBin &p, const Origine &o)
     ajouteTexte(k, n);
 
     const qint32 cote = AjouteCote();
-    CoteDessin &row = TableCotes[cote];
-    row.IdElement = n;
-    row.Couleur = c.Couleur;
-    row.TailleSymbole = c.TailleSymbole;
-    row.LongueurRappel = c.LongueurRappel;
-    row.Epaisseur = c.Epaisseur;
-    row.PositionTexte = c.PositionTexte;
-    row.TypeSymbole = c.TypeSymbole;
-    row.TypeCote = c.TypeCote;
-    row.TraitRappel = c.TraitRappel;
-    row.AfficheUnite = c.AfficheUnite;
-    row.GardeTexte = c.GardeTexte;
-    row.TexteAuPoint = c.TexteAuPoint;
+    TableCotes[cote] = coteDessin(c, n);
 
     qint32 q = IndexPointCote(c.IdPoints);
     if (q < 1)

@@ -13,6 +13,7 @@
 #include "drawing/DrawingFit.h"
 #include "drawing/model/DrawingModel.h"
 #include "drawing/model/PlaneGeometry.h"
+#include "drawing/model/StoredRows.h"
 #include "drawing/stored/ProfileLibrary.h"
 #include "drawing/stored/StoredDrawing.h"
 #include "drawing/TextFont.h"
@@ -66,10 +67,12 @@ qint32 element(qint16 calque, qint16 nature, Point a, Point b, qint32 couleur, f
     return n;
 }
 
-template <typename Row> qint32 premierDe(const DrawingTable<Row> &table, qint32 proprietaire)
+// The first record of `table` whose owner field `proprietaire` holds `numero`.
+template <typename Row, typename Champ>
+qint32 premierDe(const DrawingTable<Row> &table, Champ Row::*proprietaire, qint32 numero)
 {
     for (qint32 k = 1; k <= table.count; ++k)
-        if (table[k].Proprietaire == proprietaire)
+        if (table[k].*proprietaire == numero)
             return k;
     return -1;
 }
@@ -91,23 +94,15 @@ qint32 ajouteTexte(const TexteProfil &t, qint32 idElement, float angle)
 {
     const qint32 r = AjouteTexte();
     TexteDessin &row = TableTextes[r];
-    row.IdElement = idElement;
-    row.Couleur = t.Couleur;
+    row = texteDessin(t, idElement);
     row.Taille = -t.Hauteur; // scales with the drawing
     row.Angle = angle;
-    row.Gras = t.Gras;
-    row.Souligne = t.Souligne;
-    row.Italique = t.Italique;
-    row.Barre = t.Barre;
-    row.Alignement = t.Alignement;
-    row.Police = t.Police;
-    row.Texte = t.Texte;
     return r;
 }
 
 void texte(qint32 n, qint16 calque, Point o)
 {
-    const qint32 k = premierDe(binTexte, n);
+    const qint32 k = premierDe(binTexte, &TexteProfil::Id, n);
     if (k < 1)
         return;
     const TexteProfil t = binTexte[k];
@@ -136,7 +131,7 @@ void texte(qint32 n, qint16 calque, Point o)
 
 void cote(qint32 n, qint16 calque, Point o)
 {
-    const qint32 k = premierDe(binTexte, n);
+    const qint32 k = premierDe(binTexte, &TexteProfil::Id, n);
     if (k < 1)
         return;
     const TexteProfil t = binTexte[k];
@@ -144,24 +139,14 @@ void cote(qint32 n, qint16 calque, Point o)
     const Point ancre = T(o);
     const qint32 e = element(calque, 21, ancre, ancre, t.Couleur, -t.Hauteur, 0);
     TablePrimaires[e].Lien = ajouteTexte(t, e, angle);
-    const qint32 m = premierDe(binCote, n);
+    const qint32 m = premierDe(binCote, &CoteProfil::Id, n);
     if (m < 1)
         return;
     const CoteProfil c = binCote[m];
     const qint32 rang = AjouteCote();
     TablePrimaires[e].DebutChaine = rang;
     CoteDessin &row = TableCotes[rang];
-    row.IdElement = e;
-    row.Couleur = c.Couleur;
-    row.TailleSymbole = c.TailleSymbole;
-    row.LongueurRappel = c.LongueurRappel;
-    row.Epaisseur = c.Epaisseur;
-    row.PositionTexte = c.PositionTexte;
-    row.TypeSymbole = c.TypeSymbole;
-    row.TraitRappel = c.TraitRappel;
-    row.AfficheUnite = c.AfficheUnite;
-    row.TexteAuPoint = c.TexteAuPoint;
-    row.GardeTexte = c.GardeTexte;
+    row = coteDessin(c, e);
     row.TypeCote = typeCotePlace(c.TypeCote, ProfilAngle);
     std::vector<qint32> faits;
     for (qint32 q = 1; q <= binPointCote.count; ++q) {
@@ -187,7 +172,7 @@ void cote(qint32 n, qint16 calque, Point o)
 
 void hachure(qint32 n, qint16 calque, Point o)
 {
-    const qint32 h = premierDe(binHachure, n);
+    const qint32 h = premierDe(binHachure, &HachureProfil::Proprietaire, n);
     if (h < 1)
         return;
     const HachureProfil hh = binHachure[h];
@@ -203,7 +188,7 @@ void hachure(qint32 n, qint16 calque, Point o)
 
 void arc(qint32 n, qint16 calque, Point o)
 {
-    const qint32 s = premierDe(binTrait, n);
+    const qint32 s = premierDe(binTrait, &TraitProfil::Proprietaire, n);
     if (s < 1)
         return;
     const TraitProfil debut = binTrait[s];
@@ -222,7 +207,7 @@ void arc(qint32 n, qint16 calque, Point o)
 // a primary without one adds nothing rather than a line to the drawing's origin.
 void ligne(qint32 n, qint16 calque, Point o, qint16 nature)
 {
-    const qint32 s = premierDe(binTrait, n);
+    const qint32 s = premierDe(binTrait, &TraitProfil::Proprietaire, n);
     if (s < 1)
         return;
     const TraitProfil t = binTrait[s];
@@ -390,7 +375,7 @@ void TransfertMemPrimaire(qint32 numero, qint16 calque)
             break;
         case 32:
         case 42: {
-            const qint32 m = premierDe(binMotif, numero);
+            const qint32 m = premierDe(binMotif, &MotifProfil::Id, numero);
             if (m >= 1)
                 TransfertPolyligne(numero, calque, binMotif[m].Nom);
             break;

@@ -6,7 +6,7 @@
 
 #include "datalayer/parameters/ParameterDatabase.h"
 #include "drawing/model/DrawingModel.h"
-#include "drawing/stored/RecordReader.h"
+#include "drawing/stored/RecordLayout.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/StartupState.h"
 #include "platform/os/FileNames.h"
@@ -47,122 +47,22 @@ constexpr double Pi = 3.1415926535;
 // as it is.
 platform::RecordsetPtr RsDescId, RsRubriques, RsFamilles, RsFamillesProfils;
 
-void lirePoint(const RecordReader &r, PointProfil &p)
-{
-    p.Proprietaire = r.l(0);
-    p.Dx = r.f(4);
-    p.Dy = r.f(8);
-}
-
 const ChargeurColonne Couches[] = {
     {"binPrimaire",
-     [](const QByteArray &o) {
-         chargeEnregistrements(binPrimaire, 300, PasCroissance, o, TaillePrimaireProfil,
-                               [](const RecordReader &r, PrimaireProfil &p) {
-                                   p.X = r.f(0);
-                                   p.Y = r.f(4);
-                                   p.Type = r.i(8);
-                               });
-     }},
-    {"binTrait",
-     [](const QByteArray &o) {
-         chargeEnregistrements(binTrait, 50, PasCroissance, o, TailleTraitProfil,
-                               [](const RecordReader &r, TraitProfil &t) {
-                                   t.Couleur = r.l(0);
-                                   t.Dx = r.f(4);
-                                   t.Dy = r.f(8);
-                                   t.Largeur = r.f(12);
-                                   t.Proprietaire = r.i(16);
-                                   t.Style = r.i(18);
-                                   t.Conge = r.i(20);
-                               });
-     }},
-    {"binConge",
-     [](const QByteArray &o) {
-         chargeEnregistrements(binConge, 50, PasCroissance, o, TailleCongeProfil,
-                               [](const RecordReader &r, CongeProfil &c) {
-                                   c.DebutX = r.f(0);
-                                   c.DebutY = r.f(4);
-                                   c.FinX = r.f(8);
-                                   c.FinY = r.f(12);
-                                   c.CentreX = r.f(16);
-                                   c.CentreY = r.f(20);
-                                   c.Largeur = r.f(28);
-                                   c.Couleur = r.l(32);
-                                   c.Style = r.i(36);
-                               });
-     }},
+     [](const QByteArray &o) { chargeEnregistrements<EnrPrimaireProfil>(binPrimaire, 300, PasCroissance, o); }},
+    {"binTrait", [](const QByteArray &o) { chargeEnregistrements<EnrTraitProfil>(binTrait, 50, PasCroissance, o); }},
+    {"binConge", [](const QByteArray &o) { chargeEnregistrements<EnrCongeProfil>(binConge, 50, PasCroissance, o); }},
     {"binPointAccroche",
-     [](const QByteArray &o) {
-         chargeEnregistrements(binPointAccroche, 150, PasCroissance, o, TaillePointAccroche,
-                               [](const RecordReader &r, PointAccroche &p) {
-                                   p.X = r.f(0);
-                                   p.Y = r.f(4);
-                               });
-     }},
-    {"binTexte",
-     [](const QByteArray &o) {
-         chargeEnregistrements(binTexte, 10, PasCroissance, o, TailleTexteProfil,
-                               [](const RecordReader &r, TexteProfil &t) {
-                                   t.Proprietaire = r.l(0);
-                                   t.Couleur = r.l(4);
-                                   t.Hauteur = r.f(8);
-                                   t.Angle = r.f(12);
-                                   t.Gras = r.b(16);
-                                   t.Souligne = r.b(17);
-                                   t.Italique = r.b(18);
-                                   t.Barre = r.b(19);
-                                   t.Alignement = r.i(20);
-                                   t.Police = r.t(22, 32);
-                                   t.Texte = r.t(54, 256);
-                               });
-     }},
-    {"binCote",
-     [](const QByteArray &o) {
-         chargeEnregistrements(binCote, 10, PasCroissance, o, TailleCoteProfil,
-                               [](const RecordReader &r, CoteProfil &c) {
-                                   c.Proprietaire = r.l(0);
-                                   c.Couleur = r.l(4);
-                                   c.TailleSymbole = r.f(12);
-                                   c.LongueurRappel = r.f(16);
-                                   c.Epaisseur = r.f(20);
-                                   c.PositionTexte = r.i(24);
-                                   c.TypeSymbole = r.i(26);
-                                   c.TypeCote = r.i(28);
-                                   c.TraitRappel = r.i(30);
-                                   c.AfficheUnite = r.i(32);
-                                   c.TexteAuPoint = r.i(34);
-                                   c.GardeTexte = r.i(36);
-                               });
-     }},
+     [](const QByteArray &o) { chargeEnregistrements<EnrPointAccroche>(binPointAccroche, 150, PasCroissance, o); }},
+    {"binTexte", [](const QByteArray &o) { chargeEnregistrements<EnrTexteProfil>(binTexte, 10, PasCroissance, o); }},
+    {"binCote", [](const QByteArray &o) { chargeEnregistrements<EnrCoteProfil>(binCote, 10, PasCroissance, o); }},
     {"binPointCote",
-     [](const QByteArray &o) {
-         chargeEnregistrements(binPointCote, 10, PasCroissance, o, TaillePointProfil, lirePoint);
-     }},
+     [](const QByteArray &o) { chargeEnregistrements<EnrPointProfil>(binPointCote, 10, PasCroissance, o); }},
     {"binHachure",
-     [](const QByteArray &o) {
-         chargeEnregistrements(binHachure, 10, PasCroissance, o, TailleHachureProfil,
-                               [](const RecordReader &r, HachureProfil &h) {
-                                   h.Proprietaire = r.l(0);
-                                   h.Couleur = r.l(4);
-                                   h.Largeur = r.f(8);
-                                   h.Dx = r.f(12);
-                                   h.Dy = r.f(16);
-                                   h.Style = r.i(28);
-                               });
-     }},
+     [](const QByteArray &o) { chargeEnregistrements<EnrHachureProfil>(binHachure, 10, PasCroissance, o); }},
     {"binPointHachure",
-     [](const QByteArray &o) {
-         chargeEnregistrements(binPointHachure, 10, PasCroissance, o, TaillePointProfil, lirePoint);
-     }},
-    {"binMotif",
-     [](const QByteArray &o) {
-         chargeEnregistrements(binMotif, 10, PasCroissance, o, TailleMotifProfil,
-                               [](const RecordReader &r, MotifProfil &m) {
-                                   m.Proprietaire = r.l(0);
-                                   m.Nom = r.t(4, 32);
-                               });
-     }},
+     [](const QByteArray &o) { chargeEnregistrements<EnrPointProfil>(binPointHachure, 10, PasCroissance, o); }},
+    {"binMotif", [](const QByteArray &o) { chargeEnregistrements<EnrMotifProfil>(binMotif, 10, PasCroissance, o); }},
 };
 
 void chargerCouche(const char *nom)

@@ -22,20 +22,34 @@
 #include <QString>
 
 #include "drawing/model/DrawingTable.h"
+#include "drawing/stored/StoredDrawing.h"
 #include "platform/db/JetDatabase.h"
 #include "platform/db/Recordset.h"
 
 namespace drawing {
+
+// Each layer's record struct is followed by its layout (RecordLayout.h). The
+// texts, dimensions, fillets and motifs carry the same fields as those of a
+// stored drawing and share its structs; only their layouts differ, and their
+// Id holds the owning primary's number.
 
 // binPrimaire, 12 bytes.
 struct PrimaireProfil {
     float X = 0, Y = 0;
     qint16 Type = 0;
 };
+struct EnrPrimaireProfil {
+    static constexpr int taille = 12;
+    template <typename V, typename R> static void champs(V &v, R &p) { v.f(p.X), v.f(p.Y), v.i(p.Type), v.reserved(2); }
+};
 
 // binPointAccroche, 10 bytes: a hook point.
 struct PointAccroche {
     float X = 0, Y = 0;
+};
+struct EnrPointAccroche {
+    static constexpr int taille = 10;
+    template <typename V, typename R> static void champs(V &v, R &p) { v.f(p.X), v.f(p.Y), v.reserved(2); }
 };
 
 // binTrait, 22 bytes.
@@ -47,40 +61,59 @@ struct TraitProfil {
     qint16 Style = 0;
     qint16 Conge = 0; // binConge record at the segment's end, 0 for a sharp corner
 };
-
-// binConge, 40 bytes: offsets from the corner the fillet replaces.
-struct CongeProfil {
-    float DebutX = 0, DebutY = 0, FinX = 0, FinY = 0, CentreX = 0, CentreY = 0;
-    float Largeur = 0;
-    qint32 Couleur = 0;
-    qint16 Style = 0;
+struct EnrTraitProfil {
+    static constexpr int taille = 22;
+    template <typename V, typename R> static void champs(V &v, R &t)
+    {
+        v.l(t.Couleur), v.f(t.Dx), v.f(t.Dy), v.f(t.Largeur), v.i(t.Proprietaire), v.i(t.Style), v.i(t.Conge);
+    }
 };
 
-// binTexte, 310 bytes.
-struct TexteProfil {
-    qint32 Proprietaire = 0;
-    qint32 Couleur = 0;
-    float Hauteur = 0; // profile mm: always scales with the drawing once placed
-    float Angle = 0;   // radians, in the profile's axes
-    quint8 Gras = 0, Souligne = 0, Italique = 0, Barre = 0;
-    qint16 Alignement = 0;
-    QString Police; // at most 32 characters
-    QString Texte;  // at most 256 characters
+// binConge, 40 bytes: offsets from the corner the fillet replaces; no id (the
+// segment names its fillet by record number).
+using CongeProfil = CongeBin;
+struct EnrCongeProfil {
+    static constexpr int taille = 40;
+    template <typename V, typename R> static void champs(V &v, R &c)
+    {
+        v.f(c.DebutX), v.f(c.DebutY), v.f(c.FinX), v.f(c.FinY), v.f(c.CentreX), v.f(c.CentreY), v.reserved(4),
+            v.f(c.Largeur), v.l(c.Couleur), v.i(c.Style), v.reserved(2);
+    }
 };
 
-// binCote, 38 bytes.
-struct CoteProfil {
-    qint32 Proprietaire = 0;
-    qint32 Couleur = 0;
-    float TailleSymbole = 0, LongueurRappel = 0, Epaisseur = 0;
-    qint16 PositionTexte = 0, TypeSymbole = 0, TypeCote = 0, TraitRappel = 0, AfficheUnite = 0, TexteAuPoint = 0,
-           GardeTexte = 0;
+// binTexte, 310 bytes. The height is in profile mm: it always scales with the
+// drawing once placed; the angle is in the profile's axes.
+using TexteProfil = TexteBin;
+struct EnrTexteProfil {
+    static constexpr int taille = 310;
+    template <typename V, typename R> static void champs(V &v, R &t)
+    {
+        v.l(t.Id), v.l(t.Couleur), v.f(t.Hauteur), v.f(t.Angle), v.b(t.Gras), v.b(t.Souligne), v.b(t.Italique),
+            v.b(t.Barre), v.i(t.Alignement), v.t(t.Police, 32), v.t(t.Texte, 256);
+    }
+};
+
+// binCote, 38 bytes; IdPoints is not stored (a dimension's points name its
+// binCote record number).
+using CoteProfil = CoteBin;
+struct EnrCoteProfil {
+    static constexpr int taille = 38;
+    template <typename V, typename R> static void champs(V &v, R &c)
+    {
+        v.l(c.Id), v.l(c.Couleur), v.reserved(4), v.f(c.TailleSymbole), v.f(c.LongueurRappel), v.f(c.Epaisseur),
+            v.i(c.PositionTexte), v.i(c.TypeSymbole), v.i(c.TypeCote), v.i(c.TraitRappel), v.i(c.AfficheUnite),
+            v.i(c.TexteAuPoint), v.i(c.GardeTexte);
+    }
 };
 
 // binPointCote and binPointHachure, 12 bytes.
 struct PointProfil {
     qint32 Proprietaire = 0; // binCote / binHachure record number
     float Dx = 0, Dy = 0;    // from the owner's primary point
+};
+struct EnrPointProfil {
+    static constexpr int taille = 12;
+    template <typename V, typename R> static void champs(V &v, R &p) { v.l(p.Proprietaire), v.f(p.Dx), v.f(p.Dy); }
 };
 
 // binHachure, 30 bytes.
@@ -91,17 +124,41 @@ struct HachureProfil {
     float Dx = 0, Dy = 0; // far end of the hatch's first line
     qint16 Style = 0;
 };
+struct EnrHachureProfil {
+    static constexpr int taille = 30;
+    template <typename V, typename R> static void champs(V &v, R &h)
+    {
+        v.l(h.Proprietaire), v.l(h.Couleur), v.f(h.Largeur), v.f(h.Dx), v.f(h.Dy), v.reserved(8), v.i(h.Style);
+    }
+};
 
 // binMotif, 36 bytes.
-struct MotifProfil {
-    qint32 Proprietaire = 0;
-    QString Nom; // at most 32 characters
+using MotifProfil = MotifBin;
+struct EnrMotifProfil {
+    static constexpr int taille = 36;
+    template <typename V, typename R> static void champs(V &v, R &m) { v.l(m.Id), v.t(m.Nom, 32); }
+};
+
+// binDessinIma, 10 bytes: one line of the profile's thumbnail, in its whole
+// units; nature 1 is drawn, 0 is skipped.
+struct LigneVignette {
+    qint16 Nature = 0;
+    qint16 X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+};
+struct EnrVignette {
+    static constexpr int taille = 10;
+    template <typename V, typename R> static void champs(V &v, R &l)
+    {
+        v.i(l.Nature), v.i(l.X1), v.i(l.Y1), v.i(l.X2), v.i(l.Y2);
+    }
 };
 
 // Record sizes in bytes.
-inline constexpr int TaillePrimaireProfil = 12, TaillePointAccroche = 10, TailleTraitProfil = 22,
-                     TailleCongeProfil = 40, TailleTexteProfil = 310, TailleCoteProfil = 38, TaillePointProfil = 12,
-                     TailleHachureProfil = 30, TailleMotifProfil = 36, TailleVignette = 10;
+inline constexpr int TaillePrimaireProfil = EnrPrimaireProfil::taille, TaillePointAccroche = EnrPointAccroche::taille,
+                     TailleTraitProfil = EnrTraitProfil::taille, TailleCongeProfil = EnrCongeProfil::taille,
+                     TailleTexteProfil = EnrTexteProfil::taille, TailleCoteProfil = EnrCoteProfil::taille,
+                     TaillePointProfil = EnrPointProfil::taille, TailleHachureProfil = EnrHachureProfil::taille,
+                     TailleMotifProfil = EnrMotifProfil::taille, TailleVignette = EnrVignette::taille;
 
 // The ten layers of the loaded profile (highest index at creation: binTrait
 // 50, binConge 50, binPrimaire 300, binPointAccroche 150, the others 10).

@@ -2,6 +2,7 @@
 #include "drawing/stored/ProfileSectionWriter.h"
 
 #include "drawing/stored/ProfileLibrary.h"
+#include "drawing/stored/RecordLayout.h"
 #include "platform/os/Compression.h"
 
 namespace drawing {
@@ -28,8 +29,25 @@ QByteArray ProfileSectionWriter::colonneStockee(const QString &colonne) const
 
 qint16 ProfileSectionWriter::primaire(QPointF point, qint16 type)
 {
-    m_couches[QStringLiteral("binPrimaire")].f(float(point.x())).f(float(point.y())).i(type).reserved(2);
+    ecrireEnregistrement<EnrPrimaireProfil>(m_couches[QStringLiteral("binPrimaire")],
+                                            PrimaireProfil{float(point.x()), float(point.y()), type});
     return ++m_primaires;
+}
+
+void ProfileSectionWriter::trait(qint16 primaire, QPointF vecteur, qint16 conge)
+{
+    ecrireEnregistrement<EnrTraitProfil>(m_couches[QStringLiteral("binTrait")],
+                                         TraitProfil{plume.couleur, float(vecteur.x()), float(vecteur.y()),
+                                                     plume.largeur, primaire, plume.style, conge});
+}
+
+void ProfileSectionWriter::enregistreTexte(qint16 primaire, const QString &texte, float hauteur, float angle,
+                                           qint16 alignement)
+{
+    const StyleTexte &s = styleTexte;
+    ecrireEnregistrement<EnrTexteProfil>(m_couches[QStringLiteral("binTexte")],
+                                         TexteProfil{primaire, plume.couleur, hauteur, angle, s.gras, s.souligne,
+                                                     s.italique, s.barre, alignement, s.police, texte});
 }
 
 qint16 ProfileSectionWriter::contour(qint16 type, QPointF origine, const QList<SegmentDeclare> &segments,
@@ -41,63 +59,29 @@ qint16 ProfileSectionWriter::contour(qint16 type, QPointF origine, const QList<S
         if (s.conge) {
             conge = ++m_conges;
             const CongeDeclare &c = *s.conge;
-            m_couches[QStringLiteral("binConge")]
-                .f(float(c.debut.x()))
-                .f(float(c.debut.y()))
-                .f(float(c.fin.x()))
-                .f(float(c.fin.y()))
-                .f(float(c.centre.x()))
-                .f(float(c.centre.y()))
-                .reserved(4)
-                .f(plume.largeur)
-                .l(plume.couleur)
-                .i(plume.style)
-                .reserved(2);
+            ecrireEnregistrement<EnrCongeProfil>(m_couches[QStringLiteral("binConge")],
+                                                 CongeProfil{0, plume.couleur, float(c.debut.x()), float(c.debut.y()),
+                                                             float(c.fin.x()), float(c.fin.y()), float(c.centre.x()),
+                                                             float(c.centre.y()), plume.largeur, plume.style});
         }
-        m_couches[QStringLiteral("binTrait")]
-            .l(plume.couleur)
-            .f(float(s.vecteur.x()))
-            .f(float(s.vecteur.y()))
-            .f(plume.largeur)
-            .i(n)
-            .i(plume.style)
-            .i(conge);
+        trait(n, s.vecteur, conge);
     }
     if (!motif.isEmpty())
-        m_couches[QStringLiteral("binMotif")].l(n).t(motif, 32);
+        ecrireEnregistrement<EnrMotifProfil>(m_couches[QStringLiteral("binMotif")], MotifProfil{n, motif});
     return n;
 }
 
 qint16 ProfileSectionWriter::ligne(QPointF depuis, QPointF vecteur)
 {
     const qint16 n = primaire(depuis, 1);
-    m_couches[QStringLiteral("binTrait")]
-        .l(plume.couleur)
-        .f(float(vecteur.x()))
-        .f(float(vecteur.y()))
-        .f(plume.largeur)
-        .i(n)
-        .i(plume.style)
-        .i(0);
+    trait(n, vecteur, 0);
     return n;
 }
 
 qint16 ProfileSectionWriter::texte(QPointF ancre, const QString &texte, float hauteur, float angle, qint16 alignement)
 {
     const qint16 n = primaire(ancre, 11);
-    const StyleTexte &s = styleTexte;
-    m_couches[QStringLiteral("binTexte")]
-        .l(n)
-        .l(plume.couleur)
-        .f(hauteur)
-        .f(angle)
-        .b(s.gras)
-        .b(s.souligne)
-        .b(s.italique)
-        .b(s.barre)
-        .i(alignement)
-        .t(s.police, 32)
-        .t(texte, 256);
+    enregistreTexte(n, texte, hauteur, angle, alignement);
     return n;
 }
 
@@ -105,70 +89,43 @@ qint16 ProfileSectionWriter::cote(qint16 typeCote, QPointF ancre, const QList<QP
                                   float hauteurTexte)
 {
     const qint16 n = primaire(ancre, 21);
-    const StyleTexte &t = styleTexte;
-    m_couches[QStringLiteral("binTexte")]
-        .l(n)
-        .l(plume.couleur)
-        .f(hauteurTexte)
-        .f(0)
-        .b(t.gras)
-        .b(t.souligne)
-        .b(t.italique)
-        .b(t.barre)
-        .i(0)
-        .t(t.police, 32)
-        .t(texte, 256);
+    enregistreTexte(n, texte, hauteurTexte, 0, 0);
     const StyleCote &s = styleCote;
-    m_couches[QStringLiteral("binCote")]
-        .l(n)
-        .l(plume.couleur)
-        .reserved(4)
-        .f(s.tailleSymbole)
-        .f(s.longueurRappel)
-        .f(plume.largeur)
-        .i(s.positionTexte)
-        .i(s.typeSymbole)
-        .i(typeCote)
-        .i(s.traitRappel)
-        .i(s.afficheUnite)
-        .i(s.texteAuPoint)
-        .i(s.gardeTexte);
+    ecrireEnregistrement<EnrCoteProfil>(m_couches[QStringLiteral("binCote")],
+                                        CoteProfil{n, 0, plume.couleur, s.tailleSymbole, s.longueurRappel,
+                                                   plume.largeur, s.positionTexte, s.typeSymbole, typeCote,
+                                                   s.traitRappel, s.afficheUnite, s.gardeTexte, s.texteAuPoint});
     const qint16 cote = ++m_cotes;
     for (const QPointF &p : points)
-        m_couches[QStringLiteral("binPointCote")].l(cote).f(float(p.x())).f(float(p.y()));
+        ecrireEnregistrement<EnrPointProfil>(m_couches[QStringLiteral("binPointCote")],
+                                             PointProfil{cote, float(p.x()), float(p.y())});
     return n;
 }
 
 qint16 ProfileSectionWriter::hachure(QPointF origine, QPointF premiere, const QList<QPointF> &points)
 {
     const qint16 n = primaire(origine, 22);
-    m_couches[QStringLiteral("binHachure")]
-        .l(n)
-        .l(plume.couleur)
-        .f(plume.largeur)
-        .f(float(premiere.x()))
-        .f(float(premiere.y()))
-        .reserved(8)
-        .i(plume.style);
+    ecrireEnregistrement<EnrHachureProfil>(
+        m_couches[QStringLiteral("binHachure")],
+        HachureProfil{n, plume.couleur, plume.largeur, float(premiere.x()), float(premiere.y()), plume.style});
     const qint16 hachure = ++m_hachures;
     for (const QPointF &p : points)
-        m_couches[QStringLiteral("binPointHachure")].l(hachure).f(float(p.x())).f(float(p.y()));
+        ecrireEnregistrement<EnrPointProfil>(m_couches[QStringLiteral("binPointHachure")],
+                                             PointProfil{hachure, float(p.x()), float(p.y())});
     return n;
 }
 
 void ProfileSectionWriter::pointAccroche(QPointF point)
 {
-    m_couches[QStringLiteral("binPointAccroche")].f(float(point.x())).f(float(point.y())).reserved(2);
+    ecrireEnregistrement<EnrPointAccroche>(m_couches[QStringLiteral("binPointAccroche")],
+                                           PointAccroche{float(point.x()), float(point.y())});
 }
 
 void ProfileSectionWriter::vignette(const QLineF &ligne)
 {
-    m_couches[QStringLiteral("binDessinIma")]
-        .i(1)
-        .i(qint16(qRound(ligne.x1())))
-        .i(qint16(qRound(ligne.y1())))
-        .i(qint16(qRound(ligne.x2())))
-        .i(qint16(qRound(ligne.y2())));
+    ecrireEnregistrement<EnrVignette>(m_couches[QStringLiteral("binDessinIma")],
+                                      LigneVignette{1, qint16(qRound(ligne.x1())), qint16(qRound(ligne.y1())),
+                                                    qint16(qRound(ligne.x2())), qint16(qRound(ligne.y2()))});
 }
 
 } // namespace drawing

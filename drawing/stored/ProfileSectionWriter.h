@@ -51,6 +51,8 @@ public:
 
 private:
     qint16 primaire(QPointF point, qint16 type);
+    void trait(qint16 primaire, QPointF vecteur, qint16 conge);
+    void enregistreTexte(qint16 primaire, const QString &texte, float hauteur, float angle, qint16 alignement);
 
     QMap<QString, RecordWriter> m_couches;
     qint16 m_primaires = 0, m_conges = 0, m_cotes = 0, m_hachures = 0;

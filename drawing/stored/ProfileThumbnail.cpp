@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "drawing/stored/ProfileLibrary.h"
-#include "drawing/stored/RecordReader.h"
+#include "drawing/stored/RecordLayout.h"
 #include "framework/data/DatabaseUtilities.h"
 
 namespace drawing {
@@ -75,14 +75,14 @@ bool des_DrawVignette(framework::PictureBox &picture, qint32 idProfil, const QSt
     painter.setPen(QPen(QPalette().color(QPalette::WindowText), 0));
     const qint16 sens = miroir != 0 ? 1 : 0;
     for (qsizetype at = 0; at + TailleVignette <= lignes.size(); at += TailleVignette) {
-        const RecordReader r(lignes.constData() + at, TailleVignette);
-        const qint16 nature = r.i(0);
-        if (nature == 0)
+        LigneVignette ligne;
+        lireEnregistrement<EnrVignette>(RecordReader(lignes.constData() + at, TailleVignette), ligne);
+        if (ligne.Nature == 0)
             continue;
-        float x1 = r.i(2), y1 = r.i(4), x2 = r.i(6), y2 = r.i(8);
+        float x1 = ligne.X1, y1 = ligne.Y1, x2 = ligne.X2, y2 = ligne.Y2;
         des_RotatePoint(x1, y1, angle, sens);
         des_RotatePoint(x2, y2, angle, sens);
-        if (nature == 1)
+        if (ligne.Nature == 1)
             painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
     }
     painter.end();

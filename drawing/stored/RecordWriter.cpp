@@ -36,9 +36,9 @@ RecordWriter &RecordWriter::u(quint16 value)
     return i(qint16(value));
 }
 
-RecordWriter &RecordWriter::b(bool value)
+RecordWriter &RecordWriter::b(quint8 value)
 {
-    m_bytes.append(char(value ? 1 : 0));
+    m_bytes.append(char(value));
     return *this;
 }
 

@@ -17,7 +17,7 @@ public:
     RecordWriter &f(float value);
     RecordWriter &i(qint16 value);
     RecordWriter &u(quint16 value);
-    RecordWriter &b(bool value);
+    RecordWriter &b(quint8 value); // a flag (false 0, true 1) or a raw byte
     // Text of `width` bytes, cut or filled out with spaces.
     RecordWriter &t(const QString &text, int width);
     RecordWriter &reserved(int width);

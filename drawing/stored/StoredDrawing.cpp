@@ -1,5 +1,5 @@
-// The eleven record formats of a stored item drawing, their loading into the
-// source tables and the lookups by id; see StoredDrawing.h.
+// The loading of the eleven columns of a stored item drawing into the source
+// tables (record layouts in StoredDrawing.h) and the lookups by id; see StoredDrawing.h.
 //
 // The lookups answer "the first record with this id" through a map built once
 // per loaded table, so that a drawing of many primaries does not search its
@@ -11,7 +11,7 @@
 
 #include "datalayer/project/ProjectRecordsets.h"
 #include "drawing/DrawingErrors.h"
-#include "drawing/stored/RecordReader.h"
+#include "drawing/stored/RecordLayout.h"
 
 namespace drawing {
 
@@ -59,131 +59,21 @@ qint32 chercher(IndexParId &index, const DrawingTable<Row> &table, qint32 id, Ke
     return index.premier.value(id, -1);
 }
 
-void lirePoint(const RecordReader &r, PointBin &p)
-{
-    p.X = r.f(0);
-    p.Y = r.f(4);
-    p.IdPoints = r.l(8);
-}
-
 const ChargeurColonne Colonnes[] = {
-    {"BinGroupes",
-     [](const QByteArray &o) {
-         chargeEnregistrements(BinGroupes, 5, PasCroissance, o, TailleGroupe, [](const RecordReader &r, GroupeBin &g) {
-             for (int k = 0; k < TailleGroupe; ++k)
-                 g.Octets[size_t(k)] = char(r.b(k));
-         });
-     }},
-    {"BinDessins",
-     [](const QByteArray &o) {
-         chargeEnregistrements(BinDessins, 50, PasCroissance, o, TailleDessin, [](const RecordReader &r, DessinBin &d) {
-             d.IdProfil = r.l(8);
-             d.X = r.f(12);
-             d.Y = r.f(16);
-             d.Rotation = r.f(20);
-             d.Echelle = r.f(24);
-             d.Miroir = r.i(32);
-             d.Calque = r.i(34);
-             d.NomProfil = r.t(36, 32);
-         });
-     }},
+    {"BinGroupes", [](const QByteArray &o) { chargeEnregistrements<EnrGroupe>(BinGroupes, 5, PasCroissance, o); }},
+    {"BinDessins", [](const QByteArray &o) { chargeEnregistrements<EnrDessin>(BinDessins, 50, PasCroissance, o); }},
     {"BinPrimaires",
-     [](const QByteArray &o) {
-         chargeEnregistrements(BinPrimaires, 200, PasCroissance, o, TaillePrimaire,
-                               [](const RecordReader &r, PrimaireBin &p) {
-                                   p.Id = r.l(0);
-                                   p.Reference = r.l(4);
-                                   p.X = r.f(8);
-                                   p.Y = r.f(12);
-                                   p.Type = r.i(16);
-                                   p.Calque = r.i(18);
-                               });
-     }},
-    {"BinConges",
-     [](const QByteArray &o) {
-         chargeEnregistrements(BinConges, 100, PasCroissance, o, TailleConge, [](const RecordReader &r, CongeBin &c) {
-             c.Id = r.l(0);
-             c.Couleur = r.l(4);
-             c.DebutX = r.f(8);
-             c.DebutY = r.f(12);
-             c.FinX = r.f(16);
-             c.FinY = r.f(20);
-             c.CentreX = r.f(24);
-             c.CentreY = r.f(28);
-             c.Largeur = r.f(36);
-             c.Style = r.i(40);
-         });
-     }},
-    {"BinTraits",
-     [](const QByteArray &o) {
-         chargeEnregistrements(BinTraits, 500, PasCroissance, o, TailleTrait, [](const RecordReader &r, TraitBin &t) {
-             t.IdChaine = r.l(0);
-             t.IdConge = r.l(4);
-             t.Couleur = r.l(8);
-             t.Dx = r.f(12);
-             t.Dy = r.f(16);
-             t.Largeur = r.f(20);
-             t.Style = r.i(24);
-         });
-     }},
-    {"BinTextes",
-     [](const QByteArray &o) {
-         chargeEnregistrements(BinTextes, 50, PasCroissance, o, TailleTexte, [](const RecordReader &r, TexteBin &t) {
-             t.Id = r.l(0);
-             t.Couleur = r.l(8);
-             t.Hauteur = r.f(12);
-             t.Angle = r.f(16);
-             t.Gras = r.b(20);
-             t.Souligne = r.b(21);
-             t.Italique = r.b(22);
-             t.Barre = r.b(23);
-             t.Alignement = r.i(24);
-             t.Police = r.t(26, 32);
-             t.Texte = r.t(58, 256);
-         });
-     }},
-    {"BinMotifs",
-     [](const QByteArray &o) {
-         chargeEnregistrements(BinMotifs, 100, PasCroissance, o, TailleMotif, [](const RecordReader &r, MotifBin &m) {
-             m.Id = r.l(0);
-             m.Nom = r.t(8, 32);
-         });
-     }},
-    {"BinCotes",
-     [](const QByteArray &o) {
-         chargeEnregistrements(BinCotes, 50, PasCroissance, o, TailleCote, [](const RecordReader &r, CoteBin &c) {
-             c.Id = r.l(0);
-             c.IdPoints = r.l(8);
-             c.Couleur = r.l(12);
-             c.TailleSymbole = r.f(16);
-             c.LongueurRappel = r.f(20);
-             c.Epaisseur = r.f(24);
-             c.PositionTexte = r.i(28);
-             c.TypeSymbole = r.i(30);
-             c.TypeCote = r.i(32);
-             c.TraitRappel = r.i(34);
-             c.AfficheUnite = r.i(36);
-             c.GardeTexte = r.i(38);
-             c.TexteAuPoint = r.i(40);
-         });
-     }},
+     [](const QByteArray &o) { chargeEnregistrements<EnrPrimaire>(BinPrimaires, 200, PasCroissance, o); }},
+    {"BinConges", [](const QByteArray &o) { chargeEnregistrements<EnrConge>(BinConges, 100, PasCroissance, o); }},
+    {"BinTraits", [](const QByteArray &o) { chargeEnregistrements<EnrTrait>(BinTraits, 500, PasCroissance, o); }},
+    {"BinTextes", [](const QByteArray &o) { chargeEnregistrements<EnrTexte>(BinTextes, 50, PasCroissance, o); }},
+    {"BinMotifs", [](const QByteArray &o) { chargeEnregistrements<EnrMotif>(BinMotifs, 100, PasCroissance, o); }},
+    {"BinCotes", [](const QByteArray &o) { chargeEnregistrements<EnrCote>(BinCotes, 50, PasCroissance, o); }},
     {"BinPointsCotes",
-     [](const QByteArray &o) { chargeEnregistrements(BinPointsCotes, 400, PasCroissance, o, TaillePoint, lirePoint); }},
-    {"BinHachures",
-     [](const QByteArray &o) {
-         chargeEnregistrements(BinHachures, 10, PasCroissance, o, TailleHachure,
-                               [](const RecordReader &r, HachureBin &h) {
-                                   h.Id = r.l(0);
-                                   h.IdPoints = r.l(4);
-                                   h.Couleur = r.l(8);
-                                   h.Largeur = r.f(12);
-                                   h.Style = r.i(32);
-                               });
-     }},
+     [](const QByteArray &o) { chargeEnregistrements<EnrPoint>(BinPointsCotes, 400, PasCroissance, o); }},
+    {"BinHachures", [](const QByteArray &o) { chargeEnregistrements<EnrHachure>(BinHachures, 10, PasCroissance, o); }},
     {"BinPointsHachures",
-     [](const QByteArray &o) {
-         chargeEnregistrements(BinPointsHachures, 50, PasCroissance, o, TaillePoint, lirePoint);
-     }},
+     [](const QByteArray &o) { chargeEnregistrements<EnrPoint>(BinPointsHachures, 50, PasCroissance, o); }},
 };
 
 // Record size of each column of Colonnes, in the same order.

@@ -26,6 +26,9 @@
 
 namespace drawing {
 
+// Each record struct is followed by its layout: its size and its fields in
+// stored order, read and written through RecordLayout.h.
+
 // BinPrimaires, 20 bytes: one object of the drawing. `Reference` names its
 // detail records by type: the BinTraits chain, the BinTextes text, the
 // BinCotes dimension, the BinHachures hatch, the BinMotifs motif.
@@ -35,6 +38,13 @@ struct PrimaireBin {
     float X = 0, Y = 0; // reference point
     qint16 Type = 0;
     qint16 Calque = 0; // layer, 0 to 22
+};
+struct EnrPrimaire {
+    static constexpr int taille = 20;
+    template <typename V, typename R> static void champs(V &v, R &p)
+    {
+        v.l(p.Id), v.l(p.Reference), v.f(p.X), v.f(p.Y), v.i(p.Type), v.i(p.Calque);
+    }
 };
 
 // BinTraits, 26 bytes: one segment of a chain (the run of consecutive records
@@ -46,6 +56,13 @@ struct TraitBin {
     float Dx = 0, Dy = 0; // from the start corner to the end corner
     float Largeur = 0;    // line width, mm on paper
     qint16 Style = 0;     // pen style, 0 solid
+};
+struct EnrTrait {
+    static constexpr int taille = 26;
+    template <typename V, typename R> static void champs(V &v, R &t)
+    {
+        v.l(t.IdChaine), v.l(t.IdConge), v.l(t.Couleur), v.f(t.Dx), v.f(t.Dy), v.f(t.Largeur), v.i(t.Style);
+    }
 };
 
 // BinConges, 44 bytes: the arc replacing the corner at a segment's end; its
@@ -59,6 +76,14 @@ struct CongeBin {
     float Largeur = 0;
     qint16 Style = 0;
 };
+struct EnrConge {
+    static constexpr int taille = 44;
+    template <typename V, typename R> static void champs(V &v, R &c)
+    {
+        v.l(c.Id), v.l(c.Couleur), v.f(c.DebutX), v.f(c.DebutY), v.f(c.FinX), v.f(c.FinY), v.f(c.CentreX),
+            v.f(c.CentreY), v.reserved(4), v.f(c.Largeur), v.i(c.Style), v.reserved(2);
+    }
+};
 
 // BinTextes, 314 bytes: texts of text primaries, dimensions and cut marks.
 struct TexteBin {
@@ -71,6 +96,14 @@ struct TexteBin {
     QString Police; // at most 32 characters
     QString Texte;  // at most 256 characters
 };
+struct EnrTexte {
+    static constexpr int taille = 314;
+    template <typename V, typename R> static void champs(V &v, R &t)
+    {
+        v.l(t.Id), v.reserved(4), v.l(t.Couleur), v.f(t.Hauteur), v.f(t.Angle), v.b(t.Gras), v.b(t.Souligne),
+            v.b(t.Italique), v.b(t.Barre), v.i(t.Alignement), v.t(t.Police, 32), v.t(t.Texte, 256);
+    }
+};
 
 // BinCotes, 42 bytes: dimensions; Id is shared with the dimension's text.
 struct CoteBin {
@@ -82,12 +115,25 @@ struct CoteBin {
     qint16 GardeTexte = 0; // -1: the stored text is shown unchanged
     qint16 TexteAuPoint = 0;
 };
+struct EnrCote {
+    static constexpr int taille = 42;
+    template <typename V, typename R> static void champs(V &v, R &c)
+    {
+        v.l(c.Id), v.reserved(4), v.l(c.IdPoints), v.l(c.Couleur), v.f(c.TailleSymbole), v.f(c.LongueurRappel),
+            v.f(c.Epaisseur), v.i(c.PositionTexte), v.i(c.TypeSymbole), v.i(c.TypeCote), v.i(c.TraitRappel),
+            v.i(c.AfficheUnite), v.i(c.GardeTexte), v.i(c.TexteAuPoint);
+    }
+};
 
 // BinPointsCotes and BinPointsHachures, 12 bytes: offsets from the owning
 // primary's point; an owner's points are the run carrying its points id.
 struct PointBin {
     float X = 0, Y = 0;
     qint32 IdPoints = 0;
+};
+struct EnrPoint {
+    static constexpr int taille = 12;
+    template <typename V, typename R> static void champs(V &v, R &p) { v.f(p.X), v.f(p.Y), v.l(p.IdPoints); }
 };
 
 // BinHachures, 34 bytes: a hatch, drawn between pairs of its points.
@@ -98,11 +144,22 @@ struct HachureBin {
     float Largeur = 0;
     qint16 Style = 0;
 };
+struct EnrHachure {
+    static constexpr int taille = 34;
+    template <typename V, typename R> static void champs(V &v, R &h)
+    {
+        v.l(h.Id), v.l(h.IdPoints), v.l(h.Couleur), v.f(h.Largeur), v.reserved(16), v.i(h.Style);
+    }
+};
 
 // BinMotifs, 40 bytes: the fill motif of the chain whose id it carries.
 struct MotifBin {
     qint32 Id = 0;
     QString Nom; // at most 32 characters
+};
+struct EnrMotif {
+    static constexpr int taille = 40;
+    template <typename V, typename R> static void champs(V &v, R &m) { v.l(m.Id), v.reserved(4), v.t(m.Nom, 32); }
 };
 
 // BinDessins, 68 bytes: a profile section placed in the drawing.
@@ -115,15 +172,33 @@ struct DessinBin {
     qint16 Calque = 0;  // layer of every element of the placed section
     QString NomProfil;  // at most 32 characters
 };
+struct EnrDessin {
+    static constexpr int taille = 68;
+    template <typename V, typename R> static void champs(V &v, R &d)
+    {
+        v.reserved(8), v.l(d.IdProfil), v.f(d.X), v.f(d.Y), v.f(d.Rotation), v.f(d.Echelle), v.reserved(4),
+            v.i(d.Miroir), v.i(d.Calque), v.t(d.NomProfil, 32);
+    }
+};
 
 // BinGroupes, 29 bytes: loaded and read by no step.
 struct GroupeBin {
     std::array<char, 29> Octets{};
 };
+struct EnrGroupe {
+    static constexpr int taille = 29;
+    template <typename V, typename R> static void champs(V &v, R &g)
+    {
+        for (auto &octet : g.Octets)
+            v.b(octet);
+    }
+};
 
 // Record sizes in bytes.
-inline constexpr int TailleGroupe = 29, TailleDessin = 68, TaillePrimaire = 20, TailleConge = 44, TailleTrait = 26,
-                     TailleTexte = 314, TailleMotif = 40, TailleCote = 42, TaillePoint = 12, TailleHachure = 34;
+inline constexpr int TailleGroupe = EnrGroupe::taille, TailleDessin = EnrDessin::taille,
+                     TaillePrimaire = EnrPrimaire::taille, TailleConge = EnrConge::taille,
+                     TailleTrait = EnrTrait::taille, TailleTexte = EnrTexte::taille, TailleMotif = EnrMotif::taille,
+                     TailleCote = EnrCote::taille, TaillePoint = EnrPoint::taille, TailleHachure = EnrHachure::taille;
 
 // The source tables (highest index at creation: BinConges 100, BinCotes 50,
 // BinDessins 50, BinGroupes 5, BinMotifs 100, BinPointsCotes 400,

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "drawing/stored/RecordLayout.h"
 #include "drawing/stored/StoredDrawing.h"
 #include "platform/os/Compression.h"
 
@@ -40,7 +41,8 @@ QByteArray StoredDrawingWriter::colonneStockee(const QString &colonne) const
 qint32 StoredDrawingWriter::primaire(qint16 type, qint16 calque, QPointF point)
 {
     const qint32 id = ++m_primaires;
-    m_colonnes[QStringLiteral("BinPrimaires")].l(id).l(id).f(float(point.x())).f(float(point.y())).i(type).i(calque);
+    ecrireEnregistrement<EnrPrimaire>(m_colonnes[QStringLiteral("BinPrimaires")],
+                                      PrimaireBin{id, id, float(point.x()), float(point.y()), type, calque});
     return id;
 }
 
@@ -48,31 +50,16 @@ void StoredDrawingWriter::enregistreTexte(qint32 id, const QString &texte, float
                                           qint16 alignement)
 {
     const StyleTexte &s = styleTexte;
-    m_colonnes[QStringLiteral("BinTextes")]
-        .l(id)
-        .reserved(4)
-        .l(plume.couleur)
-        .f(hauteur)
-        .f(angle)
-        .b(s.gras)
-        .b(s.souligne)
-        .b(s.italique)
-        .b(s.barre)
-        .i(alignement)
-        .t(s.police, 32)
-        .t(texte, 256);
+    ecrireEnregistrement<EnrTexte>(m_colonnes[QStringLiteral("BinTextes")],
+                                   TexteBin{id, plume.couleur, hauteur, angle, s.gras, s.souligne, s.italique, s.barre,
+                                            alignement, s.police, texte});
 }
 
 void StoredDrawingWriter::enregistreTrait(qint32 chaine, qint32 conge, QPointF vecteur)
 {
-    m_colonnes[QStringLiteral("BinTraits")]
-        .l(chaine)
-        .l(conge)
-        .l(plume.couleur)
-        .f(float(vecteur.x()))
-        .f(float(vecteur.y()))
-        .f(plume.largeur)
-        .i(plume.style);
+    ecrireEnregistrement<EnrTrait>(
+        m_colonnes[QStringLiteral("BinTraits")],
+        TraitBin{chaine, conge, plume.couleur, float(vecteur.x()), float(vecteur.y()), plume.largeur, plume.style});
 }
 
 qint32 StoredDrawingWriter::chaine(qint16 type, qint16 calque, QPointF origine, const QList<SegmentDeclare> &segments,
@@ -84,24 +71,15 @@ qint32 StoredDrawingWriter::chaine(qint16 type, qint16 calque, QPointF origine, 
         if (s.conge) {
             conge = ++m_conges;
             const CongeDeclare &c = *s.conge;
-            m_colonnes[QStringLiteral("BinConges")]
-                .l(conge)
-                .l(plume.couleur)
-                .f(float(c.debut.x()))
-                .f(float(c.debut.y()))
-                .f(float(c.fin.x()))
-                .f(float(c.fin.y()))
-                .f(float(c.centre.x()))
-                .f(float(c.centre.y()))
-                .reserved(4)
-                .f(plume.largeur)
-                .i(plume.style)
-                .reserved(2);
+            ecrireEnregistrement<EnrConge>(m_colonnes[QStringLiteral("BinConges")],
+                                           CongeBin{conge, plume.couleur, float(c.debut.x()), float(c.debut.y()),
+                                                    float(c.fin.x()), float(c.fin.y()), float(c.centre.x()),
+                                                    float(c.centre.y()), plume.largeur, plume.style});
         }
         enregistreTrait(id, conge, s.vecteur);
     }
     if (!motif.isEmpty())
-        m_colonnes[QStringLiteral("BinMotifs")].l(id).reserved(4).t(motif, 32);
+        ecrireEnregistrement<EnrMotif>(m_colonnes[QStringLiteral("BinMotifs")], MotifBin{id, motif});
     return id;
 }
 
@@ -154,32 +132,24 @@ qint32 StoredDrawingWriter::cote(qint16 typeCote, qint16 calque, QPointF ancre, 
     const qint32 id = primaire(21, calque, ancre);
     enregistreTexte(id, texte, hauteurTexte, 0, 0);
     const StyleCote &s = styleCote;
-    m_colonnes[QStringLiteral("BinCotes")]
-        .l(id)
-        .reserved(4)
-        .l(id)
-        .l(plume.couleur)
-        .f(s.tailleSymbole)
-        .f(s.longueurRappel)
-        .f(plume.largeur)
-        .i(s.positionTexte)
-        .i(s.typeSymbole)
-        .i(typeCote)
-        .i(s.traitRappel)
-        .i(s.afficheUnite)
-        .i(s.gardeTexte)
-        .i(s.texteAuPoint);
+    ecrireEnregistrement<EnrCote>(m_colonnes[QStringLiteral("BinCotes")],
+                                  CoteBin{id, id, plume.couleur, s.tailleSymbole, s.longueurRappel, plume.largeur,
+                                          s.positionTexte, s.typeSymbole, typeCote, s.traitRappel, s.afficheUnite,
+                                          s.gardeTexte, s.texteAuPoint});
     for (const QPointF &p : points)
-        m_colonnes[QStringLiteral("BinPointsCotes")].f(float(p.x())).f(float(p.y())).l(id);
+        ecrireEnregistrement<EnrPoint>(m_colonnes[QStringLiteral("BinPointsCotes")],
+                                       PointBin{float(p.x()), float(p.y()), id});
     return id;
 }
 
 qint32 StoredDrawingWriter::hachure(qint16 calque, QPointF origine, const QList<QPointF> &points)
 {
     const qint32 id = primaire(22, calque, origine);
-    m_colonnes[QStringLiteral("BinHachures")].l(id).l(id).l(plume.couleur).f(plume.largeur).reserved(16).i(plume.style);
+    ecrireEnregistrement<EnrHachure>(m_colonnes[QStringLiteral("BinHachures")],
+                                     HachureBin{id, id, plume.couleur, plume.largeur, plume.style});
     for (const QPointF &p : points)
-        m_colonnes[QStringLiteral("BinPointsHachures")].f(float(p.x())).f(float(p.y())).l(id);
+        ecrireEnregistrement<EnrPoint>(m_colonnes[QStringLiteral("BinPointsHachures")],
+                                       PointBin{float(p.x()), float(p.y()), id});
     return id;
 }
 
@@ -196,17 +166,9 @@ qint32 StoredDrawingWriter::coupe(qint16 calque, QPointF depuis, QPointF ligne, 
 void StoredDrawingWriter::placement(qint32 idProfil, const QString &nom, QPointF point, float rotation, float echelle,
                                     qint16 miroir, qint16 calque)
 {
-    m_colonnes[QStringLiteral("BinDessins")]
-        .reserved(8)
-        .l(idProfil)
-        .f(float(point.x()))
-        .f(float(point.y()))
-        .f(rotation)
-        .f(echelle)
-        .reserved(4)
-        .i(miroir)
-        .i(calque)
-        .t(nom, 32);
+    ecrireEnregistrement<EnrDessin>(
+        m_colonnes[QStringLiteral("BinDessins")],
+        DessinBin{idProfil, float(point.x()), float(point.y()), rotation, echelle, miroir, calque, nom});
 }
 
 } // namespace drawing

@@ -192,7 +192,7 @@ TEST(ProfileLibrary, everyLayerReadsBackFieldByField)
     EXPECT_EQ(c.Style, 1);
     ASSERT_EQ(binTexte.count, 2);
     const TexteProfil &x = binTexte[1];
-    EXPECT_EQ(x.Proprietaire, 2);
+    EXPECT_EQ(x.Id, 2);
     EXPECT_FLOAT_EQ(x.Hauteur, 3);
     EXPECT_FLOAT_EQ(x.Angle, 0.5f);
     EXPECT_EQ(x.Italique, 1);
@@ -202,7 +202,7 @@ TEST(ProfileLibrary, everyLayerReadsBackFieldByField)
     EXPECT_EQ(x.Texte, QString::fromUtf8("Dormant à 70"));
     ASSERT_EQ(binCote.count, 1);
     const CoteProfil &d = binCote[1];
-    EXPECT_EQ(d.Proprietaire, 3);
+    EXPECT_EQ(d.Id, 3);
     EXPECT_EQ(d.TypeCote, 1);
     EXPECT_EQ(d.GardeTexte, -1);
     EXPECT_EQ(d.TexteAuPoint, 1);
@@ -218,7 +218,7 @@ TEST(ProfileLibrary, everyLayerReadsBackFieldByField)
     ASSERT_EQ(binPointHachure.count, 2);
     EXPECT_FLOAT_EQ(binPointHachure[2].Dx, 18);
     ASSERT_EQ(binMotif.count, 1);
-    EXPECT_EQ(binMotif[1].Proprietaire, 1);
+    EXPECT_EQ(binMotif[1].Id, 1);
     EXPECT_EQ(binMotif[1].Nom, QStringLiteral("5"));
     ASSERT_EQ(binPointAccroche.count, 1);
     EXPECT_FLOAT_EQ(binPointAccroche[1].X, 35);
