@@ -4,7 +4,7 @@
 // labels, the time-stamped log grid and a status bar with the data-link path
 // and the data folder.
 //
-// Control names follow the original form so the operations read alike; the
+// Control names keep the classic prefixes (cmd, chk, lbl) their routines use; the
 // controls are public for the tests, which drive the window offscreen. Each
 // button runs its whole operation on the user-interface thread; the log and
 // trace labels let pending events run, so the window stays alive meanwhile.

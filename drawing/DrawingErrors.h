@@ -16,7 +16,7 @@
 
 namespace drawing {
 
-// Error numbers of the original runtime.
+// Error numbers the drawing's messages show: the runtime's classic codes.
 inline constexpr int ErrDepassement = 6;      // overflow
 inline constexpr int ErrDivisionParZero = 11; // division by zero
 

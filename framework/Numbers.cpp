@@ -30,9 +30,12 @@ float dv_ArrondiSupDizaine(float value)
 namespace {
 
 // Whole and decimal digits of |value| rounded half away from zero to n
-// decimals. Small values go through an integer so that ties round the way the
-// Parts expect ("0.125" -> "0.13"); huge values or precisions fall back on the
-// library's fixed notation.
+// decimals, as dv_Arrondi rounds the amounts themselves, so that a figure
+// shown and the same figure rounded agree. Small values go through an integer:
+// multiplying by 10^n brings a tie written in decimal and held a hair below it
+// in binary back onto the tie ("2.675" -> "2.68", "0.125" -> "0.13"), where the
+// library's fixed notation rounds the binary value ("2.67"). Huge values or
+// precisions fall back on that notation.
 void splitDigits(double magnitude, int n, QString &whole, QString &decimals)
 {
     const double scale = std::pow(10.0, n);

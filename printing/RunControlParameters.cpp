@@ -20,8 +20,8 @@ const QString &section()
     return name;
 }
 
-// A number key as a whole 32-bit value (halves away from zero, as the
-// conversion of the original program did; out of range saturates).
+// A number key as a whole 32-bit value (halves away from zero, as the suite
+// rounds everywhere; out of range saturates).
 qint32 nombre(const char *key)
 {
     const double value = framework::vs_ValeurNumerique(

@@ -7,7 +7,7 @@
 // `LockedWrite`. Every other failure keeps a number of its own kind so that the
 // caller's message ("Erreur " + number) tells them apart. Errors travel as a
 // DbException from the recordset and connection layer to the caller, which
-// decides (the equivalent of the original's On Error handlers).
+// decides what the failure means for its run.
 #pragma once
 
 #include <QString>
