@@ -9,6 +9,7 @@
 #include "dbconvert/ServerNames.h"
 #include "platform/db/ConnectionState.h"
 #include "platform/db/JetSqlRewrite.h"
+#include "platform/db/Transaction.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -152,7 +153,7 @@ void copierLignes(OperationView &view, platform::JetDatabase &source, platform::
         sql += " ORDER BY " + cite(enTeteSource.fieldName(colonneOrdre));
     std::unique_ptr<LecteurLignes> lignes = lireLignes(source, sql, enTeteSource);
 
-    cible.beginTransaction();
+    platform::Transaction transaction(cible);
     try {
         std::unique_ptr<EcrivainLignes> insertion = ecrireLignes(cible, tableCible, colonnesCible);
         QList<QVariant> valeurs(enTeteSource.count());
@@ -185,12 +186,12 @@ void copierLignes(OperationView &view, platform::JetDatabase &source, platform::
             insertion->ajouter(valeurs, fournis);
         }
         insertion->vider();
-        cible.commit();
+        transaction.commit();
     } catch (...) {
         // The first error is the one to report; a rollback that fails too (a
         // server gone cannot roll back, it drops the transaction itself) is logged.
         try {
-            cible.rollback();
+            transaction.rollback();
         } catch (const platform::DbException &e) {
             view.wAddInfo("ROLLBACK : " + texteErreur(e.error(), platform::isConnectionLost(cible)));
         }

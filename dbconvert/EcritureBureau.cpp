@@ -4,12 +4,14 @@
 // file holds the same values, of the same storage classes.
 #include "dbconvert/Connexions.h"
 #include "dbconvert/Lignes.h"
+#include "platform/db/RequeteSqlite.h"
 
 #include <QDateTime>
 #include <QHash>
-#include <QSqlError>
 #include <QTime>
-#include <sqlite3.h>
+
+#include <map>
+#include <memory>
 
 namespace dbconvert {
 
@@ -18,106 +20,84 @@ namespace {
 class EcritureBureau : public EcrivainLignes
 {
 public:
-    EcritureBureau(platform::JetDatabase &db, sqlite3 *moteur, const QString &table, const QSqlRecord &colonnes)
-        : db_(db), moteur_(moteur), table_(table), colonnes_(colonnes)
+    EcritureBureau(platform::JetDatabase &db, const QString &table, const QSqlRecord &colonnes)
+        : db_(db), table_(table), colonnes_(colonnes)
     {}
-
-    ~EcritureBureau() override
-    {
-        for (const Instruction &i : std::as_const(instructions_))
-            sqlite3_finalize(i.stmt);
-    }
 
     void ajouter(const QList<QVariant> &valeurs, const QList<bool> &fournis) override
     {
         QByteArray masque(valeurs.size(), '0');
         for (qsizetype i = 0; i < valeurs.size(); ++i)
             masque[i] = fournis[i] ? '1' : '0';
-        const Instruction &ins = instruction(masque);
+        Instruction &ins = instruction(masque);
         int numero = 0;
         for (qsizetype i = 0; i < valeurs.size(); ++i) {
-            if (fournis[i])
-                verifier(lier(ins.stmt, ++numero, valeurs[i]));
+            if (fournis[i] && !lier(*ins.requete, ++numero, valeurs[i]))
+                throw platform::DbException(ins.requete->erreurMoteur(0));
         }
         avantInstruction(db_, ins.texte);
-        const int rc = sqlite3_step(ins.stmt);
-        sqlite3_reset(ins.stmt);
-        if (rc != SQLITE_DONE)
-            echouer(rc);
+        bool echec = false;
+        if (ins.requete->suivant(&echec))
+            ins.requete->terminer(); // an INSERT gives no row; ended all the same
+        if (echec)
+            throw platform::DbException(ins.requete->erreur());
     }
 
     void vider() override {} // every row is written when given
 
 private:
     struct Instruction {
-        sqlite3_stmt *stmt = nullptr;
+        std::unique_ptr<platform::RequeteSqlite> requete;
         QString texte;
     };
 
-    const Instruction &instruction(const QByteArray &masque)
+    Instruction &instruction(const QByteArray &masque)
     {
-        auto it = instructions_.find(masque);
-        if (it != instructions_.end())
-            return it.value();
-        Instruction ins;
-        ins.texte = texteInsertion(table_, colonnes_, masque);
-        const int rc = sqlite3_prepare16_v2(moteur_, ins.texte.utf16(), int(ins.texte.size() * 2), &ins.stmt, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(ins.stmt);
-            echouer(rc);
+        Instruction &ins = instructions_[masque];
+        if (!ins.requete) {
+            const QString texte = texteInsertion(table_, colonnes_, masque);
+            try {
+                ins.requete = std::make_unique<platform::RequeteSqlite>(db_, texte);
+            } catch (...) {
+                instructions_.erase(masque);
+                throw;
+            }
+            ins.texte = texte;
         }
-        return instructions_.insert(masque, ins).value();
+        return ins;
     }
 
     // As Qt's SQLite driver binds a value.
-    static int lier(sqlite3_stmt *stmt, int n, const QVariant &v)
+    static bool lier(platform::RequeteSqlite &requete, int n, const QVariant &v)
     {
         if (valeurNulle(v))
-            return sqlite3_bind_null(stmt, n);
+            return requete.lierNul(n);
         switch (v.typeId()) {
-        case QMetaType::QByteArray: {
-            const QByteArray *b = static_cast<const QByteArray *>(v.constData());
-            return sqlite3_bind_blob(stmt, n, b->constData(), int(b->size()), SQLITE_STATIC);
-        }
+        case QMetaType::QByteArray:
+            return requete.lierOctets(n, v.toByteArray());
         case QMetaType::Int:
         case QMetaType::Bool:
-            return sqlite3_bind_int(stmt, n, v.toInt());
+            return requete.lier(n, qint64(v.toInt()));
         case QMetaType::Double:
-            return sqlite3_bind_double(stmt, n, v.toDouble());
+            return requete.lier(n, v.toDouble());
         case QMetaType::UInt:
         case QMetaType::LongLong:
-            return sqlite3_bind_int64(stmt, n, v.toLongLong());
-        case QMetaType::QString: {
-            const QString *s = static_cast<const QString *>(v.constData());
-            return sqlite3_bind_text16(stmt, n, s->utf16(), int(s->size() * 2), SQLITE_STATIC);
-        }
+            return requete.lier(n, v.toLongLong());
+        case QMetaType::QString:
+            return requete.lierUtf8(n, v.toString().toUtf8());
         default: {
             const QString s = v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODateWithMs)
                               : v.typeId() == QMetaType::QTime   ? v.toTime().toString(u"hh:mm:ss.zzz")
                                                                  : v.toString();
-            return sqlite3_bind_text16(stmt, n, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+            return requete.lierUtf8(n, s.toUtf8()); // a null text binds as an empty one
         }
         }
-    }
-
-    void verifier(int rc) const
-    {
-        if (rc != SQLITE_OK)
-            echouer(rc);
-    }
-
-    // The engine's refusal as Qt's driver reports it.
-    [[noreturn]] void echouer(int rc) const
-    {
-        throw platform::DbException(db_.errorOf(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(moteur_)),
-                                                          QSqlError::StatementError, QString::number(rc))));
     }
 
     platform::JetDatabase &db_;
-    sqlite3 *moteur_;
     QString table_;
     QSqlRecord colonnes_;
-    QHash<QByteArray, Instruction> instructions_;
+    std::map<QByteArray, Instruction> instructions_;
 };
 
 } // namespace
@@ -125,10 +105,9 @@ private:
 std::unique_ptr<EcrivainLignes> ecrireLignesBureau(platform::JetDatabase &db, const QString &table,
                                                    const QSqlRecord &colonnes)
 {
-    sqlite3 *h = db.nativeHandle();
-    if (!h)
+    if (!db.nativeHandle())
         return nullptr;
-    return std::make_unique<EcritureBureau>(db, h, table, colonnes);
+    return std::make_unique<EcritureBureau>(db, table, colonnes);
 }
 
 } // namespace dbconvert

@@ -24,71 +24,11 @@ bool isAsciiDigit(QChar c)
     return c >= '0' && c <= '9';
 }
 
-// Whether `text` reads as a number in the user's locale: blanks around it, a
-// sign, digits with thousands separators anywhere before the one decimal
-// separator, decimals, an exponent.
-bool isLocaleNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-        ++i;
-    int digits = 0;
-    bool decimal = false;
-    for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (isAsciiDigit(c))
-            ++digits;
-        else if (c == SeparateurDecimal && !decimal)
-            decimal = true;
-        else if (c == SeparateurMilliers && !decimal && c != SeparateurDecimal)
-            continue;
-        else
-            break;
-    }
-    if (digits == 0)
-        return false;
-    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
-        qsizetype j = i + 1;
-        if (j < t.size() && (t[j] == '+' || t[j] == '-'))
-            ++j;
-        const qsizetype expStart = j;
-        while (j < t.size() && isAsciiDigit(t[j]))
-            ++j;
-        if (j == expStart)
-            return false;
-        i = j;
-    }
-    return i == t.size();
-}
-
-bool isNumberVariant(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString numberText(const QVariant &value)
 {
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
-    const double number = isNumberVariant(value) ? value.toDouble() : vs_ValeurNumerique(value.toString());
+    const double number = platform::isNumberValue(value) ? value.toDouble() : vs_ValeurNumerique(value.toString());
     return platform::generalNumberText(number);
 }
 
@@ -162,7 +102,7 @@ void vs_EcrireDat(int kind, const QString &section, const QString &key, const QV
 
 double vs_ValeurNumerique(const QString &text)
 {
-    if (!isLocaleNumber(text))
+    if (!platform::isNumberText(text, SeparateurDecimal, SeparateurMilliers))
         return vs_ExtraireNombre(text);
     QString t = text;
     if (SeparateurMilliers != SeparateurDecimal)

@@ -1,8 +1,8 @@
 #include "priceimport/FonctionsSql.h"
 
+#include "platform/db/RequeteSqlite.h"
 #include "priceimport/CleTexte.h"
 #include "priceimport/PriceRecord.h"
-#include "priceimport/RequeteSqlite.h"
 
 #include <sqlite3.h>
 
@@ -11,7 +11,7 @@ namespace {
 
 void fnCle(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const QString text = valeurSqlite(argv[0]).toString();
+    const QString text = platform::valeurSqlite(argv[0]).toString();
     if (referenceVide(text))
         return sqlite3_result_null(ctx);
     const QString key = cleTexte(text);
@@ -20,12 +20,12 @@ void fnCle(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void fnEntier(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    sqlite3_result_int64(ctx, entier(valeurSqlite(argv[0])));
+    sqlite3_result_int64(ctx, entier(platform::valeurSqlite(argv[0])));
 }
 
 void fnVrai(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    sqlite3_result_int(ctx, vrai(valeurSqlite(argv[0])) ? 1 : 0);
+    sqlite3_result_int(ctx, vrai(platform::valeurSqlite(argv[0])) ? 1 : 0);
 }
 
 } // namespace

@@ -14,6 +14,10 @@
 #include <sqlite3.h>
 
 namespace priceimport {
+
+using platform::erreurSqlite;
+using platform::RequeteSqlite;
+
 namespace {
 
 // A write the engine refused: the record is undone and listed.

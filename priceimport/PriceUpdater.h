@@ -33,10 +33,10 @@
 #pragma once
 
 #include "platform/db/JetDatabase.h"
+#include "platform/db/RequeteSqlite.h"
 #include "priceimport/CleTexte.h"
 #include "priceimport/PriceLists.h"
 #include "priceimport/PriceRecord.h"
-#include "priceimport/RequeteSqlite.h"
 
 #include <QHash>
 #include <functional>
@@ -119,12 +119,12 @@ private:
     void lireFournisseursPrix();
     void ajouterFournisseurPrix(qint32 fournisseur);
 
-    RequeteSqlite &requete(const char *sql);
+    platform::RequeteSqlite &requete(const char *sql);
     // Writes (and reads among a record's writes): inside the transaction
     // and the record's savepoint. True while the statement gives a row.
-    bool executer(RequeteSqlite &query);
+    bool executer(platform::RequeteSqlite &query);
     // Any statement, as it stands; then scripts of several statements.
-    bool executerRequete(RequeteSqlite &query);
+    bool executerRequete(platform::RequeteSqlite &query);
     void executerScript(const char *sql);
     // After a failure: a refused value undoes the record, a lock asks Retry
     // (returns) or Cancel; anything else is said and ends the program.
@@ -135,7 +135,7 @@ private:
 
     platform::DatabasePtr m_db;
     sqlite3 *m_handle = nullptr;
-    std::map<const char *, std::unique_ptr<RequeteSqlite>> m_requetes;
+    std::map<const char *, std::unique_ptr<platform::RequeteSqlite>> m_requetes;
 
     // Decor and price-class names (description -> first id), read when a
     // record first names one.

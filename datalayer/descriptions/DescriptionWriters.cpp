@@ -6,6 +6,7 @@
 #include "datalayer/parameters/ParameterDatabase.h"
 
 #include "framework/StartupState.h"
+#include "platform/db/Transaction.h"
 
 namespace datalayer {
 
@@ -96,19 +97,14 @@ void desc_Delete(const QString &origine, const QVariant &cle, const QVariant &li
 
 void desc_RenameRef(const QString &origine, const QString &ancienne, const QString &nouvelle)
 {
-    DbParametres->beginTransaction();
-    try {
-        // References compare without case: deleting the "new" one first would
-        // delete the very rows being renamed.
-        if (ancienne.compare(nouvelle, Qt::CaseInsensitive) != 0)
-            desc_Delete(origine, nouvelle);
-        DbParametres->execute(QStringLiteral("UPDATE tbl_DescRef SET tReference=? WHERE tOrigine=? AND tReference=?"),
-                              {nouvelle, origine, ancienne});
-        DbParametres->commit();
-    } catch (...) {
-        DbParametres->rollback();
-        throw;
-    }
+    platform::Transaction transaction(*DbParametres);
+    // References compare without case: deleting the "new" one first would
+    // delete the very rows being renamed.
+    if (ancienne.compare(nouvelle, Qt::CaseInsensitive) != 0)
+        desc_Delete(origine, nouvelle);
+    DbParametres->execute(QStringLiteral("UPDATE tbl_DescRef SET tReference=? WHERE tOrigine=? AND tReference=?"),
+                          {nouvelle, origine, ancienne});
+    transaction.commit();
 }
 
 } // namespace datalayer

@@ -22,8 +22,7 @@ void montrer(const platform::DbException &e)
 TransactionEcriture::TransactionEcriture(platform::DatabasePtr db) : m_db(std::move(db))
 {
     try {
-        m_db->beginTransaction();
-        m_ouverte = true;
+        m_transaction.emplace(*m_db);
     } catch (const platform::DbException &e) {
         montrer(e);
     }
@@ -36,37 +35,32 @@ TransactionEcriture::~TransactionEcriture()
 
 bool TransactionEcriture::valider()
 {
-    if (!m_ouverte)
+    if (!m_transaction)
         return false;
-    m_ouverte = false;
     try {
-        m_db->commit();
+        m_transaction->commit();
+        m_transaction.reset();
         return true;
     } catch (const platform::DbException &e) {
         montrer(e);
     }
     // A commit refused (the file held by a reader, a server gone) leaves the
     // transaction open on some engines: it is ended here, not kept.
-    try {
-        if (m_db->isOpen())
-            m_db->rollback();
-    } catch (const platform::DbException &e) {
-        montrer(e);
-    }
+    annuler();
     return false;
 }
 
 void TransactionEcriture::annuler()
 {
-    if (!m_ouverte)
+    if (!m_transaction)
         return;
-    m_ouverte = false;
     try {
         if (m_db->isOpen())
-            m_db->rollback();
+            m_transaction->rollback();
     } catch (const platform::DbException &e) {
         montrer(e);
     }
+    m_transaction.reset();
 }
 
 bool executerEnBloc(const platform::DatabasePtr &db, const QStringList &statements)

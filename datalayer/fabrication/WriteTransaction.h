@@ -7,12 +7,16 @@
 //
 // A database already in a transaction (the caller's) keeps it: this one then
 // joins it, and a rollback here rolls back the caller's work too. Failures to
-// begin, commit or roll back are said through the message sink.
+// begin, commit or roll back are said through the message sink; the
+// transaction itself is the engine's scope guard.
 #pragma once
 
 #include "platform/db/JetDatabase.h"
+#include "platform/db/Transaction.h"
 
 #include <QStringList>
+
+#include <optional>
 
 namespace datalayer {
 
@@ -27,7 +31,7 @@ public:
     TransactionEcriture(const TransactionEcriture &) = delete;
     TransactionEcriture &operator=(const TransactionEcriture &) = delete;
 
-    bool ouverte() const { return m_ouverte; }
+    bool ouverte() const { return m_transaction.has_value(); }
     // Commits: true. A commit that fails is shown, the work rolled back: false.
     bool valider();
     // Rolls back now (nothing when already ended).
@@ -35,7 +39,7 @@ public:
 
 private:
     platform::DatabasePtr m_db;
-    bool m_ouverte = false;
+    std::optional<platform::Transaction> m_transaction;
 };
 
 // Runs the statements in order in one transaction on `db`: true when all ran

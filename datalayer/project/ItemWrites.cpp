@@ -8,6 +8,7 @@
 #include "datalayer/project/ProjectRecordsets.h"
 
 #include "framework/data/kav_DATA.h"
+#include "platform/db/Transaction.h"
 
 #include <algorithm>
 
@@ -117,16 +118,11 @@ void sai_SupprimeElevationDonnees(qint32 idProjet, int idElevation)
                                          "tbl_SaiNclTxt",
                                          "tbl_SaiNclTxtLigne"};
     auto &kav = framework::kavData();
-    CnProjet->beginTransaction();
-    try {
-        for (const char *table : tables)
-            kav.DeleteAll(CnProjet,
-                          QStringLiteral("SELECT * FROM ") + QLatin1String(table) + deLElement(idProjet, idElevation));
-        CnProjet->commit();
-    } catch (...) {
-        CnProjet->rollback();
-        throw;
-    }
+    platform::Transaction transaction(*CnProjet);
+    for (const char *table : tables)
+        kav.DeleteAll(CnProjet,
+                      QStringLiteral("SELECT * FROM ") + QLatin1String(table) + deLElement(idProjet, idElevation));
+    transaction.commit();
 }
 
 void sai_SupprimeThermique(qint32 idProjet, int idElevation)

@@ -31,9 +31,7 @@ bool DatabaseWriter::open(const QString &path, bool create)
 
 void DatabaseWriter::close()
 {
-    for (sqlite3_stmt *statement : std::as_const(m_statements))
-        sqlite3_finalize(statement);
-    m_statements.clear();
+    m_statements.clear(); // each statement is finalized before the file closes
     m_prepared.clear();
     if (m_db)
         sqlite3_close(m_db);
@@ -74,10 +72,10 @@ bool DatabaseWriter::exec(const QString &sql)
     return true;
 }
 
-sqlite3_stmt *DatabaseWriter::prepared(const QString &table, const QStringList &columns)
+platform::RequeteSqlite *DatabaseWriter::prepared(const QString &table, const QStringList &columns)
 {
     const QString key = table + QLatin1Char('|') + columns.join(QLatin1Char(','));
-    if (sqlite3_stmt *statement = m_statements.value(key))
+    if (platform::RequeteSqlite *statement = m_statements.value(key).get())
         return statement;
     QStringList quoted, marks;
     for (const QString &column : columns) {
@@ -88,22 +86,23 @@ sqlite3_stmt *DatabaseWriter::prepared(const QString &table, const QStringList &
     const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
                             .arg(QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")),
                                  quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
+    try {
+        auto statement = std::make_shared<platform::RequeteSqlite>(m_db, sql.toUtf8().constData());
+        m_statements.insert(key, statement);
+        return statement.get();
+    } catch (const platform::DbException &) {
         fail(QStringLiteral("prepare ") + sql);
         return nullptr;
     }
-    m_statements.insert(key, statement);
-    return statement;
 }
 
-static int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
+static bool bindValue(platform::RequeteSqlite &statement, int index, const QVariant &value)
 {
     if (value.isNull())
-        return sqlite3_bind_null(statement, index);
+        return statement.lierNul(index);
     switch (value.typeId()) {
     case QMetaType::Bool:
-        return sqlite3_bind_int(statement, index, value.toBool() ? -1 : 0);
+        return statement.lier(index, qint64(value.toBool() ? -1 : 0));
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -115,25 +114,18 @@ static int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
     case QMetaType::LongLong:
     case QMetaType::ULong:
     case QMetaType::ULongLong:
-        return sqlite3_bind_int64(statement, index, value.toLongLong());
+        return statement.lier(index, value.toLongLong());
     case QMetaType::Float:
     case QMetaType::Double:
-        return sqlite3_bind_double(statement, index, value.toDouble());
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-    }
+        return statement.lier(index, value.toDouble());
+    case QMetaType::QByteArray:
+        return statement.lierOctets(index, value.toByteArray());
     case QMetaType::QDate:
-        return sqlite3_bind_text(statement, index, value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
-                                 SQLITE_TRANSIENT);
-    case QMetaType::QDateTime: {
-        const QByteArray text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-        return sqlite3_bind_text(statement, index, text.constData(), -1, SQLITE_TRANSIENT);
-    }
-    default: {
-        const QByteArray text = value.toString().toUtf8();
-        return sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    }
+        return statement.lierUtf8(index, value.toDate().toString(Qt::ISODate).toUtf8());
+    case QMetaType::QDateTime:
+        return statement.lierUtf8(index, value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8());
+    default:
+        return statement.lierUtf8(index, value.toString().toUtf8());
     }
 }
 
@@ -141,8 +133,8 @@ bool DatabaseWriter::insert(const QString &table, const QStringList &columns, co
 {
     if (!m_db)
         return fail(QStringLiteral("database not open"));
-    sqlite3_stmt *statement = prepared(table, columns);
-    return statement && step(statement, table, columns, values);
+    platform::RequeteSqlite *statement = prepared(table, columns);
+    return statement && step(*statement, table, columns, values);
 }
 
 int DatabaseWriter::prepareInsert(const QString &table, const QStringList &columns)
@@ -151,7 +143,7 @@ int DatabaseWriter::prepareInsert(const QString &table, const QStringList &colum
         fail(QStringLiteral("database not open"));
         return -1;
     }
-    sqlite3_stmt *statement = prepared(table, columns);
+    platform::RequeteSqlite *statement = prepared(table, columns);
     if (!statement)
         return -1;
     m_prepared.append({statement, table, columns});
@@ -162,19 +154,21 @@ bool DatabaseWriter::insert(int prepared, const QVariantList &values)
 {
     Q_ASSERT(prepared >= 0 && prepared < m_prepared.size());
     const Prepared &p = m_prepared.at(prepared);
-    return step(p.statement, p.table, p.columns, values);
+    return step(*p.statement, p.table, p.columns, values);
 }
 
-bool DatabaseWriter::step(sqlite3_stmt *statement, const QString &table, const QStringList &columns,
+bool DatabaseWriter::step(platform::RequeteSqlite &statement, const QString &table, const QStringList &columns,
                           const QVariantList &values)
 {
     Q_ASSERT(columns.size() == values.size());
-    sqlite3_reset(statement); // every parameter is bound again below
     for (int i = 0; i < values.size(); ++i) {
-        if (bindValue(statement, i + 1, values.at(i)) != SQLITE_OK)
+        if (!bindValue(statement, i + 1, values.at(i)))
             return fail(QStringLiteral("bind ") + columns.at(i));
     }
-    if (sqlite3_step(statement) != SQLITE_DONE)
+    bool failed = false;
+    if (statement.suivant(&failed))
+        statement.terminer(); // an INSERT gives no row
+    if (failed)
         return fail(QStringLiteral("insert into ") + table);
     return true;
 }

@@ -9,14 +9,17 @@
 // QDate -> "yyyy-MM-dd"; QDateTime -> "yyyy-MM-dd HH:mm:ss"; anything else -> its text.
 #pragma once
 
+#include "platform/db/RequeteSqlite.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
+
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace schema {
 
@@ -59,18 +62,19 @@ public:
     QString lastError() const { return m_error; }
 
 private:
-    sqlite3_stmt *prepared(const QString &table, const QStringList &columns);
-    bool step(sqlite3_stmt *statement, const QString &table, const QStringList &columns, const QVariantList &values);
+    platform::RequeteSqlite *prepared(const QString &table, const QStringList &columns);
+    bool step(platform::RequeteSqlite &statement, const QString &table, const QStringList &columns,
+              const QVariantList &values);
     bool fail(const QString &what);
 
     struct Prepared {
-        sqlite3_stmt *statement;
+        platform::RequeteSqlite *statement;
         QString table;
         QStringList columns;
     };
 
     sqlite3 *m_db = nullptr;
-    QHash<QString, sqlite3_stmt *> m_statements;
+    QHash<QString, std::shared_ptr<platform::RequeteSqlite>> m_statements;
     QList<Prepared> m_prepared;
     QString m_error;
 };

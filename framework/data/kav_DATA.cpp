@@ -10,6 +10,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/JetSqlRewrite.h"
 #include "platform/os/MessageSink.h"
+#include "platform/os/NumberText.h"
 #include "platform/os/PendingEvents.h"
 #include "platform/os/ProgramEnd.h"
 #include "platform/os/ProgramInfo.h"
@@ -62,8 +63,7 @@ QString valueLiteral(const QVariant &value, bool forceString)
         default:
             break;
         }
-        static const QRegularExpression plainNumber(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
-        if (value.typeId() == QMetaType::QString && plainNumber.match(value.toString()).hasMatch())
+        if (value.typeId() == QMetaType::QString && platform::isNumberText(value.toString()))
             return value.toString().trimmed();
     }
     const QString text =

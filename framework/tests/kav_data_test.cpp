@@ -140,6 +140,10 @@ TEST_F(KavDataTest, valueExistQuotesTextValues)
         {"iNum", 7, false, "", true},
         {"iNum", QStringLiteral("7"), false, "tCode = 'P10'", true},
         {"iNum", 2.5, false, "", false},
+        {"iNum",
+         QString::fromUtf8("\xc2\xa0"
+                           "7\t"),
+         false, "tCode = 'P10'", true}, // any blanks around
     };
     for (const auto &c : cases)
         EXPECT_EQ(kavData().ValueExist(db, QStringLiteral("tbl_Projet"), QString::fromUtf8(c.cle), c.value,

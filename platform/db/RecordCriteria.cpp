@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/db/JetSqlRewrite.h"
+#include "platform/os/NumberText.h"
 
 namespace platform {
 
@@ -24,30 +25,9 @@ namespace {
 using NodePtr = std::shared_ptr<const RecordCriteria::Node>;
 using Node = RecordCriteria::Node;
 
-bool isNumeric(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::UChar:
-    case QMetaType::SChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isIntegral(const QVariant &v)
 {
-    return isNumeric(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
+    return isNumberValue(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
 }
 
 bool isDate(const QVariant &v)
@@ -80,7 +60,7 @@ QDateTime dateOf(const QVariant &v)
         return v.toDateTime();
     if (v.typeId() == QMetaType::QDate)
         return QDateTime(v.toDate(), QTime(0, 0));
-    if (isNumeric(v)) { // the engine's serial date: days since 30 December 1899
+    if (isNumberValue(v)) { // the engine's serial date: days since 30 December 1899
         const double serial = doubleOf(v);
         const qint64 ms = qint64(std::llround(serial * 86400000.0));
         return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(ms);
@@ -608,7 +588,7 @@ std::optional<bool> evaluate(const Node &n, const RecordCriteria::RowValue &row)
         const QVariant v = operandValue(n, row);
         if (v.isNull())
             return std::nullopt;
-        return isNumeric(v) ? doubleOf(v) != 0.0 : !v.toString().isEmpty();
+        return isNumberValue(v) ? doubleOf(v) != 0.0 : !v.toString().isEmpty();
     }
     }
     return std::nullopt;
@@ -667,19 +647,19 @@ std::optional<int> compareJetValues(const QVariant &a, const QVariant &b)
         if (da.isValid() && db.isValid())
             return da < db ? -1 : (db < da ? 1 : 0);
     }
-    if (isNumeric(a) && isNumeric(b)) {
+    if (isNumberValue(a) && isNumberValue(b)) {
         if (isIntegral(a) && isIntegral(b)) {
             const qlonglong x = integralOf(a), y = integralOf(b);
             return x < y ? -1 : (x > y ? 1 : 0);
         }
         return sign(doubleOf(a) - doubleOf(b));
     }
-    if (isNumeric(a) != isNumeric(b)) {
-        const QVariant &num = isNumeric(a) ? a : b;
-        const QVariant &txt = isNumeric(a) ? b : a;
+    if (isNumberValue(a) != isNumberValue(b)) {
+        const QVariant &num = isNumberValue(a) ? a : b;
+        const QVariant &txt = isNumberValue(a) ? b : a;
         if (const auto d = numberInText(txt.toString())) {
             const int c = sign(doubleOf(num) - *d);
-            return isNumeric(a) ? c : -c;
+            return isNumberValue(a) ? c : -c;
         }
     }
     const int c = QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
@@ -693,7 +673,7 @@ QString equalityKey(const QVariant &value)
     if (isDate(value))
         return {};
     std::optional<double> d;
-    if (isNumeric(value))
+    if (isNumberValue(value))
         d = doubleOf(value);
     else
         d = numberInText(value.toString());

@@ -1,4 +1,5 @@
-// Leading-number reading and the general number form; see NumberText.h.
+// Leading-number reading, the general number form and the number tests; see
+// NumberText.h.
 // std::from_chars / std::to_chars never consult the C locale, which Qt sets
 // from the environment when an application object is created.
 #include "platform/os/NumberText.h"
@@ -69,6 +70,73 @@ QString generalNumberText(double value)
         return QStringLiteral("0");
     QString out = QString::fromLatin1(buf, ptr - buf);
     return out.replace('e', 'E');
+}
+
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+} // namespace
+
+bool isNumberValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isNumberText(QStringView text, QChar decimal, QChar thousands)
+{
+    const QStringView t = text.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        ++i;
+    int digits = 0;
+    bool decimalSeen = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (isAsciiDigit(c))
+            ++digits;
+        else if (c == decimal && !decimalSeen)
+            decimalSeen = true;
+        else if (!thousands.isNull() && c == thousands && !decimalSeen && c != decimal)
+            continue;
+        else
+            break;
+    }
+    if (digits == 0)
+        return false;
+    if (i < t.size() && (t[i] == QLatin1Char('E') || t[i] == QLatin1Char('e'))) {
+        qsizetype j = i + 1;
+        if (j < t.size() && (t[j] == QLatin1Char('+') || t[j] == QLatin1Char('-')))
+            ++j;
+        const qsizetype exponentStart = j;
+        while (j < t.size() && isAsciiDigit(t[j]))
+            ++j;
+        if (j == exponentStart)
+            return false;
+        i = j;
+    }
+    return i == t.size();
 }
 
 } // namespace platform

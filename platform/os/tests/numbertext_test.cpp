@@ -4,9 +4,13 @@
 
 #include "platform/os/tests/QtPrinters.h"
 
+#include <QDate>
+
 #include <gtest/gtest.h>
 
 using platform::generalNumberText;
+using platform::isNumberText;
+using platform::isNumberValue;
 using platform::leadingNumber;
 
 TEST(NumberText, leadingNumberReadsTheNumberTheTextBeginsWith)
@@ -43,4 +47,48 @@ TEST(NumberText, generalFormKeepsFifteenDigitsAndSwitchesToExponents)
     };
     for (const auto &c : cases)
         EXPECT_EQ(generalNumberText(c.value), QString(c.text)) << c.text;
+}
+
+TEST(NumberText, numberValuesAreTheNumericTypesBooleansIncluded)
+{
+    const struct {
+        QVariant value;
+        bool number;
+    } cases[] = {
+        {QVariant(true), true},
+        {QVariant(qint32(-7)), true},
+        {QVariant::fromValue(long(3)), true},
+        {QVariant(qulonglong(9)), true},
+        {QVariant(float(1.5f)), true},
+        {QVariant(QMetaType(QMetaType::Int)), true},
+        {QVariant(QString("5")), false},
+        {QVariant(QDate(2020, 1, 2)), false},
+        {QVariant(), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isNumberValue(c.value), c.number) << c.value.typeName();
+}
+
+TEST(NumberText, numberTextIsOneWholeNumberWithTheGivenSeparators)
+{
+    const struct {
+        const char *text;
+        char decimal;
+        char thousands;
+        bool number;
+    } cases[] = {
+        {"1.5", '.', 0, true},       {" -2.5e+3 ", '.', 0, true},
+        {"5.", '.', 0, true},        {".5", '.', 0, true},
+        {".", '.', 0, false},        {"1e", '.', 0, false},
+        {"1.2.3", '.', 0, false},    {"", '.', 0, false},
+        {"+", '.', 0, false},        {"1,000", '.', 0, false},
+        {"1,000", '.', ',', true},   {"1.5,2", '.', ',', false},
+        {"1 234,5", ',', ' ', true}, {"1.5", ',', ' ', false},
+        {"12abc", '.', 0, false},    {"\xd9\xa1\xd9\xa2", '.', 0, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isNumberText(QString::fromUtf8(c.text), QLatin1Char(c.decimal),
+                               c.thousands ? QChar(QLatin1Char(c.thousands)) : QChar()),
+                  c.number)
+            << c.text << " " << c.decimal << " " << c.thousands;
 }

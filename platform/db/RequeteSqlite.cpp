@@ -1,25 +1,47 @@
-#include "priceimport/RequeteSqlite.h"
+// A statement on a raw SQLite handle; see RequeteSqlite.h.
+#include "platform/db/RequeteSqlite.h"
 
 #include <QSqlError>
 #include <sqlite3.h>
 
-namespace priceimport {
+namespace platform {
 
-platform::DbError erreurSqlite(sqlite3 *db, int rc)
+DbError erreurSqlite(sqlite3 *db, int rc)
 {
-    const QString text = platform::withSystemReason(db, QString::fromUtf8(sqlite3_errmsg(db)));
-    return platform::dbErrorFrom(QSqlError(QString(), text, QSqlError::StatementError, QString::number(rc)),
-                                 platform::DriverKind::Sqlite);
+    const QString text = withSystemReason(db, QString::fromUtf8(sqlite3_errmsg(db)));
+    return dbErrorFrom(QSqlError(QString(), text, QSqlError::StatementError, QString::number(rc)), DriverKind::Sqlite);
 }
 
 RequeteSqlite::RequeteSqlite(sqlite3 *db, const char *sql) : m_db(db)
 {
     const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr);
     if (rc != SQLITE_OK) {
-        const platform::DbError error = erreurSqlite(db, rc);
+        const DbError error = erreurSqlite(db, rc);
         sqlite3_finalize(m_statement);
-        throw platform::DbException(error);
+        throw DbException(error);
     }
+}
+
+RequeteSqlite::RequeteSqlite(const JetDatabase &db, const QString &sql) : m_db(db.nativeHandle()), m_source(&db)
+{
+    const QByteArray text = sql.toUtf8();
+    const int rc =
+        sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr);
+    if (rc != SQLITE_OK) {
+        const DbError error = erreurMoteur(rc);
+        sqlite3_finalize(m_statement);
+        throw DbException(error);
+    }
+}
+
+DbError RequeteSqlite::erreurMoteur(int rc) const
+{
+    if (rc == SQLITE_OK)
+        rc = sqlite3_errcode(m_db);
+    if (!m_source)
+        return erreurSqlite(m_db, rc);
+    return m_source->errorOf(
+        QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(m_db)), QSqlError::StatementError, QString::number(rc)));
 }
 
 RequeteSqlite::~RequeteSqlite()
@@ -27,42 +49,49 @@ RequeteSqlite::~RequeteSqlite()
     sqlite3_finalize(m_statement);
 }
 
-void RequeteSqlite::lier(int index, qint64 value)
+bool RequeteSqlite::lier(int index, qint64 value)
 {
-    sqlite3_bind_int64(m_statement, index, value);
+    return sqlite3_bind_int64(m_statement, index, value) == SQLITE_OK;
 }
 
-void RequeteSqlite::lier(int index, double value)
+bool RequeteSqlite::lier(int index, double value)
 {
-    sqlite3_bind_double(m_statement, index, value);
+    return sqlite3_bind_double(m_statement, index, value) == SQLITE_OK;
 }
 
-void RequeteSqlite::lier(int index, const QString &value)
+bool RequeteSqlite::lier(int index, const QString &value)
 {
     if (value.isNull())
-        sqlite3_bind_null(m_statement, index);
-    else
-        lierUtf8(index, value.toUtf8()); // the file's encoding: no conversion in the engine
+        return lierNul(index);
+    return lierUtf8(index, value.toUtf8()); // the file's encoding: no conversion in the engine
 }
 
-void RequeteSqlite::lierUtf8(int index, const QByteArray &value)
+bool RequeteSqlite::lierUtf8(int index, const QByteArray &value)
 {
-    sqlite3_bind_text(m_statement, index, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+    return sqlite3_bind_text(m_statement, index, value.constData(), int(value.size()), SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
-void RequeteSqlite::lier(int index, const QVariant &value)
+bool RequeteSqlite::lierOctets(int index, const QByteArray &value)
+{
+    return sqlite3_bind_blob(m_statement, index, value.constData(), int(value.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+bool RequeteSqlite::lierNul(int index)
+{
+    return sqlite3_bind_null(m_statement, index) == SQLITE_OK;
+}
+
+bool RequeteSqlite::lier(int index, const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Bool:
-        lier(index, value.toLongLong());
-        break;
+        return lier(index, value.toLongLong());
     case QMetaType::Double:
-        lier(index, value.toDouble());
-        break;
+        return lier(index, value.toDouble());
     default:
-        lier(index, value.isNull() ? QString() : value.toString());
+        return lier(index, value.isNull() ? QString() : value.toString());
     }
 }
 
@@ -79,7 +108,7 @@ bool RequeteSqlite::suivant(bool *echec)
     }
     // The error's text and code are those the reset reports.
     const int code = sqlite3_reset(m_statement);
-    m_erreur = erreurSqlite(m_db, code != SQLITE_OK ? code : rc);
+    m_erreur = erreurMoteur(code != SQLITE_OK ? code : rc);
     if (echec)
         *echec = true;
     return false;
@@ -137,4 +166,4 @@ qint64 RequeteSqlite::dernierRowid() const
     return sqlite3_last_insert_rowid(m_db);
 }
 
-} // namespace priceimport
+} // namespace platform
