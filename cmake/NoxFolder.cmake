@@ -9,7 +9,40 @@
 # nox_tests(<prefix> LINKS <deps>...)
 #   One GoogleTest executable per tests/<module>_test.cpp, registered with
 #   CTest as <prefix>_<module>, run from the build folder with the tests'
-#   fixtures folder in NOX_TEST_DATA.
+#   fixtures folder in NOX_TEST_DATA. The folder's tests/support/*.cpp are
+#   compiled once, into an object library every test program of the folder
+#   links whole (a support file may register a GoogleTest environment).
+#   Tests build at -O1 in RelWithDebInfo: they spend less time compiling
+#   than -O2 would, and keep -g for a failing test's backtrace.
+#
+# With NOX_PCH=ON (the default), libraries and test programs share two
+# precompiled headers (cmake/pch/): one compiled for the libraries, one for
+# the tests, each with the flags of the targets that use it.
+
+option(NOX_PCH "Share precompiled headers among libraries and among tests" ON)
+
+# What every test program compiles with, its precompiled header included.
+set(NOX_TEST_DEFINITIONS NOX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" NOX_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+set(NOX_TEST_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1>)
+
+# Qt Sql comes in through its include folder alone: linking it would define
+# QT_SQL_LIB, and a header precompiled with a macro its user does not define
+# is refused.
+if(NOX_PCH)
+  set(qt_sql_includes $<TARGET_PROPERTY:Qt6::Sql,INTERFACE_INCLUDE_DIRECTORIES>)
+  add_library(nox_pch_libraries OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch/PchHolder.cpp)
+  target_link_libraries(nox_pch_libraries PRIVATE Qt6::Core)
+  target_include_directories(nox_pch_libraries PRIVATE ${qt_sql_includes})
+  target_precompile_headers(nox_pch_libraries PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/NoxPch.h)
+
+  add_executable(nox_pch_tests ${CMAKE_SOURCE_DIR}/cmake/pch/PchTestMain.cpp)
+  target_link_libraries(nox_pch_tests PRIVATE Qt6::Core GTest::gtest)
+  target_include_directories(nox_pch_tests PRIVATE ${qt_sql_includes})
+  target_compile_definitions(nox_pch_tests PRIVATE ${NOX_TEST_DEFINITIONS})
+  target_compile_options(nox_pch_tests PRIVATE ${NOX_TEST_OPTIONS})
+  target_precompile_headers(nox_pch_tests PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/NoxTestPch.h)
+  set_target_properties(nox_pch_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
+endif()
 
 function(nox_library target)
   cmake_parse_arguments(ARG "" "" "LINKS;EXCLUDE;SUBDIRS" ${ARGN})
@@ -29,6 +62,9 @@ function(nox_library target)
     add_library(${target} STATIC ${sources} ${headers})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+    if(NOX_PCH)
+      target_precompile_headers(${target} REUSE_FROM nox_pch_libraries)
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -40,15 +76,25 @@ function(nox_tests prefix)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
+  set(support_library)
+  if(support)
+    set(support_library ${prefix}_testsupport)
+    add_library(${support_library} OBJECT ${support})
+    target_link_libraries(${support_library} PUBLIC ${ARG_LINKS} GTest::gtest)
+    target_compile_definitions(${support_library} PRIVATE ${NOX_TEST_DEFINITIONS})
+    target_compile_options(${support_library} PRIVATE ${NOX_TEST_OPTIONS})
+  endif()
   foreach(test IN LISTS tests)
     get_filename_component(module ${test} NAME_WE)
     string(REGEX REPLACE "_test$" "" module ${module})
     set(name ${prefix}_${module})
-    add_executable(${name} ${test} ${support})
-    target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
-    target_compile_definitions(${name} PRIVATE
-      NOX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-      NOX_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+    add_executable(${name} ${test})
+    target_link_libraries(${name} PRIVATE ${support_library} ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE ${NOX_TEST_DEFINITIONS})
+    target_compile_options(${name} PRIVATE ${NOX_TEST_OPTIONS})
+    if(NOX_PCH)
+      target_precompile_headers(${name} REUSE_FROM nox_pch_tests)
+    endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NOX_TEST_OUTPUT_DIRECTORY})
     nox_add_test(${name} $<TARGET_FILE:${name}>)
   endforeach()
