@@ -15,8 +15,13 @@
 #     ARCHITECTURE.md);
 #   - a repository path written in ARCHITECTURE.md (in `code` or **bold**)
 #     that does not exist, so that the map does not point at moved files.
+#   - a cycle of includes between the modules (a .h and its .cpp) of a folder
+#     that must have none (printing/: the engine, the dossier, the window and
+#     the run control each include only what stands below them).
 # Each top-level folder is one floor and each platform trade is one: their
-# subfolders only group files. A folder's tests and fuzz targets stand on the
+# subfolders only group files, except printing/engine/ and printing/dossier/,
+# which stand below the rest of printing/ (the print engine knows no window
+# and no dossier; the dossier knows no window and no run control). A folder's tests and fuzz targets stand on the
 # folder's floor; tests may also use the makers of their fixtures,
 # datalayer/schema/ (nox_schema, Qt Sql only) and tools/noxinstall/.
 # The files are the ones git lists (tracked, and new ones not ignored); outside
@@ -36,6 +41,8 @@ set(uses_platform/print platform/os platform/print)
 set(uses_framework ${trades} framework)
 set(uses_datalayer ${uses_framework} datalayer)
 set(uses_drawing ${uses_datalayer} drawing)
+set(uses_printing/engine ${uses_datalayer} printing/engine)
+set(uses_printing/dossier ${uses_drawing} printing/engine printing/dossier)
 set(uses_printing ${uses_drawing} printing)
 set(uses_export ${uses_datalayer} export)
 set(uses_priceimport ${uses_datalayer} priceimport)
@@ -45,9 +52,15 @@ set(uses_cmake cmake)
 set(everything tools bench)
 set(fixture_makers datalayer/schema tools/noxinstall)
 
-# The floor of a path: its top-level folder, or its trade under platform/.
+# The folders whose modules may not include each other in a cycle.
+set(acyclic_folders printing)
+
+# The floor of a path: its top-level folder, its trade under platform/, or
+# the engine or the dossier under printing/.
 function(floor_of path out)
-  if(path MATCHES "^platform/([^/]+)/")
+  if(path MATCHES "^printing/(engine|dossier)/")
+    set(${out} "printing/${CMAKE_MATCH_1}" PARENT_SCOPE)
+  elseif(path MATCHES "^platform/([^/]+)/")
     set(${out} "platform/${CMAKE_MATCH_1}" PARENT_SCOPE)
   elseif(path MATCHES "^([^/]+)/")
     set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
@@ -100,6 +113,30 @@ if(file_count EQUAL 0)
   message(FATAL_ERROR "TidyFloors: no source file found under ${NOX_ROOT}")
 endif()
 
+# The module of a file (its path without extension) when it stands in an
+# acyclic folder (tests aside), else "".
+function(module_of path out)
+  set(${out} "" PARENT_SCOPE)
+  foreach(folder IN LISTS acyclic_folders)
+    if(path MATCHES "^${folder}/" AND NOT path MATCHES "/(tests|fuzz)/")
+      string(REGEX REPLACE "\\.(h|cpp)$" "" module "${path}")
+      set(${out} "${module}" PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
+
+# Notes that the module of `file` includes the module of `target`.
+set(modules "")
+macro(module_edge file target)
+  module_of("${file}" from)
+  module_of("${target}" to)
+  if(from AND to AND NOT from STREQUAL to)
+    list(APPEND modules "${from}")
+    string(MAKE_C_IDENTIFIER "${from}" from_id)
+    list(APPEND edges_${from_id} "${to}")
+  endif()
+endmacro()
+
 # The includes.
 set(include_count 0)
 foreach(f IN LISTS files)
@@ -124,6 +161,7 @@ foreach(f IN LISTS files)
     endif()
     set(target "${CMAKE_MATCH_1}")
     math(EXPR include_count "${include_count} + 1")
+    module_edge("${f}" "${target}")
     set(why "")
     set(top "")
     if(target MATCHES "^([^/]+)/")
@@ -158,6 +196,63 @@ endforeach()
 if(include_count EQUAL 0)
   message(FATAL_ERROR "TidyFloors: no include found in ${file_count} files")
 endif()
+
+# Cycles between modules: take away, again and again, the modules whose
+# includes all lead to modules already taken away; what remains is on a
+# cycle or leads to one.
+list(REMOVE_DUPLICATES modules)
+set(remaining ${modules})
+set(progress TRUE)
+while(progress)
+  set(progress FALSE)
+  set(kept "")
+  foreach(m IN LISTS remaining)
+    string(MAKE_C_IDENTIFIER "${m}" m_id)
+    set(free TRUE)
+    foreach(to IN LISTS edges_${m_id})
+      if(to IN_LIST remaining)
+        set(free FALSE)
+        break()
+      endif()
+    endforeach()
+    if(free)
+      set(progress TRUE)
+    else()
+      list(APPEND kept "${m}")
+    endif()
+  endforeach()
+  set(remaining ${kept})
+endwhile()
+# Then those that no remaining module includes: they only lead to a cycle.
+set(progress TRUE)
+while(progress)
+  set(progress FALSE)
+  set(included "")
+  foreach(m IN LISTS remaining)
+    string(MAKE_C_IDENTIFIER "${m}" m_id)
+    list(APPEND included ${edges_${m_id}})
+  endforeach()
+  set(kept "")
+  foreach(m IN LISTS remaining)
+    if(m IN_LIST included)
+      list(APPEND kept "${m}")
+    else()
+      set(progress TRUE)
+    endif()
+  endforeach()
+  set(remaining ${kept})
+endwhile()
+foreach(m IN LISTS remaining)
+  string(MAKE_C_IDENTIFIER "${m}" m_id)
+  set(on_cycle "")
+  foreach(to IN LISTS edges_${m_id})
+    if(to IN_LIST remaining)
+      list(APPEND on_cycle "${to}")
+    endif()
+  endforeach()
+  list(JOIN on_cycle ", " on_cycle)
+  fault("${m}" "on an include cycle of modules: it includes ${on_cycle}")
+endforeach()
 
 # The paths of ARCHITECTURE.md.
 set(map "${NOX_ROOT}/ARCHITECTURE.md")

@@ -3,7 +3,7 @@
 # Lays out a small tree in WORK, one file for each case of the table below
 # with its include on line 3, and a map with paths that do and do not exist;
 # runs cmake/TidyFloors.cmake on it and expects it to fail naming exactly the
-# faulty places: a check that lets a fault through, or blames a sound
+# faulty places (and the modules on an include cycle): a check that lets a fault through, or blames a sound
 # include, fails this test.
 cmake_minimum_required(VERSION 3.25)
 if(NOT WORK)
@@ -27,8 +27,17 @@ set(cases
   "datalayer/tests/install_test.cpp|\"tools/noxinstall/Installer.h\"|0"
   "drawing/stored/Down.cpp|\"datalayer/project/Readers.h\"|0"
   "drawing/model/Up.cpp|\"printing/engine/PrintEngine.h\"|1"
-  "printing/engine/Drawing.cpp|\"drawing/ImprimeElevation.h\"|0"
-  "printing/engine/Window.cpp|\"printing/frmImprimer.h\"|0"
+  "printing/engine/Drawing.cpp|\"drawing/ImprimeElevation.h\"|1"
+  "printing/engine/Window.cpp|\"printing/frmImprimer.h\"|1"
+  "printing/engine/Dossier.cpp|\"printing/dossier/DossierJob.h\"|1"
+  "printing/engine/Job.cpp|\"printing/engine/PrintJob.h\"|0"
+  "printing/dossier/Drawing.cpp|\"drawing/ImprimeElevation.h\"|0"
+  "printing/dossier/Engine.cpp|\"printing/engine/PrintJob.h\"|0"
+  "printing/dossier/Window.cpp|\"printing/RunControl.h\"|1"
+  "printing/Dossier.cpp|\"printing/dossier/DossierJob.h\"|0"
+  "printing/dossier/CycleA.cpp|\"printing/dossier/CycleB.h\"|0"
+  "printing/dossier/CycleB.h|\"printing/dossier/CycleA.h\"|0"
+  "printing/dossier/OnTheWay.cpp|\"printing/dossier/CycleA.h\"|0"
   "printing/Bench.cpp|\"bench/dossier/Floor.h\"|1"
   "export/Drawing.cpp|\"drawing/ImprimeElevation.h\"|1"
   "export/Across.cpp|\"priceimport/PriceRecord.h\"|1"
@@ -65,6 +74,8 @@ file(WRITE "${WORK}/ARCHITECTURE.md"
   "`<folder>/tests/` is a pattern\n"
   "**export/gone/**, `tools/noxinstall`\n")
 list(APPEND expected "ARCHITECTURE.md:3" "ARCHITECTURE.md:5")
+# The two modules that include each other; OnTheWay only leads to them.
+list(APPEND expected "printing/dossier/CycleA" "printing/dossier/CycleB")
 
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -DNOX_ROOT=${WORK} -P "${CMAKE_CURRENT_LIST_DIR}/TidyFloors.cmake"

@@ -61,17 +61,18 @@ namespace {
 
 // No item selected (a project without items, an item the project lacks):
 // the run says so and ends as one whose output was not written.
-void RienAImprimer()
+void RienAImprimer(DossierJob &job)
 {
-    QString quoi = QStringLiteral("IdDossier %1").arg(ParametresDossier.IdDossier);
-    if (ParametresDossier.IdRepere != 0)
-        quoi += QStringLiteral(", IdRepere %1").arg(ParametresDossier.IdRepere);
+    const ParametresDossierRun &parametres = job.ParametresDossier;
+    QString quoi = QStringLiteral("IdDossier %1").arg(parametres.IdDossier);
+    if (parametres.IdRepere != 0)
+        quoi += QStringLiteral(", IdRepere %1").arg(parametres.IdRepere);
     framework::frm_Message(framework::trd_Traduire(QStringLiteral("Rien a imprimer : #")), quoi,
                            platform::MsgExclamation);
     // The file a caller named for this run's dossier: one left there by an
     // earlier run would pass for this run's.
-    const QString pdf = FichierPDFForce();
-    CheminPDFForce.clear();
+    const QString pdf = FichierPDFForce(job);
+    job.CheminPDFForce.clear();
     if (QFile ancien(pdf); !pdf.isEmpty() && QFileInfo::exists(pdf) && !ancien.remove())
         framework::frm_Message(pdf + QStringLiteral(" : ") + ancien.errorString(), QString(), platform::MsgCritical);
     platform::endProgram(1);
@@ -87,24 +88,26 @@ void TraiterImpression()
         {datalayer::CnProjet, datalayer::CnFabTmp, datalayer::CnDivers, datalayer::DbParametres});
     // Every item's drawing reads the same profile library.
     const drawing::GardeBibliothequeProfils bibliotheque;
-    LireParametresDossier();
-    CheminPDFForce = ParametresDossier.NomPDF_Force;
-    DocumentDebute = false;
+    // The run's one job: it owns the dossier's document and carries the
+    // hand-over values to every section.
+    DossierJob job;
+    LireParametresDossier(job.ParametresDossier);
+    job.CheminPDFForce = job.ParametresDossier.NomPDF_Force;
+    frmImprimer::enregistrerFenetre();
     try {
-        ImprimerDossierArchive(0, ParametresDossier.IdDossier, ParametresDossier.IdRepere, false);
+        ImprimerDossierArchive(job, 0, job.ParametresDossier.IdDossier, job.ParametresDossier.IdRepere, false);
         // An output that failed (shown by the engine) ends the run as failed,
         // through the unload path, so the parent's wait ends and it learns it.
-        if (!DocumentDebute)
-            RienAImprimer();
-        else if (!TerminerDocument())
+        if (!job.DocumentDebute)
+            RienAImprimer(job);
+        else if (!TerminerDocument(job))
             platform::endProgram(1);
     } catch (const std::exception &error) {
         // A half-composed dossier is not written: the job is dropped and the
         // run ends as failed through its unload path, so the parent's wait
         // ends and it learns that no output was made.
-        DocumentDebute = false;
-        ControleImpression = nullptr;
-        frmImprimer::unload();
+        job.DocumentDebute = false;
+        job.fermerVue();
         platform::showMessage(framework::TitreApplication,
                               framework::trd_Traduire(QStringLiteral("Erreur")) + QStringLiteral(" : ") +
                                   QString::fromLocal8Bit(error.what()),

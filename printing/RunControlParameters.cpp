@@ -10,8 +10,6 @@
 
 namespace printing {
 
-ParametresDossierRun ParametresDossier;
-
 namespace {
 
 const QString &section()
@@ -46,9 +44,8 @@ bool booleen(const char *key)
 
 } // namespace
 
-void LireParametresDossier()
+void LireParametresDossier(ParametresDossierRun &p)
 {
-    ParametresDossierRun &p = ParametresDossier;
     p.IdLot = nombre("IdLot");
     p.IdDossier = nombre("IdDossier");
     p.IdRepere = nombre("IdRepere");
@@ -73,11 +70,6 @@ void LireParametresDossier()
     p.VueInfos = booleen("VueInfos");
     p.VueMessage = booleen("VueMessage");
     p.VueArticles = booleen("VueArticles");
-}
-
-void resetParametresDossier()
-{
-    ParametresDossier = ParametresDossierRun();
 }
 
 } // namespace printing

@@ -8,51 +8,15 @@
 // item, no PDF path, every switch off.
 #pragma once
 
-#include <QString>
+#include "printing/dossier/DossierJob.h"
 
 namespace printing {
-
-struct ParametresDossierRun {
-    qint32 IdLot = 0;     // read but not used: the dossier is always of one project
-    qint32 IdDossier = 0; // the project to print
-    // 0: every item numbered below 10000, after the project sheet; else that
-    // item alone. Held on 32 bits: a number out of the 16-bit range names no
-    // item instead of wrapping onto another one.
-    qint32 IdRepere = 0;
-    QString NomPDF_Force; // the PDF to write; empty: print
-    QString NomFichier;   // read but not used
-    bool SupFab = false;  // read but not used
-    bool SupSaisie = false;
-    // Project sheet.
-    bool DossierDivers = false;   // general data, dates, client, labour, miscellaneous
-    bool DossierNegoce = false;   // project-level articles and fillings
-    bool DossierRemarque = false; // project-level remarks
-    bool Dossiertarifs = false;   // project-level price lines
-    // Item blocks.
-    bool VueDessin = false;
-    bool VueVE = false;
-    bool VueDescription = false;
-    bool VuePrix = false;
-    bool VueTarifs = false;
-    bool VueRemarques = false;
-    bool VueEnsemble = false;
-    bool VueComposants = false;
-    bool VueMO = false;
-    bool VueUsinage = false;
-    bool VueInfos = false;
-    bool VueMessage = false;
-    bool VueArticles = false;
-};
-
-extern ParametresDossierRun ParametresDossier;
 
 // The name of the hand-over file's section that holds the job.
 inline constexpr const char *SectionParametres = "Foliopress";
 
-// Reads the section (framework::FichierProcessus) into ParametresDossier.
-void LireParametresDossier();
-
-// Back to the defaults (tests).
-void resetParametresDossier();
+// Reads the section (framework::FichierProcessus) into the job's hand-over
+// values.
+void LireParametresDossier(ParametresDossierRun &parametres);
 
 } // namespace printing

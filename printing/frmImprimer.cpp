@@ -1,18 +1,18 @@
-// The print window: construction of its controls, load and unload, the
-// toolbar commands, and the handlers of the print document's events.
+// The print window: construction of its controls, load and unload, the job
+// it shows, the toolbar commands and the preview's events.
 #include "printing/frmImprimer.h"
 
 #include "datalayer/startup/Folders.h"
+#include "framework/StartupState.h"
+#include "framework/Translation.h"
 #include "framework/forms/BusyCursor.h"
 #include "framework/forms/FormTranslation.h"
 #include "framework/forms/MessageBox.h"
-#include "framework/StartupState.h"
-#include "framework/Translation.h"
 #include "platform/os/FileNames.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramInfo.h"
 #include "printing/engine/PrintEngine.h"
-#include "printing/engine/PrintTables.h"
+#include "printing/engine/PrintJob.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -48,25 +48,6 @@ int pixelsY(int twips)
     return twips / qMax(1, framework::TwipsParPixelEcranY > 0 ? framework::TwipsParPixelEcranY : 15);
 }
 
-// The suite's own mark, drawn when the installation has no "Logo.WMF".
-QImage logoIntegre()
-{
-    QImage image(300, 100, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x1F, 0x3A, 0x68));
-    p.drawRoundedRect(QRectF(2, 2, 296, 96), 14, 14);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(64);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(0, 0, 300, 100), Qt::AlignCenter, QStringLiteral("NOX"));
-    return image;
-}
-
 // Counts the window's handlers on the stack, so that a handler that unloads
 // the window does not delete it under itself.
 struct HandlerScope {
@@ -98,11 +79,17 @@ void frmImprimer::unload()
         return;
     loadedWindow = nullptr;
     window->Form_Unload();
+    window->lacherJob();
     window->hide();
     if (window->handlers_ > 0)
         window->deleteLater();
     else
         delete window;
+}
+
+void frmImprimer::enregistrerFenetre()
+{
+    setFabriqueVue([]() -> JobView * { return instance(); });
 }
 
 frmImprimer::frmImprimer() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -184,18 +171,6 @@ frmImprimer::frmImprimer() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint |
     layout->addWidget(ssatToolbar);
     layout->addWidget(picContainer, 1);
 
-    imaLOGO = platform::Picture::fromImage(logoIntegre());
-    vspImpression->setDocument(&document);
-
-    platform::PrintEvents &e = document.events;
-    e.pageStarted = [this] { SurBandeauPage(); };
-    e.beforeHeader = [this] { SurLogoEntete(); };
-    e.afterHeader = [this] { SurRetablirMarge(); };
-    e.beforeFooter = [this] { SurPoliceEntete(); };
-    e.documentEnded = [this] { SurFinDocument(); };
-    e.zoomChanged = [this](bool miseAJour) { SurZoomChange(miseAJour); };
-    e.previewPageChanged = [this] { SurNumeroPageA(); };
-    e.beforeTableCell = [this](int ligne, int colonne, bool &fait) { SurStyleCellule(ligne, colonne, fait); };
     connect(vspImpression, &platform::PrintPreview::previewChanged, this, [this] { SurNumeroPageB(); });
 
     tmrDocuments.setInterval(100);
@@ -220,8 +195,7 @@ frmImprimer::~frmImprimer()
 {
     if (loadedWindow == this)
         loadedWindow = nullptr;
-    // The preview points at the document, a member, which is gone before
-    // the child widgets are deleted: the preview goes first.
+    lacherJob();
     delete vspImpression;
     vspImpression = nullptr;
 }
@@ -284,6 +258,60 @@ void frmImprimer::closeEvent(QCloseEvent *event)
     unload();
 }
 
+platform::PrintDocument *frmImprimer::document() const
+{
+    return job_ ? &job_->document : nullptr;
+}
+
+void frmImprimer::montrer(PrintJob &job)
+{
+    if (job_ != &job) {
+        lacherJob();
+        job_ = &job;
+        platform::PrintEvents &e = job.document.events;
+        e.zoomChanged = [this](bool miseAJour) { SurZoomChange(miseAJour); };
+        e.previewPageChanged = [this] { SurNumeroPageA(); };
+        vspImpression->setDocument(&job.document);
+    }
+    show();
+    vspImpression->show();
+}
+
+void frmImprimer::lacherJob()
+{
+    PrintJob *job = job_;
+    if (!job)
+        return;
+    job_ = nullptr;
+    vspImpression->setDocument(nullptr);
+    job->document.events.zoomChanged = nullptr;
+    job->document.events.previewPageChanged = nullptr;
+    job->vueFermee();
+}
+
+void frmImprimer::fermer()
+{
+    if (loadedWindow == this)
+        unload();
+    else
+        lacherJob();
+}
+
+void frmImprimer::documentTermine()
+{
+    vspImpression->unsetCursor();
+}
+
+void frmImprimer::masquerApercu(bool masque)
+{
+    vspImpression->setVisible(!masque);
+}
+
+void frmImprimer::rafraichir()
+{
+    vspImpression->refresh();
+}
+
 void frmImprimer::activerOutils(bool enabled)
 {
     for (QAction *action : ssatToolbar->actions())
@@ -324,6 +352,9 @@ void frmImprimer::SurCommandeOutil(const QString &identifiant)
         return unload();
     if (id == QLatin1String("id_pagedn") || id == QLatin1String("id_pageup") || id == QLatin1String("id_pagedebut") ||
         id == QLatin1String("id_pagefin")) {
+        if (!job_)
+            return;
+        platform::PrintDocument &document = job_->document;
         framework::frm_SablierOn();
         const int page = document.previewPage(), last = document.pageCount();
         if (id == QLatin1String("id_pagedn") && page < last)
@@ -334,7 +365,7 @@ void frmImprimer::SurCommandeOutil(const QString &identifiant)
             document.setPreviewPage(1);
         else if (id == QLatin1String("id_pagefin") && page < last)
             document.setPreviewPage(last);
-        AfficherNumeroPage();
+        AfficherNumeroPage(*job_);
         framework::frm_SablierOff();
         return;
     }
@@ -344,8 +375,10 @@ void frmImprimer::SurCommandeOutil(const QString &identifiant)
     } zooms[] = {{"id_pageentiere", 3}, {"id_largeurpage", 4}, {"id_deuxpages", 2}, {"id_plusieurspages", 1}};
     for (const auto &z : zooms) {
         if (id == QLatin1String(z.id)) {
-            document.setZoomMode(z.mode);
-            AfficherZoom();
+            if (job_) {
+                job_->document.setZoomMode(z.mode);
+                AfficherZoom(*job_);
+            }
             return;
         }
     }
@@ -354,6 +387,9 @@ void frmImprimer::SurCommandeOutil(const QString &identifiant)
 
 void frmImprimer::imprimer(bool pageCourante, bool dialogue)
 {
+    if (!job_)
+        return;
+    platform::PrintDocument &document = job_->document;
     // Only printing needs a printer.
     if (platform::printerNames().isEmpty()) {
         framework::frm_Message(framework::trd_Traduire(QStringLiteral("AucuneImprimanteDefinie!")), QString(),
@@ -362,7 +398,7 @@ void frmImprimer::imprimer(bool pageCourante, bool dialogue)
     }
     const int copies = document.copies();
     vspImpression->hide();
-    if (!document.setDevice(ImprimanteDocument))
+    if (!document.setDevice(job_->ImprimanteDocument))
         document.setDevice(QString());
     document.setCopies(copies);
     const int page = document.previewPage();
@@ -376,20 +412,23 @@ void frmImprimer::imprimer(bool pageCourante, bool dialogue)
 
 void frmImprimer::enregistrerPdf()
 {
+    if (!job_)
+        return;
     const QString propose =
         QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyhhmmss")) + QStringLiteral(".PDF");
     const QString chemin = choisirFichierPdf ? choisirFichierPdf(datalayer::CheminTrf, propose) : QString();
     if (chemin.isEmpty())
         return;
     QString erreur;
-    if (!platform::writePdf(document, chemin, ProprietesPDF(document, false), &erreur))
+    if (!platform::writePdf(job_->document, chemin, ProprietesPDF(*job_, false), &erreur))
         framework::frm_Message(chemin + QStringLiteral(" : ") + erreur, QString(), platform::MsgCritical);
 }
 
 void frmImprimer::SurChoixZoom(const QString &identifiant)
 {
-    if (identifiant.toLower() != QLatin1String("id_cbopourcent"))
+    if (identifiant.toLower() != QLatin1String("id_cbopourcent") || !job_)
         return;
+    platform::PrintDocument &document = job_->document;
     framework::frm_SablierOn();
     const QString texte = cboPourcent->currentText();
     const int index = cboPourcent->findText(texte);
@@ -406,7 +445,7 @@ void frmImprimer::SurChoixZoom(const QString &identifiant)
         if (valeur > 0)
             document.setZoom(valeur);
     }
-    AfficherZoom();
+    AfficherZoom(*job_);
     framework::frm_SablierOff();
 }
 
@@ -434,89 +473,6 @@ void frmImprimer::tmrDoevents_Timer()
 
 // --- document events ---------------------------------------------------------------
 
-void frmImprimer::SurBandeauPage()
-{
-    NouvellePageCommencee = true;
-    if (NbCellulesBandeau <= 0)
-        return;
-    platform::PrintDocument &doc = document;
-    const double taille = std::round(doc.fontSize());
-    const QString police = doc.fontName();
-    const bool gras = doc.fontBold(), souligne = doc.fontUnderline();
-    const int bordure = doc.tableBorder();
-    const bool enteteGras = ColonnesTableau.EnteteGras, corpsGras = ColonnesTableau.CorpsGras;
-
-    const int largeur = qRound((doc.pageWidth() - doc.marginLeft() - doc.marginRight()) / NbCellulesBandeau);
-    QStringList format, cellules;
-    for (int i = 0; i < NbCellulesBandeau; ++i) {
-        format << QStringLiteral("^+%1").arg(largeur);
-        cellules << CellulesBandeau.value(i);
-    }
-    doc.setFontSize(10);
-    doc.setFontBold(true);
-    doc.setFontUnderline(false);
-    doc.setTableBorder(4);
-    ColonnesTableau.EnteteGras = false;
-    ColonnesTableau.CorpsGras = true;
-    doc.addTable(format.join(QLatin1Char('|')) + QLatin1Char(';'), {}, cellules, platform::ColorWhite,
-                 platform::ColorWhite, true);
-    doc.setCurrentY(doc.currentY() + 56.7);
-
-    doc.setFontSize(taille);
-    doc.setFontName(police);
-    doc.setFontBold(gras);
-    doc.setFontUnderline(souligne);
-    doc.setTableBorder(bordure);
-    ColonnesTableau.EnteteGras = enteteGras;
-    ColonnesTableau.CorpsGras = corpsGras;
-}
-
-platform::Picture frmImprimer::logo()
-{
-    if (!logoLu_) {
-        logoLu_ = true;
-        const QString chemin = platform::resolveNoCase(datalayer::CheminProgramme + QStringLiteral("Logo.WMF"));
-        if (QFile::exists(chemin))
-            logoFichier_ = platform::Picture::fromFile(chemin);
-    }
-    return logoFichier_.isNull() ? imaLOGO : logoFichier_;
-}
-
-void frmImprimer::SurLogoEntete()
-{
-    platform::PrintDocument &doc = document;
-    margeGaucheSauvee_ = doc.marginLeft();
-    if (MargesParametrees) {
-        doc.setMarginLeft(567 * MargesDocument.MargeGauche);
-        doc.setMarginRight(567 * MargesDocument.MargeDroite);
-    }
-    doc.setHeaderFontSize(TaillePoliceEntete);
-    const platform::Picture image = logo();
-    const QSizeF naturelle = image.naturalSize();
-    // A picture without height has no proportions to keep: it is not drawn.
-    if (naturelle.height() <= 0)
-        return;
-    const double hauteur = 425.25;
-    doc.drawPicture(image, doc.marginLeft(), doc.marginTop() - 567, hauteur * naturelle.width() / naturelle.height(),
-                    hauteur);
-}
-
-void frmImprimer::SurRetablirMarge()
-{
-    document.setMarginLeft(margeGaucheSauvee_);
-}
-
-void frmImprimer::SurPoliceEntete()
-{
-    document.setHeaderFontSize(9);
-}
-
-void frmImprimer::SurFinDocument()
-{
-    if (!ModeRapport)
-        NumeroterPages();
-}
-
 void frmImprimer::SurZoomChange(bool miseAJour)
 {
     MajZoomSiDemande(miseAJour);
@@ -524,24 +480,20 @@ void frmImprimer::SurZoomChange(bool miseAJour)
 
 void frmImprimer::MajZoomSiDemande(bool miseAJour)
 {
-    if (miseAJour)
-        AfficherZoom();
+    if (miseAJour && job_)
+        AfficherZoom(*job_);
 }
 
 void frmImprimer::SurNumeroPageA()
 {
-    AfficherNumeroPage();
+    if (job_)
+        AfficherNumeroPage(*job_);
 }
 
 void frmImprimer::SurNumeroPageB()
 {
-    AfficherNumeroPage();
-}
-
-void frmImprimer::SurStyleCellule(int ligne, int colonne, bool &fait)
-{
-    AppliquerStyleCellule(document, ligne, colonne);
-    fait = true;
+    if (job_)
+        AfficherNumeroPage(*job_);
 }
 
 } // namespace printing

@@ -1,20 +1,18 @@
-// The print window: it carries the print engine's print document and drawing
-// surface, shows the preview with its toolbar (page navigation, zoom, print,
-// save as PDF, close), and its handlers of the document's events draw what
-// recurs on every page: the title strip, the logo, the header and footer
-// sizes, the cell styles and, once the document is complete, the page
-// numbers.
+// The print window: the view of a print job (engine/JobView.h). A job that
+// is shown hands it its document; the window shows the preview with its
+// toolbar (page navigation, zoom, print, save as PDF, close). The document
+// stays the job's: the window lets go of it when it is unloaded, and tells
+// the job.
 //
 // Like a form that loads when first named, the window is created by
 // instance() and destroyed by unload(); GFbLoaded tells whether it is loaded.
-// Sizes of the design are in twips, turned into pixels by the screen's twips
-// per pixel.
+// The program registers instance() as the engine's maker of views
+// (enregistrerFenetre). Sizes of the design are in twips, turned into pixels
+// by the screen's twips per pixel.
 #pragma once
 
-#include "platform/print/DrawingSurface.h"
-#include "platform/print/Picture.h"
-#include "platform/print/PrintDocument.h"
 #include "platform/print/PrintPreview.h"
+#include "printing/engine/JobView.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -27,7 +25,7 @@ class QToolBar;
 
 namespace printing {
 
-class frmImprimer : public QWidget
+class frmImprimer : public QWidget, public JobView
 {
     Q_OBJECT
 public:
@@ -36,13 +34,12 @@ public:
     static bool isLoaded();
     // Unloads the loaded window, if any.
     static void unload();
+    // Makes the window the view of the run's print jobs.
+    static void enregistrerFenetre();
 
     // Controls.
     QWidget *picContainer = nullptr;
-    platform::PrintPreview *vspImpression = nullptr; // shows `document`; deleted before it
-    platform::PrintDocument document;                // the print document
-    platform::DrawingSurface VSDrawing;
-    platform::Picture imaLOGO; // built-in logo
+    platform::PrintPreview *vspImpression = nullptr; // shows the job's document
     QToolBar *ssatToolbar = nullptr;
     QComboBox *cboPourcent = nullptr;
     QLabel *lblPage = nullptr;
@@ -64,24 +61,28 @@ public:
     // the chosen path out ("" when cancelled). Replaced by tests.
     std::function<QString(const QString &folder, const QString &proposed)> choisirFichierPdf;
 
+    // The job shown, and its document; null when none is.
+    PrintJob *job() const { return job_; }
+    platform::PrintDocument *document() const;
+
+    // The view of a job (JobView.h).
+    void montrer(PrintJob &job) override;
     // Enables or disables every tool of the toolbar.
-    void activerOutils(bool enabled);
+    void activerOutils(bool enabled) override;
+    void documentTermine() override;
+    void masquerApercu(bool masque) override;
+    void rafraichir() override;
     // Sets the text of the zoom combo and of the page label.
-    void afficherZoom(const QString &text);
-    void afficherPage(const QString &text);
+    void afficherZoom(const QString &text) override;
+    void afficherPage(const QString &text) override;
+    void fermer() override;
 
     // Handlers.
     void SurCommandeOutil(const QString &identifiant);
     void SurChoixZoom(const QString &identifiant);
-    void SurBandeauPage();
-    void SurLogoEntete();
-    void SurRetablirMarge();
-    void SurPoliceEntete();
-    void SurFinDocument();
     void SurZoomChange(bool miseAJour);
     void SurNumeroPageA();
     void SurNumeroPageB();
-    void SurStyleCellule(int ligne, int colonne, bool &fait);
     void MajZoomSiDemande(bool miseAJour);
 
 protected:
@@ -97,11 +98,10 @@ private:
     void enregistrerPdf();
     void tmrDocuments_Timer();
     void tmrDoevents_Timer();
-    platform::Picture logo();
+    // Lets go of the job's document and tells the job.
+    void lacherJob();
 
-    double margeGaucheSauvee_ = 0;
-    platform::Picture logoFichier_;
-    bool logoLu_ = false;
+    PrintJob *job_ = nullptr;
     int handlers_ = 0; // handlers running: unload then waits for them to return
 };
 

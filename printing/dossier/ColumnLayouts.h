@@ -5,7 +5,7 @@
 //
 // Each layout fills ColonnesTableau (PrintTables.h) and sets NbColonnes:
 // per column its translated caption, its width in twips for the orientation
-// of the job (OrientationPortrait), its horizontal alignment and no-wrap
+// of the job (job.OrientationPortrait), its horizontal alignment and no-wrap
 // flag, vertically centred; the header row in bold, body rows not. The
 // project sheet (DossierFiche.cpp) and the item sections call them after
 // DebuterTableau.
@@ -13,18 +13,20 @@
 
 namespace printing {
 
+class DossierJob;
+
 // Reference, description, decor, quantity, dimension, two angles; with the
 // purchase price and the price when asked (the project level).
-void ColonnesArticles(bool avecPrix);
-void ColonnesRemarques();
-void ColonnesTarifs();
-void ColonnesEnsembles();
-void ColonnesDetailsRemplissages();
-void ColonnesSynthesePrix();
-void ColonnesProfilesRenforts();
-void ColonnesJointsAccessoires();
-void ColonnesRemplissages();
-void ColonnesMainOeuvre();
-void ColonnesInformations();
+void ColonnesArticles(DossierJob &job, bool avecPrix);
+void ColonnesRemarques(DossierJob &job);
+void ColonnesTarifs(DossierJob &job);
+void ColonnesEnsembles(DossierJob &job);
+void ColonnesDetailsRemplissages(DossierJob &job);
+void ColonnesSynthesePrix(DossierJob &job);
+void ColonnesProfilesRenforts(DossierJob &job);
+void ColonnesJointsAccessoires(DossierJob &job);
+void ColonnesRemplissages(DossierJob &job);
+void ColonnesMainOeuvre(DossierJob &job);
+void ColonnesInformations(DossierJob &job);
 
 } // namespace printing

@@ -6,7 +6,8 @@
 // A row is printed only when its field is set: a text not empty, a number
 // not 0, a date present; a Null field is never set. The three "Cumul" rows
 // of the labour table are always printed.
-#include "printing/dossier/DossierArchive.h"
+#include "printing/dossier/DossierFiche.h"
+#include "printing/dossier/SectionHelpers.h"
 
 #include "datalayer/descriptions/Descriptions.h"
 #include "datalayer/divers/DiversTexts.h"
@@ -19,10 +20,11 @@
 #include "platform/os/NumberText.h"
 #include "printing/dossier/ColumnLayouts.h"
 #include "printing/dossier/DossierDescriptions.h"
+#include "printing/dossier/DossierJob.h"
 #include "printing/dossier/ItemDetails.h"
+#include "printing/engine/FieldText.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrintTables.h"
-#include "printing/RunControlParameters.h"
 
 namespace printing {
 
@@ -53,28 +55,28 @@ QVariant champ(const RecordsetPtr &rs, const char *name)
 }
 
 // One label/value row.
-void ligne(const QString &libelle, const QString &valeur)
+void ligne(DossierJob &job, const QString &libelle, const QString &valeur)
 {
-    ColonnesTableau.Colonnes[1].Texte = trd_Traduire(libelle);
-    ColonnesTableau.Colonnes[2].Texte = valeur;
-    AjouterLigneTableau();
+    job.ColonnesTableau.Colonnes[1].Texte = trd_Traduire(libelle);
+    job.ColonnesTableau.Colonnes[2].Texte = valeur;
+    AjouterLigneTableau(job);
 }
 
 // A row for a field of the project, only when the field is set.
-void ligneChamp(const RecordsetPtr &rs, const char *libelle, const char *name)
+void ligneChamp(DossierJob &job, const RecordsetPtr &rs, const char *libelle, const char *name)
 {
     const QVariant value = champ(rs, name);
     if (renseigne(value))
-        ligne(QLatin1String(libelle), TexteChamp(value));
+        ligne(job, QLatin1String(libelle), TexteChamp(value));
 }
 
 // Starts a label/value table under its title.
-void ouvrirTableau(const QString &titre)
+void ouvrirTableau(DossierJob &job, const QString &titre)
 {
-    DebuterTableau();
-    TitreTableau(titre);
-    ControleImpression->setFontSize(8);
-    ColonnesDonneesValeur();
+    DebuterTableau(job);
+    TitreTableau(job, titre);
+    job.document.setFontSize(8);
+    ColonnesDonneesValeur(job);
 }
 
 QString description(const char *origine, const QVariant &id)
@@ -82,118 +84,118 @@ QString description(const char *origine, const QVariant &id)
     return DescriptionDossier(QLatin1String(origine), id);
 }
 
-void cellule(int colonne, const QString &texte)
+void cellule(DossierJob &job, int colonne, const QString &texte)
 {
-    ColonnesTableau.Colonnes[colonne].Texte = texte;
+    job.ColonnesTableau.Colonnes[colonne].Texte = texte;
 }
 
-void ficheDivers(const RecordsetPtr &rs)
+void ficheDivers(DossierJob &job, const RecordsetPtr &rs)
 {
     const qint32 idClient = champ(rs, "PtrIdClient").toInt();
 
-    ouvrirTableau(QStringLiteral("Donnees generales"));
-    ligneChamp(rs, "Nom", "tNomProjet");
-    ligneChamp(rs, "Nom original", "tNomOriginal");
-    ligneChamp(rs, "Nom Devis", "tNomDevis");
-    ligneChamp(rs, "Commande", "tNomCommande");
+    ouvrirTableau(job, QStringLiteral("Donnees generales"));
+    ligneChamp(job, rs, "Nom", "tNomProjet");
+    ligneChamp(job, rs, "Nom original", "tNomOriginal");
+    ligneChamp(job, rs, "Nom Devis", "tNomDevis");
+    ligneChamp(job, rs, "Commande", "tNomCommande");
     if (idClient != 0)
-        ligne(QStringLiteral("Client"), datalayer::sai_ClientNomComplet(idClient));
-    ligneChamp(rs, "reference1", "tReference1");
-    ligneChamp(rs, "reference2", "tReference2");
-    ligneChamp(rs, "Etat", "oEtatProjet");
-    ligneChamp(rs, "Responsable", "tResponsable");
-    ligneChamp(rs, "Remarques", "mRemarques");
-    TerminerTableau();
-    SautLigne();
+        ligne(job, QStringLiteral("Client"), datalayer::sai_ClientNomComplet(idClient));
+    ligneChamp(job, rs, "reference1", "tReference1");
+    ligneChamp(job, rs, "reference2", "tReference2");
+    ligneChamp(job, rs, "Etat", "oEtatProjet");
+    ligneChamp(job, rs, "Responsable", "tResponsable");
+    ligneChamp(job, rs, "Remarques", "mRemarques");
+    TerminerTableau(job);
+    SautLigne(job);
 
-    ouvrirTableau(QStringLiteral("Dates"));
-    ligneChamp(rs, "Date Creation", "dDateCreation");
-    ligneChamp(rs, "Modification", "dDateModification");
-    ligneChamp(rs, "Devis", "dDevisFait");
-    ligneChamp(rs, "Calcul", "dDateCalcul");
-    ligneChamp(rs, "Commande", "dCommande");
-    ligneChamp(rs, "Semaine livraison", "oSemaineLivraison");
-    ligneChamp(rs, "Annee livraison", "iAnneeLivraison");
-    ligneChamp(rs, "Semaine fabrication", "oSemaineFabrication");
-    ligneChamp(rs, "Annee fabrication", "iAnneeFabrication");
-    TerminerTableau();
-    SautLigne();
+    ouvrirTableau(job, QStringLiteral("Dates"));
+    ligneChamp(job, rs, "Date Creation", "dDateCreation");
+    ligneChamp(job, rs, "Modification", "dDateModification");
+    ligneChamp(job, rs, "Devis", "dDevisFait");
+    ligneChamp(job, rs, "Calcul", "dDateCalcul");
+    ligneChamp(job, rs, "Commande", "dCommande");
+    ligneChamp(job, rs, "Semaine livraison", "oSemaineLivraison");
+    ligneChamp(job, rs, "Annee livraison", "iAnneeLivraison");
+    ligneChamp(job, rs, "Semaine fabrication", "oSemaineFabrication");
+    ligneChamp(job, rs, "Annee fabrication", "iAnneeFabrication");
+    TerminerTableau(job);
+    SautLigne(job);
 
     if (renseigne(champ(rs, "tAdresse_1"))) {
-        ouvrirTableau(QStringLiteral("Client"));
+        ouvrirTableau(job, QStringLiteral("Client"));
         if (idClient != 0)
-            ligne(QStringLiteral("Nom"), datalayer::sai_ClientNomComplet(idClient));
-        ligneChamp(rs, "Contact", "tContact");
-        ligneChamp(rs, "Adresse", "tAdresse_1");
-        ligneChamp(rs, "Adresse_2", "tAdresse_2");
-        ligneChamp(rs, "Code postal", "tCodePostal");
-        ligneChamp(rs, "Localite", "tLocalite");
-        ligneChamp(rs, "Pays", "tPays");
-        ligneChamp(rs, "Telephone", "tTelephone");
-        ligneChamp(rs, "Fax", "tTeleFax");
-        ligneChamp(rs, "Mobile", "tMobile");
-        ligneChamp(rs, "EMail", "tEMail");
-        TerminerTableau();
+            ligne(job, QStringLiteral("Nom"), datalayer::sai_ClientNomComplet(idClient));
+        ligneChamp(job, rs, "Contact", "tContact");
+        ligneChamp(job, rs, "Adresse", "tAdresse_1");
+        ligneChamp(job, rs, "Adresse_2", "tAdresse_2");
+        ligneChamp(job, rs, "Code postal", "tCodePostal");
+        ligneChamp(job, rs, "Localite", "tLocalite");
+        ligneChamp(job, rs, "Pays", "tPays");
+        ligneChamp(job, rs, "Telephone", "tTelephone");
+        ligneChamp(job, rs, "Fax", "tTeleFax");
+        ligneChamp(job, rs, "Mobile", "tMobile");
+        ligneChamp(job, rs, "EMail", "tEMail");
+        TerminerTableau(job);
     }
 
     // A table of its own whether or not the client table came before it.
-    SautLigne();
-    ouvrirTableau(QStringLiteral("MO"));
-    ligne(QStringLiteral("Cumul fabrication"), TexteOuiNon(champ(rs, "bMOCumulFabrication")));
-    ligneChamp(rs, "Fabrication", "iMoFabrication");
-    ligneChamp(rs, "Pose", "iMoPose");
-    ligne(QStringLiteral("Cumul Pose"), TexteOuiNon(champ(rs, "bMOCumulPose")));
-    ligneChamp(rs, "Pose Vitrage", "iMoPoseVitrage");
-    ligne(QStringLiteral("Cumul Pose vitrage"), TexteOuiNon(champ(rs, "bMOCumulPoseVitrage")));
-    TerminerTableau();
-    SautLigne();
+    SautLigne(job);
+    ouvrirTableau(job, QStringLiteral("MO"));
+    ligne(job, QStringLiteral("Cumul fabrication"), TexteOuiNon(champ(rs, "bMOCumulFabrication")));
+    ligneChamp(job, rs, "Fabrication", "iMoFabrication");
+    ligneChamp(job, rs, "Pose", "iMoPose");
+    ligne(job, QStringLiteral("Cumul Pose"), TexteOuiNon(champ(rs, "bMOCumulPose")));
+    ligneChamp(job, rs, "Pose Vitrage", "iMoPoseVitrage");
+    ligne(job, QStringLiteral("Cumul Pose vitrage"), TexteOuiNon(champ(rs, "bMOCumulPoseVitrage")));
+    TerminerTableau(job);
+    SautLigne(job);
 
     bool divers = renseigne(champ(rs, "tInitiales")) || renseigne(champ(rs, "tCodeSecteur"));
     for (const char *name : {"PtrIdProjetParent", "oTypeDossier", "PtrIdversiontarif", "PtrIdDestinationTarif",
                              "PtrIdSiteSaisie", "PtrIdSiteProduction", "PtrIdTva", "curAcompte", "PtrIdClassement"})
         divers = divers || renseigne(champ(rs, name));
     if (divers) {
-        ouvrirTableau(QStringLiteral("Divers"));
-        ligneChamp(rs, "Code secteur", "tCodeSecteur");
-        ligneChamp(rs, "Initiales", "tInitiales");
+        ouvrirTableau(job, QStringLiteral("Divers"));
+        ligneChamp(job, rs, "Code secteur", "tCodeSecteur");
+        ligneChamp(job, rs, "Initiales", "tInitiales");
         const QVariant classement = champ(rs, "PtrIdClassement");
         if (renseigne(classement))
-            ligne(QStringLiteral("Classement"), TexteChamp(platform::leadingNumber(TexteChamp(classement))));
-        ligneChamp(rs, "Accompte", "curAcompte");
+            ligne(job, QStringLiteral("Classement"), TexteChamp(platform::leadingNumber(TexteChamp(classement))));
+        ligneChamp(job, rs, "Accompte", "curAcompte");
         const QVariant tva = champ(rs, "PtrIdTva");
         if (renseigne(tva))
-            ligne(QStringLiteral("TVA"),
+            ligne(job, QStringLiteral("TVA"),
                   TexteChamp(datalayer::div_TexteValeur(QStringLiteral("TVA"), tva.toInt()) / 100.0f));
         // The production site is a site like the input site: its name.
         const QVariant production = champ(rs, "PtrIdSiteProduction");
         if (renseigne(production))
-            ligne(QStringLiteral("Site de production"), NomSiteSaisie(production.toInt()));
+            ligne(job, QStringLiteral("Site de production"), NomSiteSaisie(production.toInt()));
         const QVariant saisie = champ(rs, "PtrIdSiteSaisie");
         if (renseigne(saisie))
-            ligne(QStringLiteral("Site de saisie"), NomSiteSaisie(saisie.toInt()));
-        ligneChamp(rs, "Destination tarif", "PtrIdDestinationTarif");
-        ligneChamp(rs, "Version Tarif", "PtrIdversiontarif");
-        TerminerTableau();
+            ligne(job, QStringLiteral("Site de saisie"), NomSiteSaisie(saisie.toInt()));
+        ligneChamp(job, rs, "Destination tarif", "PtrIdDestinationTarif");
+        ligneChamp(job, rs, "Version Tarif", "PtrIdversiontarif");
+        TerminerTableau(job);
     }
 }
 
-void ligneDetail(const RecordsetPtr &rs, const QString &type)
+void ligneDetail(DossierJob &job, const RecordsetPtr &rs, const QString &type)
 {
-    const ParametresDossierRun &vue = ParametresDossier;
+    const ParametresDossierRun &vue = job.ParametresDossier;
     if (type == QLatin1String("A") && vue.DossierNegoce)
-        CellulesArticle(rs, true);
+        CellulesArticle(job, rs, true);
     else if (type == QLatin1String("Q") && vue.DossierRemarque)
-        CellulesRemarque(rs, champ(rs, "mTexte").toString());
+        CellulesRemarque(job, rs, champ(rs, "mTexte").toString());
     else if (type == QLatin1String("T") && vue.Dossiertarifs)
-        CellulesTarif(rs);
+        CellulesTarif(job, rs);
     else
         return;
-    AjouterLigneTableau();
+    AjouterLigneTableau(job);
 }
 
-void detailsProjet(qint32 idProjet)
+void detailsProjet(DossierJob &job, qint32 idProjet)
 {
-    const ParametresDossierRun &vue = ParametresDossier;
+    const ParametresDossierRun &vue = job.ParametresDossier;
     RecordsetPtr rs = kavData().OpenRecordset(
         datalayer::CnProjet, QStringLiteral("SELECT * FROM tbl_Elevation_Details WHERE PtrIdProjet = %1 "
                                             "AND iPtrIdElevation = %2 AND sHauteur = 0 ORDER BY tType")
@@ -207,29 +209,29 @@ void detailsProjet(qint32 idProjet)
     for (; !rs->eof(); rs->moveNext()) {
         const QString type = champ(rs, "tType").toString();
         if (type != courant) {
-            TerminerTableau();
-            SautLigne();
-            if (LignesRestantes(10, 10, 0) < 4)
-                NouvellePage();
-            auto table = [](const char *titre, void (*layout)()) {
-                platform::PrintDocument &doc = *ControleImpression;
+            TerminerTableau(job);
+            SautLigne(job);
+            if (LignesRestantes(job, 10, 10, 0) < 4)
+                NouvellePage(job);
+            auto table = [&job](const char *titre, void (*layout)(DossierJob &)) {
+                platform::PrintDocument &doc = job.document;
                 doc.setFontBold(true);
                 doc.paragraph(trd_Traduire(QLatin1String(titre)));
                 doc.setFontBold(false);
-                DebuterTableau();
-                layout();
+                DebuterTableau(job);
+                layout(job);
             };
             if (type == QLatin1String("A") && vue.DossierNegoce)
-                table("Details Articles", [] { ColonnesArticles(true); });
+                table("Details Articles", [](DossierJob &j) { ColonnesArticles(j, true); });
             else if (type == QLatin1String("Q") && vue.DossierRemarque)
                 table("Details Remarques", ColonnesRemarques);
             else if (type == QLatin1String("T") && vue.Dossiertarifs)
                 table("Details tarifs", ColonnesTarifs);
             courant = type;
         }
-        ligneDetail(rs, type);
+        ligneDetail(job, rs, type);
     }
-    TerminerTableau();
+    TerminerTableau(job);
     kavData().CloseRecordset(rs);
 }
 
@@ -239,7 +241,7 @@ QString dimensionRemplissage(double value)
     return TexteChamp(framework::dv_ArrondiSup(framework::dv_Arrondi(value, 0), -1));
 }
 
-void remplissagesProjet(qint32 idProjet)
+void remplissagesProjet(DossierJob &job, qint32 idProjet)
 {
     RecordsetPtr rs = kavData().OpenRecordset(
         datalayer::CnProjet, QStringLiteral("SELECT * FROM tbl_Elevation_Details WHERE PtrIdProjet = %1 "
@@ -249,44 +251,44 @@ void remplissagesProjet(qint32 idProjet)
     bool ouvert = false;
     for (; !rs->eof() && champ(rs, "tType").toString() == QLatin1String("A"); rs->moveNext()) {
         if (!ouvert) {
-            SautLigne();
-            TitreTableau(QStringLiteral("Details Remplissages"));
-            DebuterTableau();
-            ColonnesDetailsRemplissages();
+            SautLigne(job);
+            TitreTableau(job, QStringLiteral("Details Remplissages"));
+            DebuterTableau(job);
+            ColonnesDetailsRemplissages(job);
             ouvert = true;
         }
         const QVariant idDesc = champ(rs, "PtrIdDesc");
         const double largeur = champ(rs, "sLargeur").toDouble();
         const double hauteur = champ(rs, "sHauteur").toDouble();
-        cellule(1, RefSocieteDe(idDesc));
-        cellule(2, QLatin1Char(' ') + description("RS", idDesc));
-        cellule(3, TexteChamp(champ(rs, "iQuantite")));
-        cellule(4, dimensionRemplissage(largeur));
-        cellule(5, dimensionRemplissage(hauteur));
-        cellule(6, TexteChamp(float(hauteur * largeur / 1000000)));
-        AjouterLigneTableau();
+        cellule(job, 1, RefSocieteDe(idDesc));
+        cellule(job, 2, QLatin1Char(' ') + description("RS", idDesc));
+        cellule(job, 3, TexteChamp(champ(rs, "iQuantite")));
+        cellule(job, 4, dimensionRemplissage(largeur));
+        cellule(job, 5, dimensionRemplissage(hauteur));
+        cellule(job, 6, TexteChamp(float(hauteur * largeur / 1000000)));
+        AjouterLigneTableau(job);
     }
     if (ouvert)
-        TerminerTableau();
+        TerminerTableau(job);
     kavData().CloseRecordset(rs);
 }
 
 } // namespace
 
-void ImprimerFicheDossier(qint32 idProjet)
+void ImprimerFicheDossier(DossierJob &job, qint32 idProjet)
 {
     RecordsetPtr rs = kavData().OpenRecordset(
         datalayer::CnProjet, QStringLiteral("SELECT * FROM tbl_Projet WHERE IdProjet = %1").arg(idProjet));
-    if (kavData().RecordExist(rs) && ParametresDossier.DossierDivers) {
-        ControleImpression->setFontSize(8);
-        ControleImpression->setTextAlign(0);
-        ficheDivers(rs);
+    if (kavData().RecordExist(rs) && job.ParametresDossier.DossierDivers) {
+        job.document.setFontSize(8);
+        job.document.setTextAlign(0);
+        ficheDivers(job, rs);
     }
     kavData().CloseRecordset(rs);
 
-    detailsProjet(idProjet);
-    if (ParametresDossier.DossierNegoce)
-        remplissagesProjet(idProjet);
+    detailsProjet(job, idProjet);
+    if (job.ParametresDossier.DossierNegoce)
+        remplissagesProjet(job, idProjet);
 }
 
 } // namespace printing

@@ -2,13 +2,15 @@
 #include "printing/dossier/ItemCharacteristics.h"
 
 #include "datalayer/descriptions/Descriptions.h"
-#include "datalayer/project/ProjectRecordsets.h"
 #include "datalayer/descriptions/Vocabulary.h"
-#include "framework/data/DataLayerLink.h"
+#include "datalayer/project/ProjectRecordsets.h"
 #include "framework/Translation.h"
-#include "printing/dossier/DossierArchive.h"
+#include "framework/data/DataLayerLink.h"
 #include "printing/dossier/DossierArchiveSections.h"
 #include "printing/dossier/DossierDescriptions.h"
+#include "printing/dossier/DossierJob.h"
+#include "printing/dossier/SectionHelpers.h"
+#include "printing/engine/FieldText.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrintTables.h"
 
@@ -191,9 +193,10 @@ QStringList EntreesCaracteristiques(bool complet)
     return e.liste;
 }
 
-void ImprimeCaracteristiquesElevation(qint32, int, bool avecDessin, int largeurDessin, int hauteurDessin, bool complet)
+void ImprimeCaracteristiquesElevation(DossierJob &job, qint32, int, bool avecDessin, int largeurDessin,
+                                      int hauteurDessin, bool complet)
 {
-    platform::PrintDocument &doc = *ControleImpression;
+    platform::PrintDocument &doc = job.document;
     const double W = doc.pageWidth(), L = doc.marginLeft(), R = doc.marginRight();
     const double placeUnePaire = W - R - LargeurTableauUnePaire;
 
@@ -213,19 +216,19 @@ void ImprimeCaracteristiquesElevation(qint32, int, bool avecDessin, int largeurD
     // The document lays a table out with the alignment in force when its
     // rows settle, so the alignment is set before the first row.
     doc.setTextAlign(alignement);
-    DebuterTableau();
-    ColonnesTableau.NbColonnes = 5;
+    DebuterTableau(job);
+    job.ColonnesTableau.NbColonnes = 5;
     const int alignements[] = {1, 0, 1, 1, 0};
     for (int i = 1; i <= 5; ++i) {
-        ColonneTableau &c = ColonnesTableau.Colonnes[i];
+        ColonneTableau &c = job.ColonnesTableau.Colonnes[i];
         c.Caption.clear();
         c.Largeur = 0;
         c.AlignH = alignements[i - 1];
         c.AlignV = 1;
     }
     // The table sets its own weights rather than inheriting the last table's.
-    ColonnesTableau.EnteteGras = false;
-    ColonnesTableau.CorpsGras = false;
+    job.ColonnesTableau.EnteteGras = false;
+    job.ColonnesTableau.CorpsGras = false;
 
     int largeurs[5] = {LargeurLibelleCaracteristique, LargeurValeurUnePaire, 0, 0, 0};
     if (deuxPaires) {
@@ -233,11 +236,11 @@ void ImprimeCaracteristiquesElevation(qint32, int, bool avecDessin, int largeurD
                              LargeurValeurDeuxPaires};
         std::copy(std::begin(deux), std::end(deux), largeurs);
     } else {
-        ColonnesTableau.NbColonnes = 2;
+        job.ColonnesTableau.NbColonnes = 2;
     }
     int total = 0;
     for (int i = 0; i < 5; ++i) {
-        ColonnesTableau.Colonnes[i + 1].Largeur = largeurs[i];
+        job.ColonnesTableau.Colonnes[i + 1].Largeur = largeurs[i];
         total += largeurs[i];
     }
     // The table's left edge, where the remark box goes too.
@@ -247,17 +250,17 @@ void ImprimeCaracteristiquesElevation(qint32, int, bool avecDessin, int largeurD
     const auto paire = [&](qsizetype k, int colonne) {
         const QString entree = k < entrees.size() ? entrees[k] : QString();
         const qsizetype s = entree.indexOf(Separateur);
-        ColonnesTableau.Colonnes[colonne].Texte = s < 0 ? QString() : entree.left(s);
-        ColonnesTableau.Colonnes[colonne + 1].Texte = s < 0 ? QString() : entree.mid(s + 1);
+        job.ColonnesTableau.Colonnes[colonne].Texte = s < 0 ? QString() : entree.left(s);
+        job.ColonnesTableau.Colonnes[colonne + 1].Texte = s < 0 ? QString() : entree.mid(s + 1);
     };
     const qsizetype lignes = deuxPaires ? (entrees.size() + 1) / 2 : entrees.size();
     for (qsizetype k = 0; k < lignes; ++k) {
         paire(k, 1);
         if (deuxPaires)
             paire(k + lignes, 4);
-        AjouterLigneTableau();
+        AjouterLigneTableau(job);
     }
-    TerminerTableau();
+    TerminerTableau(job);
     doc.setTextAlign(0);
 
     const QString remarques = datalayer::RsElevation->value(QStringLiteral("mRemarques")).toString();
@@ -266,7 +269,7 @@ void ImprimeCaracteristiquesElevation(qint32, int, bool avecDessin, int largeurD
         // goes on over further pages must not move their margin, by which
         // each new page lays out its footer and title strip.
         doc.setCurrentX(X);
-        EcrireTexteCadre(remarques, total, 0, true);
+        EcrireTexteCadre(job, remarques, total, 0, true);
     }
 }
 

@@ -6,9 +6,9 @@
 #include "printing/dossier/ItemComponents.h"
 
 #include "datalayer/descriptions/Descriptions.h"
+#include "datalayer/descriptions/Vocabulary.h"
 #include "datalayer/parameters/ParameterLookups.h"
 #include "datalayer/project/ProjectDatabases.h"
-#include "datalayer/descriptions/Vocabulary.h"
 #include "framework/Montant.h"
 #include "framework/Numbers.h"
 #include "framework/StartupState.h"
@@ -17,12 +17,13 @@
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramEnd.h"
 #include "printing/dossier/ColumnLayouts.h"
-#include "printing/dossier/DossierArchive.h"
 #include "printing/dossier/DossierDescriptions.h"
+#include "printing/dossier/DossierJob.h"
 #include "printing/dossier/MontantsHorsLimites.h"
+#include "printing/dossier/SectionHelpers.h"
+#include "printing/engine/FieldText.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrintTables.h"
-#include "printing/RunControlParameters.h"
 
 #include <QHash>
 #include <QSet>
@@ -114,9 +115,9 @@ QString sansZero(const QVariant &value)
 
 // "#,#.00 M": grouped thousands, two decimals, no zero before the decimal
 // separator of a length below one.
-QString longueurJoint(const framework::Montant &longueur, MontantsHorsLimites &controle)
+QString longueurJoint(DossierJob &job, const framework::Montant &longueur, MontantsHorsLimites &controle)
 {
-    QString texte = controle.texte(longueur, ColonnesTableau.Colonnes[5].Caption, 2, true);
+    QString texte = controle.texte(longueur, job.ColonnesTableau.Colonnes[5].Caption, 2, true);
     if (texte.startsWith(QLatin1Char('0')))
         texte.remove(0, 1);
     else if (texte.startsWith(QLatin1String("-0")))
@@ -124,31 +125,31 @@ QString longueurJoint(const framework::Montant &longueur, MontantsHorsLimites &c
     return texte + QStringLiteral(" M");
 }
 
-void cellule(int colonne, const QString &texte)
+void cellule(DossierJob &job, int colonne, const QString &texte)
 {
-    ColonnesTableau.Colonnes[colonne].Texte = texte;
+    job.ColonnesTableau.Colonnes[colonne].Texte = texte;
 }
 
-void cellulesVides()
+void cellulesVides(DossierJob &job)
 {
-    for (int c = 1; c <= ColonnesTableau.NbColonnes; ++c)
-        ColonnesTableau.Colonnes[c].Texte.clear();
+    for (int c = 1; c <= job.ColonnesTableau.NbColonnes; ++c)
+        job.ColonnesTableau.Colonnes[c].Texte.clear();
 }
 
 // Ends a components table with an empty bold row.
-void fermerTableau(bool &ouvert)
+void fermerTableau(DossierJob &job, bool &ouvert)
 {
     if (!ouvert)
         return;
-    ColonnesTableau.CorpsGras = true;
-    cellulesVides();
-    AjouterLigneTableau();
-    ColonnesTableau.CorpsGras = false;
-    TerminerTableau();
+    job.ColonnesTableau.CorpsGras = true;
+    cellulesVides(job);
+    AjouterLigneTableau(job);
+    job.ColonnesTableau.CorpsGras = false;
+    TerminerTableau(job);
     ouvert = false;
 }
 
-void titreStructure(const Piece &p, qint32 idProjet, qint32 idElevation)
+void titreStructure(DossierJob &job, const Piece &p, qint32 idProjet, qint32 idElevation)
 {
     QString titre = NomStructure(idProjet, idElevation, p.structure);
     if (p.typeStructure == StructureParclose)
@@ -156,51 +157,51 @@ void titreStructure(const Piece &p, qint32 idProjet, qint32 idElevation)
     else if (p.typeStructure == StructureVolet)
         titre = trd_Traduire(QStringLiteral("Volet")) + QLatin1Char(' ') + titre;
     int largeur = 0;
-    ImprimerTitreSection(titre, largeur, 0, true, 10, false);
+    ImprimerTitreSection(job, titre, largeur, 0, true, 10, false);
 }
 
 // The family's title and layout; a family this program does not know ends
 // the program.
-void ouvrirFamille(int famille)
+void ouvrirFamille(DossierJob &job, int famille)
 {
     static const char *const titres[] = {"Profiles", "Renforts", "Joints", "Accessoires"};
     if (famille < Profils || famille > Accessoires) {
         platform::showMessage(framework::TitreApplication, QStringLiteral("TypeRS not found !"), platform::MsgOkOnly);
         platform::endProgram(1);
     }
-    TitreTableau(QLatin1String(titres[famille]));
-    DebuterTableau();
+    TitreTableau(job, QLatin1String(titres[famille]));
+    DebuterTableau(job);
     if (famille == Profils || famille == Renforts)
-        ColonnesProfilesRenforts();
+        ColonnesProfilesRenforts(job);
     else
-        ColonnesJointsAccessoires();
+        ColonnesJointsAccessoires(job);
 }
 
-void ligneGroupe(const Piece &p, qint32 nombrePieces, const framework::Montant &longueurJoints,
+void ligneGroupe(DossierJob &job, const Piece &p, qint32 nombrePieces, const framework::Montant &longueurJoints,
                  MontantsHorsLimites &controle)
 {
-    cellule(1, p.refSoc);
-    cellule(2, p.decor);
-    cellule(3, DescriptionDossier(QStringLiteral("RS"), p.idRefSoc));
+    cellule(job, 1, p.refSoc);
+    cellule(job, 2, p.decor);
+    cellule(job, 3, DescriptionDossier(QStringLiteral("RS"), p.idRefSoc));
     if (p.famille == Profils || p.famille == Renforts) {
-        cellule(4, TexteChamp(p.longueur));
-        cellule(5, QString::number(nombrePieces));
-        cellule(6, TexteChamp(p.angles[0]));
-        cellule(7, sansZero(p.angles[1]));
-        cellule(8, TexteChamp(p.angles[2]));
-        cellule(9, sansZero(p.angles[3]));
+        cellule(job, 4, TexteChamp(p.longueur));
+        cellule(job, 5, QString::number(nombrePieces));
+        cellule(job, 6, TexteChamp(p.angles[0]));
+        cellule(job, 7, sansZero(p.angles[1]));
+        cellule(job, 8, TexteChamp(p.angles[2]));
+        cellule(job, 9, sansZero(p.angles[3]));
     } else if (p.famille == Accessoires) {
-        cellule(4, QString::number(nombrePieces));
-        cellule(5, sansZero(p.longueur));
+        cellule(job, 4, QString::number(nombrePieces));
+        cellule(job, 5, sansZero(p.longueur));
     } else {
-        cellule(4, QStringLiteral("1"));
-        cellule(5, longueurJoint(longueurJoints, controle));
+        cellule(job, 4, QStringLiteral("1"));
+        cellule(job, 5, longueurJoint(job, longueurJoints, controle));
     }
-    AjouterLigneTableau();
+    AjouterLigneTableau(job);
 }
 
 // Rows of tbl_FabRemplissage grouped by reference and stored size.
-void imprimerRemplissages(qint32 idProjet, qint32 idElevation)
+void imprimerRemplissages(DossierJob &job, qint32 idProjet, qint32 idElevation)
 {
     RecordsetPtr rs = platform::Recordset::openPrepared(
         datalayer::CnFabTmp,
@@ -211,15 +212,15 @@ void imprimerRemplissages(qint32 idProjet, qint32 idElevation)
         kavData().CloseRecordset(rs);
         return;
     }
-    TerminerTableau();
-    if (LignesRestantes(10, 10, 0) < 4)
-        NouvellePage();
-    DebuterTableau();
-    platform::PrintDocument &doc = *ControleImpression;
+    TerminerTableau(job);
+    if (LignesRestantes(job, 10, 10, 0) < 4)
+        NouvellePage(job);
+    DebuterTableau(job);
+    platform::PrintDocument &doc = job.document;
     doc.setFontBold(true);
     doc.paragraph(trd_Traduire(QStringLiteral("Remplissages")));
     doc.setFontBold(false);
-    ColonnesRemplissages();
+    ColonnesRemplissages(job);
     while (!rs->eof()) {
         const QVariant id = rs->value(QStringLiteral("PtrIdRefSoc"));
         const QVariant largeur = rs->value(QStringLiteral("sLargeur"));
@@ -232,21 +233,21 @@ void imprimerRemplissages(qint32 idProjet, qint32 idElevation)
             ++compte;
         const double l = framework::dv_Arrondi(largeur.toDouble(), 0);
         const double h = framework::dv_Arrondi(hauteur.toDouble(), 0);
-        cellule(1, refSoc);
-        cellule(2, TexteChamp(l));
-        cellule(3, TexteChamp(h));
-        cellule(4, TexteChamp(framework::dv_Arrondi(l * h / 1000000, 2)));
-        cellule(5, QString::number(compte));
-        AjouterLigneTableau();
+        cellule(job, 1, refSoc);
+        cellule(job, 2, TexteChamp(l));
+        cellule(job, 3, TexteChamp(h));
+        cellule(job, 4, TexteChamp(framework::dv_Arrondi(l * h / 1000000, 2)));
+        cellule(job, 5, QString::number(compte));
+        AjouterLigneTableau(job);
     }
-    TerminerTableau();
-    SautLigne();
+    TerminerTableau(job);
+    SautLigne(job);
     kavData().CloseRecordset(rs);
 }
 
 } // namespace
 
-void ImprimerComposants(qint32 idProjet, qint32 idElevation)
+void ImprimerComposants(DossierJob &job, qint32 idProjet, qint32 idElevation)
 {
     RecordsetPtr rs = platform::Recordset::openPrepared(
         datalayer::CnFabTmp,
@@ -254,18 +255,18 @@ void ImprimerComposants(qint32 idProjet, qint32 idElevation)
                        "ORDER BY iNoStructure, oTypeRefSoc, tRefSoc, tDecorExt, tDecorINT, sLongueurHT"),
         {idProjet, idElevation});
     if (rs->recordCount() > 0) {
-        ImprimerComposantsFamille(rs, idProjet, idElevation);
-        SautLigne();
+        ImprimerComposantsFamille(job, rs, idProjet, idElevation);
+        SautLigne(job);
     }
     kavData().CloseRecordset(rs);
-    imprimerRemplissages(idProjet, idElevation);
+    imprimerRemplissages(job, idProjet, idElevation);
 }
 
-void ImprimerComposantsFamille(RecordsetPtr &rs, qint32 idProjet, qint32 idElevation)
+void ImprimerComposantsFamille(DossierJob &job, RecordsetPtr &rs, qint32 idProjet, qint32 idElevation)
 {
-    ControleImpression->setFontSize(8);
+    job.document.setFontSize(8);
     MontantsHorsLimites controle(idProjet, idElevation);
-    const bool usinages = ParametresDossier.VueUsinage;
+    const bool usinages = job.ParametresDossier.VueUsinage;
     // The components that have machining lines, read once for the item.
     QSet<qint32> avecUsinages;
     if (usinages) {
@@ -286,17 +287,17 @@ void ImprimerComposantsFamille(RecordsetPtr &rs, qint32 idProjet, qint32 idEleva
         const Piece premiere = lirePiece(rs, decors);
         rs->moveNext();
         if (premiere.structure != structure) {
-            fermerTableau(ouvert);
-            SautLigne();
-            titreStructure(premiere, idProjet, idElevation);
+            fermerTableau(job, ouvert);
+            SautLigne(job);
+            titreStructure(job, premiere, idProjet, idElevation);
             structure = premiere.structure;
             famille.reset();
         } else if (premiere.famille != famille) {
-            fermerTableau(ouvert);
-            SautLigne();
+            fermerTableau(job, ouvert);
+            SautLigne(job);
         }
         if (premiere.famille != famille) {
-            ouvrirFamille(premiere.famille);
+            ouvrirFamille(job, premiere.famille);
             famille = premiere.famille;
             ouvert = true;
         }
@@ -316,19 +317,19 @@ void ImprimerComposantsFamille(RecordsetPtr &rs, qint32 idProjet, qint32 idEleva
                 longueur += framework::Montant::of(p.longueur).fois(p.nombre);
                 rs->moveNext();
             }
-            ligneGroupe(premiere, pieces, longueur, controle);
+            ligneGroupe(job, premiere, pieces, longueur, controle);
         } else {
-            ligneGroupe(premiere, pieces, longueur, controle);
-            ImprimerUsinagesComposant(idProjet, idElevation, premiere.idComposant);
+            ligneGroupe(job, premiere, pieces, longueur, controle);
+            ImprimerUsinagesComposant(job, idProjet, idElevation, premiere.idComposant);
         }
     }
     kavData().CloseRecordset(rs);
     controle.signaler();
 }
 
-void ImprimerUsinagesComposant(qint32 idProjet, qint32 idElevation, qint32 idComposant)
+void ImprimerUsinagesComposant(DossierJob &job, qint32 idProjet, qint32 idElevation, qint32 idComposant)
 {
-    if (!ParametresDossier.VueUsinage)
+    if (!job.ParametresDossier.VueUsinage)
         return;
     RecordsetPtr rs = platform::Recordset::openPrepared(
         datalayer::CnFabTmp,
@@ -338,11 +339,11 @@ void ImprimerUsinagesComposant(qint32 idProjet, qint32 idElevation, qint32 idCom
         {idProjet, idElevation, idComposant});
     const QString retrait(5, QLatin1Char(' '));
     for (; !rs->eof(); rs->moveNext()) {
-        cellulesVides();
-        cellule(3, retrait + DescriptionDossier(QStringLiteral("US"), rs->value(QStringLiteral("PtrId"))));
+        cellulesVides(job);
+        cellule(job, 3, retrait + DescriptionDossier(QStringLiteral("US"), rs->value(QStringLiteral("PtrId"))));
         const QVariant position = rs->value(QStringLiteral("sPosition"));
-        cellule(4, retrait + (position.toDouble() == SansPosition ? QStringLiteral("/") : TexteChamp(position)));
-        AjouterLigneTableau();
+        cellule(job, 4, retrait + (position.toDouble() == SansPosition ? QStringLiteral("/") : TexteChamp(position)));
+        AjouterLigneTableau(job);
     }
     kavData().CloseRecordset(rs);
 }

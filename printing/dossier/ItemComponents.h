@@ -21,15 +21,17 @@
 
 namespace printing {
 
+class DossierJob;
+
 // Components, then fillings.
-void ImprimerComposants(qint32 idProjet, qint32 idElevation);
+void ImprimerComposants(DossierJob &job, qint32 idProjet, qint32 idElevation);
 // The grouped component tables from a recordset ordered by structure,
 // family, reference, decors and length; closes it. The last table is left
 // open for what follows (the fillings end it).
-void ImprimerComposantsFamille(platform::RecordsetPtr &rs, qint32 idProjet, qint32 idElevation);
+void ImprimerComposantsFamille(DossierJob &job, platform::RecordsetPtr &rs, qint32 idProjet, qint32 idElevation);
 // The machining lines of a component as rows of the open profiles table,
 // when "VueUsinage" is on.
-void ImprimerUsinagesComposant(qint32 idProjet, qint32 idElevation, qint32 idComposant);
+void ImprimerUsinagesComposant(DossierJob &job, qint32 idProjet, qint32 idElevation, qint32 idComposant);
 // Whether a component has machining lines.
 bool ComposantAUsinages(qint32 idProjet, qint32 idElevation, qint32 idComposant);
 // A structure's title: "" for 0 or below, the translated "Dormant" for 1,

@@ -4,6 +4,7 @@
 // bottom, below it otherwise. Bold flags apply cell by cell. Called by the
 // dossier driver after ConstruitDescriptionElevation.
 #include "printing/dossier/DossierArchiveSections.h"
+#include "printing/dossier/DossierJob.h"
 #include "printing/dossier/ItemCharacteristics.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrintTables.h"
@@ -26,12 +27,12 @@ int colonnesSur(double largeur)
 
 } // namespace
 
-void ImprimeListeDescription(const QStringList &lignes, const QList<bool> &gras, int nbLignes, bool avecDessin,
-                             int droiteDessin, int largeurDessin, float &basDessin)
+void ImprimeListeDescription(DossierJob &job, const QStringList &lignes, const QList<bool> &gras, int nbLignes,
+                             bool avecDessin, int droiteDessin, int largeurDessin, float &basDessin)
 {
     if (nbLignes <= 0)
         return;
-    platform::PrintDocument &doc = *ControleImpression;
+    platform::PrintDocument &doc = job.document;
     const double W = doc.pageWidth(), L = doc.marginLeft(), R = doc.marginRight();
     const double h1 = doc.textHeight(QStringLiteral("M"));
 
@@ -61,11 +62,11 @@ void ImprimeListeDescription(const QStringList &lignes, const QList<bool> &gras,
     const double marge = doc.marginLeft();
     doc.setMarginLeft(X);
     doc.setTextAlign(aGauche ? 1 : 0);
-    DebuterTableau();
+    DebuterTableau(job);
     const int largeur = aGauche || n > 1 ? LargeurTexte : LargeurTexteSeule;
-    ColonnesTableau.NbColonnes = 2 * n - 1;
-    for (int i = 1; i <= ColonnesTableau.NbColonnes; ++i) {
-        ColonneTableau &c = ColonnesTableau.Colonnes[i];
+    job.ColonnesTableau.NbColonnes = 2 * n - 1;
+    for (int i = 1; i <= job.ColonnesTableau.NbColonnes; ++i) {
+        ColonneTableau &c = job.ColonnesTableau.Colonnes[i];
         c.Caption.clear();
         c.Largeur = i % 2 == 1 ? largeur : Ecart;
         c.AlignH = 0;
@@ -73,16 +74,16 @@ void ImprimeListeDescription(const QStringList &lignes, const QList<bool> &gras,
         c.SansRetour = false;
     }
     // The list sets its own weights; bold lines are set cell by cell.
-    ColonnesTableau.EnteteGras = false;
-    ColonnesTableau.CorpsGras = false;
+    job.ColonnesTableau.EnteteGras = false;
+    job.ColonnesTableau.CorpsGras = false;
 
     const int rangees = (nbLignes + n - 1) / n;
     for (int r = 0; r < rangees; ++r) {
         for (int c = 0; c < n; ++c) {
             const int k = r + c * rangees;
-            ColonnesTableau.Colonnes[2 * c + 1].Texte = k < nbLignes && k < lignes.size() ? lignes[k] : QString();
+            job.ColonnesTableau.Colonnes[2 * c + 1].Texte = k < nbLignes && k < lignes.size() ? lignes[k] : QString();
         }
-        AjouterLigneTableau();
+        AjouterLigneTableau(job);
         const int rangee = doc.tableRows();
         for (int c = 0; c < n; ++c) {
             const int k = r + c * rangees;
@@ -90,12 +91,12 @@ void ImprimeListeDescription(const QStringList &lignes, const QList<bool> &gras,
         }
     }
 
-    NouvellePageCommencee = false;
-    TerminerTableau();
+    job.NouvellePageCommencee = false;
+    TerminerTableau(job);
     doc.setMarginLeft(marge);
     doc.setTextAlign(0);
     doc.setCurrentY(doc.currentY() + h1 / 2);
-    if (NouvellePageCommencee)
+    if (job.NouvellePageCommencee)
         basDessin = float(doc.marginTop());
 }
 

@@ -11,16 +11,15 @@
 #include "framework/Translation.h"
 #include "framework/data/kav_DATA.h"
 #include "printing/dossier/ColumnLayouts.h"
-#include "printing/dossier/DossierArchive.h"
 #include "printing/dossier/DossierDescriptions.h"
+#include "printing/dossier/DossierJob.h"
 #include "printing/dossier/MontantsHorsLimites.h"
+#include "printing/dossier/SectionHelpers.h"
+#include "printing/engine/FieldText.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrintTables.h"
-#include "printing/RunControlParameters.h"
 
 namespace printing {
-
-bool TableDetailsOuverte = false;
 
 namespace {
 
@@ -37,19 +36,19 @@ QString description(const char *origine, const QVariant &id)
     return DescriptionDossier(QLatin1String(origine), id);
 }
 
-void cellule(int colonne, const QString &texte)
+void cellule(DossierJob &job, int colonne, const QString &texte)
 {
-    ColonnesTableau.Colonnes[colonne].Texte = texte;
+    job.ColonnesTableau.Colonnes[colonne].Texte = texte;
 }
 
 // An amount cell, "#0.00" of the field's own value; a stored value beyond
 // the currency range prints the marker and is reported with the row's item
 // and the column's caption.
-void celluleMontant(const RecordsetPtr &rs, int colonne, const char *name)
+void celluleMontant(DossierJob &job, const RecordsetPtr &rs, int colonne, const char *name)
 {
     MontantsHorsLimites controle(champ(rs, "PtrIdProjet").toInt(), champ(rs, "iPtrIdElevation").toInt());
-    cellule(colonne,
-            controle.texte(framework::Decimal::of(champ(rs, name)), ColonnesTableau.Colonnes[colonne].Caption));
+    cellule(job, colonne,
+            controle.texte(framework::Decimal::of(champ(rs, name)), job.ColonnesTableau.Colonnes[colonne].Caption));
     controle.signaler();
 }
 
@@ -58,21 +57,21 @@ struct Genre {
     const char *type;
     bool ParametresDossierRun::*vue;
     const char *titre;
-    void (*colonnes)();
+    void (*colonnes)(DossierJob &);
 };
 
 const Genre Genres[] = {
     {"E", &ParametresDossierRun::VueEnsemble, "Details Ensembles", ColonnesEnsembles},
     {"T", &ParametresDossierRun::VueTarifs, "Details Tarifs", ColonnesTarifs},
     {"Q", &ParametresDossierRun::VueRemarques, "Details Remarques", ColonnesRemarques},
-    {"A", &ParametresDossierRun::VueArticles, "Details Articles", [] { ColonnesArticles(false); }},
+    {"A", &ParametresDossierRun::VueArticles, "Details Articles", [](DossierJob &j) { ColonnesArticles(j, false); }},
 };
 
-const Genre *genreImprime(const QString &type)
+const Genre *genreImprime(DossierJob &job, const QString &type)
 {
     for (const Genre &genre : Genres)
         if (type == QLatin1String(genre.type))
-            return ParametresDossier.*genre.vue ? &genre : nullptr;
+            return job.ParametresDossier.*genre.vue ? &genre : nullptr;
     return nullptr;
 }
 
@@ -87,16 +86,16 @@ QString mesureEnsemble(const QVariant &value)
     return QString();
 }
 
-void cellulesEnsemble(const RecordsetPtr &rs)
+void cellulesEnsemble(DossierJob &job, const RecordsetPtr &rs)
 {
-    cellule(1, description("@C", champ(rs, "PtrIdDesc")));
-    cellule(2, TexteChamp(champ(rs, "iQuantite")));
-    cellule(3, mesureEnsemble(champ(rs, "sLargeur")));
-    cellule(4, TexteChamp(champ(rs, "sAngle1")));
-    cellule(5, mesureEnsemble(champ(rs, "sHauteur")));
-    cellule(6, TexteChamp(champ(rs, "sAngle2")));
-    cellule(7, description("DE", champ(rs, "PtrIdDecorExt")));
-    cellule(8, description("DE", champ(rs, "PtrIdDecorInt")));
+    cellule(job, 1, description("@C", champ(rs, "PtrIdDesc")));
+    cellule(job, 2, TexteChamp(champ(rs, "iQuantite")));
+    cellule(job, 3, mesureEnsemble(champ(rs, "sLargeur")));
+    cellule(job, 4, TexteChamp(champ(rs, "sAngle1")));
+    cellule(job, 5, mesureEnsemble(champ(rs, "sHauteur")));
+    cellule(job, 6, TexteChamp(champ(rs, "sAngle2")));
+    cellule(job, 7, description("DE", champ(rs, "PtrIdDecorExt")));
+    cellule(job, 8, description("DE", champ(rs, "PtrIdDecorInt")));
 }
 
 // The remark's own text, or the text it refers to in the screen language.
@@ -110,53 +109,53 @@ QString texteRemarque(const RecordsetPtr &rs)
 
 } // namespace
 
-void CellulesArticle(const RecordsetPtr &rs, bool avecPrix)
+void CellulesArticle(DossierJob &job, const RecordsetPtr &rs, bool avecPrix)
 {
     const QVariant idDesc = champ(rs, "PtrIdDesc");
     QString decor = description("DE", champ(rs, "PtrIdDecorExt"));
     const QString interieur = description("DE", champ(rs, "PtrIdDecorInt"));
     if (!interieur.isEmpty())
         decor += QLatin1Char('/') + interieur;
-    cellule(1, RefSocieteDe(idDesc));
-    cellule(2, description("RS", idDesc));
-    cellule(3, decor);
-    cellule(4, TexteChamp(champ(rs, "iQuantite")));
-    celluleMontant(rs, 5, "sDimension");
-    cellule(6, TexteChamp(champ(rs, "sAngle1")));
-    cellule(7, TexteChamp(champ(rs, "sAngle2")));
+    cellule(job, 1, RefSocieteDe(idDesc));
+    cellule(job, 2, description("RS", idDesc));
+    cellule(job, 3, decor);
+    cellule(job, 4, TexteChamp(champ(rs, "iQuantite")));
+    celluleMontant(job, rs, 5, "sDimension");
+    cellule(job, 6, TexteChamp(champ(rs, "sAngle1")));
+    cellule(job, 7, TexteChamp(champ(rs, "sAngle2")));
     if (avecPrix) {
-        celluleMontant(rs, 8, "sPrixAchat");
-        celluleMontant(rs, 9, "sPrix");
+        celluleMontant(job, rs, 8, "sPrixAchat");
+        celluleMontant(job, rs, 9, "sPrix");
     }
 }
 
-void CellulesTarif(const RecordsetPtr &rs)
+void CellulesTarif(DossierJob &job, const RecordsetPtr &rs)
 {
     const qint32 idDesc = champ(rs, "PtrIdDesc").toInt();
-    cellule(1, DescriptionTarifTN(idDesc));
-    cellule(2, DescriptionTarifTD(idDesc));
-    cellule(3, TexteChamp(champ(rs, "sLargeur")));
-    cellule(4, TexteChamp(champ(rs, "sHauteur")));
-    cellule(5, framework::vs_FormatNombre(champ(rs, "sDivers01").toDouble(), 1, false, true));
-    cellule(6, framework::vs_FormatNombre(champ(rs, "sDivers02").toDouble(), 1, false, true));
-    celluleMontant(rs, 7, "sPrixAchat");
-    celluleMontant(rs, 8, "sPrix");
-    cellule(9, TexteOuiNon(champ(rs, "bImprimer")));
-    cellule(10, TexteOuiNon(champ(rs, "bCumuler")));
-    cellule(11, TexteOuiNon(champ(rs, "bApres")));
+    cellule(job, 1, DescriptionTarifTN(idDesc));
+    cellule(job, 2, DescriptionTarifTD(idDesc));
+    cellule(job, 3, TexteChamp(champ(rs, "sLargeur")));
+    cellule(job, 4, TexteChamp(champ(rs, "sHauteur")));
+    cellule(job, 5, framework::vs_FormatNombre(champ(rs, "sDivers01").toDouble(), 1, false, true));
+    cellule(job, 6, framework::vs_FormatNombre(champ(rs, "sDivers02").toDouble(), 1, false, true));
+    celluleMontant(job, rs, 7, "sPrixAchat");
+    celluleMontant(job, rs, 8, "sPrix");
+    cellule(job, 9, TexteOuiNon(champ(rs, "bImprimer")));
+    cellule(job, 10, TexteOuiNon(champ(rs, "bCumuler")));
+    cellule(job, 11, TexteOuiNon(champ(rs, "bApres")));
 }
 
-void CellulesRemarque(const RecordsetPtr &rs, const QString &texte)
+void CellulesRemarque(DossierJob &job, const RecordsetPtr &rs, const QString &texte)
 {
-    cellule(1, texte);
-    celluleMontant(rs, 2, "sPrixAchat");
-    celluleMontant(rs, 3, "sPrix");
-    cellule(4, TexteOuiNon(champ(rs, "bImprimer")));
-    cellule(5, TexteOuiNon(champ(rs, "bCumuler")));
-    cellule(6, TexteOuiNon(champ(rs, "bApres")));
+    cellule(job, 1, texte);
+    celluleMontant(job, rs, 2, "sPrixAchat");
+    celluleMontant(job, rs, 3, "sPrix");
+    cellule(job, 4, TexteOuiNon(champ(rs, "bImprimer")));
+    cellule(job, 5, TexteOuiNon(champ(rs, "bCumuler")));
+    cellule(job, 6, TexteOuiNon(champ(rs, "bApres")));
 }
 
-void ImprimerDetailsRepere(qint32 idProjet, qint32 idElevation)
+void ImprimerDetailsRepere(DossierJob &job, qint32 idProjet, qint32 idElevation)
 {
     RecordsetPtr rs = platform::Recordset::openPrepared(
         datalayer::CnProjet,
@@ -164,57 +163,52 @@ void ImprimerDetailsRepere(qint32 idProjet, qint32 idElevation)
                        "ORDER BY tType"),
         {idProjet, idElevation});
     if (rs->recordCount() > 0) {
-        SautLigne();
-        ImprimerDetailsElevation(rs);
-        if (TableDetailsOuverte) {
-            TerminerTableau();
-            SautLigne();
+        SautLigne(job);
+        ImprimerDetailsElevation(job, rs);
+        if (job.TableDetailsOuverte) {
+            TerminerTableau(job);
+            SautLigne(job);
         }
     }
-    TableDetailsOuverte = false;
+    job.TableDetailsOuverte = false;
     framework::kavData().CloseRecordset(rs);
 }
 
-void ImprimerDetailsElevation(RecordsetPtr &rs)
+void ImprimerDetailsElevation(DossierJob &job, RecordsetPtr &rs)
 {
-    TableDetailsOuverte = false;
+    job.TableDetailsOuverte = false;
     QString courant;
     for (; !rs->eof(); rs->moveNext()) {
         const QString type = champ(rs, "tType").toString();
-        const Genre *genre = genreImprime(type);
+        const Genre *genre = genreImprime(job, type);
         if (!genre)
             continue;
         if (type != courant) {
-            if (TableDetailsOuverte)
-                TerminerTableau();
+            if (job.TableDetailsOuverte)
+                TerminerTableau(job);
             else
-                TableDetailsOuverte = true;
-            SautLigne();
+                job.TableDetailsOuverte = true;
+            SautLigne(job);
             courant = type;
-            TitreTableau(QLatin1String(genre->titre));
-            DebuterTableau();
-            genre->colonnes();
+            TitreTableau(job, QLatin1String(genre->titre));
+            DebuterTableau(job);
+            genre->colonnes(job);
             // A price table opens on a row of what its columns hold now:
             // nothing, since a table starts with empty cells.
             if (type == QLatin1String("T"))
-                AjouterLigneTableau();
+                AjouterLigneTableau(job);
         }
         if (type == QLatin1String("E"))
-            cellulesEnsemble(rs);
+            cellulesEnsemble(job, rs);
         else if (type == QLatin1String("T"))
-            CellulesTarif(rs);
+            CellulesTarif(job, rs);
         else if (type == QLatin1String("Q"))
-            CellulesRemarque(rs, texteRemarque(rs));
+            CellulesRemarque(job, rs, texteRemarque(rs));
         else
-            CellulesArticle(rs, false);
-        AjouterLigneTableau();
+            CellulesArticle(job, rs, false);
+        AjouterLigneTableau(job);
     }
     framework::kavData().CloseRecordset(rs);
-}
-
-void resetItemDetails()
-{
-    TableDetailsOuverte = false;
 }
 
 } // namespace printing

@@ -16,26 +16,21 @@
 
 namespace printing {
 
-// A detail table of the current item is open and must be ended before the
-// next table or at the end of the details.
-extern bool TableDetailsOuverte;
+class DossierJob;
 
 // The item's detail tables at the current position; nothing at all for an
 // item without detail lines.
-void ImprimerDetailsRepere(qint32 idProjet, qint32 idElevation);
+void ImprimerDetailsRepere(DossierJob &job, qint32 idProjet, qint32 idElevation);
 // The tables, kind by kind, from a recordset of detail lines ordered by kind
 // and positioned on its first row; closes the recordset. The last table is
-// left open (TableDetailsOuverte) for the caller to end.
-void ImprimerDetailsElevation(platform::RecordsetPtr &rs);
+// left open (the job's TableDetailsOuverte) for the caller to end.
+void ImprimerDetailsElevation(DossierJob &job, platform::RecordsetPtr &rs);
 
 // The cells of the current detail line for ColonnesArticles, ColonnesTarifs
 // and ColonnesRemarques (the remark's text is the caller's); amounts "#0.00",
 // a Null amount as 0; the row is not emitted.
-void CellulesArticle(const platform::RecordsetPtr &rs, bool avecPrix);
-void CellulesTarif(const platform::RecordsetPtr &rs);
-void CellulesRemarque(const platform::RecordsetPtr &rs, const QString &texte);
-
-// Back to the state before any dossier (tests).
-void resetItemDetails();
+void CellulesArticle(DossierJob &job, const platform::RecordsetPtr &rs, bool avecPrix);
+void CellulesTarif(DossierJob &job, const platform::RecordsetPtr &rs);
+void CellulesRemarque(DossierJob &job, const platform::RecordsetPtr &rs, const QString &texte);
 
 } // namespace printing

@@ -5,19 +5,23 @@
 
 #include "drawing/DrawingFit.h"
 #include "drawing/ImprimeElevation.h"
-#include "printing/engine/PrintEngine.h"
+#include "printing/dossier/DossierJob.h"
 
 namespace printing {
 
-void ImprimeDessinElevation(int x, int y, qint32 idProjet, int idElevation, float &tailleCm, qint32 idConfigDessin,
-                            float &largeurMm, float &hauteurMm, bool mesureSeulement)
+void ImprimeDessinElevation(DossierJob &job, int x, int y, qint32 idProjet, int idElevation, float &tailleCm,
+                            qint32 idConfigDessin, float &largeurMm, float &hauteurMm, bool mesureSeulement)
 {
     if (tailleCm == 0)
         tailleCm = 3;
-    drawing::ControleSortie = ControleImpression;
+    // The drawing subsystem draws on its output canvas: the job's document
+    // for this drawing only.
+    platform::PrintCanvas *const avant = drawing::ControleSortie;
+    drawing::ControleSortie = &job.document;
     float echelle = 0;
     drawing::ImprimeElevation(idProjet, idElevation, idConfigDessin, x, y, tailleCm, tailleCm, echelle, largeurMm,
                               hauteurMm, mesureSeulement);
+    drawing::ControleSortie = avant;
 }
 
 } // namespace printing

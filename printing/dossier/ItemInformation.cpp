@@ -5,14 +5,15 @@
 #include "datalayer/project/ProjectDatabases.h"
 #include "framework/data/kav_DATA.h"
 #include "printing/dossier/ColumnLayouts.h"
-#include "printing/dossier/DossierArchive.h"
 #include "printing/dossier/DossierDescriptions.h"
+#include "printing/dossier/DossierJob.h"
+#include "printing/dossier/SectionHelpers.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrintTables.h"
 
 namespace printing {
 
-void ImprimerInformations(qint32 idProjet, qint32 idElevation)
+void ImprimerInformations(DossierJob &job, qint32 idProjet, qint32 idElevation)
 {
     platform::RecordsetPtr rs = platform::Recordset::openPrepared(
         datalayer::CnFabTmp,
@@ -24,9 +25,9 @@ void ImprimerInformations(qint32 idProjet, qint32 idElevation)
         framework::kavData().CloseRecordset(rs);
         return;
     }
-    TitreTableau(QStringLiteral("Informations"));
-    DebuterTableau();
-    ColonnesInformations();
+    TitreTableau(job, QStringLiteral("Informations"));
+    DebuterTableau(job);
+    ColonnesInformations(job);
     QVariant precedent;
     for (; !rs->eof(); rs->moveNext()) {
         const QVariant id = rs->value(QStringLiteral("PtrId"));
@@ -37,18 +38,18 @@ void ImprimerInformations(qint32 idProjet, qint32 idElevation)
         const int type = rs->value(QStringLiteral("oTypeInfo")).toInt();
         const double position = rs->value(QStringLiteral("sPosition")).toDouble();
         if (type == 3 && position != 0) {
-            ColonnesTableau.Colonnes[2].Texte = FormatMontant(rs->value(QStringLiteral("sPosition")));
+            job.ColonnesTableau.Colonnes[2].Texte = FormatMontant(rs->value(QStringLiteral("sPosition")));
         } else if (type == 4) {
-            ColonnesTableau.Colonnes[2].Texte =
+            job.ColonnesTableau.Colonnes[2].Texte =
                 DescriptionDossier(QStringLiteral("IF"), rs->value(QStringLiteral("PtrIdNclCalc")));
         } else {
             continue;
         }
-        ColonnesTableau.Colonnes[1].Texte = libelle;
-        AjouterLigneTableau();
+        job.ColonnesTableau.Colonnes[1].Texte = libelle;
+        AjouterLigneTableau(job);
     }
-    TerminerTableau();
-    SautLigne();
+    TerminerTableau(job);
+    SautLigne(job);
     framework::kavData().CloseRecordset(rs);
 }
 

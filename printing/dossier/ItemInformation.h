@@ -9,6 +9,8 @@
 
 namespace printing {
 
-void ImprimerInformations(qint32 idProjet, qint32 idElevation);
+class DossierJob;
+
+void ImprimerInformations(DossierJob &job, qint32 idProjet, qint32 idElevation);
 
 } // namespace printing

@@ -6,15 +6,16 @@
 #include "framework/Montant.h"
 #include "framework/data/kav_DATA.h"
 #include "printing/dossier/ColumnLayouts.h"
-#include "printing/dossier/DossierArchive.h"
 #include "printing/dossier/DossierDescriptions.h"
+#include "printing/dossier/DossierJob.h"
 #include "printing/dossier/MontantsHorsLimites.h"
+#include "printing/dossier/SectionHelpers.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrintTables.h"
 
 namespace printing {
 
-void ImprimerMainOeuvre(qint32 idProjet, qint32 idElevation)
+void ImprimerMainOeuvre(DossierJob &job, qint32 idProjet, qint32 idElevation)
 {
     using framework::Decimal;
     platform::RecordsetPtr rs = platform::Recordset::openPrepared(
@@ -23,31 +24,31 @@ void ImprimerMainOeuvre(qint32 idProjet, qint32 idElevation)
                        "AND oTypeRecord = 0 ORDER BY PtrIdProjet, iPtrIdElevation, PtrIdPosteMo"),
         {idProjet, idElevation});
     if (!rs->eof()) {
-        TitreTableau(QStringLiteral("MainOeuvre"));
-        DebuterTableau();
-        ColonnesMainOeuvre();
+        TitreTableau(job, QStringLiteral("MainOeuvre"));
+        DebuterTableau(job);
+        ColonnesMainOeuvre(job);
         MontantsHorsLimites controle(idProjet, idElevation);
-        const QString unitesColonne = ColonnesTableau.Colonnes[2].Caption;
+        const QString unitesColonne = job.ColonnesTableau.Colonnes[2].Caption;
         // The units' own values, and a total rounded to the cent at each row
         // from their decimal digits, so that no unit is rounded twice.
         Decimal total;
         for (; !rs->eof(); rs->moveNext()) {
             const Decimal unites = Decimal::of(rs->value(QStringLiteral("sUniteMO")));
-            ColonnesTableau.Colonnes[1].Texte =
+            job.ColonnesTableau.Colonnes[1].Texte =
                 DescriptionDossier(QStringLiteral("MO"), rs->value(QStringLiteral("PtrIdPosteMo")));
-            ColonnesTableau.Colonnes[2].Texte = controle.texte(unites, unitesColonne);
-            AjouterLigneTableau();
+            job.ColonnesTableau.Colonnes[2].Texte = controle.texte(unites, unitesColonne);
+            AjouterLigneTableau(job);
             total = (total + unites).arrondi(2);
         }
-        ColonnesTableau.Colonnes[1].Texte.clear();
-        ColonnesTableau.Colonnes[2].Texte = controle.texte(total, unitesColonne);
-        AjouterLigneTableau();
-        TerminerTableau();
+        job.ColonnesTableau.Colonnes[1].Texte.clear();
+        job.ColonnesTableau.Colonnes[2].Texte = controle.texte(total, unitesColonne);
+        AjouterLigneTableau(job);
+        TerminerTableau(job);
         controle.signaler();
     } else {
-        TerminerTableau();
+        TerminerTableau(job);
     }
-    SautLigne();
+    SautLigne(job);
     framework::kavData().CloseRecordset(rs);
 }
 

@@ -9,7 +9,9 @@
 
 namespace printing {
 
+class DossierJob;
+
 // No labour line: no title and no table, only the blank line.
-void ImprimerMainOeuvre(qint32 idProjet, qint32 idElevation);
+void ImprimerMainOeuvre(DossierJob &job, qint32 idProjet, qint32 idElevation);
 
 } // namespace printing

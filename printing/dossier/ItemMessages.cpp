@@ -6,8 +6,9 @@
 #include "datalayer/project/ProjectDatabases.h"
 #include "framework/Translation.h"
 #include "framework/data/kav_DATA.h"
-#include "printing/dossier/DossierArchive.h"
 #include "printing/dossier/DossierDescriptions.h"
+#include "printing/dossier/DossierJob.h"
+#include "printing/dossier/SectionHelpers.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrintTables.h"
 
@@ -36,14 +37,14 @@ int ChargerMessagesRepere(qint32 idProjet, qint32 idElevation, QStringList &text
     return nombre;
 }
 
-void ImprimerMessages(qint32 idProjet, int idElevation, bool enSection)
+void ImprimerMessages(DossierJob &job, qint32 idProjet, int idElevation, bool enSection)
 {
     QStringList textes;
     if (ChargerMessagesRepere(idProjet, idElevation, textes) == 0)
         return;
-    platform::PrintDocument &doc = *ControleImpression;
+    platform::PrintDocument &doc = job.document;
     if (enSection) {
-        TitreTableau(QStringLiteral("Messages"));
+        TitreTableau(job, QStringLiteral("Messages"));
     } else {
         doc.setFontUnderline(true);
         doc.paragraph(framework::trd_Traduire(QStringLiteral("Messages")));
@@ -52,20 +53,20 @@ void ImprimerMessages(qint32 idProjet, int idElevation, bool enSection)
     const int bordure = doc.tableBorder();
     if (!enSection)
         doc.setTableBorder(0);
-    DebuterTableau();
-    ColonnesTableau.NbColonnes = 1;
-    ColonneTableau &colonne = ColonnesTableau.Colonnes[1];
+    DebuterTableau(job);
+    job.ColonnesTableau.NbColonnes = 1;
+    ColonneTableau &colonne = job.ColonnesTableau.Colonnes[1];
     colonne.Caption.clear();
     colonne.Largeur = 4600;
     colonne.AlignH = 0;
     colonne.AlignV = 1;
     for (const QString &texte : std::as_const(textes)) {
         colonne.Texte = texte;
-        AjouterLigneTableau();
+        AjouterLigneTableau(job);
     }
-    TerminerTableau();
+    TerminerTableau(job);
     if (enSection)
-        SautLigne();
+        SautLigne(job);
     else
         doc.setTableBorder(bordure);
 }

@@ -9,6 +9,8 @@
 
 namespace printing {
 
+class DossierJob;
+
 // Appends the texts of the item's messages to `textes` (a message unknown to
 // tbl_Message, or with bDessinOnly set or Null, is left out); returns their
 // number.
@@ -18,6 +20,6 @@ int ChargerMessagesRepere(qint32 idProjet, qint32 idElevation, QStringList &text
 // a bold title on a page with room, the table, a blank line. In line: an
 // underlined title, a table without borders at the page margin (no program
 // stores another position for it), and no blank line.
-void ImprimerMessages(qint32 idProjet, int idElevation, bool enSection);
+void ImprimerMessages(DossierJob &job, qint32 idProjet, int idElevation, bool enSection);
 
 } // namespace printing

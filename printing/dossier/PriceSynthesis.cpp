@@ -6,8 +6,9 @@
 #include "framework/Translation.h"
 #include "framework/data/kav_DATA.h"
 #include "printing/dossier/ColumnLayouts.h"
-#include "printing/dossier/DossierArchive.h"
+#include "printing/dossier/DossierJob.h"
 #include "printing/dossier/MontantsHorsLimites.h"
+#include "printing/dossier/SectionHelpers.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrintTables.h"
 
@@ -72,40 +73,42 @@ Colonnes somme(const RecordsetPtr &rs, std::initializer_list<const Famille *> fa
 }
 
 // An amount's text in column `colonne` of the synthesis.
-QString texteMontant(MontantsHorsLimites &controle, const Montant &m, int colonne)
+QString texteMontant(DossierJob &job, MontantsHorsLimites &controle, const Montant &m, int colonne)
 {
-    return controle.texte(m, ColonnesTableau.Colonnes[colonne].Caption, 2, true);
+    return controle.texte(m, job.ColonnesTableau.Colonnes[colonne].Caption, 2, true);
 }
 
-void ligne(MontantsHorsLimites &controle, const QString &libelle, const Colonnes &m, const QString &impose)
+void ligne(DossierJob &job, MontantsHorsLimites &controle, const QString &libelle, const Colonnes &m,
+           const QString &impose)
 {
-    ColonnesTableau.Colonnes[1].Texte = libelle;
+    job.ColonnesTableau.Colonnes[1].Texte = libelle;
     for (int k = 0; k < 3; ++k)
-        ColonnesTableau.Colonnes[k + 2].Texte = texteMontant(controle, m[k], k + 2);
-    ColonnesTableau.Colonnes[5].Texte = impose;
-    AjouterLigneTableau();
+        job.ColonnesTableau.Colonnes[k + 2].Texte = texteMontant(job, controle, m[k], k + 2);
+    job.ColonnesTableau.Colonnes[5].Texte = impose;
+    AjouterLigneTableau(job);
 }
 
-void ligneVide()
+void ligneVide(DossierJob &job)
 {
     for (int c = 1; c <= 5; ++c)
-        ColonnesTableau.Colonnes[c].Texte.clear();
-    AjouterLigneTableau();
+        job.ColonnesTableau.Colonnes[c].Texte.clear();
+    AjouterLigneTableau(job);
 }
 
 // A family's row, only when its cost is above 0; its imposed price in the
 // second block.
-void ligneFamille(MontantsHorsLimites &controle, const RecordsetPtr &rs, const Famille &f, bool avecImpose)
+void ligneFamille(DossierJob &job, MontantsHorsLimites &controle, const RecordsetPtr &rs, const Famille &f,
+                  bool avecImpose)
 {
     if (montant(rs, f.revient) <= Montant())
         return;
-    const QString impose = avecImpose && f.impose ? texteMontant(controle, montant(rs, f.impose), 5) : QString();
-    ligne(controle, framework::trd_Traduire(QLatin1String(f.libelle)), montants(rs, f), impose);
+    const QString impose = avecImpose && f.impose ? texteMontant(job, controle, montant(rs, f.impose), 5) : QString();
+    ligne(job, controle, framework::trd_Traduire(QLatin1String(f.libelle)), montants(rs, f), impose);
 }
 
 } // namespace
 
-void ImprimerSynthesePrix(qint32 idProjet, qint32 idElevation)
+void ImprimerSynthesePrix(DossierJob &job, qint32 idProjet, qint32 idElevation)
 {
     RecordsetPtr rs = platform::Recordset::openPrepared(
         datalayer::CnProjet,
@@ -115,9 +118,9 @@ void ImprimerSynthesePrix(qint32 idProjet, qint32 idElevation)
         framework::kavData().CloseRecordset(rs);
         return;
     }
-    TitreTableau(QStringLiteral("Synthese des prix"));
-    DebuterTableau();
-    ColonnesSynthesePrix();
+    TitreTableau(job, QStringLiteral("Synthese des prix"));
+    DebuterTableau(job);
+    ColonnesSynthesePrix(job);
     MontantsHorsLimites controle(idProjet, idElevation);
 
     const Colonnes sansMO = somme(rs, {&Profils, &Renforts, &Joints, &Accessoires, &Remplissages, &SupAlu});
@@ -127,16 +130,16 @@ void ImprimerSynthesePrix(qint32 idProjet, qint32 idElevation)
         avecMO[k] += mo[k];
 
     for (const Famille *f : {&Profils, &Joints, &Accessoires, &Renforts, &SupAlu, &MOFabrication})
-        ligneFamille(controle, rs, *f, false);
-    ligneVide();
+        ligneFamille(job, controle, rs, *f, false);
+    ligneVide(job);
     for (const Famille *f : {&Remplissages, &Volet, &MOPose, &MOPoseVolet, &MOPoseRemplissage})
-        ligneFamille(controle, rs, *f, true);
-    ligneVide();
+        ligneFamille(job, controle, rs, *f, true);
+    ligneVide(job);
 
-    ligne(controle, framework::trd_Traduire(QStringLiteral("TotalSansMO")), sansMO, QString());
-    ligne(controle, framework::trd_Traduire(QStringLiteral("TotalMO")), mo, QString());
-    ligne(controle, framework::trd_Traduire(QStringLiteral("TotalAvecMO")), avecMO, QString());
-    TerminerTableau();
+    ligne(job, controle, framework::trd_Traduire(QStringLiteral("TotalSansMO")), sansMO, QString());
+    ligne(job, controle, framework::trd_Traduire(QStringLiteral("TotalMO")), mo, QString());
+    ligne(job, controle, framework::trd_Traduire(QStringLiteral("TotalAvecMO")), avecMO, QString());
+    TerminerTableau(job);
     controle.signaler();
     framework::kavData().CloseRecordset(rs);
 }

@@ -11,7 +11,9 @@
 
 namespace printing {
 
+class DossierJob;
+
 // Nothing when the item has no price row.
-void ImprimerSynthesePrix(qint32 idProjet, qint32 idElevation);
+void ImprimerSynthesePrix(DossierJob &job, qint32 idProjet, qint32 idElevation);
 
 } // namespace printing

@@ -4,9 +4,7 @@
 #include "framework/data/DataLayerLink.h"
 #include "framework/forms/MessageBox.h"
 #include "platform/os/MessageSink.h"
-#include "printing/engine/PrintEngine.h"
-#include "printing/engine/PrintTables.h"
-#include "printing/frmImprimer.h"
+#include "printing/engine/PrintJob.h"
 
 namespace printing {
 
@@ -31,13 +29,6 @@ const FormatsMontant *formatsDe(const QString &kind)
     if (kind == QLatin1String("BM"))
         return &FormatsMontants.BM;
     return nullptr;
-}
-
-// Measures in the font the column's cells will be laid out in.
-double largeurTexte(const QString &texte)
-{
-    const platform::PrintDocument &doc = ControleImpression ? *ControleImpression : frmImprimer::instance()->document;
-    return doc.textWidth(texte);
 }
 
 } // namespace
@@ -72,8 +63,11 @@ QString FormaterMontant(const framework::Montant &montant, const QString &format
     return texte;
 }
 
-void FormaterMontantColonne(const framework::Montant &montant, int colonne, bool detail, const QString &kind)
+void FormaterMontantColonne(PrintJob &job, const framework::Montant &montant, int colonne, bool detail,
+                            const QString &kind)
 {
+    // Measured in the font the column's cells will be laid out in.
+    auto largeurTexte = [&job](const QString &texte) { return job.document.textWidth(texte); };
     // The column number comes from the caller's layout: a wrong one is said,
     // never written past the table's columns.
     if (colonne < 1 || colonne > MaxColonnesTableau) {
@@ -82,10 +76,10 @@ void FormaterMontantColonne(const framework::Montant &montant, int colonne, bool
             QString(), platform::MsgCritical);
         return;
     }
-    ColonneTableau &col = ColonnesTableau.Colonnes[colonne];
+    ColonneTableau &col = job.ColonnesTableau.Colonnes[colonne];
     const FormatsMontant *formats = formatsDe(kind);
     QString format = formats ? (detail ? formats->Detail : formats->Totaux) : QString();
-    const double m = MargeCelluleTableau;
+    const double m = job.MargeCelluleTableau;
     const double w = col.Largeur;
     QString texte = FormaterMontant(montant, format);
     if (w < 2 * m || largeurTexte(texte) + m <= w) {

@@ -3,8 +3,8 @@
 // the routine that puts an amount into a table column so that it always fits
 // the column (fewer decimals with a "+", or a run of "#").
 //
-// Callers: documents that print amounts in tables (ColonnesTableau of
-// PrintTables.h). Widths are measured in the print document's current font.
+// Callers: documents that print amounts in tables (the job's ColonnesTableau,
+// PrintTables.h). Widths are measured in the job's document's current font.
 #pragma once
 
 #include "framework/Montant.h"
@@ -12,6 +12,8 @@
 #include <QString>
 
 namespace printing {
+
+class PrintJob;
 
 // Formats as "#,#0" or "#,#0." followed by as many zeros as decimals.
 struct FormatsMontant {
@@ -40,7 +42,8 @@ QString FormaterMontant(const framework::Montant &montant, const QString &format
 // amount has a fractional part; otherwise the widest run of "#" that fits
 // takes its place. A column outside 1 to MaxColonnesTableau is said and
 // nothing is written.
-void FormaterMontantColonne(const framework::Montant &montant, int colonne, bool detail, const QString &kind);
+void FormaterMontantColonne(PrintJob &job, const framework::Montant &montant, int colonne, bool detail,
+                            const QString &kind);
 
 // Back to the state before ChargerFormatsMontants (tests).
 void resetAmountFormats();

@@ -4,7 +4,7 @@
 #include "printing/engine/Barcode.h"
 
 #include "framework/forms/MessageBox.h"
-#include "printing/engine/PrintEngine.h"
+#include "printing/engine/PrintJob.h"
 
 #include <zint.h>
 
@@ -102,10 +102,10 @@ struct LibererSymbole {
 
 } // namespace
 
-void ImprimerCodeBarre(const QString &data, int symbology, float x, float y, float &hauteur)
+void ImprimerCodeBarre(PrintJob &job, const QString &data, int symbology, float x, float y, float &hauteur)
 {
     hauteur = 0;
-    if (!ControleImpression) {
+    if (!job.document.isComposing()) {
         refus(ZINT_ERROR_INVALID_OPTION, symbology, data, QStringLiteral("no document is being composed"));
         return;
     }
@@ -148,7 +148,7 @@ void ImprimerCodeBarre(const QString &data, int symbology, float x, float y, flo
     }
     // Vector units to twips: the symbol is `width` modules wide.
     const double echelle = LargeurModule * symbole->width / symbole->vector->width;
-    platform::PrintDocument &doc = *ControleImpression;
+    platform::PrintDocument &doc = job.document;
     const int pen = doc.penStyle();
     const int brush = doc.brushStyle();
     const qint32 couleur = doc.brushColor();

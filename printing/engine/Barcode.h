@@ -22,13 +22,15 @@
 //   16 GS1-128 (application identifiers in brackets)
 // Any other number encodes nothing.
 //
-// Callers: documents of the suite's other programs, during a job
-// (ControleImpression set).
+// Callers: documents of the suite's other programs, while a job composes
+// its document.
 #pragma once
 
 #include <QString>
 
 namespace printing {
+
+class PrintJob;
 
 // Draws the barcode of `data` with its top left corner at (x, y) in twips,
 // bars 0.75 cm high, no human-readable text, and gives the height drawn in
@@ -37,7 +39,7 @@ namespace printing {
 // symbology, the data (a long one by its first 40 characters, "..." and its
 // length) and the reason; an encoder that cannot be created is said once per
 // run.
-void ImprimerCodeBarre(const QString &data, int symbology, float x, float y, float &hauteur);
+void ImprimerCodeBarre(PrintJob &job, const QString &data, int symbology, float x, float y, float &hauteur);
 
 // The run starts again: the refusal will be said again (tests).
 void resetBarcode();

@@ -3,25 +3,20 @@
 #include "printing/engine/Paragraphs.h"
 
 #include "platform/os/PendingEvents.h"
-#include "printing/engine/PrintEngine.h"
+#include "printing/engine/PrintJob.h"
 
 namespace printing {
 
-void EcrireParagraphe(const QString &texte)
+void EcrireParagraphe(PrintJob &job, const QString &texte)
 {
-    Q_ASSERT(ControleImpression);
-    if (ControleImpression)
-        ControleImpression->paragraph(texte);
+    job.document.paragraph(texte);
 }
 
-void EcrireParagrapheControle(const QString &texte, bool garder)
+void EcrireParagrapheControle(PrintJob &job, const QString &texte, bool garder)
 {
     Q_UNUSED(garder);
-    Q_ASSERT(ControleImpression);
-    if (!ControleImpression)
-        return;
     platform::processPendingEvents();
-    platform::PrintDocument &doc = *ControleImpression;
+    platform::PrintDocument &doc = job.document;
     const double corps = doc.pageHeight() - doc.marginBottom();
     if (doc.currentY() + doc.paragraphHeight(texte) > corps)
         doc.paragraph(QString(QChar(12)));
@@ -29,11 +24,11 @@ void EcrireParagrapheControle(const QString &texte, bool garder)
     platform::processPendingEvents();
 }
 
-void AppelDocumentSuivant()
+void AppelDocumentSuivant(PrintJob &job)
 {
     platform::processPendingEvents();
-    if (ControleImpression)
-        ControleImpression->killDoc();
+    if (job.document.isComposing())
+        job.document.killDoc();
 }
 
 } // namespace printing

@@ -1,24 +1,24 @@
-// The print engine's job: page set-up from the settings, composition helpers,
-// page numbers and the end of the job with its PDF files, preview or
-// printing.
+// The print engine's job: page set-up from the settings, composition helpers
+// and the end of the job with its PDF files, preview or printing.
 #include "printing/engine/PrintEngine.h"
 
 #include "datalayer/startup/Folders.h"
 #include "datalayer/startup/SettingsFlags.h"
 #include "datalayer/startup/Startup.h"
-#include "framework/forms/BusyCursor.h"
-#include "framework/data/DataLayerLink.h"
 #include "framework/Files.h"
-#include "framework/forms/MessageBox.h"
 #include "framework/SettingsFile.h"
 #include "framework/StartupState.h"
 #include "framework/Translation.h"
+#include "framework/data/DataLayerLink.h"
+#include "framework/forms/BusyCursor.h"
+#include "framework/forms/MessageBox.h"
 #include "platform/os/FileNames.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramEnd.h"
+#include "printing/engine/JobView.h"
+#include "printing/engine/PageFurniture.h"
 #include "printing/engine/PrintTables.h"
-#include "printing/engine/ReportTemplates.h"
-#include "printing/frmImprimer.h"
+#include "printing/engine/RunSettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -28,43 +28,8 @@
 
 namespace printing {
 
-QString NomDocument;
-bool ModeApercu = false;
-bool MargesParametrees = false;
-MargesCm MargesDocument;
-QStringList CellulesBandeau;
-int NbCellulesBandeau = 0;
-QString NomArchivePDF;
-QString NomLotArchive;
-QString NomProjetArchive;
-QString CheminPDFForce;
-bool ArchivePDFActive = false;
-QString ImprimanteDocument;
-int CopiesDocument = 1;
-bool CopiesMultiples = true;
-bool OrientationPortrait = false;
-bool OrientationPaysage = false;
-bool ModeRapport = false;
-float TaillePoliceEntete = 9;
-QString ImprimantePrecedente;
-bool NouvellePageCommencee = false;
-int MargeCelluleTableau = 0;
-QString FichierProfilImprimante;
-
-MargesCm ReglagesMarges;
-QString PoliceDocument;
-int ModeZoomPrefere = 0;
-QString NomSociete;
-TextesImpressionRun TextesImpression;
-
-platform::PrintDocument *ControleImpression = nullptr;
-platform::DrawingSurface *ControleDessin = nullptr;
-bool ModeDessinFichier = false;
-
 namespace {
 
-bool reglagesLus = false;
-bool textesLus = false;
 bool orientationsLues = false;
 QString nomPortrait, nomPaysage;
 
@@ -78,17 +43,12 @@ QString traduire(const char *cle)
     return framework::trd_Traduire(QString::fromUtf8(cle));
 }
 
-float flagCm(const char *nom)
-{
-    return float(framework::sys_FlagGet(QLatin1String(nom)).toDouble());
-}
-
 // Writes the document to a PDF file; a file that cannot be written is said
 // (false).
-bool ecrirePdf(const platform::PrintDocument &doc, const QString &chemin)
+bool ecrirePdf(const PrintJob &job, const QString &chemin)
 {
     QString erreur;
-    if (platform::writePdf(doc, chemin, ProprietesPDF(doc, true), &erreur))
+    if (platform::writePdf(job.document, chemin, ProprietesPDF(job, true), &erreur))
         return true;
     framework::frm_Message(chemin + QStringLiteral(" : ") + erreur, QString(), platform::MsgCritical);
     return false;
@@ -119,10 +79,11 @@ constexpr double BordureMinimale = 567.0 / 2;
 
 // The room below the footer: at least 5 mm, and when the job will print,
 // the unprintable border of the printer it goes to.
-double bordureImprimable(const platform::PrintDocument &doc)
+double bordureImprimable(const PrintJob &job)
 {
+    const platform::PrintDocument &doc = job.document;
     double bordure = BordureMinimale;
-    if (CheminPDFForce.isEmpty() && !platform::printerNames().isEmpty()) {
+    if (job.CheminPDFForce.isEmpty() && !platform::printerNames().isEmpty()) {
         const QString imprimante = doc.device().isEmpty() ? imprimanteParDefaut(false) : doc.device();
         if (!imprimante.isEmpty()) {
             const QSizeF papier(qMin(doc.pageWidth(), doc.pageHeight()), qMax(doc.pageWidth(), doc.pageHeight()));
@@ -135,18 +96,19 @@ double bordureImprimable(const platform::PrintDocument &doc)
 // The archive copy's path: below the PDF folder, in the project's folder
 // (or else the lot's) when named; lot and project names make one folder name
 // each, whatever they hold.
-QString cheminArchive()
+QString cheminArchive(const PrintJob &job)
 {
     QString dossier = datalayer::CheminPDF;
-    if (!NomLotArchive.isEmpty()) {
-        dossier = datalayer::CheminPDF + QStringLiteral("Lots/") + platform::safeComponent(NomLotArchive) + '/';
+    if (!job.NomLotArchive.isEmpty()) {
+        dossier = datalayer::CheminPDF + QStringLiteral("Lots/") + platform::safeComponent(job.NomLotArchive) + '/';
         framework::vs_DossierExiste(dossier, true);
     }
-    if (!NomProjetArchive.isEmpty()) {
-        dossier = datalayer::CheminPDF + QStringLiteral("Dossiers/") + platform::safeComponent(NomProjetArchive) + '/';
+    if (!job.NomProjetArchive.isEmpty()) {
+        dossier =
+            datalayer::CheminPDF + QStringLiteral("Dossiers/") + platform::safeComponent(job.NomProjetArchive) + '/';
         framework::vs_DossierExiste(dossier, true);
     }
-    return dossier + platform::safeComponent(NomArchivePDF) + QStringLiteral(".PDF");
+    return dossier + platform::safeComponent(job.NomArchivePDF) + QStringLiteral(".PDF");
 }
 
 void attendre(int millisecondes)
@@ -158,108 +120,91 @@ void attendre(int millisecondes)
 
 } // namespace
 
-void AvantDebutDocument() {}
+void AvantDebutDocument(PrintJob &) {}
 
-void ApresFinDocument() {}
+void ApresFinDocument(PrintJob &) {}
 
-void DebuterDocument()
+void DebuterDocument(PrintJob &job)
 {
-    ModeRapport = false;
-    if (!reglagesLus) {
-        reglagesLus = true;
-        ReglagesMarges.MargeGauche = flagCm("E_Imp_Glo_Ma_Gauche");
-        ReglagesMarges.MargeDroite = flagCm("E_Imp_Glo_Ma_Droite");
-        ReglagesMarges.MargeHaut = flagCm("E_Imp_Glo_Ma_Haut");
-        ReglagesMarges.MargeBas = flagCm("E_Imp_Glo_Ma_Bas");
-        PoliceDocument = framework::sys_FlagGet(QStringLiteral("E_Imp_Glo_FontName")).toString();
-        ModeZoomPrefere = int(framework::sys_FlagGet(QStringLiteral("S_Imp_Glo_AffichageParPreference")).toDouble());
-        NomSociete = framework::sys_FlagGet(QStringLiteral("E_Divers_NomSociete")).toString();
-    }
+    job.ModeRapport = false;
+    LireReglagesRun();
     evenementsEnAttente();
-    AvantDebutDocument();
-    ViderColonnes();
-    PreparerPage();
-    frmImprimer::instance()->activerOutils(false);
+    AvantDebutDocument(job);
+    ViderColonnes(job);
+    PreparerPage(job);
+    if (JobView *vue = job.vue())
+        vue->activerOutils(false);
     evenementsEnAttente();
-    ControleImpression = &frmImprimer::instance()->document;
-    ControleImpression->startDoc();
-    TableauColonnes &t = ColonnesTableau;
+    platform::PrintDocument &doc = job.document;
+    doc.startDoc();
+    TableauColonnes &t = job.ColonnesTableau;
     t.FormatPret = false;
     t.Format.clear();
     t.Entete.clear();
     t.Corps.clear();
-    MargeCelluleTableau = qRound(ControleImpression->tableCellAllowance());
+    job.MargeCelluleTableau = qRound(doc.tableCellAllowance());
     t.CorpsGras = false;
     t.TrameCorps = platform::ColorWhite;
     t.EnteteGras = false;
     t.TrameEntete = platform::ColorWhite;
 }
 
-void PreparerPage()
+void PreparerPage(PrintJob &job)
 {
-    if (!textesLus) {
-        textesLus = true;
-        TextesImpression.Annuler = traduire("Annuler");
-        TextesImpression.PageImpression = traduire("Impression de la page %d de");
-        TextesImpression.Imprimante = traduire("sur l'imprimante %s (sur %s)");
-        TextesImpression.EnCours = traduire("Impression en cours ...");
-        TextesImpression.Page = traduire("Page");
-        TextesImpression.PageDe = traduire("PageDe");
-        TextesImpression.MenuZoom = QStringList{traduire("PageEntiere"), traduire("LargeurPage"), traduire("DeuxPages"),
-                                                traduire("PlusieursPages")};
-    }
+    LireTextesRun();
     evenementsEnAttente();
-    frmImprimer *fenetre = frmImprimer::instance();
-    fenetre->show();
-    fenetre->vspImpression->show();
-    platform::PrintDocument &doc = fenetre->document;
-    ControleImpression = &doc;
+    platform::PrintDocument &doc = job.document;
+    BrancherEvenementsPage(job);
+    // A job that ends in a PDF file is never shown: it needs no window.
+    if (job.CheminPDFForce.isEmpty())
+        job.montrer();
     evenementsEnAttente();
 
-    ImprimantePrecedente = doc.device();
-    if (!ImprimanteDocument.isEmpty() && !doc.setDevice(ImprimanteDocument)) {
-        framework::frm_Message(traduire("Imprimante # indisponible!"), ImprimanteDocument, platform::MsgInformation);
+    job.ImprimantePrecedente = doc.device();
+    if (!job.ImprimanteDocument.isEmpty() && !doc.setDevice(job.ImprimanteDocument)) {
+        framework::frm_Message(traduire("Imprimante # indisponible!"), job.ImprimanteDocument,
+                               platform::MsgInformation);
         doc.setDevice(QString());
     }
     doc.setProgressTexts({TextesImpression.EnCours, TextesImpression.Annuler, TextesImpression.PageImpression,
                           TextesImpression.Imprimante});
     doc.setZoomMenu(TextesImpression.MenuZoom);
     evenementsEnAttente();
-    doc.setDocName(NomDocument.isEmpty() ? traduire("(Inconnu)") : NomDocument);
+    doc.setDocName(job.NomDocument.isEmpty() ? traduire("(Inconnu)") : job.NomDocument);
     doc.setShowProgress(true);
     evenementsEnAttente();
-    if (CopiesDocument == 0)
-        CopiesDocument = 1;
-    doc.setCopies(CopiesDocument);
+    if (job.CopiesDocument == 0)
+        job.CopiesDocument = 1;
+    doc.setCopies(job.CopiesDocument);
     doc.setZoom(75);
 
-    if (OrientationPaysage || OrientationPortrait) {
-        if (OrientationPaysage)
+    if (job.OrientationPaysage || job.OrientationPortrait) {
+        if (job.OrientationPaysage)
             doc.setOrientation(2);
-        if (OrientationPortrait)
+        if (job.OrientationPortrait)
             doc.setOrientation(1);
     } else {
-        OrientationPaysage = doc.orientation() == 2;
-        OrientationPortrait = !OrientationPaysage;
+        job.OrientationPaysage = doc.orientation() == 2;
+        job.OrientationPortrait = !job.OrientationPaysage;
     }
 
-    if (ModeRapport) {
+    if (job.ModeRapport) {
         doc.setMarginBottom(0);
         doc.setMarginTop(0);
         doc.setMarginLeft(0);
         doc.setMarginRight(0);
     } else {
-        if (MargesParametrees)
-            MargesDocument = ReglagesMarges;
-        doc.setMarginBottom(567.0f * MargesDocument.MargeBas);
-        doc.setMarginTop(567.0f * MargesDocument.MargeHaut);
-        doc.setMarginLeft(567.0f * MargesDocument.MargeGauche);
-        doc.setMarginRight(567.0f * MargesDocument.MargeDroite);
+        if (job.MargesParametrees)
+            job.MargesDocument = ReglagesMarges;
+        doc.setMarginBottom(567.0f * job.MargesDocument.MargeBas);
+        doc.setMarginTop(567.0f * job.MargesDocument.MargeHaut);
+        doc.setMarginLeft(567.0f * job.MargesDocument.MargeGauche);
+        doc.setMarginRight(567.0f * job.MargesDocument.MargeDroite);
     }
 
     doc.setHeaderFontName(PoliceDocument);
     doc.setHeaderFontSize(9);
-    if (ModeRapport) {
+    if (job.ModeRapport) {
         doc.setHeader({});
         doc.setFooter({});
         doc.setPageBorder(0);
@@ -276,7 +221,7 @@ void PreparerPage()
                 break;
             }
         }
-        TaillePoliceEntete = taille;
+        job.TaillePoliceEntete = taille;
         doc.setHeader({QString(), NomSociete, doc.docName()});
         const QDateTime maintenant = QDateTime::currentDateTime();
         doc.setFooter({maintenant.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
@@ -286,7 +231,7 @@ void PreparerPage()
         // The footer stands in the bottom margin: a margin too small for it
         // and the sheet's unprintable border grows, so that no footer line
         // falls off the sheet (the page numbers follow the margin).
-        const double basMinimal = std::ceil(bordureImprimable(doc) + doc.footerExtent());
+        const double basMinimal = std::ceil(bordureImprimable(job) + doc.footerExtent());
         if (doc.marginBottom() < basMinimal)
             doc.setMarginBottom(basMinimal);
         doc.setPageBorder(3);
@@ -301,80 +246,79 @@ void PreparerPage()
     doc.setFontItalic(false);
     doc.setFontUnderline(false);
     evenementsEnAttente();
-    ControleImpression = nullptr;
 }
 
-QString FichierPDFForce()
+QString FichierPDFForce(const PrintJob &job)
 {
-    return QString(CheminPDFForce).remove(QLatin1Char('*'));
+    return QString(job.CheminPDFForce).remove(QLatin1Char('*'));
 }
 
-platform::PdfProperties ProprietesPDF(const platform::PrintDocument &doc, bool avecSujet)
+platform::PdfProperties ProprietesPDF(const PrintJob &job, bool avecSujet)
 {
     platform::PdfProperties p;
     p.creator = framework::TitreApplication;
     p.author = NomSociete;
-    p.title = doc.docName();
+    p.title = job.document.docName();
     if (avecSujet)
-        p.subject = NomLotArchive + NomProjetArchive;
-    for (int i = 0; i < NbCellulesBandeau; ++i) {
+        p.subject = job.NomLotArchive + job.NomProjetArchive;
+    for (int i = 0; i < job.NbCellulesBandeau; ++i) {
         if (!p.keywords.isEmpty())
             p.keywords += QStringLiteral("; ");
-        p.keywords += CellulesBandeau.value(i);
+        p.keywords += job.CellulesBandeau.value(i);
     }
     return p;
 }
 
-bool TerminerDocument()
+bool TerminerDocument(PrintJob &job)
 {
     bool reussi = true;
-    frmImprimer *fenetre = frmImprimer::instance();
-    platform::PrintDocument &doc = fenetre->document;
-    ControleImpression = &doc;
+    platform::PrintDocument &doc = job.document;
     evenementsEnAttente();
-    if (!ModeRapport)
+    if (!job.ModeRapport)
         doc.endDoc(); // its end event numbers the pages
 
-    if (!datalayer::CheminPDF.isEmpty() && !NomArchivePDF.isEmpty())
-        reussi = ecrirePdf(doc, cheminArchive()) && reussi;
-    const bool pdfForce = !CheminPDFForce.isEmpty();
-    if (pdfForce) {
-        reussi = ecrirePdf(doc, FichierPDFForce()) && reussi;
-        fenetre->hide();
-    }
+    if (!datalayer::CheminPDF.isEmpty() && !job.NomArchivePDF.isEmpty())
+        reussi = ecrirePdf(job, cheminArchive(job)) && reussi;
+    const bool pdfForce = !job.CheminPDFForce.isEmpty();
+    if (pdfForce)
+        reussi = ecrirePdf(job, FichierPDFForce(job)) && reussi;
 
     doc.setPreviewPage(1);
     doc.setZoom(75);
-    doc.setZoomMode(ModeApercu ? ModeZoomPrefere : 3);
-    AfficherNumeroPage();
+    doc.setZoomMode(job.ModeApercu ? ModeZoomPrefere : 3);
+    AfficherNumeroPage(job);
 
-    NomDocument.clear();
-    MargesParametrees = false;
-    MargesDocument = MargesCm{};
-    NomArchivePDF.clear();
-    NomLotArchive.clear();
-    NomProjetArchive.clear();
-    CheminPDFForce.clear();
-    CopiesDocument = 1;
-    CopiesMultiples = true;
-    OrientationPortrait = false;
-    OrientationPaysage = false;
+    job.NomDocument.clear();
+    job.MargesParametrees = false;
+    job.MargesDocument = MargesCm{};
+    job.NomArchivePDF.clear();
+    job.NomLotArchive.clear();
+    job.NomProjetArchive.clear();
+    job.CheminPDFForce.clear();
+    job.CopiesDocument = 1;
+    job.CopiesMultiples = true;
+    job.OrientationPortrait = false;
+    job.OrientationPaysage = false;
     // A later report names its own source: none is inherited from this job.
-    NomRapport.clear();
-    SourceRapport.clear();
+    job.NomRapport.clear();
+    job.SourceRapport.clear();
 
-    fenetre->activerOutils(true);
+    if (JobView *vue = job.vue())
+        vue->activerOutils(true);
     evenementsEnAttente();
-    AfficherZoom();
-    ApresFinDocument();
-    fenetre->vspImpression->unsetCursor();
+    AfficherZoom(job);
+    ApresFinDocument(job);
+    if (JobView *vue = job.vue())
+        vue->documentTermine();
     framework::frm_SablierReset();
 
     if (pdfForce) {
         // The PDF was the output: nothing is shown or printed.
-    } else if (ModeApercu) {
-        fenetre->vspImpression->refresh();
-        while (frmImprimer::isLoaded()) {
+    } else if (job.ModeApercu) {
+        if (JobView *vue = job.vue())
+            vue->rafraichir();
+        // Until the user closes the preview.
+        while (job.vue()) {
             attendre(100);
             evenementsEnAttente();
         }
@@ -388,7 +332,8 @@ bool TerminerDocument()
         if (imprimante.isEmpty()) {
             reussi = false;
         } else {
-            fenetre->vspImpression->hide();
+            if (JobView *vue = job.vue())
+                vue->masquerApercu(true);
             doc.setDevice(imprimante);
             // Printed only once the print system took the job: a queue that
             // refuses jobs or a job the server did not create is a failure.
@@ -404,37 +349,37 @@ bool TerminerDocument()
                                            platform::MsgExclamation);
                 reussi = false;
             }
-            fenetre->vspImpression->show();
-            doc.setDevice(ImprimantePrecedente);
+            if (JobView *vue = job.vue())
+                vue->masquerApercu(false);
+            doc.setDevice(job.ImprimantePrecedente);
         }
-        frmImprimer::unload();
+        job.fermerVue();
     }
 
     evenementsEnAttente();
-    CellulesBandeau.clear();
-    NbCellulesBandeau = 0;
-    ViderColonnes();
-    frmImprimer::unload();
-    ControleImpression = nullptr;
+    job.CellulesBandeau.clear();
+    job.NbCellulesBandeau = 0;
+    ViderColonnes(job);
+    job.fermerVue();
     return reussi;
 }
 
-void NouvellePage()
+void NouvellePage(PrintJob &job)
 {
     evenementsEnAttente();
-    ControleImpression->newPage();
-    evenementsEnAttente();
-}
-
-void SautLigne()
-{
-    ControleImpression->paragraph(QStringLiteral(" "));
+    job.document.newPage();
     evenementsEnAttente();
 }
 
-void EcrireTexteCadre(const QString &texte, int largeur, int hauteur, bool cadre)
+void SautLigne(PrintJob &job)
 {
-    platform::PrintDocument &doc = *ControleImpression;
+    job.document.paragraph(QStringLiteral(" "));
+    evenementsEnAttente();
+}
+
+void EcrireTexteCadre(PrintJob &job, const QString &texte, int largeur, int hauteur, bool cadre)
+{
+    platform::PrintDocument &doc = job.document;
     // A box as high as its text (a remark of any length) goes on over the
     // following pages rather than run past the page body.
     if (hauteur <= 0)
@@ -443,9 +388,9 @@ void EcrireTexteCadre(const QString &texte, int largeur, int hauteur, bool cadre
         doc.textBox(texte, doc.currentX(), doc.currentY(), largeur, hauteur, true, cadre);
 }
 
-int LignesRestantes(int titre, int corps, int pied)
+int LignesRestantes(PrintJob &job, int titre, int corps, int pied)
 {
-    platform::PrintDocument &doc = *ControleImpression;
+    platform::PrintDocument &doc = job.document;
     const double taille = std::round(doc.fontSize());
     const double libre = std::round(doc.pageHeight() - doc.marginBottom() - doc.currentY());
     auto hauteurLigne = [&doc](int points) {
@@ -459,28 +404,8 @@ int LignesRestantes(int titre, int corps, int pied)
     return int(std::trunc((libre - hTitre - hPied) / hCorps));
 }
 
-void NumeroterPages()
-{
-    platform::PrintDocument &doc = *ControleImpression;
-    const int n = doc.pageCount();
-    const double b = doc.marginBottom();
-    const double y = std::round(doc.pageHeight() - b + 200);
-    doc.setMarginBottom(-1);
-    for (int p = 1; p <= n; ++p) {
-        doc.startOverlay(p);
-        doc.setFontSize(9);
-        doc.setFontBold(true);
-        doc.setTextAlign(1);
-        doc.setCurrentY(y);
-        doc.paragraph(TextesImpression.Page + QLatin1Char(' ') + QString::number(p) + QLatin1Char(' ') +
-                      TextesImpression.PageDe + QLatin1Char(' ') + QString::number(n));
-        doc.endOverlay();
-    }
-    doc.setTextAlign(0);
-    doc.setMarginBottom(b);
-}
-
-void LireReglagesDocument(const QString &code, QString &imprimante, int &copies, int &orientation, bool &archive)
+void LireReglagesDocument(PrintJob &job, const QString &code, QString &imprimante, int &copies, int &orientation,
+                          bool &archive)
 {
     imprimante.clear();
     copies = 0;
@@ -497,7 +422,7 @@ void LireReglagesDocument(const QString &code, QString &imprimante, int &copies,
                                 .toDouble()),
                         255);
         if (copies > 1)
-            CopiesMultiples = true;
+            job.CopiesMultiples = true;
         orientation = qBound(0,
                              int(datalayer::z_IniRead(framework::IniNumber, code, QStringLiteral("Orientation"),
                                                       QStringLiteral("0"), FichierProfilImprimante)
@@ -508,38 +433,31 @@ void LireReglagesDocument(const QString &code, QString &imprimante, int &copies,
                   .toBool();
 }
 
-void DebuterDessinVS()
+void DebuterDessinVS(PrintJob &job)
 {
     evenementsEnAttente();
-    ModeDessinFichier = true;
-    ControleDessin = &frmImprimer::instance()->VSDrawing;
-    ControleDessin->clear();
+    job.ModeDessinFichier = true;
+    job.dessin.clear();
 }
 
-void TerminerDessinVS()
+void TerminerDessinVS(PrintJob &job)
 {
-    if (ControleDessin)
-        ControleDessin->clear();
-    ControleDessin = nullptr;
-    ModeDessinFichier = false;
+    job.dessin.clear();
+    job.ModeDessinFichier = false;
 }
 
-void AfficherZoom()
+void AfficherZoom(PrintJob &job)
 {
-    if (!frmImprimer::isLoaded())
-        return;
-    frmImprimer *fenetre = frmImprimer::instance();
-    fenetre->afficherZoom(QString::number(int(fenetre->document.zoom())) + QStringLiteral(" %"));
+    if (JobView *vue = job.vue())
+        vue->afficherZoom(QString::number(int(job.document.zoom())) + QStringLiteral(" %"));
 }
 
-void AfficherNumeroPage()
+void AfficherNumeroPage(PrintJob &job)
 {
-    if (!frmImprimer::isLoaded())
-        return;
-    frmImprimer *fenetre = frmImprimer::instance();
-    fenetre->afficherPage(QStringLiteral("%1/%2")
-                              .arg(fenetre->document.previewPage())
-                              .arg(static_cast<const platform::PrintDocument &>(fenetre->document).pageCount()));
+    if (JobView *vue = job.vue())
+        vue->afficherPage(QStringLiteral("%1/%2")
+                              .arg(job.document.previewPage())
+                              .arg(static_cast<const platform::PrintDocument &>(job.document).pageCount()));
 }
 
 QString NomOrientation(int code)
@@ -554,41 +472,10 @@ QString NomOrientation(int code)
 
 void resetPrintEngine()
 {
-    frmImprimer::unload();
-    NomDocument.clear();
-    ModeApercu = false;
-    MargesParametrees = false;
-    MargesDocument = MargesCm{};
-    CellulesBandeau.clear();
-    NbCellulesBandeau = 0;
-    NomArchivePDF.clear();
-    NomLotArchive.clear();
-    NomProjetArchive.clear();
-    CheminPDFForce.clear();
-    ArchivePDFActive = false;
-    ImprimanteDocument.clear();
-    CopiesDocument = 1;
-    CopiesMultiples = true;
-    OrientationPortrait = false;
-    OrientationPaysage = false;
-    ModeRapport = false;
-    TaillePoliceEntete = 9;
-    ImprimantePrecedente.clear();
-    NouvellePageCommencee = false;
-    MargeCelluleTableau = 0;
-    FichierProfilImprimante.clear();
-    ReglagesMarges = MargesCm{};
-    PoliceDocument.clear();
-    ModeZoomPrefere = 0;
-    NomSociete.clear();
-    TextesImpression = TextesImpressionRun{};
-    ControleImpression = nullptr;
-    ControleDessin = nullptr;
-    ModeDessinFichier = false;
-    reglagesLus = textesLus = orientationsLues = false;
+    resetRunSettings();
+    orientationsLues = false;
     nomPortrait.clear();
     nomPaysage.clear();
-    resetPrintTables();
 }
 
 } // namespace printing

@@ -2,13 +2,11 @@
 // row shades reset after every row, and the cell styles.
 #include "printing/engine/PrintTables.h"
 
-#include "printing/engine/PrintEngine.h"
+#include "printing/engine/PrintJob.h"
 
 #include "platform/os/PendingEvents.h"
 
 namespace printing {
-
-TableauColonnes ColonnesTableau;
 
 namespace {
 
@@ -30,35 +28,37 @@ QString alignmentCodes(const ColonneTableau &c)
 
 } // namespace
 
-void ViderColonnes()
+void ViderColonnes(PrintJob &job)
 {
-    for (ColonneTableau &c : ColonnesTableau.Colonnes)
+    TableauColonnes &t = job.ColonnesTableau;
+    for (ColonneTableau &c : t.Colonnes)
         c = ColonneTableau{};
-    ColonnesTableau.Format.clear();
-    ColonnesTableau.Entete.clear();
-    ColonnesTableau.Corps.clear();
-    ColonnesTableau.FormatPret = false;
+    t.Format.clear();
+    t.Entete.clear();
+    t.Corps.clear();
+    t.FormatPret = false;
 }
 
-void DebuterTableau()
+void DebuterTableau(PrintJob &job)
 {
+    TableauColonnes &t = job.ColonnesTableau;
     // Each table builds its own format and header row at its first row, even
     // when the section before left its table open with a format of its own;
     // and its cells start empty, so that a cell a layout does not fill never
     // shows the last text of that table (a layout declared before this call
     // keeps its columns: only their texts go).
-    for (ColonneTableau &c : ColonnesTableau.Colonnes)
+    for (ColonneTableau &c : t.Colonnes)
         c.Texte.clear();
-    ColonnesTableau.Format.clear();
-    ColonnesTableau.Entete.clear();
-    ColonnesTableau.Corps.clear();
-    ColonnesTableau.FormatPret = false;
-    ControleImpression->startTable();
+    t.Format.clear();
+    t.Entete.clear();
+    t.Corps.clear();
+    t.FormatPret = false;
+    job.document.startTable();
 }
 
-void AjouterLigneTableau()
+void AjouterLigneTableau(PrintJob &job)
 {
-    TableauColonnes &t = ColonnesTableau;
+    TableauColonnes &t = job.ColonnesTableau;
     const int n = qBound(0, t.NbColonnes, MaxColonnesTableau);
     // The window keeps answering while rows are added.
     platform::processPendingEventsThrottled();
@@ -84,25 +84,26 @@ void AjouterLigneTableau()
     // Only the first row of a table with a header row starts the table; every
     // other row continues it.
     const bool suite = !(premiereLigne && !t.Entete.isEmpty());
-    ControleImpression->addTable(t.Format, t.Entete, t.Corps, t.TrameEntete, t.TrameCorps, suite);
+    job.document.addTable(t.Format, t.Entete, t.Corps, t.TrameEntete, t.TrameCorps, suite);
     t.TrameCorps = 0xFFFFFF;
     t.TrameEntete = 0xFFFFFF;
 }
 
-void TerminerTableau()
+void TerminerTableau(PrintJob &job)
 {
-    ControleImpression->endTable();
-    ViderColonnes();
+    job.document.endTable();
+    ViderColonnes(job);
 }
 
-void TronquerEntetesColonnes()
+void TronquerEntetesColonnes(PrintJob &job)
 {
-    platform::PrintDocument &doc = *ControleImpression;
+    TableauColonnes &t = job.ColonnesTableau;
+    platform::PrintDocument &doc = job.document;
     const bool gras = doc.fontBold();
-    if (ColonnesTableau.EnteteGras)
+    if (t.EnteteGras)
         doc.setFontBold(true);
-    for (int i = 1; i <= qBound(0, ColonnesTableau.NbColonnes, MaxColonnesTableau); ++i) {
-        ColonneTableau &c = ColonnesTableau.Colonnes[i];
+    for (int i = 1; i <= qBound(0, t.NbColonnes, MaxColonnesTableau); ++i) {
+        ColonneTableau &c = t.Colonnes[i];
         const int place = c.Largeur - 140;
         if (c.Caption.isEmpty() || doc.textWidth(c.Caption) <= place)
             continue;
@@ -115,22 +116,17 @@ void TronquerEntetesColonnes()
     doc.setFontBold(gras);
 }
 
-void AppliquerStyleCellule(platform::PrintDocument &doc, int ligne, int colonne)
+void AppliquerStyleCellule(const TableauColonnes &t, platform::PrintDocument &doc, int ligne, int colonne)
 {
-    const ColonneTableau &c = ColonnesTableau.Colonnes[qBound(0, colonne, MaxColonnesTableau)];
+    const ColonneTableau &c = t.Colonnes[qBound(0, colonne, MaxColonnesTableau)];
     if (ligne == 0) {
         doc.setFontUnderline(false);
-        doc.setFontBold(ColonnesTableau.EnteteGras);
+        doc.setFontBold(t.EnteteGras);
         return;
     }
-    doc.setFontBold(c.Gras || ColonnesTableau.CorpsGras);
+    doc.setFontBold(c.Gras || t.CorpsGras);
     doc.setFontUnderline(c.Souligne);
     doc.setFontItalic(c.Italique);
-}
-
-void resetPrintTables()
-{
-    ColonnesTableau = TableauColonnes{};
 }
 
 } // namespace printing

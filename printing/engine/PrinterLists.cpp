@@ -4,7 +4,6 @@
 
 #include "framework/Translation.h"
 #include "printing/engine/PrintEngine.h"
-#include "printing/frmImprimer.h"
 
 #include <QComboBox>
 
@@ -35,10 +34,7 @@ QString remplir(QComboBox *combo, const QStringList &noms)
 QString ListeImprimantes(QComboBox *combo)
 {
     if (combo || !listeImprimantesFaite) {
-        // The print window is loaded only for the question; a window that a
-        // job holds stays loaded.
-        const bool chargee = frmImprimer::isLoaded();
-        QStringList noms = frmImprimer::instance()->document.devices();
+        QStringList noms = platform::printerNames();
         noms.sort();
         if (combo) {
             remplir(combo, noms);
@@ -49,8 +45,6 @@ QString ListeImprimantes(QComboBox *combo)
                 texteImprimantes += nom + QLatin1Char('|');
             listeImprimantesFaite = true;
         }
-        if (!chargee)
-            frmImprimer::unload();
     }
     return texteImprimantes;
 }
@@ -76,22 +70,22 @@ QString ListeOrientations(QComboBox *combo)
     return remplir(combo, {NomOrientation(1), NomOrientation(2)});
 }
 
-void AppliquerReglagesDocument(const QString &code)
+void AppliquerReglagesDocument(PrintJob &job, const QString &code)
 {
     QString imprimante;
     int copies = 0;
     int orientation = 0;
-    LireReglagesDocument(code, imprimante, copies, orientation, ArchivePDFActive);
+    LireReglagesDocument(job, code, imprimante, copies, orientation, job.ArchivePDFActive);
     if (!imprimante.isEmpty())
-        ImprimanteDocument = imprimante;
+        job.ImprimanteDocument = imprimante;
     if (copies != 0)
-        CopiesDocument = copies;
+        job.CopiesDocument = copies;
     if (orientation == 1) {
-        OrientationPortrait = true;
-        OrientationPaysage = false;
+        job.OrientationPortrait = true;
+        job.OrientationPaysage = false;
     } else if (orientation == 2) {
-        OrientationPortrait = false;
-        OrientationPaysage = true;
+        job.OrientationPortrait = false;
+        job.OrientationPaysage = true;
     }
 }
 

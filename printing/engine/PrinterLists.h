@@ -13,6 +13,8 @@ class QComboBox;
 
 namespace printing {
 
+class PrintJob;
+
 // The printers of the machine (the print document's device list, which asks
 // the print system), sorted. Without a combo: " |" + each name + "|", built
 // once per run. With a combo: the combo gets an empty item and each name.
@@ -31,7 +33,7 @@ QString ListeOrientations(QComboBox *combo = nullptr);
 
 // The document's printer profile (LireReglagesDocument) applied to the job:
 // ArchivePDFActive, a named printer, a number of copies, the orientation.
-void AppliquerReglagesDocument(const QString &code);
+void AppliquerReglagesDocument(PrintJob &job, const QString &code);
 
 // The usable width in centimetres of a paper code: the first figure for
 // orientation 1, the second otherwise (20 for any paper not listed).

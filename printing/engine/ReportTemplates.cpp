@@ -10,10 +10,10 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/JetDatabase.h"
 #include "platform/os/MessageSink.h"
+#include "printing/engine/JobView.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrintTables.h"
 #include "printing/engine/ReportQuery.h"
-#include "printing/frmImprimer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,9 +21,7 @@
 
 namespace printing {
 
-QString NomRapport;
 bool SansModeleDefaut = false;
-QString SourceRapport;
 int DureeMaxRapportMs = DureeMaxRapportDefautMs;
 qint64 OctetsMaxValeurRapport = OctetsMaxValeurRapportDefaut;
 qint64 OctetsMaxRapport = OctetsMaxRapportDefaut;
@@ -48,6 +46,7 @@ struct ChampRapport {
 struct Rapport {
     QString Requete;
     QList<ChampRapport> Champs;
+    int FormatPapier = 0; // the layout's paper code; 0: the document's own
 };
 
 bool vrai(const pugi::xml_attribute &a)
@@ -72,6 +71,7 @@ std::optional<Rapport> lireRapport(const pugi::xml_node &noeud, QString &problem
 {
     Rapport r;
     r.Requete = QString::fromUtf8(noeud.child_value("query")).trimmed();
+    r.FormatPapier = qMax(0, noeud.attribute("paper").as_int());
     int numero = 0;
     for (const pugi::xml_node &f : noeud.children("field")) {
         ++numero;
@@ -161,9 +161,8 @@ Recherche trouverRapport(const QString &nom)
 
 // Gives the report's fields their column slots, as many as fit the page
 // (`champs`: the field of each slot); the captions of the others.
-QStringList placerColonnes(const Rapport &r, double largeurUtile, QList<int> &champs)
+QStringList placerColonnes(TableauColonnes &t, const Rapport &r, double largeurUtile, QList<int> &champs)
 {
-    TableauColonnes &t = ColonnesTableau;
     double reste = largeurUtile;
     int sansLargeur = 0;
     for (const ChampRapport &c : r.Champs) {
@@ -192,8 +191,9 @@ QStringList placerColonnes(const Rapport &r, double largeurUtile, QList<int> &ch
 
 // The rows of the report as one table; why it is not printed, or "". The
 // time limit runs from the opening of the source to the last row laid out.
-QString imprimerLignes(platform::PrintDocument &doc, const QString &nom, const Rapport &r)
+QString imprimerLignes(PrintJob &job, const QString &nom, const Rapport &r)
 {
+    platform::PrintDocument &doc = job.document;
     BornesRequete bornes;
     bornes.lignes = MaxLignesRapport;
     bornes.octetsValeur = OctetsMaxValeurRapport;
@@ -201,13 +201,13 @@ QString imprimerLignes(platform::PrintDocument &doc, const QString &nom, const R
     bornes.dureeMs = DureeMaxRapportMs;
     bornes.echeance = QDeadlineTimer(DureeMaxRapportMs);
     platform::DbError erreur;
-    const platform::DatabasePtr db = platform::JetDatabase::openFile(SourceRapport, true, &erreur);
+    const platform::DatabasePtr db = platform::JetDatabase::openFile(job.SourceRapport, true, &erreur);
     if (!db)
         return erreur.description;
-    ViderColonnes();
+    ViderColonnes(job);
     QList<int> champs;
     const double largeurUtile = doc.pageWidth() - doc.marginLeft() - doc.marginRight();
-    const QStringList horsPage = placerColonnes(r, largeurUtile, champs);
+    const QStringList horsPage = placerColonnes(job.ColonnesTableau, r, largeurUtile, champs);
     QStringList colonnes;
     for (const int c : champs)
         colonnes << r.Champs[c].Colonne;
@@ -219,38 +219,46 @@ QString imprimerLignes(platform::PrintDocument &doc, const QString &nom, const R
                                    QStringLiteral("columns %1 do not fit the page width (%2 twips) and are left out")
                                        .arg(horsPage.join(QStringLiteral(", ")), QString::number(qRound(largeurUtile))),
                                QString(), platform::MsgExclamation);
-    TableauColonnes &t = ColonnesTableau;
+    TableauColonnes &t = job.ColonnesTableau;
     if (t.NbColonnes == 0)
         return {};
-    DebuterTableau();
+    DebuterTableau(job);
     // Each row is laid out as it is added, so that the clock is read between
     // rows; a report out of time leaves an empty document, as any refusal.
     for (QStringList &ligne : lignes) {
         for (int k = 0; k < t.NbColonnes; ++k)
             t.Colonnes[k + 1].Texte = ligne[k];
         ligne = QStringList(); // laid out below: its texts are no longer needed
-        AjouterLigneTableau();
+        AjouterLigneTableau(job);
         doc.layOutTableRows();
         if (bornes.echeance.hasExpired()) {
             doc.killDoc();
-            ViderColonnes();
+            ViderColonnes(job);
             doc.startDoc();
             return DureeRapportDepassee(bornes);
         }
     }
     // No rows: the header row still shows what the report holds.
     if (lignes.isEmpty())
-        AjouterLigneTableau();
-    TerminerTableau();
+        AjouterLigneTableau(job);
+    TerminerTableau(job);
     return {};
 }
 
 } // namespace
 
-void ImprimerRapport()
+void SurFormatPapierRapport(PrintJob &job, int formatPapier)
 {
-    const QString nom = NomRapport;
-    NomRapport.clear();
+    if (formatPapier != PapierPersonnalise)
+        return;
+    job.document.setPaperSize(PapierPersonnalise);
+    job.document.setPageSize(LargeurPapierPersonnalise, HauteurPapierPersonnalise);
+}
+
+void ImprimerRapport(PrintJob &job)
+{
+    const QString nom = job.NomRapport;
+    job.NomRapport.clear();
     if (nom.isEmpty()) {
         framework::frm_Message(QStringLiteral("Report = ''!"));
         return;
@@ -271,32 +279,30 @@ void ImprimerRapport()
                 c.Caption = framework::trd_Traduire(c.Caption);
 
     framework::frm_SablierOn();
-    ModeRapport = true;
-    AvantDebutDocument();
-    PreparerPage();
-    frmImprimer *fenetre = frmImprimer::instance();
-    platform::PrintDocument &doc = fenetre->document;
-    ControleImpression = &doc;
-    fenetre->activerOutils(false);
+    job.ModeRapport = true;
+    AvantDebutDocument(job);
+    PreparerPage(job);
+    SurFormatPapierRapport(job, rapport->FormatPapier);
+    platform::PrintDocument &doc = job.document;
+    if (JobView *vue = job.vue())
+        vue->activerOutils(false);
     doc.setMarginLeft(MargeRapport);
     doc.setMarginRight(MargeRapport);
     doc.setMarginTop(MargeRapport);
     doc.setMarginBottom(MargeRapport);
     doc.startDoc();
-    MargeCelluleTableau = qRound(doc.tableCellAllowance());
-    const QString erreur = imprimerLignes(doc, nom, *rapport);
+    job.MargeCelluleTableau = qRound(doc.tableCellAllowance());
+    const QString erreur = imprimerLignes(job, nom, *rapport);
     doc.endDoc();
     if (!erreur.isEmpty())
         framework::frm_Message(nom + QStringLiteral(" : ") + erreur, QString(), platform::MsgCritical);
     framework::frm_SablierOff();
-    TerminerDocument();
+    TerminerDocument(job);
 }
 
 void resetReportTemplates()
 {
-    NomRapport.clear();
     SansModeleDefaut = false;
-    SourceRapport.clear();
     DureeMaxRapportMs = DureeMaxRapportDefautMs;
     OctetsMaxValeurRapport = OctetsMaxValeurRapportDefaut;
     OctetsMaxRapport = OctetsMaxRapportDefaut;

@@ -3,7 +3,7 @@
 
 #include "framework/FrameworkMessages.h"
 #include "platform/db/DbErrors.h"
-#include "printing/dossier/DossierArchive.h"
+#include "printing/engine/FieldText.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrintTables.h"
 
@@ -52,9 +52,10 @@ QString TexteFormate(const QVariant &valeur, const QString &masque)
     return locale.toString(std::round(x * echelle) / echelle, 'f', decimales);
 }
 
-void PrepareColonnesTableau()
+void PrepareColonnesTableau(PrintJob &job)
 {
-    const platform::PrintDocument &doc = *ControleImpression;
+    const platform::PrintDocument &doc = job.document;
+    TableauColonnes &ColonnesTableau = job.ColonnesTableau;
     const int n = qBound(0, NbColonnesSQL, qMin(MaxColonnesTableau, int(ColonnesSQL.size()) - 1));
     ColonnesTableau.NbColonnes = n;
     int utilisee = 0;
@@ -72,10 +73,10 @@ void PrepareColonnesTableau()
             qMax(0, int(std::lround(doc.pageWidth() - doc.marginLeft() - doc.marginRight())) - utilisee);
     ColonnesTableau.EnteteGras = true;
     ColonnesTableau.CorpsGras = false;
-    TronquerEntetesColonnes();
+    TronquerEntetesColonnes(job);
 }
 
-void ImprimeTableauSQL(const platform::DatabasePtr &connexion, const QString &sql, const QString &titre)
+void ImprimeTableauSQL(PrintJob &job, const platform::DatabasePtr &connexion, const QString &sql, const QString &titre)
 {
     // Every row is read when the query opens: opening it first means a query
     // the engine refuses leaves no half-started document behind.
@@ -87,22 +88,23 @@ void ImprimeTableauSQL(const platform::DatabasePtr &connexion, const QString &sq
         framework::frm_MsgErreurExecution(e.error().number, e.error().description);
         return;
     }
-    MargeCelluleTableau = 0;
-    NomDocument = titre;
-    ModeApercu = true;
-    MargesParametrees = true;
-    DebuterDocument();
-    ControleImpression->setFontSize(TaillePoliceSQL);
-    DebuterTableau();
-    PrepareColonnesTableau();
+    job.MargeCelluleTableau = 0;
+    job.NomDocument = titre;
+    job.ModeApercu = true;
+    job.MargesParametrees = true;
+    DebuterDocument(job);
+    job.document.setFontSize(TaillePoliceSQL);
+    DebuterTableau(job);
+    PrepareColonnesTableau(job);
+    TableauColonnes &ColonnesTableau = job.ColonnesTableau;
     for (; !rs->eof(); rs->moveNext()) {
         for (int i = 1; i <= ColonnesTableau.NbColonnes; ++i)
             ColonnesTableau.Colonnes[i].Texte = TexteFormate(rs->value(ColonnesSQL[i].NomChamp), ColonnesSQL[i].Format);
-        AjouterLigneTableau();
+        AjouterLigneTableau(job);
     }
     rs->close();
-    TerminerTableau();
-    TerminerDocument();
+    TerminerTableau(job);
+    TerminerDocument(job);
 }
 
 void resetSqlTable()

@@ -12,6 +12,8 @@
 
 namespace printing {
 
+class PrintJob;
+
 struct DefColonneSQL {
     QString NomChamp;
     QString Titre;
@@ -26,11 +28,11 @@ extern int NbColonnesSQL;
 extern float TaillePoliceSQL;
 
 // Declares the table's columns from ColonnesSQL.
-void PrepareColonnesTableau();
+void PrepareColonnesTableau(PrintJob &job);
 // Prints the rows of `sql` on `connexion` as a document named `titre`; a
 // query that fails is reported through the message sink and nothing is
 // printed.
-void ImprimeTableauSQL(const platform::DatabasePtr &connexion, const QString &sql, const QString &titre);
+void ImprimeTableauSQL(PrintJob &job, const platform::DatabasePtr &connexion, const QString &sql, const QString &titre);
 // A field's text under a format mask.
 QString TexteFormate(const QVariant &valeur, const QString &masque);
 

@@ -30,14 +30,14 @@ protected:
         PrintFixture::SetUp();
         resetBarcode();
         jobState();
-        DebuterDocument();
+        DebuterDocument(job);
     }
     void TearDown() override
     {
         resetBarcode();
         PrintFixture::TearDown();
     }
-    int opsOnPage() { return int(ControleImpression->pages().value(0).ops.size()); }
+    int opsOnPage() { return int(job.document.pages().value(0).ops.size()); }
     static bool canDecode()
     {
         return !QStandardPaths::findExecutable("zbarimg").isEmpty() &&
@@ -47,11 +47,10 @@ protected:
     // on it, sorted.
     QStringList decodePage()
     {
-        ControleImpression->endDoc();
+        job.document.endDoc();
         const QString pdf = fx.dir() + "codes.pdf";
         QString error;
-        EXPECT_TRUE(platform::writePdf(*ControleImpression, pdf, ProprietesPDF(*ControleImpression, true), &error))
-            << error.toStdString();
+        EXPECT_TRUE(platform::writePdf(job.document, pdf, ProprietesPDF(job, true), &error)) << error.toStdString();
         run("pdftoppm", {"-r", "300", "-png", "-f", "1", "-l", "1", pdf, fx.dir() + "codes"});
         const QString png = QDir(fx.dir()).entryList({"codes*.png"}).value(0);
         EXPECT_FALSE(png.isEmpty());
@@ -82,7 +81,7 @@ TEST_F(Barcodes, barsDecodeBackFromTheRenderedPage)
     float y = 2000;
     for (const auto &c : codes) {
         float height = -1;
-        ImprimerCodeBarre(c.data, c.symbology, 1440, y, height);
+        ImprimerCodeBarre(job, c.data, c.symbology, 1440, y, height);
         // 0.75 cm of bars; EAN's guard bars reach a few modules lower.
         EXPECT_NEAR(height, c.symbology == 8 ? 0.75 * 567 + 5 * 0.03 * 567 : 0.75 * 567, 1) << c.symbology;
         y += height + 1500;
@@ -90,7 +89,7 @@ TEST_F(Barcodes, barsDecodeBackFromTheRenderedPage)
     EXPECT_TRUE(messages.isEmpty());
 
     // Only filled rectangles were added: vectors, no picture and no text.
-    const platform::PrintPage page = ControleImpression->pages().value(0);
+    const platform::PrintPage page = job.document.pages().value(0);
     int bars = 0;
     for (qsizetype i = before; i < page.ops.size(); ++i) {
         const auto *r = std::get_if<platform::RectOp>(&page.ops[i]);
@@ -130,7 +129,7 @@ TEST_F(Barcodes, eanAndUpcTakeOnlyTheirOwnLengths)
     for (const auto &r : refused) {
         float height = -1;
         messages.clear();
-        ImprimerCodeBarre(r.data, r.symbology, 1440, y, height);
+        ImprimerCodeBarre(job, r.data, r.symbology, 1440, y, height);
         EXPECT_EQ(height, 0) << r.data.toStdString();
         // Said every time, with what was refused.
         ASSERT_EQ(messages.size(), 1) << r.data.toStdString();
@@ -143,7 +142,7 @@ TEST_F(Barcodes, eanAndUpcTakeOnlyTheirOwnLengths)
     messages.clear();
     for (const auto &a : accepted) {
         float height = -1;
-        ImprimerCodeBarre(a.data, a.symbology, 1440, y, height);
+        ImprimerCodeBarre(job, a.data, a.symbology, 1440, y, height);
         EXPECT_GT(height, 0) << a.data.toStdString();
         y += height + 1500;
     }
@@ -157,9 +156,9 @@ TEST_F(Barcodes, refusedDataIsSaidAtEveryCall)
     const int before = opsOnPage();
     for (int i = 0; i < 2; ++i) {
         float height = -1;
-        ImprimerCodeBarre("X", 7, 1440, 2000, height); // no such symbology
+        ImprimerCodeBarre(job, "X", 7, 1440, 2000, height); // no such symbology
         EXPECT_EQ(height, 0);
-        ImprimerCodeBarre("Pièce", 0, 1440, 2000, height); // Code 39 has no accented letters
+        ImprimerCodeBarre(job, "Pièce", 0, 1440, 2000, height); // Code 39 has no accented letters
         EXPECT_EQ(height, 0);
     }
     ASSERT_EQ(messages.size(), 4);
@@ -189,7 +188,7 @@ TEST_F(Barcodes, refusedLongDataIsQuotedByItsStart)
     for (const auto &c : cases) {
         messages.clear();
         float height = -1;
-        ImprimerCodeBarre(c.data, c.symbology, 1440, 2000, height);
+        ImprimerCodeBarre(job, c.data, c.symbology, 1440, 2000, height);
         EXPECT_EQ(height, 0);
         ASSERT_EQ(messages.size(), 1);
         const QString text = messages[0].text;

@@ -5,8 +5,10 @@
 
 #include "datalayer/project/ProjectDatabases.h"
 #include "framework/data/kav_DATA.h"
-#include "printing/dossier/DossierArchive.h"
 #include "printing/RunControlParameters.h"
+#include "printing/dossier/DossierArchive.h"
+#include "printing/dossier/DossierFiche.h"
+#include "printing/dossier/SectionHelpers.h"
 
 #include <QApplication>
 
@@ -20,7 +22,6 @@ protected:
         PrintFixture::SetUp();
         flags.insert(QStringLiteral("E_Imp_Arc_idConfigDessin"), 0);
         flags.insert(QStringLiteral("S_Log_CheminPDF"), datalayer::CheminPDF);
-        printing::resetParametresDossier();
         printing::resetDossierArchive();
 
         const QString sai = fx.create(schema::Kind::Projet);
@@ -69,11 +70,11 @@ protected:
 TEST_F(LotDossier, EachProjectSheetOpensItsItemsAndItemsOutsideTheLotAreFlagged)
 {
     const QString pdf = fx.dir() + "lot.pdf";
-    printing::CheminPDFForce = pdf;
-    printing::ImprimerDossierArchive(5, 0, 0, false);
+    job.CheminPDFForce = pdf;
+    printing::ImprimerDossierArchive(job, 5, 0, 0, false);
     // The lot's last project prints nothing; the job is still open to be ended.
-    ASSERT_TRUE(printing::DocumentDebute);
-    printing::TerminerDocument();
+    ASSERT_TRUE(job.DocumentDebute);
+    printing::TerminerDocument(job);
 
     const QStringList pages = pdfPages(pdf);
     // Sheet of A, its items in their order, sheet of B, its item.
@@ -88,23 +89,23 @@ TEST_F(LotDossier, EachProjectSheetOpensItsItemsAndItemsOutsideTheLotAreFlagged)
             EXPECT_TRUE(pages[p].contains(text)) << p + 1 << ": " << text.toStdString();
     EXPECT_FALSE(pages[1].contains("Aucune donnees"));
     EXPECT_FALSE(pages[4].contains("Aucune donnees"));
-    EXPECT_EQ(printing::NomLotArchive, QString()) << "cleared at the end of the job";
+    EXPECT_EQ(job.NomLotArchive, QString()) << "cleared at the end of the job";
 }
 
 TEST_F(LotDossier, SectionTitleTakesTheBodyWidthOfTheOrientation)
 {
-    printing::NomDocument = "Document archivage";
-    printing::DebuterDocument();
+    job.NomDocument = "Document archivage";
+    printing::DebuterDocument(job);
     for (const bool portrait : {true, false}) {
-        printing::OrientationPortrait = portrait;
+        job.OrientationPortrait = portrait;
         int width = 1;
-        printing::ImprimerTitreSection("Titre", width, 0, true, 14, true);
+        printing::ImprimerTitreSection(job, "Titre", width, 0, true, 14, true);
         EXPECT_EQ(width, portrait ? 10700 : 16000);
-        EXPECT_EQ(printing::ControleImpression->textColor(), 0) << "black again after a red title";
-        EXPECT_EQ(printing::ControleImpression->fontSize(), 8);
+        EXPECT_EQ(job.document.textColor(), 0) << "black again after a red title";
+        EXPECT_EQ(job.document.fontSize(), 8);
     }
-    printing::CheminPDFForce = fx.dir() + "titre.pdf";
-    printing::TerminerDocument();
+    job.CheminPDFForce = fx.dir() + "titre.pdf";
+    printing::TerminerDocument(job);
 }
 
 } // namespace

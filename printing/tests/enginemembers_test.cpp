@@ -7,6 +7,8 @@
 #include "printing/engine/PrinterLists.h"
 #include "support/PrintFixture.h"
 
+#include "printing/engine/RunSettings.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <cmath>
@@ -31,7 +33,7 @@ protected:
         resetPrinterLists();
         PrintFixture::TearDown();
     }
-    static double width(const QString &text) { return frmImprimer::instance()->document.textWidth(text); }
+    double width(const QString &text) { return job.document.textWidth(text); }
 };
 
 Montant units(qint64 u)
@@ -65,7 +67,7 @@ TEST_F(EngineMembers, precisionFlagsGiveTheFormats)
 TEST_F(EngineMembers, amountFittedToItsColumn)
 {
     FormatsMontants.CV = {"#,#0.0000", "#,#0.00"};
-    MargeCelluleTableau = 100;
+    job.MargeCelluleTableau = 100;
     const Montant fraction = units(12345678); // 1 234.5678
     const Montant whole = units(12340000000); // 1 234 000
     struct Case {
@@ -87,9 +89,9 @@ TEST_F(EngineMembers, amountFittedToItsColumn)
         {"column below twice the margin", whole, 150, true, "CV", whole.format(4, true)},
     };
     for (const Case &c : cases) {
-        ColonnesTableau.Colonnes[3].Largeur = int(std::ceil(c.columnWidth));
-        FormaterMontantColonne(c.amount, 3, c.detail, c.kind);
-        EXPECT_EQ(ColonnesTableau.Colonnes[3].Texte, c.expected) << c.what;
+        job.ColonnesTableau.Colonnes[3].Largeur = int(std::ceil(c.columnWidth));
+        FormaterMontantColonne(job, c.amount, 3, c.detail, c.kind);
+        EXPECT_EQ(job.ColonnesTableau.Colonnes[3].Texte, c.expected) << c.what;
     }
 }
 
@@ -100,18 +102,18 @@ TEST_F(EngineMembers, amountColumnOutsideTheTableIsSaid)
     FormatsMontants.CV = {"#,#0.00", "#,#0.00"};
     for (const int column : {-1, 0, MaxColonnesTableau + 1, 22, 1 << 20}) {
         messages.clear();
-        const TableauColonnes before = ColonnesTableau;
-        FormaterMontantColonne(units(10000), column, true, "CV");
+        const TableauColonnes before = job.ColonnesTableau;
+        FormaterMontantColonne(job, units(10000), column, true, "CV");
         ASSERT_EQ(messages.size(), 1) << column;
         EXPECT_TRUE(messages[0].text.contains(QString("colonne %1 ").arg(column))) << messages[0].text.toStdString();
         for (int i = 0; i <= MaxColonnesTableau; ++i)
-            EXPECT_EQ(ColonnesTableau.Colonnes[i].Texte, before.Colonnes[i].Texte) << column;
+            EXPECT_EQ(job.ColonnesTableau.Colonnes[i].Texte, before.Colonnes[i].Texte) << column;
     }
     messages.clear();
-    ColonnesTableau.Colonnes[MaxColonnesTableau].Largeur = 5000;
-    FormaterMontantColonne(units(10000), MaxColonnesTableau, true, "CV");
+    job.ColonnesTableau.Colonnes[MaxColonnesTableau].Largeur = 5000;
+    FormaterMontantColonne(job, units(10000), MaxColonnesTableau, true, "CV");
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(ColonnesTableau.Colonnes[MaxColonnesTableau].Texte, units(10000).format(2, true));
+    EXPECT_EQ(job.ColonnesTableau.Colonnes[MaxColonnesTableau].Texte, units(10000).format(2, true));
 }
 
 TEST_F(EngineMembers, printerListSortedAndBuiltOncePerRun)
@@ -164,37 +166,37 @@ TEST_F(EngineMembers, documentSettingsAppliedToTheJob)
     datalayer::z_IniWrite(255, "DEVIS", "Copies", 3, FichierProfilImprimante);
     datalayer::z_IniWrite(255, "DEVIS", "Orientation", 2, FichierProfilImprimante);
     datalayer::z_SocIniWrite(11, "ArchivePDF", "DEVIS", true);
-    ImprimanteDocument = "Avant";
-    CopiesDocument = 1;
-    OrientationPortrait = true;
-    AppliquerReglagesDocument("DEVIS");
-    EXPECT_EQ(ImprimanteDocument, "Bureau");
-    EXPECT_EQ(CopiesDocument, 3);
-    EXPECT_TRUE(OrientationPaysage && !OrientationPortrait);
-    EXPECT_TRUE(ArchivePDFActive);
+    job.ImprimanteDocument = "Avant";
+    job.CopiesDocument = 1;
+    job.OrientationPortrait = true;
+    AppliquerReglagesDocument(job, "DEVIS");
+    EXPECT_EQ(job.ImprimanteDocument, "Bureau");
+    EXPECT_EQ(job.CopiesDocument, 3);
+    EXPECT_TRUE(job.OrientationPaysage && !job.OrientationPortrait);
+    EXPECT_TRUE(job.ArchivePDFActive);
 
     // A document without a profile keeps what the job had.
-    AppliquerReglagesDocument("AUTRE");
-    EXPECT_EQ(ImprimanteDocument, "Bureau");
-    EXPECT_EQ(CopiesDocument, 3);
-    EXPECT_TRUE(OrientationPaysage);
-    EXPECT_FALSE(ArchivePDFActive);
+    AppliquerReglagesDocument(job, "AUTRE");
+    EXPECT_EQ(job.ImprimanteDocument, "Bureau");
+    EXPECT_EQ(job.CopiesDocument, 3);
+    EXPECT_TRUE(job.OrientationPaysage);
+    EXPECT_FALSE(job.ArchivePDFActive);
 }
 
 TEST_F(EngineMembers, controlledParagraphStartsOnTheNextPageWhole)
 {
     jobState();
-    DebuterDocument();
-    platform::PrintDocument &doc = *ControleImpression;
+    DebuterDocument(job);
+    platform::PrintDocument &doc = job.document;
     const QString text = "Ligne un\nLigne deux\nLigne trois";
     const double bottom = doc.pageHeight() - doc.marginBottom();
 
     doc.setCurrentY(bottom - doc.paragraphHeight(text) / 2);
-    EcrireParagraphe(text); // split over two pages
+    EcrireParagraphe(job, text); // split over two pages
     EXPECT_EQ(doc.pageCount(), 2);
 
     doc.setCurrentY(bottom - doc.paragraphHeight(text) / 2);
-    EcrireParagrapheControle(text, true);
+    EcrireParagrapheControle(job, text, true);
     ASSERT_EQ(doc.pageCount(), 3);
     QStringList last;
     for (const platform::TextOp &t : opsOf<platform::TextOp>(doc.pages()[2]))
@@ -202,10 +204,10 @@ TEST_F(EngineMembers, controlledParagraphStartsOnTheNextPageWhole)
     EXPECT_TRUE(last.contains("Ligne un") && last.contains("Ligne trois")) << last.join("/").toStdString();
 
     // A paragraph that fits stays on its page.
-    EcrireParagrapheControle("Court", false);
+    EcrireParagrapheControle(job, "Court", false);
     EXPECT_EQ(doc.pageCount(), 3);
 
-    AppelDocumentSuivant();
+    AppelDocumentSuivant(job);
     EXPECT_EQ(doc.pageCount(), 0);
 }
 

@@ -1,6 +1,6 @@
 // The print window, offscreen: paging, zooming and saving from the preview of
-// a composed document, its size limits, and what its page handlers draw (title
-// strip, logo, restored margin).
+// a composed document, its size limits, which jobs it shows and for how long,
+// and what the page handlers draw (title strip, logo, restored margin).
 #include "platform/print/tests/WmfBuilder.h"
 #include "support/PrintFixture.h"
 
@@ -35,22 +35,22 @@ using PrintWindow = PrintFixture;
 TEST_F(PrintWindow, previewPagesZoomsAndSavesAPdf)
 {
     jobState();
-    ModeApercu = true;
-    DebuterDocument();
+    job.ModeApercu = true;
+    DebuterDocument(job);
     EXPECT_TRUE(frmImprimer::isLoaded());
     frmImprimer *w = frmImprimer::instance();
     EXPECT_FALSE(w->findChild<QAction *>("ID_PDF")->isEnabled()) << "tools are off while composing";
-    ControleImpression->paragraph("un");
-    NouvellePage();
-    ControleImpression->paragraph("deux");
-    NouvellePage();
-    ControleImpression->paragraph("trois");
+    job.document.paragraph("un");
+    NouvellePage(job);
+    job.document.paragraph("deux");
+    NouvellePage(job);
+    job.document.paragraph("trois");
     QString savedAt;
     bool ran = false;
     QTimer::singleShot(200, [&] {
         ran = true;
         frmImprimer *f = frmImprimer::instance();
-        platform::PrintDocument &doc = f->document;
+        platform::PrintDocument &doc = *f->document();
         EXPECT_TRUE(f->findChild<QAction *>("ID_PDF")->isEnabled());
         EXPECT_EQ(f->lblPage->text(), "1/3");
         const struct {
@@ -103,7 +103,7 @@ TEST_F(PrintWindow, previewPagesZoomsAndSavesAPdf)
         f->SurCommandeOutil("ID_ImprimerPageBtn");
         f->SurCommandeOutil("ID_Fermer");
     });
-    TerminerDocument();
+    TerminerDocument(job);
     EXPECT_TRUE(ran);
     EXPECT_FALSE(frmImprimer::isLoaded());
     EXPECT_TRUE(messages.isEmpty()) << messageTexts().join("\n").toStdString();
@@ -116,6 +116,48 @@ TEST_F(PrintWindow, previewPagesZoomsAndSavesAPdf)
     const QString meta = run("pdfinfo", {"-meta", savedAt});
     EXPECT_TRUE(meta.contains("<rdf:li xml:lang=\"x-default\"></rdf:li></rdf:Alt></dc:description>"))
         << "no subject from the window's command";
+}
+
+TEST_F(PrintWindow, showsAJobThatIsNotAPdfAndOnlyWhileTheJobLives)
+{
+    // A job that ends in a PDF file builds no window at all.
+    jobState();
+    job.CheminPDFForce = fx.dir() + "sans-fenetre.pdf";
+    DebuterDocument(job);
+    EXPECT_FALSE(frmImprimer::isLoaded());
+    EXPECT_EQ(job.vue(), nullptr);
+    job.document.paragraph("un");
+    EXPECT_TRUE(TerminerDocument(job));
+    EXPECT_FALSE(frmImprimer::isLoaded());
+    EXPECT_TRUE(QFile::exists(fx.dir() + "sans-fenetre.pdf"));
+
+    // A job to print is shown from its page set-up; the window lets go of
+    // the document when the job goes, even mid-composition.
+    {
+        PrintJob imprimer;
+        jobState(imprimer);
+        DebuterDocument(imprimer);
+        ASSERT_TRUE(frmImprimer::isLoaded());
+        EXPECT_EQ(frmImprimer::instance()->document(), &imprimer.document);
+        EXPECT_EQ(imprimer.vue(), frmImprimer::instance());
+        imprimer.document.paragraph("deux");
+    }
+    EXPECT_FALSE(frmImprimer::isLoaded());
+
+    // Closed by the user while the job composes: the job keeps its document
+    // and still ends it, without a window.
+    PrintJob ferme;
+    jobState(ferme);
+    ferme.CheminPDFForce.clear();
+    DebuterDocument(ferme);
+    ASSERT_TRUE(frmImprimer::isLoaded());
+    frmImprimer::instance()->close();
+    EXPECT_FALSE(frmImprimer::isLoaded());
+    EXPECT_EQ(ferme.vue(), nullptr);
+    ferme.document.paragraph("trois");
+    EXPECT_TRUE(TerminerDocument(ferme));
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(ferme.document.pageCount(), 1);
 }
 
 TEST_F(PrintWindow, windowIsNeverSmallerThanItsDesign)
@@ -131,14 +173,14 @@ TEST_F(PrintWindow, pageHandlersDrawStripAndLogoAndRestoreTheMargin)
 {
     // Without strip cells nothing is drawn, but every page is marked begun.
     jobState();
-    NbCellulesBandeau = 0;
-    DebuterDocument();
-    EXPECT_TRUE(NouvellePageCommencee);
-    NouvellePageCommencee = false;
-    NouvellePage();
-    EXPECT_TRUE(NouvellePageCommencee);
-    EXPECT_FALSE(hasText(ControleImpression->pages()[1], "Projet A"));
-    const QList<platform::PictureOp> builtIn = pictures(ControleImpression->pages()[0]);
+    job.NbCellulesBandeau = 0;
+    DebuterDocument(job);
+    EXPECT_TRUE(job.NouvellePageCommencee);
+    job.NouvellePageCommencee = false;
+    NouvellePage(job);
+    EXPECT_TRUE(job.NouvellePageCommencee);
+    EXPECT_FALSE(hasText(job.document.pages()[1], "Projet A"));
+    const QList<platform::PictureOp> builtIn = pictures(job.document.pages()[0]);
     ASSERT_EQ(builtIn.size(), 1);
     EXPECT_FALSE(builtIn[0].picture.isMetafile());
     EXPECT_NEAR(builtIn[0].rect.left(), 567 * 1.5, 0.01);
@@ -155,12 +197,13 @@ TEST_F(PrintWindow, pageHandlersDrawStripAndLogoAndRestoreTheMargin)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(logo.placeable(0, 0, 2000, 1000, 1440));
     file.close();
-    resetPrintEngine();
-    jobState();
-    DebuterDocument();
-    platform::PrintDocument &doc = *ControleImpression;
+    // The logo is read once per job: a new job reads the new file.
+    PrintJob avecLogo;
+    jobState(avecLogo);
+    DebuterDocument(avecLogo);
+    platform::PrintDocument &doc = avecLogo.document;
     doc.setMarginLeft(5000);
-    NouvellePage();
+    NouvellePage(avecLogo);
     EXPECT_EQ(doc.marginLeft(), 5000) << "the body keeps its margin";
     for (int p = 0; p < 2; ++p) {
         const platform::PrintPage &page = doc.pages()[p];
@@ -177,10 +220,10 @@ TEST_F(PrintWindow, pageHandlersDrawStripAndLogoAndRestoreTheMargin)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(WmfBuilder().placeable(0, 0, 2000, 0, 1440));
     file.close();
-    resetPrintEngine();
-    jobState();
-    DebuterDocument();
-    EXPECT_TRUE(pictures(ControleImpression->pages()[0]).isEmpty());
+    PrintJob sansHauteur;
+    jobState(sansHauteur);
+    DebuterDocument(sansHauteur);
+    EXPECT_TRUE(pictures(sansHauteur.document.pages()[0]).isEmpty());
 }
 
 int main(int argc, char **argv)

@@ -10,8 +10,10 @@
 #include "datalayer/project/ProjectDatabases.h"
 #include "framework/data/kav_DATA.h"
 #include "platform/db/JetDatabase.h"
+#include "printing/RunControlParameters.h"
 #include "printing/dossier/DossierArchive.h"
 #include "printing/dossier/DossierDescriptions.h"
+#include "printing/dossier/DossierFiche.h"
 #include "printing/dossier/FabricationLookups.h"
 #include "printing/dossier/ItemComponents.h"
 #include "printing/dossier/ItemDetails.h"
@@ -19,7 +21,7 @@
 #include "printing/dossier/ItemLabour.h"
 #include "printing/dossier/ItemMessages.h"
 #include "printing/dossier/PriceSynthesis.h"
-#include "printing/RunControlParameters.h"
+#include "printing/dossier/SectionHelpers.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -44,7 +46,6 @@ protected:
     void SetUp() override
     {
         PrintFixture::SetUp();
-        resetParametresDossier();
         resetDossierArchive();
         sai = fx.create(schema::Kind::Projet);
         fab = fx.create(schema::Kind::FabTmp);
@@ -78,7 +79,7 @@ protected:
         datalayer::RsRefSociete->setIndex("Cle_IdRefSoc");
         datalayer::desc_Reset();
         jobState();
-        DebuterDocument();
+        DebuterDocument(job);
     }
 
     void TearDown() override
@@ -90,7 +91,6 @@ protected:
         framework::kavData().CloseConnection(datalayer::CnProjet);
         framework::kavData().CloseConnection(datalayer::CnFabTmp);
         framework::kavData().CloseConnection(datalayer::CnDivers);
-        resetParametresDossier();
         resetDossierArchive();
         PrintFixture::TearDown();
     }
@@ -121,11 +121,11 @@ protected:
 
     // The document's text as lines: the texts of one height on a page, left
     // to right, joined by a blank; pages in order.
-    static QStringList lignes()
+    QStringList lignes()
     {
-        TerminerTableau();
+        TerminerTableau(job);
         QStringList out;
-        for (const platform::PrintPage &page : ControleImpression->pages()) {
+        for (const platform::PrintPage &page : job.document.pages()) {
             std::map<long, QList<platform::TextOp>> parLigne;
             for (const platform::TextOp &t : opsOf<platform::TextOp>(page))
                 parLigne[std::lround(t.origin.y() / 40)] << t;
@@ -162,8 +162,8 @@ TEST_F(ItemSections, IdenticalProfilesMergeUnlessTheirMachiningIsShown)
     for (int id : {1, 2, 3})
         usinage(id, id == 3 ? -10000000.0 : 1050.0);
     for (const bool vue : {false, true}) {
-        ParametresDossier.VueUsinage = vue;
-        ImprimerComposants(Projet, Repere);
+        job.ParametresDossier.VueUsinage = vue;
+        ImprimerComposants(job, Projet, Repere);
     }
     const QStringList l = lignes();
     const int second = int(l.indexOf("Dormant", l.indexOf("Dormant") + 1));
@@ -193,7 +193,7 @@ TEST_F(ItemSections, StructuresAndFamiliesNeverShareARowAndGasketsSumTheirLength
                 {"iStructure", 2},
                 {"iElement", 2},
                 {"PtrIdDesc", 2}}});
-    ImprimerComposants(Projet, Repere);
+    ImprimerComposants(job, Projet, Repere);
     const QStringList l = lignes();
     const QString all = l.join('\n');
     // Structure 0 has no title: its family table comes first.
@@ -211,7 +211,7 @@ TEST_F(ItemSections, StructuresAndFamiliesNeverShareARowAndGasketsSumTheirLength
 TEST_F(ItemSections, UnknownFamilyShowsItsMessageAndEndsTheProgram)
 {
     fx.insert(fab, "tbl_FabComposant", {piece(1, 0, "DOR70", 1, 1, 800, 1), piece(1, 5, "X", 9, 1, 0, 2)});
-    EXPECT_THROW(ImprimerComposants(Projet, Repere), platform::ProgramEnded);
+    EXPECT_THROW(ImprimerComposants(job, Projet, Repere), platform::ProgramEnded);
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(messageTexts().contains("TypeRS not found !")) << messageTexts().join('|').toStdString();
 }
@@ -224,7 +224,7 @@ TEST_F(ItemSections, FillingsGroupByStoredSizeAndPrintRounded)
                            {"sLargeur", w},         {"sHauteur", h}};
     };
     fx.insert(fab, "tbl_FabRemplissage", {filling(999.6, 500), filling(1000, 500), filling(1000, 500)});
-    ImprimerComposants(Projet, Repere);
+    ImprimerComposants(job, Projet, Repere);
     const QStringList l = lignes();
     EXPECT_EQ(count(l, "VIT 1000 500 0.5 1"), 1) << l.join('\n').toStdString();
     EXPECT_EQ(count(l, "VIT 1000 500 0.5 2"), 1);
@@ -241,8 +241,8 @@ TEST_F(ItemSections, LabourRowsAndTheirTotalInTheRegionalSeparator)
                            {"sUniteMO", unites}};
     };
     fx.insert(fab, "tbl_FabMO", {mo(2, 2.5), mo(1, 1.25), mo(1, 99, 1)});
-    ImprimerMainOeuvre(Projet, Repere);
-    ImprimerMainOeuvre(Projet, 2); // no labour: no title
+    ImprimerMainOeuvre(job, Projet, Repere);
+    ImprimerMainOeuvre(job, Projet, 2); // no labour: no title
     const QStringList l = lignes();
     EXPECT_EQ(count(l, "MainOeuvre"), 1);
     const int debit = indexOf(l, "Debit 1,25");
@@ -263,7 +263,7 @@ TEST_F(ItemSections, LabourTotalDoesNotDriftOverManyRows)
                             {"PtrIdPosteMo", 1},
                             {"sUniteMO", 0.01}};
     fx.insert(fab, "tbl_FabMO", rows);
-    ImprimerMainOeuvre(Projet, Repere);
+    ImprimerMainOeuvre(job, Projet, Repere);
     const QStringList l = lignes();
     EXPECT_TRUE(l.contains("10.00")) << l.mid(l.size() - 5).join('\n').toStdString();
 }
@@ -290,9 +290,9 @@ TEST_F(ItemSections, SingleFieldsPrintTheirOwnValueRoundedOnce)
     fx.insert(sai, "tbl_Elevation_Details",
               {detail("A", {{"PtrIdDesc", 12}, {"iQuantite", 1}, {"sDimension", 12.34499}}),
                detail("Q", {{"mTexte", "Remarque"}, {"sPrixAchat", 12.34499}, {"sPrix", 2.675}})});
-    ParametresDossier.VueArticles = ParametresDossier.VueRemarques = true;
-    ImprimerMainOeuvre(Projet, Repere);
-    ImprimerDetailsRepere(Projet, Repere);
+    job.ParametresDossier.VueArticles = job.ParametresDossier.VueRemarques = true;
+    ImprimerMainOeuvre(job, Projet, Repere);
+    ImprimerDetailsRepere(job, Projet, Repere);
     const QStringList l = lignes();
     const QString all = l.join('\n');
     for (const char *line :
@@ -311,8 +311,8 @@ TEST_F(ItemSections, MessagesLeaveOutDrawingOnlyAndUnflaggedOnes)
     QStringList textes;
     EXPECT_EQ(ChargerMessagesRepere(Projet, Repere, textes), 1);
     EXPECT_EQ(textes, QStringList{"Verifier la cote"});
-    ImprimerMessages(Projet, Repere, true);
-    ImprimerMessages(Projet, 2, true);
+    ImprimerMessages(job, Projet, Repere, true);
+    ImprimerMessages(job, Projet, 2, true);
     const QStringList l = lignes();
     EXPECT_EQ(count(l, "Messages"), 1);
     EXPECT_EQ(indexOf(l, "Verifier la cote"), indexOf(l, "Messages") + 1);
@@ -325,7 +325,7 @@ TEST_F(ItemSections, InformationTakesTheFirstRowOfEachAndSkipsZeroNumbers)
                            {"PtrId", id},           {"sPosition", position},     {"PtrIdNclCalc", valeur}};
     };
     fx.insert(fab, "tbl_FabComposInfo", {info(3, 20, 12.345, 0), info(3, 20, 99, 0), info(4, 21, 0, 22)});
-    ImprimerInformations(Projet, Repere);
+    ImprimerInformations(job, Projet, Repere);
     const QStringList l = lignes();
     EXPECT_TRUE(l.contains("Poids 12.35")) << l.join('\n').toStdString();
     EXPECT_FALSE(l.contains("Poids 99.00"));
@@ -351,10 +351,10 @@ TEST_F(ItemSections, DetailTablesFollowTheirSwitches)
                detail("E", {{"PtrIdDesc", 5}, {"iQuantite", 3}, {"sLargeur", 12.0}}),
                detail("Q", {{"mTexte", "Prevoir un volet"}, {"sPrix", 350.0}, {"bImprimer", -1}}),
                detail("T", {{"sLargeur", 1400.0}, {"sPrixAchat", 180.0}, {"sPrix", 247.0}})});
-    ParametresDossier.VueEnsemble = ParametresDossier.VueRemarques = ParametresDossier.VueTarifs = true;
-    ImprimerDetailsRepere(Projet, Repere);
-    ParametresDossier.VueArticles = true;
-    ImprimerDetailsRepere(Projet, Repere);
+    job.ParametresDossier.VueEnsemble = job.ParametresDossier.VueRemarques = job.ParametresDossier.VueTarifs = true;
+    ImprimerDetailsRepere(job, Projet, Repere);
+    job.ParametresDossier.VueArticles = true;
+    ImprimerDetailsRepere(job, Projet, Repere);
     const QStringList l = lignes();
     const QString all = l.join('\n');
     EXPECT_EQ(count(l, "Details Articles"), 1) << all.toStdString();
@@ -367,10 +367,10 @@ TEST_F(ItemSections, DetailTablesFollowTheirSwitches)
     EXPECT_EQ(count(l, "1400 0.0 0.0"), 2) << all.toStdString();
     EXPECT_EQ(count(l, "180.00 247.00"), 2) << all.toStdString();
     EXPECT_EQ(count(l, "Non Non Non"), 2) << all.toStdString();
-    EXPECT_FALSE(TableDetailsOuverte);
+    EXPECT_FALSE(job.TableDetailsOuverte);
     // A caption wider than its narrow column is set smaller, whole, inside it.
     bool vu = false;
-    for (const platform::TextOp &t : opsOf<platform::TextOp>(ControleImpression->pages().first()))
+    for (const platform::TextOp &t : opsOf<platform::TextOp>(job.document.pages().first()))
         if (t.text == "Dimension") {
             vu = true;
             EXPECT_LT(t.font.size, 8);
@@ -395,8 +395,8 @@ TEST_F(ItemSections, PriceSynthesisTotalsEqualTheDatabaseSums)
     }
     row.insert("curPrixImposeMOPose", 1500.0);
     fx.insert(sai, "tbl_Elevation_Prix", {row});
-    ImprimerSynthesePrix(Projet, Repere);
-    ImprimerSynthesePrix(Projet, 2); // no price row: nothing
+    ImprimerSynthesePrix(job, Projet, Repere);
+    ImprimerSynthesePrix(job, Projet, 2); // no price row: nothing
     const QStringList l = lignes();
 
     // The test's own sums, straight from the file.
@@ -441,13 +441,13 @@ TEST_F(ItemSections, TablesLeftOpenOrNeverOpenedStayInTheirPlace)
     fx.insert(fab, "tbl_FabComposant", {piece(1, 0, "DOR70", 1, 1, 800, 1)});
     fx.insert(sai, "tbl_Elevation_Prix",
               {{{"PtrIdProjet", Projet}, {"iPtrIdElevation", Repere}, {"curPrixBrutProfils", 10.0}}});
-    ImprimerComposants(Projet, Repere); // no fillings: its last table stays open
-    ImprimerSynthesePrix(Projet, Repere);
-    ColonnesTableau.NbColonnes = 1;
-    ColonnesTableau.Colonnes[1].Largeur = 3000;
-    ColonnesTableau.Colonnes[1].Texte = "loose row";
-    AjouterLigneTableau();
-    ControleImpression->paragraph("after the loose row");
+    ImprimerComposants(job, Projet, Repere); // no fillings: its last table stays open
+    ImprimerSynthesePrix(job, Projet, Repere);
+    job.ColonnesTableau.NbColonnes = 1;
+    job.ColonnesTableau.Colonnes[1].Largeur = 3000;
+    job.ColonnesTableau.Colonnes[1].Texte = "loose row";
+    AjouterLigneTableau(job);
+    job.document.paragraph("after the loose row");
     const QStringList l = lignes();
     EXPECT_LT(indexOf(l, "DOR70"), indexOf(l, "Synthese des prix")) << l.join('\n').toStdString();
     EXPECT_LT(indexOf(l, "TotalAvecMO"), indexOf(l, "loose row"));
@@ -462,10 +462,10 @@ TEST_F(ItemSections, EachSectionLaysItsRowsOutInItsOwnGridUnderItsOwnCaptions)
     fx.insert(fab, "tbl_FabComposant", {piece(1, 0, "DOR70", 1, 1, 800, 1)});
     fx.insert(sai, "tbl_Elevation_Prix",
               {{{"PtrIdProjet", Projet}, {"iPtrIdElevation", Repere}, {"curPrixBrutProfils", 10.0}}});
-    ImprimerComposants(Projet, Repere); // no fillings: its last table stays open
-    ImprimerSynthesePrix(Projet, Repere);
-    TerminerTableau();
-    const platform::PrintPage &page = ControleImpression->pages().last();
+    ImprimerComposants(job, Projet, Repere); // no fillings: its last table stays open
+    ImprimerSynthesePrix(job, Projet, Repere);
+    TerminerTableau(job);
+    const platform::PrintPage &page = job.document.pages().last();
     auto at = [&](const QString &text) {
         for (const platform::TextOp &t : opsOf<platform::TextOp>(page))
             if (t.text == text)
@@ -474,7 +474,7 @@ TEST_F(ItemSections, EachSectionLaysItsRowsOutInItsOwnGridUnderItsOwnCaptions)
         return platform::TextOp{};
     };
     // Synthesis grid (portrait): 2000 label, then four amount columns of 1500.
-    const double left = ControleImpression->marginLeft();
+    const double left = job.document.marginLeft();
     for (const char *caption : {"Prix Revient", "Prix Vente", "Prix Net"})
         EXPECT_GT(at(caption).origin.x(), left + 2000) << caption;
     const platform::TextOp total = at("TotalAvecMO"), figure = at("10.00");
@@ -502,17 +502,17 @@ TEST_F(ItemSections, AmountsBeyondTheCurrencyRangePrintAMarkerAndOneMessagePerCo
                 {"oTypeRecord", 0},
                 {"PtrIdPosteMo", 1},
                 {"sUniteMO", 1e20}}});
-    ImprimerSynthesePrix(Projet, Repere);
-    ImprimerMainOeuvre(Projet, Repere);
+    ImprimerSynthesePrix(job, Projet, Repere);
+    ImprimerMainOeuvre(job, Projet, Repere);
     const QStringList l = lignes();
     const QString all = l.join('\n');
     EXPECT_TRUE(l.contains("Profiles **** 12.50")) << all.toStdString();
     EXPECT_TRUE(l.contains("TotalSansMO **** 12.50")) << all.toStdString();
     // The largest amount in range prints whole, in its own column ("Prix
     // Vente": 3500 to 5000 twips from the margin), in a smaller size.
-    const double left = ControleImpression->marginLeft();
+    const double left = job.document.marginLeft();
     int vente = 0;
-    for (const platform::TextOp &t : opsOf<platform::TextOp>(ControleImpression->pages().last()))
+    for (const platform::TextOp &t : opsOf<platform::TextOp>(job.document.pages().last()))
         if (t.text == "900,000,000,000,000.00") {
             ++vente;
             EXPECT_GE(t.origin.x(), left + 3500);
@@ -533,9 +533,9 @@ TEST_F(ItemSections, AmountsNextToTheRangesEndPrintExactly)
 {
     fx.insert(sai, "tbl_Elevation_Prix",
               {{{"PtrIdProjet", Projet}, {"iPtrIdElevation", Repere}, {"curPrixBrutProfils", 922337203685000.25}}});
-    ImprimerSynthesePrix(Projet, Repere);
+    ImprimerSynthesePrix(job, Projet, Repere);
     int vus = 0;
-    for (const platform::TextOp &t : opsOf<platform::TextOp>(ControleImpression->pages().last()))
+    for (const platform::TextOp &t : opsOf<platform::TextOp>(job.document.pages().last()))
         vus += t.text == "922,337,203,685,000.25";
     EXPECT_EQ(vus, 3) << "family, total without and with labour";
     EXPECT_TRUE(messages.isEmpty());

@@ -12,9 +12,11 @@
 #include "platform/db/JetDatabase.h"
 #include "printing/dossier/DossierArchive.h"
 #include "printing/dossier/DossierArchiveSections.h"
+#include "printing/dossier/DossierFiche.h"
 #include "printing/dossier/ItemCharacteristics.h"
 #include "printing/dossier/ItemComponents.h"
 #include "printing/dossier/ItemDescription.h"
+#include "printing/dossier/SectionHelpers.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -59,7 +61,7 @@ protected:
         ASSERT_TRUE(datalayer::DbParametres);
         datalayer::desc_Reset();
         jobState();
-        DebuterDocument();
+        DebuterDocument(job);
     }
 
     void TearDown() override
@@ -110,12 +112,12 @@ protected:
     }
 
     // The texts drawn, grouped by line (y) in reading order.
-    static std::map<long, QList<platform::TextOp>> parLigne()
+    std::map<long, QList<platform::TextOp>> parLigne()
     {
-        TerminerTableau();
+        TerminerTableau(job);
         std::map<long, QList<platform::TextOp>> out;
         long numero = 0;
-        for (const platform::PrintPage &page : ControleImpression->pages()) {
+        for (const platform::PrintPage &page : job.document.pages()) {
             ++numero;
             for (const platform::TextOp &t : opsOf<platform::TextOp>(page))
                 out[std::lround(t.origin.y() / 40) + 100000 * numero] << t;
@@ -125,7 +127,7 @@ protected:
         return out;
     }
 
-    static const platform::TextOp *texte(const QString &text)
+    const platform::TextOp *texte(const QString &text)
     {
         static QList<platform::TextOp> all;
         all.clear();
@@ -150,10 +152,10 @@ TEST_F(ItemSheet, CharacteristicsFillTwoPairsARowColumnByColumn)
           {"dCreation", QDate(2024, 3, 4)}});
     const QStringList entrees = EntreesCaracteristiques(true);
     ASSERT_EQ(entrees.size() % 2, 1) << entrees.join(" | ").toStdString();
-    ControleImpression->setFontSize(8);
-    ImprimeCaracteristiquesElevation(Projet, Repere, false, 0, 0, true);
-    TerminerTableau();
-    const QList<platform::TextOp> page = opsOf<platform::TextOp>(ControleImpression->pages().last());
+    job.document.setFontSize(8);
+    ImprimeCaracteristiquesElevation(job, Projet, Repere, false, 0, 0, true);
+    TerminerTableau(job);
+    const QList<platform::TextOp> page = opsOf<platform::TextOp>(job.document.pages().last());
     const auto libelle = [&](qsizetype k) {
         const QString texte = entrees[k].section(u'§', 0, 0);
         return std::find_if(page.begin(), page.end(), [&](auto &t) { return t.text == texte; });
@@ -186,7 +188,7 @@ TEST_F(ItemSheet, SignedDecorBelowZeroIsItsShortTextAlone)
 TEST_F(ItemSheet, OnePairTableNeedsMoreThan4800TwipsRightOfTheDrawing)
 {
     item({{"mRemarques", "Remarque du repere"}});
-    platform::PrintDocument &doc = *ControleImpression;
+    platform::PrintDocument &doc = job.document;
     const int place = int(std::lround(doc.pageWidth() - doc.marginRight() - 4800 - doc.marginLeft()));
     struct Cas {
         int largeur;
@@ -197,8 +199,8 @@ TEST_F(ItemSheet, OnePairTableNeedsMoreThan4800TwipsRightOfTheDrawing)
         doc.newPage();
         doc.paragraph("Repere");
         const double top = doc.currentY();
-        ImprimeCaracteristiquesElevation(Projet, Repere, true, c.largeur, 3000, true);
-        TerminerTableau();
+        ImprimeCaracteristiquesElevation(job, Projet, Repere, true, c.largeur, 3000, true);
+        TerminerTableau(job);
         QList<platform::TextOp> page = opsOf<platform::TextOp>(doc.pages().last());
         const auto service = std::find_if(page.begin(), page.end(), [](auto &t) { return t.text == "Service"; });
         const auto remarque =
@@ -272,8 +274,8 @@ TEST_F(ItemSheet, DatesShowTheirTimeOfDayUnlessMidnight)
     EXPECT_FALSE(valeurs["Date creation"].contains(':')) << valeurs["Date creation"].toStdString();
     EXPECT_TRUE(valeurs["Date modification"].contains("16:30")) << valeurs["Date modification"].toStdString();
     EXPECT_TRUE(valeurs["Date calcul"].contains("16:40:15")) << valeurs["Date calcul"].toStdString();
-    ControleImpression->setFontSize(8);
-    ImprimeCaracteristiquesElevation(Projet, Repere, false, 0, 0, true);
+    job.document.setFontSize(8);
+    ImprimeCaracteristiquesElevation(job, Projet, Repere, false, 0, 0, true);
     // The value stands whole in its 2675-twip column, right of its label.
     const platform::TextOp *trouve = texte("Date modification");
     ASSERT_TRUE(trouve);
@@ -294,10 +296,10 @@ TEST_F(ItemSheet, LongRemarkGoesOnOverPagesAndStaysInTheBody)
     for (int k = 1; k <= 1000; ++k)
         mots << QString("m%1-menuiserie").arg(k);
     item({{"mRemarques", mots.join(' ')}});
-    ControleImpression->setFontSize(8);
-    ImprimeCaracteristiquesElevation(Projet, Repere, false, 0, 0, true);
-    TerminerTableau();
-    platform::PrintDocument &doc = *ControleImpression;
+    job.document.setFontSize(8);
+    ImprimeCaracteristiquesElevation(job, Projet, Repere, false, 0, 0, true);
+    TerminerTableau(job);
+    platform::PrintDocument &doc = job.document;
     const double bas = doc.pageHeight() - doc.marginBottom();
     QStringList vus;
     for (const platform::PrintPage &page : doc.pages()) {
@@ -323,11 +325,11 @@ TEST_F(ItemSheet, LongRemarkBesideTheDrawingLeavesEveryPagesFurnitureInPlace)
     for (int k = 1; k <= 2000; ++k)
         mots << QString("r%1").arg(k);
     item({{"mRemarques", mots.join(' ')}});
-    ControleImpression->setFontSize(8);
+    job.document.setFontSize(8);
     const int dessin = 5103; // a 9 cm drawing: the table stands beside it
-    ImprimeCaracteristiquesElevation(Projet, Repere, true, dessin, dessin, true);
-    TerminerTableau();
-    platform::PrintDocument &doc = *ControleImpression;
+    ImprimeCaracteristiquesElevation(job, Projet, Repere, true, dessin, dessin, true);
+    TerminerTableau(job);
+    platform::PrintDocument &doc = job.document;
     const double L = doc.marginLeft(), W = doc.pageWidth();
     const double colonne = W - doc.marginRight() - LargeurTableauUnePaire;
     ASSERT_GT(doc.pageCount(), 2);
@@ -370,9 +372,9 @@ TEST_F(ItemSheet, NewTableStartsWithEmptyCellsAfterATableLeftOpen)
                 {"iNombre", 2},
                 {"sLongueurHT", 800.0},
                 {"iIdComposant", 1}}});
-    ImprimerComposants(Projet, 2); // no fillings: its table stays open
+    ImprimerComposants(job, Projet, 2); // no fillings: its table stays open
     item({});
-    ImprimeCaracteristiquesElevation(Projet, Repere, false, 0, 0, true);
+    ImprimeCaracteristiquesElevation(job, Projet, Repere, false, 0, 0, true);
     int vus = 0;
     for (const auto &[y, texts] : parLigne())
         for (const platform::TextOp &t : texts)
@@ -410,12 +412,12 @@ TEST_F(ItemSheet, DescriptionListFillsColumnsTopToBottom)
         lignes << QString("L%1").arg(k);
         gras << (k == 1);
     }
-    platform::PrintDocument &doc = *ControleImpression;
+    platform::PrintDocument &doc = job.document;
     // A drawing leaving room for two 4950-twip columns beside it, far taller
     // than the list.
     const int largeur = int(doc.pageWidth() - doc.marginLeft() - doc.marginRight() - 567 - 2 * 4950 - 10);
     float bas = float(doc.currentY() + 12000);
-    ImprimeListeDescription(lignes, gras, 7, true, int(doc.marginLeft()) + largeur, largeur, bas);
+    ImprimeListeDescription(job, lignes, gras, 7, true, int(doc.marginLeft()) + largeur, largeur, bas);
     QList<QStringList> rangees;
     for (const auto &[y, texts] : parLigne()) {
         QStringList words;
@@ -442,14 +444,14 @@ TEST_F(ItemSheet, LongDescriptionPrintsEveryLine)
         AjouteLigneDescription(lignes, gras, n, QString("Ligne %1").arg(k), false);
     ASSERT_EQ(n, 250);
     float bas = 0;
-    ImprimeListeDescription(lignes, gras, n, false, 0, 0, bas);
+    ImprimeListeDescription(job, lignes, gras, n, false, 0, 0, bas);
     QSet<QString> vus;
     for (const auto &[y, texts] : parLigne())
         for (const auto &t : texts)
             vus << t.text;
     for (int k = 1; k <= 250; ++k)
         EXPECT_TRUE(vus.contains(QString("Ligne %1").arg(k))) << k;
-    EXPECT_GT(ControleImpression->pages().size(), 1);
+    EXPECT_GT(job.document.pages().size(), 1);
 }
 
 } // namespace

@@ -27,9 +27,9 @@ std::optional<platform::TextOp> textOp(const platform::PrintPage &page, const QS
     return std::nullopt;
 }
 
-const platform::PrintPage &page(int p)
+const platform::PrintPage &page(const PrintJob &job, int p)
 {
-    return std::as_const(*ControleImpression).pages()[p - 1];
+    return std::as_const(job.document).pages()[p - 1];
 }
 
 } // namespace
@@ -40,24 +40,24 @@ TEST_F(PrintEngine, composesAThreePageDossierIntoAPdf)
 {
     QDir().mkpath(fx.dir() + "out");
     jobState();
-    CheminPDFForce = fx.dir() + "out/dos*sier*.pdf";
-    DebuterDocument();
-    ControleImpression->setFontBold(true);
-    ControleImpression->paragraph("Details Articles");
-    ControleImpression->setFontBold(false);
-    ControleImpression->setFontSize(10);
-    ColonnesTableau.NbColonnes = 3;
-    ColonnesTableau.EnteteGras = true;
+    job.CheminPDFForce = fx.dir() + "out/dos*sier*.pdf";
+    DebuterDocument(job);
+    job.document.setFontBold(true);
+    job.document.paragraph("Details Articles");
+    job.document.setFontBold(false);
+    job.document.setFontSize(10);
+    job.ColonnesTableau.NbColonnes = 3;
+    job.ColonnesTableau.EnteteGras = true;
     column(1, "Reference", 3000);
     column(2, "Description", 4000);
     column(3, "Qte", 1000, 1);
-    DebuterTableau();
+    DebuterTableau(job);
     for (int i = 1; i <= 70; ++i)
         row({QString("REF%1").arg(i, 3, 10, QChar('0')), QString("Ligne %1").arg(i), QString::number(i)});
-    TerminerTableau();
-    NouvellePage();
-    ControleImpression->paragraph("Fin du dossier");
-    TerminerDocument();
+    TerminerTableau(job);
+    NouvellePage(job);
+    job.document.paragraph("Fin du dossier");
+    TerminerDocument(job);
 
     const QString pdf = fx.dir() + "out/dossier.pdf";
     ASSERT_TRUE(QFile::exists(pdf)) << messageTexts().join("\n").toStdString();
@@ -98,75 +98,77 @@ TEST_F(PrintEngine, composesAThreePageDossierIntoAPdf)
 
 TEST_F(PrintEngine, tableFormatAndHeaderAreBuiltFromTheColumns)
 {
-    DebuterDocument();
-    ColonnesTableau.NbColonnes = 3;
-    ColonneTableau &a = ColonnesTableau.Colonnes[1], &b = ColonnesTableau.Colonnes[2], &c = ColonnesTableau.Colonnes[3];
+    DebuterDocument(job);
+    job.ColonnesTableau.NbColonnes = 3;
+    ColonneTableau &a = job.ColonnesTableau.Colonnes[1], &b = job.ColonnesTableau.Colonnes[2],
+                   &c = job.ColonnesTableau.Colonnes[3];
     a.Caption = "A", a.Largeur = 3000, a.AlignH = 0;
     b.Caption = "B", b.Largeur = 1500, b.AlignH = 1;
     c.Largeur = 800, c.AlignH = 2, c.Trait = true, c.SansRetour = true;
-    DebuterTableau();
+    DebuterTableau(job);
     row({"a|1", "b;2", "c"});
-    EXPECT_EQ(ColonnesTableau.Format, "<3000|>1500|^!~800;");
-    EXPECT_EQ(ColonnesTableau.Entete, QStringList({"A", "B", ""}));
-    EXPECT_TRUE(ColonnesTableau.FormatPret);
+    EXPECT_EQ(job.ColonnesTableau.Format, "<3000|>1500|^!~800;");
+    EXPECT_EQ(job.ColonnesTableau.Entete, QStringList({"A", "B", ""}));
+    EXPECT_TRUE(job.ColonnesTableau.FormatPret);
     c.AlignH = 7; // no code for values outside the table
     row({"x", "y", "z"});
-    EXPECT_EQ(ColonnesTableau.Format, "<3000|>1500|^!~800;") << "built once per table";
-    TerminerTableau();
-    EXPECT_FALSE(ColonnesTableau.FormatPret);
-    EXPECT_TRUE(ColonnesTableau.Colonnes[1].Caption.isEmpty());
-    EXPECT_EQ(ColonnesTableau.NbColonnes, 3);
-    ASSERT_TRUE(textOp(page(1), "a|1") && textOp(page(1), "b;2")) << "a separator in a cell stays in its cell";
-    EXPECT_TRUE(textOp(page(1), "A")->font.bold == false);
+    EXPECT_EQ(job.ColonnesTableau.Format, "<3000|>1500|^!~800;") << "built once per table";
+    TerminerTableau(job);
+    EXPECT_FALSE(job.ColonnesTableau.FormatPret);
+    EXPECT_TRUE(job.ColonnesTableau.Colonnes[1].Caption.isEmpty());
+    EXPECT_EQ(job.ColonnesTableau.NbColonnes, 3);
+    ASSERT_TRUE(textOp(page(job, 1), "a|1") && textOp(page(job, 1), "b;2"))
+        << "a separator in a cell stays in its cell";
+    EXPECT_TRUE(textOp(page(job, 1), "A")->font.bold == false);
 }
 
 TEST_F(PrintEngine, tableWithoutCaptionsHasNoHeaderAndShadesStayOnTheirRow)
 {
-    DebuterDocument();
-    const double top = ControleImpression->currentY();
-    ColonnesTableau.NbColonnes = 2;
+    DebuterDocument(job);
+    const double top = job.document.currentY();
+    job.ColonnesTableau.NbColonnes = 2;
     column(1, "", 2000);
     column(2, "", 2000);
-    DebuterTableau();
-    ColonnesTableau.TrameCorps = 0xC0C0C0;
+    DebuterTableau(job);
+    job.ColonnesTableau.TrameCorps = 0xC0C0C0;
     row({"shaded", "1"});
-    EXPECT_EQ(ColonnesTableau.TrameCorps, platform::ColorWhite);
+    EXPECT_EQ(job.ColonnesTableau.TrameCorps, platform::ColorWhite);
     row({"plain", "2"});
-    TerminerTableau();
-    EXPECT_TRUE(ColonnesTableau.Entete.isEmpty());
-    EXPECT_EQ(opsOf<platform::FillOp>(page(1)).size(), 2);
-    EXPECT_LT(textOp(page(1), "shaded")->origin.y(), top + ControleImpression->lineHeight())
+    TerminerTableau(job);
+    EXPECT_TRUE(job.ColonnesTableau.Entete.isEmpty());
+    EXPECT_EQ(opsOf<platform::FillOp>(page(job, 1)).size(), 2);
+    EXPECT_LT(textOp(page(job, 1), "shaded")->origin.y(), top + job.document.lineHeight())
         << "the first row is a body row at the top of the table";
 }
 
 TEST_F(PrintEngine, cellStylesFollowTheColumnsAndBoldFlagsOutliveTheirTable)
 {
-    DebuterDocument();
-    ControleImpression->setFontSize(10);
-    ColonnesTableau.NbColonnes = 2;
-    ColonnesTableau.CorpsGras = true;
+    DebuterDocument(job);
+    job.document.setFontSize(10);
+    job.ColonnesTableau.NbColonnes = 2;
+    job.ColonnesTableau.CorpsGras = true;
     column(1, "Premier", 3000);
     column(2, "Deux", 3000);
-    ColonnesTableau.Colonnes[2].Souligne = true;
-    ColonnesTableau.Colonnes[2].Italique = true;
-    DebuterTableau();
+    job.ColonnesTableau.Colonnes[2].Souligne = true;
+    job.ColonnesTableau.Colonnes[2].Italique = true;
+    DebuterTableau(job);
     row({"p1", "p2"});
-    TerminerTableau();
+    TerminerTableau(job);
     // The next layout leaves the bold flags as they were.
-    ColonnesTableau.NbColonnes = 1;
+    job.ColonnesTableau.NbColonnes = 1;
     column(1, "Second", 3000);
-    DebuterTableau();
+    DebuterTableau(job);
     row({"s1"});
-    TerminerTableau();
-    ColonnesTableau.CorpsGras = false;
-    ColonnesTableau.EnteteGras = true;
-    ColonnesTableau.NbColonnes = 1;
+    TerminerTableau(job);
+    job.ColonnesTableau.CorpsGras = false;
+    job.ColonnesTableau.EnteteGras = true;
+    job.ColonnesTableau.NbColonnes = 1;
     column(1, "Third", 3000);
-    ColonnesTableau.Colonnes[1].Souligne = true;
-    DebuterTableau();
+    job.ColonnesTableau.Colonnes[1].Souligne = true;
+    DebuterTableau(job);
     row({"t1"});
-    TerminerTableau();
-    const platform::PrintPage &p = page(1);
+    TerminerTableau(job);
+    const platform::PrintPage &p = page(job, 1);
     EXPECT_TRUE(textOp(p, "p1")->font.bold);
     EXPECT_TRUE(textOp(p, "p2")->font.underline && textOp(p, "p2")->font.italic);
     EXPECT_FALSE(textOp(p, "Deux")->font.underline) << "header cells are never underlined";
@@ -180,21 +182,21 @@ TEST_F(PrintEngine, cellStylesFollowTheColumnsAndBoldFlagsOutliveTheirTable)
 
 TEST_F(PrintEngine, captionsAreShortenedToTheirColumn)
 {
-    DebuterDocument();
-    ColonnesTableau.NbColonnes = 3;
-    ColonnesTableau.EnteteGras = true;
+    DebuterDocument(job);
+    job.ColonnesTableau.NbColonnes = 3;
+    job.ColonnesTableau.EnteteGras = true;
     column(1, "Description tres longue", 1000);
     column(2, "Qte", 1000);
     column(3, "Largeur", 140);
-    TronquerEntetesColonnes();
-    const QString shortened = ColonnesTableau.Colonnes[1].Caption;
+    TronquerEntetesColonnes(job);
+    const QString shortened = job.ColonnesTableau.Colonnes[1].Caption;
     EXPECT_TRUE(QString("Description tres longue").startsWith(shortened));
     EXPECT_FALSE(shortened.isEmpty());
-    ControleImpression->setFontBold(true);
-    EXPECT_LT(ControleImpression->textWidth(shortened), 1000 - 140);
-    EXPECT_GE(ControleImpression->textWidth(shortened + "Description tres longue"[shortened.size()]), 1000 - 140);
-    EXPECT_EQ(ColonnesTableau.Colonnes[2].Caption, "Qte");
-    EXPECT_EQ(ColonnesTableau.Colonnes[3].Caption, "Largeur") << "a column of 140 twips keeps its caption";
+    job.document.setFontBold(true);
+    EXPECT_LT(job.document.textWidth(shortened), 1000 - 140);
+    EXPECT_GE(job.document.textWidth(shortened + "Description tres longue"[shortened.size()]), 1000 - 140);
+    EXPECT_EQ(job.ColonnesTableau.Colonnes[2].Caption, "Qte");
+    EXPECT_EQ(job.ColonnesTableau.Colonnes[3].Caption, "Largeur") << "a column of 140 twips keeps its caption";
 }
 
 TEST_F(PrintEngine, headerSizeIsTheLargestThatFitsHalfThePage)
@@ -213,16 +215,16 @@ TEST_F(PrintEngine, headerSizeIsTheLargestThatFitsHalfThePage)
         flags["E_Divers_NomSociete"] = c.company;
         resetPrintEngine();
         jobState(c.document);
-        DebuterDocument();
-        EXPECT_EQ(TaillePoliceEntete, c.size) << c.document.toStdString();
-        const auto name = textOp(page(1), c.shownName);
+        DebuterDocument(job);
+        EXPECT_EQ(job.TaillePoliceEntete, c.size) << c.document.toStdString();
+        const auto name = textOp(page(job, 1), c.shownName);
         ASSERT_TRUE(name) << c.shownName.toStdString();
-        EXPECT_LT(name->origin.y(), ControleImpression->marginTop()) << "in the header";
+        EXPECT_LT(name->origin.y(), job.document.marginTop()) << "in the header";
         EXPECT_EQ(name->font.size, c.size);
         bool inFooter = false;
-        for (const platform::TextOp &t : textOps(page(1)))
+        for (const platform::TextOp &t : textOps(page(job, 1)))
             inFooter |= t.text == c.shownName && t.font.size == 9 &&
-                        t.origin.y() > ControleImpression->pageHeight() - ControleImpression->marginBottom();
+                        t.origin.y() > job.document.pageHeight() - job.document.marginBottom();
         EXPECT_TRUE(inFooter) << c.shownName.toStdString();
         frmImprimer::unload();
     }
@@ -230,21 +232,21 @@ TEST_F(PrintEngine, headerSizeIsTheLargestThatFitsHalfThePage)
 
 TEST_F(PrintEngine, linesLeftCountBodyLinesBelowTitleAndAboveFooter)
 {
-    DebuterDocument();
-    platform::PrintDocument &doc = *ControleImpression;
+    DebuterDocument(job);
+    platform::PrintDocument &doc = job.document;
     doc.setFontSize(10);
     const double h = std::round(doc.paragraphHeight("A"));
     doc.setFontSize(10.4);
     const double bottom = doc.pageHeight() - doc.marginBottom();
     doc.setCurrentY(bottom - 11 * h); // room for a title and ten lines exactly
-    EXPECT_EQ(LignesRestantes(10, 10, 0), 10);
-    EXPECT_EQ(LignesRestantes(0, 10, 0), 11);
-    EXPECT_EQ(LignesRestantes(10, 10, 10), 9);
+    EXPECT_EQ(LignesRestantes(job, 10, 10, 0), 10);
+    EXPECT_EQ(LignesRestantes(job, 0, 10, 0), 11);
+    EXPECT_EQ(LignesRestantes(job, 10, 10, 10), 9);
     EXPECT_EQ(doc.fontSize(), 10) << "the size comes back to whole points";
     doc.setCurrentY(bottom - 11 * h + 1);
-    EXPECT_EQ(LignesRestantes(10, 10, 0), 9);
+    EXPECT_EQ(LignesRestantes(job, 10, 10, 0), 9);
     doc.setCurrentY(bottom - 5);
-    EXPECT_EQ(LignesRestantes(0, 0, 0), 5) << "without a body size each twip counts";
+    EXPECT_EQ(LignesRestantes(job, 0, 0, 0), 5) << "without a body size each twip counts";
 }
 
 TEST_F(PrintEngine, endOfJobWritesArchiveAndForcedCopiesThenPreviewsOrPrints)
@@ -276,17 +278,17 @@ TEST_F(PrintEngine, endOfJobWritesArchiveAndForcedCopiesThenPreviewsOrPrints)
         QDir().mkpath(fx.dir() + "PDF");
         QDir().mkpath(fx.dir() + "out");
         jobState();
-        ModeApercu = c.preview;
-        CopiesDocument = 0;
-        ImprimanteDocument = "Atelier";
+        job.ModeApercu = c.preview;
+        job.CopiesDocument = 0;
+        job.ImprimanteDocument = "Atelier";
         if (!c.forced.isEmpty())
-            CheminPDFForce = fx.dir() + c.forced;
-        NomLotArchive = c.lot;
-        NomProjetArchive = c.project;
+            job.CheminPDFForce = fx.dir() + c.forced;
+        job.NomLotArchive = c.lot;
+        job.NomProjetArchive = c.project;
         if (!c.archive.isEmpty())
-            NomArchivePDF = "Arc";
-        DebuterDocument();
-        ControleImpression->paragraph("Contenu");
+            job.NomArchivePDF = "Arc";
+        DebuterDocument(job);
+        job.document.paragraph("Contenu");
         bool previewed = false;
         int zoomMode = -1;
         QTimer closer;
@@ -295,11 +297,11 @@ TEST_F(PrintEngine, endOfJobWritesArchiveAndForcedCopiesThenPreviewsOrPrints)
             if (!frmImprimer::isLoaded())
                 return;
             previewed = true;
-            zoomMode = frmImprimer::instance()->document.zoomMode();
+            zoomMode = job.document.zoomMode();
             frmImprimer::instance()->SurCommandeOutil("ID_Fermer");
         });
         closer.start(c.preview && c.forced.isEmpty() ? 200 : 5000);
-        TerminerDocument();
+        TerminerDocument(job);
         EXPECT_EQ(previewed, c.previewed);
         if (c.previewed) {
             EXPECT_EQ(zoomMode, 4) << "the preferred zoom mode";
@@ -321,9 +323,8 @@ TEST_F(PrintEngine, endOfJobWritesArchiveAndForcedCopiesThenPreviewsOrPrints)
             EXPECT_EQ(printed[0].copies, 1);
         }
         EXPECT_FALSE(frmImprimer::isLoaded());
-        EXPECT_TRUE(NomDocument.isEmpty() && CheminPDFForce.isEmpty() && NomArchivePDF.isEmpty());
-        EXPECT_EQ(NbCellulesBandeau, 0);
-        EXPECT_EQ(ControleImpression, nullptr);
+        EXPECT_TRUE(job.NomDocument.isEmpty() && job.CheminPDFForce.isEmpty() && job.NomArchivePDF.isEmpty());
+        EXPECT_EQ(job.NbCellulesBandeau, 0);
         EXPECT_TRUE(messages.isEmpty()) << messageTexts().join("\n").toStdString();
     }
 }
@@ -333,15 +334,15 @@ TEST_F(PrintEngine, printingWithoutAPrinterEndsTheProgramButAPdfNeedsNone)
     printers.clear();
     QDir().mkpath(fx.dir() + "out");
     jobState();
-    CheminPDFForce = fx.dir() + "out/x.pdf";
-    DebuterDocument();
-    TerminerDocument();
+    job.CheminPDFForce = fx.dir() + "out/x.pdf";
+    DebuterDocument(job);
+    TerminerDocument(job);
     EXPECT_TRUE(QFile::exists(fx.dir() + "out/x.pdf"));
     EXPECT_TRUE(messages.isEmpty());
 
     jobState();
-    DebuterDocument();
-    EXPECT_THROW(TerminerDocument(), platform::ProgramEnded);
+    DebuterDocument(job);
+    EXPECT_THROW(TerminerDocument(job), platform::ProgramEnded);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].text, "Aucune imprimante définie !");
     EXPECT_EQ(messages[0].style & 0x70, platform::MsgExclamation);
@@ -351,10 +352,10 @@ TEST_F(PrintEngine, failuresAreSaid)
 {
     // A job printer the system does not have: the default printer is used.
     jobState();
-    ImprimanteDocument = "Absente";
-    CheminPDFForce = fx.dir() + "no/such/folder/x.pdf"; // cannot be written
-    DebuterDocument();
-    TerminerDocument();
+    job.ImprimanteDocument = "Absente";
+    job.CheminPDFForce = fx.dir() + "no/such/folder/x.pdf"; // cannot be written
+    DebuterDocument(job);
+    TerminerDocument(job);
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[0].text, "Imprimante Absente indisponible !");
     EXPECT_TRUE(messages[1].text.startsWith(fx.dir() + "no/such/folder/x.pdf : "));
@@ -409,9 +410,9 @@ TEST_F(PrintEngine, printingChoosesThePrinterOrSaysWhyNot)
         missingDefault = c.missingDefault;
         printerTakesJobs = c.takesJobs;
         jobState();
-        DebuterDocument();
-        ControleImpression->paragraph("Contenu");
-        const bool ok = TerminerDocument();
+        DebuterDocument(job);
+        job.document.paragraph("Contenu");
+        const bool ok = TerminerDocument(job);
         EXPECT_EQ(ok, c.takesJobs && !c.printedOn.isEmpty());
         EXPECT_EQ(printed.size(), c.printedOn.isEmpty() ? 0 : 1);
         if (!printed.isEmpty()) {
@@ -442,9 +443,9 @@ TEST_F(PrintEngine, footerEndsAboveTheUnprintableBorder)
         printerBorder = c.printerBorder;
         jobState();
         if (c.pdf)
-            CheminPDFForce = fx.dir() + "footer.pdf";
-        DebuterDocument();
-        platform::PrintDocument &doc = *ControleImpression;
+            job.CheminPDFForce = fx.dir() + "footer.pdf";
+        DebuterDocument(job);
+        platform::PrintDocument &doc = job.document;
         for (int i = 0; i < 120; ++i)
             doc.paragraph(QString("Ligne %1").arg(i));
         doc.endDoc();
@@ -452,16 +453,16 @@ TEST_F(PrintEngine, footerEndsAboveTheUnprintableBorder)
         const double bottom = doc.pageHeight() - c.kept;
         for (int p = 1; p <= doc.pageCount(); ++p) {
             double lowest = 0;
-            for (const platform::TextOp &t : textOps(page(p)))
+            for (const platform::TextOp &t : textOps(page(job, p)))
                 lowest = qMax(lowest, t.origin.y() + platform::fontMetrics(t.font).height());
             EXPECT_LE(lowest, bottom) << "page " << p;
             EXPECT_GT(lowest, bottom - 300) << "page " << p << ": the footer stays at the bottom";
-            const QList<platform::TextOp> texts = textOps(page(p));
+            const QList<platform::TextOp> texts = textOps(page(job, p));
             EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                                     [](const platform::TextOp &t) { return t.text.contains(datalayer::VersionTexte); }))
                 << "page " << p;
         }
-        TerminerDocument();
+        TerminerDocument(job);
     }
 }
 

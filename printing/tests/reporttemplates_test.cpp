@@ -30,12 +30,12 @@ protected:
         fx.insert(captions, "tbl_FRA_BEL",
                   {{{"tRefTraduction", "Nom"}, {"tTraduction", "Désignation"}, {"tFonctionLogiciel", "I"}},
                    {{"tRefTraduction", "Double"}, {"tTraduction", "TRADUIT"}, {"tFonctionLogiciel", "I"}}});
-        SourceRapport = source = fx.create(schema::Kind::Divers);
-        fx.insert(SourceRapport, "tbl_Tarifs",
+        job.SourceRapport = source = fx.create(schema::Kind::Divers);
+        fx.insert(job.SourceRapport, "tbl_Tarifs",
                   {{{"IdTarif", 7}, {"PtrIdVersion", 1}, {"tNom", "Chassis oscillo"}, {"oType", 2}},
                    {{"IdTarif", 3}, {"PtrIdVersion", 1}, {"tNom", "Porte d'entree"}, {"oType", 1}}});
         pdf = fx.dir() + "PDF/rapport.pdf";
-        CheminPDFForce = pdf;
+        job.CheminPDFForce = pdf;
     }
     void TearDown() override
     {
@@ -66,11 +66,11 @@ protected:
         write("KAV.xml", "<reports><report name=\"R\"><query>" + query.toHtmlEscaped() + "</query>" + fields +
                              "</report></reports>");
         messages.clear();
-        NomRapport = "R";
-        SourceRapport = source;
-        CheminPDFForce = pdf;
+        job.NomRapport = "R";
+        job.SourceRapport = source;
+        job.CheminPDFForce = pdf;
         QFile::remove(pdf);
-        ImprimerRapport();
+        ImprimerRapport(job);
         return messageTexts();
     }
     // Words of the PDF's first page with their left edge, in points.
@@ -92,10 +92,10 @@ TEST_F(ReportTemplates, reportPrintedFromItsTemplate)
     write("KAV.xml", "<reports>" + report("Autre", "Nom") + "</reports>");
     write("a_vide.xml", "pas du xml");
     write("tarifs.xml", "<reports>" + report("Tarifs", "Nom") + "</reports>");
-    NomRapport = "tarifs";
-    ImprimerRapport();
+    job.NomRapport = "tarifs";
+    ImprimerRapport(job);
     EXPECT_TRUE(messages.isEmpty()) << messageTexts().join("/").toStdString();
-    EXPECT_TRUE(NomRapport.isEmpty());
+    EXPECT_TRUE(job.NomRapport.isEmpty());
     EXPECT_EQ(framework::CompteurSablier, 0);
 
     const QString text = pdfText();
@@ -108,42 +108,72 @@ TEST_F(ReportTemplates, reportPrintedFromItsTemplate)
     EXPECT_TRUE(text.contains("14"));
 }
 
+TEST_F(ReportTemplates, aLayoutAskingForTheCustomPaperPrintsOnItsPage)
+{
+    const struct {
+        const char *paper; // the report element's attribute; "" none
+        const char *pageSize;
+    } cases[] = {
+        {" paper=\"256\"", "864 x 1077 pts"}, // 17280 x 21546 twips, in whole points
+        {"", "595 x 842 pts"},                // the document's own A4
+        {" paper=\"8\"", "595 x 842 pts"},    // only the custom paper is the layout's
+    };
+    for (const auto &c : cases) {
+        write("KAV.xml", "<reports>" +
+                             report("Tarifs", "Nom")
+                                 .replace("<report name=\"Tarifs\"", QString("<report name=\"Tarifs\"") + c.paper) +
+                             "</reports>");
+        QFile::remove(pdf);
+        PrintJob rapport; // one job a document
+        rapport.NomRapport = "Tarifs";
+        rapport.SourceRapport = source;
+        rapport.CheminPDFForce = pdf;
+        ImprimerRapport(rapport);
+        EXPECT_TRUE(messages.isEmpty()) << messageTexts().join("/").toStdString();
+        const QString info = run("pdfinfo", {pdf});
+        EXPECT_TRUE(info.contains(QRegularExpression("Page size: +" + QRegularExpression::escape(c.pageSize))))
+            << c.paper << "\n"
+            << info.toStdString();
+        EXPECT_TRUE(pdfText().contains("Porte d'entree")) << c.paper;
+    }
+}
+
 TEST_F(ReportTemplates, defaultTemplateFirstUnlessSkipped)
 {
     write("KAV.xml", "<reports>" + report("Tarifs", "Nom") + "</reports>");
     write("tarifs.xml", "<reports>" + report("Tarifs", "Nom du fichier") + "</reports>");
-    NomRapport = "Tarifs";
-    ImprimerRapport();
+    job.NomRapport = "Tarifs";
+    ImprimerRapport(job);
     EXPECT_TRUE(pdfText().contains("Désignation"));
 
     SansModeleDefaut = true;
-    NomRapport = "Tarifs";
-    CheminPDFForce = pdf; // each job ends its forced PDF
-    SourceRapport = source;
-    ImprimerRapport();
+    job.NomRapport = "Tarifs";
+    job.CheminPDFForce = pdf; // each job ends its forced PDF
+    job.SourceRapport = source;
+    ImprimerRapport(job);
     const QString text = pdfText();
     EXPECT_TRUE(text.contains("Nom du fichier") && !text.contains("TRADUIT")) << text.toStdString();
 }
 
 TEST_F(ReportTemplates, missingNameReportOrQueryIsSaid)
 {
-    ImprimerRapport();
+    ImprimerRapport(job);
     EXPECT_EQ(messageTexts(), QStringList{"Report = ''!"});
 
     messages.clear();
     write("KAV.xml", "<reports>" + report("Tarifs", "Nom") + "</reports>");
-    NomRapport = "Stock";
-    ImprimerRapport();
+    job.NomRapport = "Stock";
+    ImprimerRapport(job);
     EXPECT_EQ(messageTexts(), QStringList{"Report not found ! Stock"});
-    EXPECT_TRUE(NomRapport.isEmpty());
+    EXPECT_TRUE(job.NomRapport.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(pdf));
 
     // A query the source refuses: said, the document still ended.
     messages.clear();
     write("KAV.xml", "<reports><report name=\"Faux\"><query>SELECT x FROM tbl_Absente</query>"
                      "<field caption=\"X\" column=\"x\"/></report></reports>");
-    NomRapport = "Faux";
-    ImprimerRapport();
+    job.NomRapport = "Faux";
+    ImprimerRapport(job);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].text.startsWith("Faux : ")) << messages[0].text.toStdString();
     EXPECT_EQ(framework::CompteurSablier, 0);
@@ -182,9 +212,9 @@ TEST_F(ReportTemplates, malformedTemplateIsSaidWithItsFileAndFault)
     for (const auto &c : cases) {
         write("KAV.xml", "<reports/>");
         write("modele.xml", c.xml);
-        NomRapport = "R";
+        job.NomRapport = "R";
         messages.clear();
-        ImprimerRapport();
+        ImprimerRapport(job);
         ASSERT_EQ(messages.size(), 1) << c.what;
         EXPECT_TRUE(messages[0].text.startsWith("Report not found ! R\nmodele.xml: "))
             << messages[0].text.toStdString();
@@ -381,19 +411,19 @@ TEST_F(ReportTemplates, captionsWithoutRowsAndColumnsPastThePageAreSaid)
     EXPECT_FALSE(text.contains("Large"));
 }
 
-// The job did not empty SourceRapport, so a later report without a source
+// The job did not empty job.SourceRapport, so a later report without a source
 // read the database of the one before.
 TEST_F(ReportTemplates, endOfJobForgetsTheSource)
 {
     EXPECT_TRUE(print("SELECT tNom FROM tbl_Tarifs").isEmpty());
-    EXPECT_TRUE(SourceRapport.isEmpty());
-    EXPECT_TRUE(NomRapport.isEmpty());
+    EXPECT_TRUE(job.SourceRapport.isEmpty());
+    EXPECT_TRUE(job.NomRapport.isEmpty());
 
     write("KAV.xml", "<reports>" + report("Tarifs", "Nom") + "</reports>");
-    NomRapport = "Tarifs";
-    CheminPDFForce = pdf;
+    job.NomRapport = "Tarifs";
+    job.CheminPDFForce = pdf;
     messages.clear();
-    ImprimerRapport();
+    ImprimerRapport(job);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].text.startsWith("Tarifs : ")) << messages[0].text.toStdString();
     EXPECT_FALSE(pdfText().contains("Chassis oscillo"));

@@ -10,7 +10,6 @@
 
 namespace {
 
-using printing::ParametresDossier;
 using printing::ParametresDossierRun;
 
 const QList<std::pair<const char *, bool ParametresDossierRun::*>> kSwitches = {
@@ -39,12 +38,9 @@ class StartParameters : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
+    ParametresDossierRun parametres; // read by every call, whatever it held
 
-    void SetUp() override
-    {
-        printing::resetParametresDossier();
-        framework::FichierProcessus = dir.path() + QStringLiteral("/ProcNOX.tmp");
-    }
+    void SetUp() override { framework::FichierProcessus = dir.path() + QStringLiteral("/ProcNOX.tmp"); }
     void TearDown() override { framework::FichierProcessus.clear(); }
 
     void write(const QByteArray &text)
@@ -60,9 +56,9 @@ TEST_F(StartParameters, EachSwitchIsReadFromItsOwnKeyAndOnlyMinusOneIsTrue)
     for (const auto &[key, member] : kSwitches) {
         for (const char *text : {"-1", "1", "True", "0"}) {
             write(QByteArray("[Foliopress]\n") + key + '=' + text + '\n');
-            printing::LireParametresDossier();
+            printing::LireParametresDossier(parametres);
             for (const auto &[other, otherMember] : kSwitches)
-                EXPECT_EQ(ParametresDossier.*otherMember, other == key && QByteArray(text) == "-1")
+                EXPECT_EQ(parametres.*otherMember, other == key && QByteArray(text) == "-1")
                     << key << '=' << text << " -> " << other;
         }
     }
@@ -71,18 +67,18 @@ TEST_F(StartParameters, EachSwitchIsReadFromItsOwnKeyAndOnlyMinusOneIsTrue)
 TEST_F(StartParameters, NumbersAndTextsAndTheirDefaults)
 {
     write("[Foliopress]\nIdLot=4\nIdDossier=12\nIdRepere=40000\nNomPDF_Force=/tmp/a b.pdf\nNomFichier=x\n");
-    printing::LireParametresDossier();
-    EXPECT_EQ(ParametresDossier.IdLot, 4);
-    EXPECT_EQ(ParametresDossier.IdDossier, 12);
+    printing::LireParametresDossier(parametres);
+    EXPECT_EQ(parametres.IdLot, 4);
+    EXPECT_EQ(parametres.IdDossier, 12);
     // Beyond 16 bits the number is kept, so it names no item rather than another one.
-    EXPECT_EQ(ParametresDossier.IdRepere, 40000);
-    EXPECT_EQ(ParametresDossier.NomPDF_Force, QStringLiteral("/tmp/a b.pdf"));
+    EXPECT_EQ(parametres.IdRepere, 40000);
+    EXPECT_EQ(parametres.NomPDF_Force, QStringLiteral("/tmp/a b.pdf"));
 
     write("[Autre]\nIdDossier=12\n");
-    printing::LireParametresDossier();
-    EXPECT_EQ(ParametresDossier.IdDossier, 0);
-    EXPECT_EQ(ParametresDossier.IdRepere, 0);
-    EXPECT_TRUE(ParametresDossier.NomPDF_Force.isEmpty());
+    printing::LireParametresDossier(parametres);
+    EXPECT_EQ(parametres.IdDossier, 0);
+    EXPECT_EQ(parametres.IdRepere, 0);
+    EXPECT_TRUE(parametres.NomPDF_Force.isEmpty());
 }
 
 } // namespace

@@ -35,7 +35,7 @@ protected:
                        {"dPrix", "Prix", 2.5f, false, "0.00"},
                        {"lQte", "Qte", 0, false, "0"}};
         NbColonnesSQL = 3;
-        ModeApercu = true;
+        job.ModeApercu = true;
     }
 };
 
@@ -64,11 +64,11 @@ TEST_F(SqlTable, RowsPrintUnderTheirMasks)
             closer.start(50);
             return;
         }
-        texts = textsOf(frmImprimer::instance()->document);
+        texts = textsOf(job.document);
         frmImprimer::instance()->SurCommandeOutil("ID_Fermer");
     });
     closer.start(300);
-    ImprimeTableauSQL(db, "SELECT tNom, dPrix, lQte FROM t_Essai ORDER BY lQte", "Liste");
+    ImprimeTableauSQL(job, db, "SELECT tNom, dPrix, lQte FROM t_Essai ORDER BY lQte", "Liste");
 
     ASSERT_FALSE(texts.isEmpty()) << "the document was shown";
     for (const char *expected : {"Article", "Prix", "Qte", "Profil", "12.35", "3", "Joint", "7"})
@@ -80,22 +80,22 @@ TEST_F(SqlTable, RowsPrintUnderTheirMasks)
 TEST_F(SqlTable, ColumnsInTwipsAndTheLastOfWidthZeroTakesTheRestOfTheLine)
 {
     jobState();
-    DebuterDocument();
-    PrepareColonnesTableau();
-    const platform::PrintDocument &doc = *ControleImpression;
-    EXPECT_EQ(ColonnesTableau.NbColonnes, 3);
-    EXPECT_EQ(ColonnesTableau.Colonnes[1].Largeur, 2268);
-    EXPECT_EQ(ColonnesTableau.Colonnes[2].Largeur, 1418);
-    EXPECT_EQ(ColonnesTableau.Colonnes[3].Largeur,
+    DebuterDocument(job);
+    PrepareColonnesTableau(job);
+    const platform::PrintDocument &doc = job.document;
+    EXPECT_EQ(job.ColonnesTableau.NbColonnes, 3);
+    EXPECT_EQ(job.ColonnesTableau.Colonnes[1].Largeur, 2268);
+    EXPECT_EQ(job.ColonnesTableau.Colonnes[2].Largeur, 1418);
+    EXPECT_EQ(job.ColonnesTableau.Colonnes[3].Largeur,
               int(std::lround(doc.pageWidth() - doc.marginLeft() - doc.marginRight())) - 2268 - 1418);
-    EXPECT_TRUE(ColonnesTableau.Colonnes[1].Gras);
-    EXPECT_TRUE(ColonnesTableau.EnteteGras);
-    EXPECT_FALSE(ColonnesTableau.CorpsGras);
+    EXPECT_TRUE(job.ColonnesTableau.Colonnes[1].Gras);
+    EXPECT_TRUE(job.ColonnesTableau.EnteteGras);
+    EXPECT_FALSE(job.ColonnesTableau.CorpsGras);
 }
 
 TEST_F(SqlTable, RefusedStatementGivesItsMessageAndNoDocument)
 {
-    ImprimeTableauSQL(db, "SELECT tNom FROM t_Absente", "Liste");
+    ImprimeTableauSQL(job, db, "SELECT tNom FROM t_Absente", "Liste");
     EXPECT_FALSE(frmImprimer::isLoaded());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].text.contains("t_Absente")) << messages[0].text.toStdString();

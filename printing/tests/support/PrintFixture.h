@@ -1,20 +1,22 @@
 // What every print-engine test starts from: an installation folder with a
 // captions database (the engine's words in French), the settings flags the
 // engine reads, the PDF and program folders, messages recorded and answered,
-// program ends observed, printers replaced by a recorder, and the engine's
-// state as at the start of a run.
+// program ends observed, printers replaced by a recorder, the engine's state
+// as at the start of a run, the print window as the view of jobs (as
+// foliopress registers it) and one job, `job`, for the test to compose.
 #pragma once
 
+#include "datalayer/schema/Fixture.h"
 #include "datalayer/startup/Folders.h"
 #include "datalayer/startup/Startup.h"
-#include "datalayer/schema/Fixture.h"
-#include "framework/data/DataLayerLink.h"
 #include "framework/StartupState.h"
 #include "framework/Translation.h"
+#include "framework/data/DataLayerLink.h"
 #include "platform/os/MessageSink.h"
-#include "platform/print/PrintOutput.h"
 #include "platform/os/ProgramEnd.h"
 #include "platform/os/tests/QtPrinters.h"
+#include "platform/print/PrintOutput.h"
+#include "printing/dossier/DossierJob.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrintTables.h"
 #include "printing/frmImprimer.h"
@@ -47,10 +49,12 @@ protected:
     double printerBorder = 0;     // the printer's unprintable bottom border, twips
     QList<platform::PrintRequest> printed;
     int ends = 0;
+    printing::DossierJob job; // the job the test composes
 
     void SetUp() override
     {
         printing::resetPrintEngine();
+        printing::frmImprimer::enregistrerFenetre();
         framework::resetStartupState();
         framework::resetDataLayerLink();
         framework::resetTranslation();
@@ -105,6 +109,9 @@ protected:
 
     void TearDown() override
     {
+        job.fermerVue();
+        printing::setFabriqueVue({});
+        printing::frmImprimer::unload();
         printing::resetPrintEngine();
         platform::setPrinterHooks({});
         platform::setEndHook({});
@@ -118,18 +125,19 @@ protected:
 
     // The job state of an archive dossier page: parameterised margins, a
     // two-cell title strip.
-    void jobState(const QString &name = "Document archivage")
+    void jobState(const QString &name = "Document archivage") { jobState(job, name); }
+    static void jobState(printing::PrintJob &j, const QString &name = "Document archivage")
     {
-        printing::NomDocument = name;
-        printing::MargesParametrees = true;
-        printing::CellulesBandeau = QStringList{"Projet A", "Client B"};
-        printing::NbCellulesBandeau = 2;
+        j.NomDocument = name;
+        j.MargesParametrees = true;
+        j.CellulesBandeau = QStringList{"Projet A", "Client B"};
+        j.NbCellulesBandeau = 2;
     }
 
     // Declares a column of the current layout.
-    static void column(int i, const QString &caption, int width, int alignH = 0)
+    void column(int i, const QString &caption, int width, int alignH = 0)
     {
-        printing::ColonneTableau &c = printing::ColonnesTableau.Colonnes[i];
+        printing::ColonneTableau &c = job.ColonnesTableau.Colonnes[i];
         c.Caption = caption;
         c.Largeur = width;
         c.AlignH = alignH;
@@ -137,11 +145,11 @@ protected:
     }
 
     // Sets the cells of the current layout and emits the row.
-    static void row(const QStringList &cells)
+    void row(const QStringList &cells)
     {
         for (int i = 0; i < cells.size(); ++i)
-            printing::ColonnesTableau.Colonnes[i + 1].Texte = cells[i];
-        printing::AjouterLigneTableau();
+            job.ColonnesTableau.Colonnes[i + 1].Texte = cells[i];
+        printing::AjouterLigneTableau(job);
     }
 
     QStringList messageTexts() const
