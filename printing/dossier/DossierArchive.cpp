@@ -45,7 +45,7 @@ using framework::trd_Traduire;
 
 // The title strip: the project's two cells while its sheet prints, the
 // item's four cells on item pages. Set before each page start because the
-// print window draws the strip when a page begins.
+// job draws the strip when a page begins (PageFurniture.h).
 void bandeau(DossierJob &job, const QStringList &cellules)
 {
     job.CellulesBandeau = cellules;

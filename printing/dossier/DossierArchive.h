@@ -3,7 +3,7 @@
 // the project-level detail lines), then one block per item: its title strip,
 // drawing, characteristics and description, detail lines, labour, messages,
 // components and price synthesis, each under its switch of the start
-// parameters (RunControlParameters.h).
+// parameters (the hand-over values of DossierJob.h).
 //
 // The run control calls ImprimerDossierArchive once, after the databases are
 // open. The driver starts the print job at the first selected item and
