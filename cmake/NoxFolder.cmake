@@ -1,10 +1,18 @@
 # Helpers shared by every subsystem folder.
 #
-# nox_library(<target> [SUBDIRS <dirs>...] LINKS <deps>...)
+# nox_library(<target> [SUBDIRS <dirs>...] LINKS <deps>... [NOT_UNITY <files>...])
 #   Builds the folder's library from every .cpp directly in the folder and
 #   in each of the listed subfolders (a program's main.cpp excluded). An
 #   empty folder gives an interface library, so later folders can link it
-#   before their code exists.
+#   before their code exists. With NOX_UNITY=ON (the default) the library is
+#   compiled as a unity build, its sources concatenated eight to a
+#   compilation unit: each unit loads the precompiled header and its
+#   debug information once instead of eight times, which took most of a
+#   library's compile time. The sources keep their own flags and code; a
+#   source whose file-local names clash with another's (an anonymous-namespace
+#   helper of the same name) is listed in NOT_UNITY and compiled alone.
+#   -DNOX_UNITY=OFF compiles every source alone (and, with -DNOX_PCH=OFF,
+#   checks that each includes what it uses).
 #
 # nox_tests(<prefix> LINKS <deps>...)
 #   One GoogleTest executable per tests/<module>_test.cpp, registered with
@@ -12,18 +20,41 @@
 #   fixtures folder in NOX_TEST_DATA. The folder's tests/support/*.cpp are
 #   compiled once, into an object library every test program of the folder
 #   links whole (a support file may register a GoogleTest environment).
-#   Tests build at -O1 in RelWithDebInfo: they spend less time compiling
-#   than -O2 would, and keep -g for a failing test's backtrace.
+#   Tests build at -O1 -g1 in RelWithDebInfo: they spend less time compiling
+#   than -O2 would, and -g1 keeps the line tables a failing test's backtrace
+#   needs (file and line) while writing less than half the object code -g
+#   did (no variable and type descriptions, which GoogleTest's templates make
+#   large). Libraries and programs keep RelWithDebInfo's -O2 -g.
 #
 # With NOX_PCH=ON (the default), libraries and test programs share two
 # precompiled headers (cmake/pch/): one compiled for the libraries, one for
 # the tests, each with the flags of the targets that use it.
 
+# Qt's moc runs only for the targets whose files declare a Q_OBJECT class
+# (nox_automoc below), not for every target: each target it runs for gets a
+# moc compilation unit of its own, and one compiled with the shared
+# precompiled header costs seconds even when empty (over a tenth of a clean
+# build's CPU time when every target had one).
+#
+# nox_automoc(<target> <files>...)
+#   Turns AUTOMOC on for <target> when one of <files> (its sources and
+#   headers) declares a class moc has to see.
+function(nox_automoc target)
+  foreach(file IN LISTS ARGN)
+    file(STRINGS ${file} hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+    if(hits)
+      set_target_properties(${target} PROPERTIES AUTOMOC ON)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 option(NOX_PCH "Share precompiled headers among libraries and among tests" ON)
+option(NOX_UNITY "Compile each library in unity batches of its sources" ON)
 
 # What every test program compiles with, its precompiled header included.
 set(NOX_TEST_DEFINITIONS NOX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" NOX_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-set(NOX_TEST_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1>)
+set(NOX_TEST_OPTIONS "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
 
 # Qt Sql comes in through its include folder alone: linking it would define
 # QT_SQL_LIB, and a header precompiled with a macro its user does not define
@@ -45,7 +76,7 @@ if(NOX_PCH)
 endif()
 
 function(nox_library target)
-  cmake_parse_arguments(ARG "" "" "LINKS;EXCLUDE;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;EXCLUDE;SUBDIRS;NOT_UNITY" ${ARGN})
   set(source_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(header_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(dir IN LISTS ARG_SUBDIRS)
@@ -62,6 +93,17 @@ function(nox_library target)
     add_library(${target} STATIC ${sources} ${headers})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+    nox_automoc(${target} ${sources} ${headers})
+    if(NOX_UNITY)
+      # The sources are included into the unity files, so GCC takes them for
+      # headers and warns of their anonymous-namespace members, which is
+      # sound in a source of its own.
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+      target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+      foreach(file IN LISTS ARG_NOT_UNITY)
+        set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endforeach()
+    endif()
     if(NOX_PCH)
       target_precompile_headers(${target} REUSE_FROM nox_pch_libraries)
     endif()
@@ -76,6 +118,7 @@ function(nox_tests prefix)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
+  file(GLOB support_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.h)
   set(support_library)
   if(support)
     set(support_library ${prefix}_testsupport)
@@ -83,6 +126,7 @@ function(nox_tests prefix)
     target_link_libraries(${support_library} PUBLIC ${ARG_LINKS} GTest::gtest)
     target_compile_definitions(${support_library} PRIVATE ${NOX_TEST_DEFINITIONS})
     target_compile_options(${support_library} PRIVATE ${NOX_TEST_OPTIONS})
+    nox_automoc(${support_library} ${support} ${support_headers})
   endif()
   foreach(test IN LISTS tests)
     get_filename_component(module ${test} NAME_WE)
@@ -92,6 +136,7 @@ function(nox_tests prefix)
     target_link_libraries(${name} PRIVATE ${support_library} ${ARG_LINKS} GTest::gtest GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE ${NOX_TEST_DEFINITIONS})
     target_compile_options(${name} PRIVATE ${NOX_TEST_OPTIONS})
+    nox_automoc(${name} ${test})
     if(NOX_PCH)
       target_precompile_headers(${name} REUSE_FROM nox_pch_tests)
     endif()
@@ -107,5 +152,6 @@ function(nox_program name)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
     add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+    nox_automoc(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   endif()
 endfunction()
