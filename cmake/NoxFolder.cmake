@@ -1,18 +1,12 @@
 # Helpers shared by every subsystem folder.
 #
-# nox_library(<target> [SUBDIRS <dirs>...] LINKS <deps>... [NOT_UNITY <files>...])
+# nox_library(<target> [SUBDIRS <dirs>...] LINKS <deps>...)
 #   Builds the folder's library from every .cpp directly in the folder and
 #   in each of the listed subfolders (a program's main.cpp excluded). An
 #   empty folder gives an interface library, so later folders can link it
-#   before their code exists. With NOX_UNITY=ON (the default) the library is
-#   compiled as a unity build, its sources concatenated eight to a
-#   compilation unit: each unit loads the precompiled header and its
-#   debug information once instead of eight times, which took most of a
-#   library's compile time. The sources keep their own flags and code; a
-#   source whose file-local names clash with another's (an anonymous-namespace
-#   helper of the same name) is listed in NOT_UNITY and compiled alone.
-#   -DNOX_UNITY=OFF compiles every source alone (and, with -DNOX_PCH=OFF,
-#   checks that each includes what it uses).
+#   before their code exists. Every source is compiled alone: a unity build
+#   would save little more and would let one file's local helper answer
+#   another file's call of the same name.
 #
 # nox_tests(<prefix> LINKS <deps>...)
 #   One GoogleTest executable per tests/<module>_test.cpp, registered with
@@ -50,7 +44,6 @@ function(nox_automoc target)
 endfunction()
 
 option(NOX_PCH "Share precompiled headers among libraries and among tests" ON)
-option(NOX_UNITY "Compile each library in unity batches of its sources" ON)
 
 # What every test program compiles with, its precompiled header included.
 set(NOX_TEST_DEFINITIONS NOX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" NOX_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
@@ -76,7 +69,7 @@ if(NOX_PCH)
 endif()
 
 function(nox_library target)
-  cmake_parse_arguments(ARG "" "" "LINKS;EXCLUDE;SUBDIRS;NOT_UNITY" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;EXCLUDE;SUBDIRS" ${ARGN})
   set(source_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(header_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(dir IN LISTS ARG_SUBDIRS)
@@ -94,16 +87,6 @@ function(nox_library target)
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_LINKS})
     nox_automoc(${target} ${sources} ${headers})
-    if(NOX_UNITY)
-      # The sources are included into the unity files, so GCC takes them for
-      # headers and warns of their anonymous-namespace members, which is
-      # sound in a source of its own.
-      set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
-      target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-      foreach(file IN LISTS ARG_NOT_UNITY)
-        set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      endforeach()
-    endif()
     if(NOX_PCH)
       target_precompile_headers(${target} REUSE_FROM nox_pch_libraries)
     endif()
