@@ -43,9 +43,15 @@ SaveFile::~SaveFile()
     discard();
 }
 
-bool SaveFile::open()
+bool SaveFile::open(OpenMode mode)
 {
     Q_ASSERT(m_fd < 0 && !isOpen());
+    // Truncate and Unbuffered say nothing new for a file that is always made
+    // afresh through its own buffer.
+    if ((mode & ~(QIODevice::Truncate | QIODevice::Unbuffered)) != QIODevice::WriteOnly) {
+        m_error = QStringLiteral("a file saved whole can only be opened for writing");
+        return false;
+    }
     // Past a file-size limit (ulimit -f) a write would kill the program by
     // SIGXFSZ in the middle of a file, without a word; ignored, the write
     // fails with EFBIG and is reported as a full disk is.

@@ -46,7 +46,11 @@ public:
     // Creates the temporary file beside the target (mode as the target's, or
     // as a new file's) and opens the device for writing; false with
     // errorText() when the folder does not take it.
-    bool open();
+    bool open() { return open(QIODevice::WriteOnly); }
+    // The same, for a caller that holds a QIODevice: the file is only ever
+    // written, so any mode that reads or appends is refused (false with
+    // errorText()).
+    bool open(OpenMode mode) override;
     // Writes what is buffered, syncs and closes the temporary file, which
     // keeps its temporary name; false with errorText() when any write fell
     // short or failed (the temporary file is then removed).

@@ -107,6 +107,35 @@ TEST(SaveFile, aFinishedFileTakesItsNameOnlyWhenCommitted)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"LGN_Projet.xml"});
 }
 
+// Opened through QIODevice (as a caller holding any device does), the file
+// was opened without its temporary file: every write then failed.
+TEST(SaveFile, openedAsADeviceItIsWrittenTheSameWayAndNeverRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("DT_Projet.xml");
+    put(path, "old");
+    {
+        SaveFile file(path);
+        QIODevice &device = file;
+        ASSERT_TRUE(device.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.errorText().toStdString();
+        EXPECT_EQ(device.write("new"), 3);
+        ASSERT_TRUE(file.commit()) << file.errorText().toStdString();
+    }
+    EXPECT_EQ(contents(path), QByteArray("new"));
+    const QIODevice::OpenMode refused[] = {QIODevice::ReadOnly, QIODevice::ReadWrite,
+                                           QIODevice::WriteOnly | QIODevice::Append};
+    for (const QIODevice::OpenMode mode : refused) {
+        SCOPED_TRACE(int(mode));
+        SaveFile file(path);
+        QIODevice &device = file;
+        EXPECT_FALSE(device.open(mode));
+        EXPECT_FALSE(device.isOpen());
+        EXPECT_FALSE(file.errorText().isEmpty());
+    }
+    EXPECT_EQ(contents(path), QByteArray("new"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"DT_Projet.xml"});
+}
+
 // Killed writers left their temporary files beside the targets for good (up
 // to megabytes each in a customer's folder). A writer's name tells who wrote
 // it: a later process removes the files of writers that are gone, never a
