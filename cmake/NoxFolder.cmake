@@ -4,9 +4,18 @@
 #   Builds the folder's library from every .cpp directly in the folder and
 #   in each of the listed subfolders (a program's main.cpp excluded). An
 #   empty folder gives an interface library, so later folders can link it
-#   before their code exists. Every source is compiled alone: a unity build
-#   would save little more and would let one file's local helper answer
-#   another file's call of the same name.
+#   before their code exists. With NOX_UNITY=ON (the default) the library is
+#   compiled as a unity build, its sources concatenated eight to a
+#   compilation unit: each unit loads the precompiled header and its
+#   debug information once instead of eight times, which took most of a
+#   library's compile time. The sources keep their own flags and code. A
+#   source is compiled alone when sharing a unit could change what it means
+#   (nox_unity_apart): it defines a macro or opens a namespace for the rest
+#   of the file, or one of its file-local names (in an anonymous namespace or
+#   static) is also a file-local name of another source of the library,
+#   where the two could clash or, worse, one could answer the other's call.
+#   -DNOX_UNITY=OFF compiles every source alone (and, with -DNOX_PCH=OFF,
+#   checks that each includes what it uses).
 #
 # nox_tests(<prefix> LINKS <deps>...)
 #   One GoogleTest executable per tests/<module>_test.cpp, registered with
@@ -44,6 +53,50 @@ function(nox_automoc target)
 endfunction()
 
 option(NOX_PCH "Share precompiled headers among libraries and among tests" ON)
+option(NOX_UNITY "Compile each library in unity batches of its sources" ON)
+
+# nox_unity_apart(<out> <sources>...)
+#   The sources that must be compiled alone in a unity build (see
+#   nox_library). File-local names are read from the lines that start a
+#   declaration at the left margin: inside "namespace {" up to its closing
+#   "} // namespace", and any line that starts with "static ".
+function(nox_unity_apart out)
+  set(apart "")
+  set(names "")
+  foreach(file IN LISTS ARGN)
+    file(STRINGS ${file} lines REGEX "^(#[ ]*(define|undef)|using namespace|namespace [{]|[}] // namespace$|static |[A-Za-z])")
+    set(local FALSE)
+    set(own "")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^#[ ]*(define|undef)" OR line MATCHES "^using namespace")
+        list(APPEND apart ${file})
+      elseif(line MATCHES "^namespace [{]")
+        set(local TRUE)
+      elseif(line MATCHES "^[}] // namespace$")
+        set(local FALSE)
+      elseif((local AND NOT line MATCHES "^(template|namespace|public|private|protected)") OR line MATCHES "^static ")
+        string(REGEX MATCH "^[^(={]*" head "${line}")
+        if(head MATCHES "([A-Za-z_][A-Za-z0-9_]*)[ ]*$")
+          list(APPEND own ${CMAKE_MATCH_1})
+        endif()
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES own)
+    foreach(name IN LISTS own)
+      list(APPEND names ${name})
+      list(APPEND files_of_${name} ${file})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  foreach(name IN LISTS names)
+    list(LENGTH files_of_${name} count)
+    if(count GREATER 1)
+      list(APPEND apart ${files_of_${name}})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES apart)
+  set(${out} ${apart} PARENT_SCOPE)
+endfunction()
 
 # What every test program compiles with, its precompiled header included.
 set(NOX_TEST_DEFINITIONS NOX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" NOX_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
@@ -87,6 +140,17 @@ function(nox_library target)
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_LINKS})
     nox_automoc(${target} ${sources} ${headers})
+    if(NOX_UNITY)
+      # The sources are included into the unity files, so GCC takes them for
+      # headers and warns of their anonymous-namespace members, which is
+      # sound in a source of its own.
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+      target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+      nox_unity_apart(apart ${sources})
+      if(apart)
+        set_source_files_properties(${apart} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endif()
     if(NOX_PCH)
       target_precompile_headers(${target} REUSE_FROM nox_pch_libraries)
     endif()
