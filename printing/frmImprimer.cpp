@@ -273,6 +273,9 @@ void frmImprimer::montrer(PrintJob &job)
         e.previewPageChanged = [this] { SurNumeroPageA(); };
         vspImpression->setDocument(&job.document);
     }
+    // Off until the document is complete: a print or close while the job
+    // composes would act on half a document, or close the window under it.
+    activerOutils(false);
     show();
     vspImpression->show();
 }

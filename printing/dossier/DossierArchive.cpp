@@ -3,38 +3,20 @@
 // label/value layout. The project sheet is in DossierFiche.cpp.
 #include "printing/dossier/DossierArchive.h"
 
-#include "datalayer/descriptions/Descriptions.h"
-#include "datalayer/divers/DiversDescriptions.h"
-#include "datalayer/parameters/ParameterDatabase.h"
 #include "datalayer/project/ProjectDatabases.h"
 #include "datalayer/project/ProjectReaders.h"
 #include "datalayer/project/ProjectRecordsets.h"
 #include "framework/Files.h"
-#include "framework/Montant.h"
-#include "framework/StartupState.h"
 #include "framework/Translation.h"
 #include "framework/data/DataLayerLink.h"
 #include "framework/data/kav_DATA.h"
-#include "platform/os/NumberText.h"
-#include "platform/os/PendingEvents.h"
 #include "printing/dossier/DossierDescriptions.h"
 #include "printing/dossier/DossierFiche.h"
 #include "printing/dossier/DossierJob.h"
 #include "printing/dossier/FabricationLookups.h"
 #include "printing/dossier/ItemBlock.h"
-#include "printing/dossier/ItemComponents.h"
-#include "printing/dossier/ItemDetails.h"
-#include "printing/dossier/ItemLabour.h"
-#include "printing/dossier/ItemMessages.h"
-#include "printing/dossier/PriceSynthesis.h"
-#include "printing/dossier/SectionHelpers.h"
 #include "printing/engine/FieldText.h"
 #include "printing/engine/PrintEngine.h"
-#include "printing/engine/PrintTables.h"
-
-#include <QDateTime>
-#include <QLocale>
-#include <cmath>
 
 namespace printing {
 

@@ -1,29 +1,16 @@
 // The dossier sections' shared routines (see SectionHelpers.h).
 #include "printing/dossier/SectionHelpers.h"
 
-#include "datalayer/descriptions/Descriptions.h"
 #include "datalayer/divers/DiversDescriptions.h"
 #include "datalayer/parameters/ParameterDatabase.h"
 #include "datalayer/project/ProjectDatabases.h"
-#include "datalayer/project/ProjectReaders.h"
-#include "datalayer/project/ProjectRecordsets.h"
-#include "framework/Files.h"
 #include "framework/Montant.h"
-#include "framework/StartupState.h"
 #include "framework/Translation.h"
-#include "framework/data/DataLayerLink.h"
 #include "framework/data/kav_DATA.h"
-#include "platform/os/NumberText.h"
 #include "platform/os/PendingEvents.h"
 #include "printing/dossier/DossierDescriptions.h"
 #include "printing/dossier/DossierJob.h"
-#include "printing/engine/FieldText.h"
 #include "printing/engine/PrintEngine.h"
-#include "printing/engine/PrintTables.h"
-
-#include <QDateTime>
-#include <QLocale>
-#include <cmath>
 
 namespace printing {
 

@@ -132,8 +132,6 @@ void DebuterDocument(PrintJob &job)
     AvantDebutDocument(job);
     ViderColonnes(job);
     PreparerPage(job);
-    if (JobView *vue = job.vue())
-        vue->activerOutils(false);
     evenementsEnAttente();
     platform::PrintDocument &doc = job.document;
     doc.startDoc();
@@ -353,7 +351,6 @@ bool TerminerDocument(PrintJob &job)
                 vue->masquerApercu(false);
             doc.setDevice(job.ImprimantePrecedente);
         }
-        job.fermerVue();
     }
 
     evenementsEnAttente();

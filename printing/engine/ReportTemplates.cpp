@@ -10,7 +10,6 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/JetDatabase.h"
 #include "platform/os/MessageSink.h"
-#include "printing/engine/JobView.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrintTables.h"
 #include "printing/engine/ReportQuery.h"
@@ -284,8 +283,6 @@ void ImprimerRapport(PrintJob &job)
     PreparerPage(job);
     SurFormatPapierRapport(job, rapport->FormatPapier);
     platform::PrintDocument &doc = job.document;
-    if (JobView *vue = job.vue())
-        vue->activerOutils(false);
     doc.setMarginLeft(MargeRapport);
     doc.setMarginRight(MargeRapport);
     doc.setMarginTop(MargeRapport);
