@@ -4,18 +4,13 @@
 #   Builds the folder's library from every .cpp directly in the folder and
 #   in each of the listed subfolders (a program's main.cpp excluded). An
 #   empty folder gives an interface library, so later folders can link it
-#   before their code exists. With NOX_UNITY=ON (the default) the library is
-#   compiled as a unity build, its sources concatenated eight to a
-#   compilation unit: each unit loads the precompiled header and its
-#   debug information once instead of eight times, which took most of a
-#   library's compile time. The sources keep their own flags and code. A
-#   source is compiled alone when sharing a unit could change what it means
-#   (nox_unity_apart): it defines a macro or opens a namespace for the rest
-#   of the file, or one of its file-local names (in an anonymous namespace or
-#   static) is also a file-local name of another source of the library,
-#   where the two could clash or, worse, one could answer the other's call.
-#   -DNOX_UNITY=OFF compiles every source alone (and, with -DNOX_PCH=OFF,
-#   checks that each includes what it uses).
+#   before their code exists. Every source is compiled on its own, never
+#   batched with others into a unity file: what a source means must not
+#   depend on which sources happen to share a compilation unit with it (a
+#   file-local overload or constant, a macro, a pragma or a using-declaration
+#   of one file would otherwise reach the next). The build stays lean by other
+#   means: the shared precompiled headers below, lld, tests at -O1 -g1 and moc
+#   only where needed.
 #
 # nox_tests(<prefix> LINKS <deps>...)
 #   One GoogleTest executable per tests/<module>_test.cpp, registered with
@@ -53,9 +48,6 @@ function(nox_automoc target)
 endfunction()
 
 option(NOX_PCH "Share precompiled headers among libraries and among tests" ON)
-option(NOX_UNITY "Compile each library in unity batches of its sources" ON)
-
-include(${CMAKE_CURRENT_LIST_DIR}/NoxUnity.cmake)
 
 # What every test program compiles with, its precompiled header included.
 set(NOX_TEST_DEFINITIONS NOX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" NOX_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
@@ -99,17 +91,6 @@ function(nox_library target)
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_LINKS})
     nox_automoc(${target} ${sources} ${headers})
-    if(NOX_UNITY)
-      # The sources are included into the unity files, so GCC takes them for
-      # headers and warns of their anonymous-namespace members, which is
-      # sound in a source of its own.
-      set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
-      target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-      nox_unity_apart(apart ${sources})
-      if(apart)
-        set_source_files_properties(${apart} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      endif()
-    endif()
     if(NOX_PCH)
       target_precompile_headers(${target} REUSE_FROM nox_pch_libraries)
     endif()
