@@ -62,7 +62,7 @@ TEST(ReplacementMode, onlyThisUsersOwnFileGivesItsModeAndNeverItsSetIdBits)
          }},
         {"IniFile", [](const QString &path) { return writeIniValue(path, "S", "K", "new") == 0; }},
     };
-    const Umask umask(022);
+    const Umask mask(022);
     for (const auto &writer : writers) {
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(writer.name) + ": " + c.name);

@@ -215,7 +215,7 @@ TEST(SaveFile, temporaryFilesOfDeadWritersAreRemovedAndNoOthers)
 // gone: one user's first export in a shared folder removed the temporary
 // file of another user's export under way (which then failed), and the copy
 // a writer keeps of the file it replaces. Here a writer runs as one user,
-// stopped with its temporary file open, and the cleaner as another, in a
+// waiting with its temporary file open, and the cleaner as another, in a
 // mount namespace whose /proc hides the writer.
 TEST(SaveFile, anotherUsersWriterHiddenFromTheCleanerKeepsItsFiles)
 {
