@@ -25,11 +25,21 @@ int readBoundedFile(const QString &path, QByteArray &bytes, qint64 limit = MaxSe
 int readBoundedFd(int fd, QByteArray &bytes, qint64 limit = MaxSettingsFileSize);
 
 // Whether the path names a file these readers take, without opening it: 0,
-// ENOENT for a missing file, EINVAL for what is not a regular file, EFBIG
-// for a file larger than `limit`, or the code stat(2) gave.
+// ENOENT for a missing file, EINVAL for what is not a regular file (also a
+// link the system refuses to follow that leads to one), EFBIG for a file
+// larger than `limit`, or the code stat(2) gave.
 int checkBoundedFile(const QString &path, qint64 limit = MaxSettingsFileSize);
 
-// The text that names the file and says why it was refused.
+// What the path names when that is not a regular file, in words for a
+// message: "un tube nommé (FIFO)", "un périphérique", "un dossier", "une
+// socket", or "un lien symbolique vers <target>, " and one of those. A link
+// the system refuses to follow (another user's, in a sticky folder) is told
+// by its target's own name. Empty for a regular file, a link to one, a
+// missing name, or what cannot be told.
+QString nonRegularFileText(const QString &path);
+
+// The text that names the file and says why it was refused: what it is when
+// it is not a regular file, whatever the code.
 QString boundedReadError(const QString &path, int code);
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/os/BoundedRead.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramInfo.h"
+#include "platform/os/ReplacementMode.h"
 #include "platform/os/TextDecoding.h"
 
 #include <QByteArray>
@@ -195,6 +196,10 @@ int createTemporary(const QByteArray &path, QByteArray *name)
 int rewrite(const QString &file, const std::function<bool(QStringList &lines)> &edit)
 {
     const QByteArray path = QFile::encodeName(file);
+    // What is not a regular file is said so before any other reason (a link
+    // to a folder this user may not write is not "read-only").
+    if (checkBoundedFile(file) == EINVAL)
+        return EINVAL;
     // Root may write anywhere; everyone else is told the file is read-only
     // before the rename would silently replace it.
     if (::access(path.constData(), F_OK) == 0 && ::access(path.constData(), W_OK) != 0)
@@ -214,9 +219,8 @@ int rewrite(const QString &file, const std::function<bool(QStringList &lines)> &
         if (out < 0) {
             error = -out;
         } else {
-            struct stat st;
-            if (::fstat(fd, &st) == 0)
-                ::fchmod(out, st.st_mode & 07777);
+            // Refused, the file stays this user's alone.
+            ::fchmod(out, replacementMode(path));
             error = writeAll(out, data);
             if (error == 0 && ::fsync(out) != 0)
                 error = errno;

@@ -11,7 +11,7 @@
 // then rename) while holding an advisory lock (flock) on the file, so two
 // processes writing different keys of one file both keep their keys and a
 // reader never sees a half-written file. The file and the section are created
-// when missing; the folder is not.
+// when missing; the folder is not. The new file's mode: ReplacementMode.h.
 //
 // Only regular files of at most MaxSettingsFileSize bytes are read or
 // written (BoundedRead.h): anything else (a FIFO, a link to a device, a huge

@@ -1,6 +1,7 @@
 // Files written whole or not at all; see SaveFile.h.
 #include "platform/os/SaveFile.h"
 
+#include "platform/os/ReplacementMode.h"
 #include "platform/os/TemporaryNames.h"
 
 #include <QFile>
@@ -60,10 +61,11 @@ bool SaveFile::open(OpenMode mode)
     const QFileInfo target(m_path);
     removeDeadTemporariesOnce(target.absolutePath());
     // An unguessable name, created exclusively and never through a link, so
-    // that a file planted in a shared folder cannot redirect the write.
+    // that a file planted in a shared folder cannot redirect the write; this
+    // user's alone until it has its mode.
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         const QByteArray name = temporaryNameFor(m_path);
-        m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (m_fd >= 0)
             m_temporary = QFile::decodeName(name);
         else if (errno != EEXIST)
@@ -74,9 +76,8 @@ bool SaveFile::open(OpenMode mode)
         return false;
     }
     stopHereForTests(target.fileName());
-    struct stat old;
-    if (::stat(QFile::encodeName(m_path).constData(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(m_fd, old.st_mode & 07777);
+    // Refused, the file stays this user's alone.
+    ::fchmod(m_fd, replacementMode(QFile::encodeName(m_path)));
     m_buffer.reserve(kBuffer);
     m_error.clear();
     m_finished = false;

@@ -43,9 +43,10 @@ public:
     SaveFile(const SaveFile &) = delete;
     SaveFile &operator=(const SaveFile &) = delete;
 
-    // Creates the temporary file beside the target (mode as the target's, or
-    // as a new file's) and opens the device for writing; false with
-    // errorText() when the folder does not take it.
+    // Creates the temporary file beside the target (its mode as the
+    // target's own file's or a new file's: ReplacementMode.h) and opens the
+    // device for writing; false with errorText() when the folder does not
+    // take it.
     bool open() { return open(QIODevice::WriteOnly); }
     // The same, for a caller that holds a QIODevice: the file is only ever
     // written, so any mode that reads or appends is refused (false with

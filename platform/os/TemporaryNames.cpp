@@ -11,9 +11,11 @@
 #include <QSet>
 
 #include <cerrno>
+#include <csignal>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,17 +113,34 @@ std::optional<Owner> parseOwner(const QByteArray &rest)
     return o;
 }
 
+// Whether a process with this pid exists, as kill(2) tells it: /proc may
+// hide the processes of other users (mounted with hidepid), kill(2) does not.
+bool processExists(qint64 pid)
+{
+    if (pid > std::numeric_limits<pid_t>::max())
+        return false; // no such pid; never a process group
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
 bool writerIsDead(const Owner &owner, const struct stat &st, qint64 foreignAge)
 {
     // The change time moves with every write and with a link made to the
     // file (a group commit's kept file), never backwards by hand.
-    if (owner.host != thisHost())
-        return qint64(::time(nullptr) - st.st_ctime) > foreignAge;
+    const bool unchangedForLong = qint64(::time(nullptr) - st.st_ctime) > foreignAge;
+    // Another host's writer cannot be looked up, nor, where /proc hides
+    // them, another user's; a file of another user may be such a writer's,
+    // so only this user's files are looked up at all.
+    if (owner.host != thisHost() || st.st_uid != ::geteuid())
+        return unchangedForLong;
     bool gone = false;
     const std::optional<quint64> start = startTime(owner.pid, gone);
     if (start)
         return *start != owner.start;
-    return gone;
+    if (gone && !processExists(owner.pid))
+        return true;
+    // A live process whose start time is hidden may be the writer: its
+    // file goes as another host's would.
+    return unchangedForLong;
 }
 
 } // namespace

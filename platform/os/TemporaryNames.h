@@ -13,12 +13,17 @@
 // - pid and start: the writer's pid and its start time (clock ticks since the
 //   boot, from /proc), so a pid reused by a later process is not taken for
 //   the writer.
-// A file of this host is dead when its pid no longer exists or now belongs to
-// a process started at another time. A file of another host (another machine
-// on a shared folder, an earlier boot, another container) cannot be checked:
-// it is dead when it has not changed for a day (its writer writes it as it
-// goes and names it moments after its last byte). When this process cannot
-// read its own identity, its names carry a random host, which no one checks.
+// A file of this host and this user is dead when its pid no longer exists or
+// now belongs to a process started at another time. A file that cannot be
+// checked so is dead only when it has not changed for a day (its writer
+// writes it as it goes and names it moments after its last byte): one of
+// another host (another machine on a shared folder, an earlier boot,
+// another container), one of another user (where /proc is mounted with
+// hidepid, every other user's process looks gone; a writer's kept copy of
+// the file it replaces belongs to that file's owner), and one whose pid
+// belongs to a process whose start time cannot be read. When this process
+// cannot read its own identity, its names carry a random host, which no one
+// checks.
 //
 // Called by SaveFile, once per folder and process, before its first file
 // there; hidden files of any other form are never touched.

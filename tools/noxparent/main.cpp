@@ -158,10 +158,16 @@ int main(int argc, char **argv)
         const int refused = platform::checkBoundedFile(framework::FichierProcessus);
         if (error == EINVAL && refused != EINVAL)
             return usage("a --set value holds a line break, or a name a line break or a bracket");
+        // A file that is not a regular one is named for what it is (a FIFO,
+        // a device, a folder...), whatever the reason the write met first.
+        if (refused == EINVAL) {
+            std::fprintf(stderr, "noxparent: %s\n",
+                         qPrintable(platform::boundedReadError(framework::FichierProcessus, refused)));
+            return 2;
+        }
         std::fprintf(stderr, "noxparent: cannot write %s: %s\n", qPrintable(framework::FichierProcessus),
-                     error == EINVAL                      ? "not a regular file"
-                     : error == EFBIG && refused == EFBIG ? "larger than the 4 MB a hand-over file may hold"
-                                                          : std::strerror(error));
+                     error == EFBIG && refused == EFBIG ? "larger than the 4 MB a hand-over file may hold"
+                                                        : std::strerror(error));
         return 2;
     }
 

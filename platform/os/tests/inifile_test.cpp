@@ -10,8 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -258,18 +261,41 @@ TEST(IniFile, twoProcessesWritingDifferentKeysBothKeepTheirKeys)
 
 // A hand-over file made a FIFO blocked its reader for ever, and one linked to
 // /dev/zero grew the reader until the kernel killed it: only a regular file
-// within the bound is read or rewritten, and the refusal names the file once.
+// within the bound is read or rewritten, and the refusal names the file once
+// and says what it is. A link to a folder was refused for a wrong reason
+// ("Is a directory", or "Permission denied" for a folder this user may not
+// write).
 TEST(IniFile, whatIsNotASmallRegularFileIsRefusedWithoutWaitingOrGrowing)
 {
     QTemporaryDir tmp;
     const QString fifo = tmp.filePath("fifo.tmp"), zero = tmp.filePath("zero.tmp"), huge = tmp.filePath("huge.tmp");
+    const QString folder = tmp.filePath("folder.tmp"), toFolder = tmp.filePath("tofolder.tmp");
+    const QString socket = tmp.filePath("socket.tmp");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link("/dev/zero", zero));
     writeFile(huge, "[A]\nx=1\n" + QByteArray(platform::MaxSettingsFileSize, ';'));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QFile::link("/", toFolder));
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socket);
+    ASSERT_LT(size_t(socketName.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketName.constData(), size_t(socketName.size()));
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ::close(listening);
     const struct {
         QString path;
         int writeError;
-    } cases[] = {{fifo, EINVAL}, {zero, EINVAL}, {huge, EFBIG}};
+        const char *said;
+    } cases[] = {
+        {fifo, EINVAL, "n'est pas un fichier ordinaire mais un tube nommé (FIFO)"},
+        {zero, EINVAL, "n'est pas un fichier ordinaire mais un lien symbolique vers /dev/zero, un périphérique"},
+        {huge, EFBIG, "dépasse 4 Mo"},
+        {folder, EINVAL, "n'est pas un fichier ordinaire mais un dossier"},
+        {toFolder, EINVAL, "n'est pas un fichier ordinaire mais un lien symbolique vers /, un dossier"},
+        {socket, EINVAL, "n'est pas un fichier ordinaire mais une socket"},
+    };
     QStringList said;
     platform::setMessageSink([&](const platform::Message &m) {
         said << m.text;
@@ -282,7 +308,8 @@ TEST(IniFile, whatIsNotASmallRegularFileIsRefusedWithoutWaitingOrGrowing)
         EXPECT_FALSE(readIniValue(c.path, "A", "x"));
         EXPECT_FALSE(readIniValue(c.path, "A", "y"));
         ASSERT_EQ(said.size(), 1);
-        EXPECT_TRUE(said.first().contains(c.path)) << said.first().toStdString();
+        EXPECT_TRUE(said.first().contains("Le fichier " + c.path + ' ' + QString::fromUtf8(c.said)))
+            << said.first().toStdString();
         EXPECT_EQ(writeIniValue(c.path, "A", "x", "2"), c.writeError);
     }
     ::alarm(0);

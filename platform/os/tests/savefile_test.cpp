@@ -9,9 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <csignal>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +36,23 @@ void put(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A pid that belonged to a process now gone.
+pid_t pidOfAProcessGone()
+{
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    if (gone > 0)
+        ::waitpid(gone, nullptr, 0);
+    return gone;
+}
+
+// In a forked child: becomes `uid`, with the group of that number alone.
+bool becomeUser(uid_t uid)
+{
+    return ::setgroups(0, nullptr) == 0 && ::setresgid(uid, uid, uid) == 0 && ::setresuid(uid, uid, uid) == 0;
 }
 
 } // namespace
@@ -144,12 +166,8 @@ TEST(SaveFile, temporaryFilesOfDeadWritersAreRemovedAndNoOthers)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath("LGN_Projet.xml");
-    // A pid that belonged to a process now gone.
-    const pid_t gone = ::fork();
-    if (gone == 0)
-        ::_exit(0);
+    const pid_t gone = pidOfAProcessGone();
     ASSERT_GT(gone, 0);
-    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
     const QList<QByteArray> own = temporaryOwner().split('-');
     ASSERT_EQ(own.size(), 3);
     const QByteArray host = own.at(0), pid = own.at(1), start = own.at(2);
@@ -191,6 +209,105 @@ TEST(SaveFile, temporaryFilesOfDeadWritersAreRemovedAndNoOthers)
     ASSERT_TRUE(file.open());
     EXPECT_TRUE(file.temporaryPath().contains(".~nox." + QString::fromLatin1(temporaryOwner()) + '.'))
         << file.temporaryPath().toStdString();
+}
+
+// Where /proc is mounted with hidepid, every other user's process looks
+// gone: one user's first export in a shared folder removed the temporary
+// file of another user's export under way (which then failed), and the copy
+// a writer keeps of the file it replaces. Here a writer runs as one user,
+// waiting with its temporary file open, and the cleaner as another, in a
+// mount namespace whose /proc hides the writer.
+TEST(SaveFile, anotherUsersWriterHiddenFromTheCleanerKeepsItsFiles)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a writer and a cleaner as two other users";
+    constexpr uid_t writerUser = 65534, cleanerUser = 65533;
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0); // shared, not sticky
+    const pid_t gone = pidOfAProcessGone();
+    ASSERT_GT(gone, 0);
+    const QByteArray host = temporaryOwner().split('-').at(0);
+
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        ::close(channel[0]);
+        SaveFile file(dir.filePath("LGN_Projet.xml"));
+        if (!becomeUser(writerUser) || !file.open())
+            ::_exit(1);
+        const QByteArray name = QFile::encodeName(QFileInfo(file.temporaryPath()).fileName());
+        if (::write(channel[1], name.constData(), size_t(name.size())) != name.size())
+            ::_exit(1);
+        ::close(channel[1]);
+        for (;;)
+            ::pause();
+    }
+    ASSERT_GT(writer, 0);
+    const auto endWriter = qScopeGuard([writer] {
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+    });
+    ::close(channel[1]);
+    char buffer[512];
+    const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
+    ::close(channel[0]);
+    ASSERT_GT(n, 0) << "the writer could not open its file";
+    const QByteArray writerFile(buffer, n);
+    const QByteArray marker = ".~nox.";
+    const qsizetype ownerAt = writerFile.indexOf(marker) + marker.size();
+    const QByteArray writerOwner = writerFile.mid(ownerAt, writerFile.lastIndexOf('.') - ownerAt);
+
+    const struct {
+        const char *name;
+        QByteArray file; // made here, unless the writer made it
+        uid_t owner;
+        bool removed;
+    } cases[] = {
+        {"the other user's live writer's file", writerFile, writerUser, false},
+        {"the cleaner's file kept by the other user's live writer", ".LGN_Projet.xml.~nox." + writerOwner + ".kept",
+         cleanerUser, false},
+        {"the cleaner's file of a writer gone", ".DT_Projet.xml.~nox." + host + '-' + QByteArray::number(gone) + "-1.a",
+         cleanerUser, true},
+        {"the other user's file of a writer gone", ".DES_1.wmf.~nox." + host + '-' + QByteArray::number(gone) + "-1.b",
+         writerUser, false},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        if (c.file != writerFile)
+            put(path, "x");
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), c.owner, c.owner), 0) << c.name;
+    }
+
+    // The cleaner's exit status: 0, 3 without a mount namespace, 4 when the
+    // writer is not hidden after all.
+    const auto clean = [&](qint64 foreignAge) {
+        const pid_t cleaner = ::fork();
+        if (cleaner == 0) {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, "hidepid=2") != 0)
+                ::_exit(3);
+            if (!becomeUser(cleanerUser))
+                ::_exit(1);
+            if (::access(("/proc/" + QByteArray::number(writer)).constData(), F_OK) == 0)
+                ::_exit(4);
+            removeDeadTemporaries(dir.path(), foreignAge);
+            ::_exit(0);
+        }
+        int status = -1;
+        ::waitpid(cleaner, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    };
+    const int status = clean(ForeignTemporaryAge);
+    if (status == 3)
+        GTEST_SKIP() << "no mount namespace with a /proc of its own here";
+    ASSERT_EQ(status, 0);
+    for (const auto &c : cases)
+        EXPECT_EQ(QFile::exists(dir.filePath(QString::fromLatin1(c.file))), !c.removed) << c.name;
+    // Unchanged for a day, every one of them goes, as another host's would.
+    ASSERT_EQ(clean(-1), 0);
+    for (const auto &c : cases)
+        EXPECT_FALSE(QFile::exists(dir.filePath(QString::fromLatin1(c.file)))) << c.name;
 }
 
 // A pair of files named one after the other: when the second could not take

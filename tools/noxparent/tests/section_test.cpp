@@ -115,15 +115,34 @@ TEST(NoxparentSection, theValuesReplaceTheSectionInOneWriteWhateverTheirNumber)
 }
 
 // A hand-over file that is a FIFO was blamed on "a line break" in the values,
-// which held none.
+// which held none; one that is a link to a folder was "Permission denied" or
+// "Is a directory". Each is named for what it is, and nothing is started.
 TEST(NoxparentSection, aHandOverFileThatIsNotARegularFileIsNamedForWhatItIs)
 {
-    QTemporaryDir dir;
-    const QString tmp = dir.path() + QStringLiteral("/");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(tmp + QStringLiteral("ProcNOX.tmp")).constData(), 0600), 0);
-    const Outcome r = runParent(tmp, {QStringLiteral("K1=a")}, QStringLiteral("Job:8:K1"));
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(r.report.isEmpty()) << "nothing started";
-    EXPECT_TRUE(r.messages.contains(QStringLiteral("ProcNOX.tmp: not a regular file"))) << r.messages.toStdString();
-    EXPECT_FALSE(r.messages.contains(QStringLiteral("line break"))) << r.messages.toStdString();
+    const struct {
+        const char *name;
+        bool (*make)(const QByteArray &path);
+        const char *said;
+    } cases[] = {
+        {"a FIFO", [](const QByteArray &p) { return ::mkfifo(p.constData(), 0600) == 0; },
+         "n'est pas un fichier ordinaire mais un tube nommé (FIFO)"},
+        {"a link to /dev/zero", [](const QByteArray &p) { return ::symlink("/dev/zero", p.constData()) == 0; },
+         "n'est pas un fichier ordinaire mais un lien symbolique vers /dev/zero, un périphérique"},
+        {"a link to a folder", [](const QByteArray &p) { return ::symlink("/", p.constData()) == 0; },
+         "n'est pas un fichier ordinaire mais un lien symbolique vers /, un dossier"},
+        {"a folder", [](const QByteArray &p) { return ::mkdir(p.constData(), 0700) == 0; },
+         "n'est pas un fichier ordinaire mais un dossier"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString tmp = dir.path() + QStringLiteral("/");
+        ASSERT_TRUE(c.make(QFile::encodeName(tmp + QStringLiteral("ProcNOX.tmp"))));
+        const Outcome r = runParent(tmp, {QStringLiteral("K1=a")}, QStringLiteral("Job:8:K1"));
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.report.isEmpty()) << "nothing started";
+        EXPECT_TRUE(r.messages.contains(QStringLiteral("ProcNOX.tmp ") + QString::fromUtf8(c.said)))
+            << r.messages.toStdString();
+        EXPECT_FALSE(r.messages.contains(QStringLiteral("line break"))) << r.messages.toStdString();
+    }
 }
