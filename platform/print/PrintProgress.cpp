@@ -28,8 +28,6 @@ QString withArguments(const QString &text, const QStringList &values)
 
 } // namespace
 
-const char *const PrintProgress::ObjectName = "PrintProgress";
-
 PrintProgress::PrintProgress(const PrintProgressTexts &texts, const QString &docName, const QString &printer,
                              const QString &place, int from, int to)
     : pageLine_(texts.pageLine), docName_(docName), printerLine_(withArguments(texts.printerLine, {printer, place}))
@@ -37,7 +35,7 @@ PrintProgress::PrintProgress(const PrintProgressTexts &texts, const QString &doc
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     dialog_ = std::make_unique<QProgressDialog>();
-    dialog_->setObjectName(QLatin1String(ObjectName));
+    dialog_->setObjectName(QStringLiteral("PrintProgress"));
     dialog_->setWindowTitle(texts.caption);
     dialog_->setCancelButtonText(texts.cancel);
     dialog_->setRange(from, to + 1);

@@ -38,9 +38,6 @@ public:
     bool lastPageMade();
     bool stopped() const { return stopped_; }
 
-    // The object name of the window (tests find it by it).
-    static const char *const ObjectName;
-
 private:
     std::unique_ptr<QProgressDialog> dialog_;
     QString pageLine_;

@@ -27,8 +27,9 @@ void DebuterDocument(PrintJob &job);
 // PDF file.
 void PreparerPage(PrintJob &job);
 // Ends the job and produces its output; false when an output failed (a PDF
-// not written, no printer to print on, a queue that refused the job): the
-// failure was shown, and the caller ends its run as failed.
+// not written, no printer to print on, a queue that refused the job) or the
+// user stopped the print from its progress window: that was said, and the
+// caller ends its run as failed.
 bool TerminerDocument(PrintJob &job);
 void NouvellePage(PrintJob &job);
 void SautLigne(PrintJob &job);

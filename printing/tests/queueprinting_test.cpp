@@ -176,7 +176,7 @@ TEST_F(QueuePrinting, jobStoppedFromItsProgressWindowReachesNoQueueAndIsNotPrint
         }
         const bool ended = TerminerDocument(j);
         EXPECT_TRUE(stop.seen()) << "no progress window";
-        EXPECT_EQ(stop.caption(), "Impression en cours ...");
+        EXPECT_EQ(stop.caption(), QString("Impression en cours ..."));
         EXPECT_TRUE(stop.label().contains("Impression de la page 1 de Document archivage"))
             << stop.label().toStdString();
         EXPECT_TRUE(stop.label().contains("sur l'imprimante Atelier (sur ")) << stop.label().toStdString();
