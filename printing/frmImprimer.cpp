@@ -409,8 +409,8 @@ void frmImprimer::imprimer(bool pageCourante, bool dialogue)
     const bool fait =
         pageCourante ? document.print(dialogue, page, page, &erreur) : document.print(dialogue, 0, 0, &erreur);
     vspImpression->show();
-    if (!fait && !erreur.text.isEmpty() && erreur.kind != platform::PrintError::Cancelled)
-        framework::frm_Message(erreur.text, QString(), platform::MsgCritical);
+    if (!fait)
+        SignalerEchecImpression(erreur, document.device());
 }
 
 void frmImprimer::enregistrerPdf()

@@ -69,8 +69,9 @@ struct PrintEvents {
     std::function<void()> previewPageChanged;
 };
 
-// Texts of the progress window shown while printing: "%d" in the page line
-// takes the page number; "%s" in the printer line the printer's name.
+// Texts of the progress window shown while printing (PrintProgress.h): "%d"
+// in the page line takes the page number (the document's name follows);
+// the printer line's two "%s" the printer's name and where its server is.
 struct PrintProgressTexts {
     QString caption;
     QString cancel;

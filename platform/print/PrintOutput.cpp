@@ -1,10 +1,10 @@
 // PDF writing, printing and page rendering of composed documents.
 #include "platform/print/PrintOutput.h"
 
-#include "platform/print/PrintQueues.h"
 #include "platform/os/SaveFile.h"
+#include "platform/print/PrintProgress.h"
+#include "platform/print/PrintQueues.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QPainter>
@@ -12,7 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProgressDialog>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -58,14 +58,6 @@ void setError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
-}
-
-QString withArgument(QString text, const QString &value)
-{
-    const qsizetype at = text.indexOf(QLatin1Char('%'));
-    if (at >= 0 && at + 1 < text.size())
-        text.replace(at, 2, value);
-    return text;
 }
 
 } // namespace
@@ -193,8 +185,10 @@ namespace {
 
 bool failPrint(PrintError *error, PrintError::Kind kind, const QString &text)
 {
-    if (error)
-        *error = PrintError{kind, text};
+    if (error) {
+        error->kind = kind;
+        error->text = text;
+    }
     return false;
 }
 
@@ -211,8 +205,13 @@ bool failPrintFile(PrintError *error, const QString &reason)
 
 bool printDocument(const PrintDocument &document, const PrintRequest &request, PrintError *error)
 {
-    if (hooks().print)
+    if (error)
+        *error = PrintError{};
+    if (hooks().print) {
+        if (error)
+            error->printer = request.printer;
         return hooks().print(document, request);
+    }
     if (document.pageCount() == 0)
         return failPrint(error, PrintError::Local, QStringLiteral("the document has no page"));
     QString name = request.printer.isEmpty() ? defaultPrinter() : request.printer;
@@ -250,6 +249,8 @@ bool printDocument(const PrintDocument &document, const PrintRequest &request, P
         }
         name = printer.printerName();
     }
+    if (error)
+        error->printer = name;
     if (name.isEmpty())
         return failPrint(error, PrintError::Printer, QStringLiteral("no printer"));
     // A queue that refuses jobs would take nothing and say nothing.
@@ -257,23 +258,10 @@ bool printDocument(const PrintDocument &document, const PrintRequest &request, P
     if (!printQueueAccepts(name, &reason))
         return failPrint(error, PrintError::Printer, reason);
 
-    std::unique_ptr<QProgressDialog> progress;
-    if (request.showProgress && qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        progress = std::make_unique<QProgressDialog>(withArgument(request.texts.printerLine, name),
-                                                     request.texts.cancel, from, to + 1);
-        progress->setWindowTitle(request.texts.caption);
-        progress->setMinimumDuration(0);
-    }
-    bool cancelled = false;
-    auto beforePage = [&](int p) {
-        if (!progress)
-            return true;
-        progress->setLabelText(withArgument(request.texts.pageLine, QString::number(p)) + QLatin1Char(' ') +
-                               request.docName);
-        progress->setValue(p);
-        cancelled = progress->wasCanceled();
-        return !cancelled;
-    };
+    std::optional<PrintProgress> progress;
+    if (request.showProgress)
+        progress.emplace(request.texts, request.docName, name, printServerPlace(), from, to);
+    auto beforePage = [&progress](int p) { return !progress || progress->page(p); };
     // The job goes to the print system as one PDF file, so that the server's
     // answer (a job id, or why there is none) is known.
     // A spool file cut short by a full disk would print part of the job:
@@ -281,14 +269,20 @@ bool printDocument(const PrintDocument &document, const PrintRequest &request, P
     SaveFile file(QDir::tempPath() + QStringLiteral("/nox-print.pdf"), SaveFile::Durability::Deferred);
     if (!file.open())
         return failPrintFile(error, file.errorText());
+    const auto stopped = [error] {
+        return failPrint(error, PrintError::Stopped, QStringLiteral("printing stopped before the job was handed over"));
+    };
     if (!renderPdf(document, &file, {request.docName, {}, {}, {}, {}}, from, to, beforePage, &text)) {
-        if (cancelled)
-            return failPrint(error, PrintError::Cancelled, QStringLiteral("printing cancelled"));
+        if (progress && progress->stopped())
+            return stopped();
         // A write that failed first shows as a PDF writer that cannot go on.
         return file.failed() ? failPrintFile(error, file.errorText()) : failPrint(error, PrintError::Local, text);
     }
     if (!file.finish())
         return failPrintFile(error, file.errorText());
+    if (progress && !progress->lastPageMade())
+        return stopped();
+    progress.reset();
     const QPageLayout layout = pageLayoutOf(document, from);
     const QSizeF paper = layout.pageSize().size(QPageSize::Point) * TwipsPerPoint;
     if (submitPdfJob(name, file.temporaryPath(), request.docName, copies, paper, &reason) == 0)

@@ -44,15 +44,17 @@ struct PrintRequest {
     PrintProgressTexts texts;
 };
 
-// Why printing did not happen, and whose the fault is: the user's choice,
-// the printer's side (no printer, a queue that refuses the job, a job the
-// server did not create), or this machine's (the print file could not be
-// made in the temporary folder, or the pages not read back), which no other
-// printer would mend.
+// Why printing did not happen, and whose the fault is: the user's choice
+// (the print dialog closed, or the job stopped from its progress window
+// before anything was handed to the printer), the printer's side (no
+// printer, a queue that refuses the job, a job the server did not create),
+// or this machine's (the print file could not be made in the temporary
+// folder, or the pages not read back), which no other printer would mend.
 struct PrintError {
-    enum Kind { None, Cancelled, Printer, Local };
+    enum Kind { None, Cancelled, Stopped, Printer, Local };
     Kind kind = None;
-    QString text; // in the system's or the server's words
+    QString text;    // in the system's or the server's words
+    QString printer; // the printer the job was for, once known
 };
 
 // The system's printer names (empty on a machine without printers).
@@ -67,10 +69,13 @@ QString defaultPrinter(QString *missing = nullptr);
 double printerBottomBorder(const QString &printer, const QSizeF &paper);
 
 // Prints the document as asked ("" the default printer); true only once the
-// print system has created the job. False when there is no printer, the
-// dialog or the progress window was cancelled, the queue does not accept
-// jobs, the server created no job, or the job's file could not be written to
-// the temporary folder (`error` says which).
+// print system has created the job. The job is one file handed over once
+// every page is in it, so that while the progress window is shown
+// (PrintProgress.h) the user may stop it at no cost: nothing reaches the
+// printer then. False when there is no printer, the dialog was cancelled,
+// the job stopped, the queue does not accept jobs, the server created no
+// job, or the job's file could not be written to the temporary folder
+// (`error` says which).
 bool printDocument(const PrintDocument &document, const PrintRequest &request, PrintError *error = nullptr);
 
 struct PrinterHooks {

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QPrinterInfo>
+#include <QSysInfo>
 #include <cmath>
 #include <memory>
 
@@ -160,6 +161,12 @@ bool printQueueAccepts(const QString &name, QString *reason)
         return false;
     }
     return true;
+}
+
+QString printServerPlace()
+{
+    const QString server = QString::fromUtf8(cupsServer());
+    return server.startsWith(QLatin1Char('/')) ? QSysInfo::machineHostName() : server;
 }
 
 double printQueueBottomBorder(const QString &name, const QSizeF &paper)

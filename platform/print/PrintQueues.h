@@ -35,6 +35,10 @@ QString defaultPrintQueue(QString *missing = nullptr);
 // (the server's own words when it gives some).
 bool printQueueAccepts(const QString &name, QString *reason = nullptr);
 
+// Where the print server stands, as its users know it: its host name, or
+// this machine's name when it is reached through a local socket.
+QString printServerPlace();
+
 // The unprintable border of the queue's printer at the bottom of a sheet of
 // `paper` (twips, portrait), in twips; 0 when the printer does not say.
 double printQueueBottomBorder(const QString &name, const QSizeF &paper);

@@ -53,9 +53,18 @@ void BrancherEvenementsPage(PrintJob &job)
 {
     platform::PrintEvents &e = job.document.events;
     e.pageStarted = [&job] { SurBandeauPage(job); };
-    e.beforeHeader = [&job] { SurLogoEntete(job); };
-    e.afterHeader = [&job] { SurRetablirMarge(job); };
-    e.beforeFooter = [&job] { SurPoliceEntete(job); };
+    // A report has no header or footer, and its page no logo: the report's
+    // own margins would bring the logo, drawn a centimetre above the top
+    // margin, onto the page.
+    if (job.ModeRapport) {
+        e.beforeHeader = nullptr;
+        e.afterHeader = nullptr;
+        e.beforeFooter = nullptr;
+    } else {
+        e.beforeHeader = [&job] { SurLogoEntete(job); };
+        e.afterHeader = [&job] { SurRetablirMarge(job); };
+        e.beforeFooter = [&job] { SurPoliceEntete(job); };
+    }
     e.documentEnded = [&job] { SurFinDocument(job); };
     e.beforeTableCell = [&job](int ligne, int colonne, bool &fait) { SurStyleCellule(job, ligne, colonne, fait); };
 }

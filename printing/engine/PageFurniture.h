@@ -5,7 +5,9 @@
 // the page numbers (not on a report).
 //
 // The engine connects them at each page set-up (PreparerPage), whether the
-// job is shown in a window or ends in a PDF file.
+// job is shown in a window or ends in a PDF file. A report (ModeRapport)
+// gets no header, logo, footer or page numbers: only the title strip a
+// caller may set and the cell styles of its table.
 #pragma once
 
 #include "platform/print/Picture.h"

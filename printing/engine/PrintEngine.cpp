@@ -246,6 +246,25 @@ void PreparerPage(PrintJob &job)
     evenementsEnAttente();
 }
 
+void SignalerEchecImpression(const platform::PrintError &erreur, const QString &imprimante)
+{
+    switch (erreur.kind) {
+    case platform::PrintError::Cancelled:
+        return;
+    case platform::PrintError::Stopped:
+        framework::frm_Message(traduire("Impression annulée!"), QString(), platform::MsgInformation);
+        return;
+    case platform::PrintError::Local:
+        framework::frm_Message(erreur.text, QString(), platform::MsgCritical);
+        return;
+    case platform::PrintError::None:
+    case platform::PrintError::Printer:
+        break;
+    }
+    framework::frm_Message(traduire("Imprimante # indisponible!"),
+                           erreur.printer.isEmpty() ? imprimante : erreur.printer, platform::MsgExclamation);
+}
+
 QString FichierPDFForce(const PrintJob &job)
 {
     return QString(job.CheminPDFForce).remove(QLatin1Char('*'));
@@ -338,13 +357,10 @@ bool TerminerDocument(PrintJob &job)
             // A job this machine could not prepare (no room for its file in
             // the temporary folder) is no fault of the printer's: its reason
             // is said instead.
+            // A job stopped from its progress window is not printed either.
             platform::PrintError erreur;
             if (!doc.print(false, 0, 0, &erreur)) {
-                if (erreur.kind == platform::PrintError::Local)
-                    framework::frm_Message(erreur.text, QString(), platform::MsgCritical);
-                else
-                    framework::frm_Message(traduire("Imprimante # indisponible!"), imprimante,
-                                           platform::MsgExclamation);
+                SignalerEchecImpression(erreur, imprimante);
                 reussi = false;
             }
             if (JobView *vue = job.vue())

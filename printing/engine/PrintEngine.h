@@ -27,8 +27,9 @@ void DebuterDocument(PrintJob &job);
 // PDF file.
 void PreparerPage(PrintJob &job);
 // Ends the job and produces its output; false when an output failed (a PDF
-// not written, no printer to print on, a queue that refused the job): the
-// failure was shown, and the caller ends its run as failed.
+// not written, no printer to print on, a queue that refused the job) or the
+// user stopped the print from its progress window: that was said, and the
+// caller ends its run as failed.
 bool TerminerDocument(PrintJob &job);
 void NouvellePage(PrintJob &job);
 void SautLigne(PrintJob &job);
@@ -54,6 +55,14 @@ void AfficherZoom(PrintJob &job);
 void AfficherNumeroPage(PrintJob &job);
 // Translated "Portrait" for 1, "Paysage" for 2, "" otherwise.
 QString NomOrientation(int code);
+
+// Says why printing on `imprimante` did not happen, in the user's language:
+// a printer that could not take the job ("Imprimante # indisponible!", the
+// name the print system tried first), a job this machine could not prepare
+// (the system's reason), a job the user stopped from its progress window.
+// A print dialog the user closed is his choice and says nothing. The end of
+// a job and the print window's commands both say it through here.
+void SignalerEchecImpression(const platform::PrintError &erreur, const QString &imprimante);
 
 // The file the forced PDF is written to: CheminPDFForce without its "*"
 // characters ("" when no PDF is forced).

@@ -27,8 +27,10 @@ qint64 OctetsMaxRapport = OctetsMaxRapportDefaut;
 
 namespace {
 
-// A report's own page margins, twips (the engine leaves a report's margins
-// to the report).
+// A report's own page margins, twips. The engine's page set-up gives a
+// report no margins, leaving them to the report's layout; templates carry
+// none, so every report takes these, which keep its rows off the sheet's
+// edge, where no printer prints.
 constexpr double MargeRapport = 1.5 * 567;
 
 // Rows a report prints at most (some 1,000 pages); a query that gives more

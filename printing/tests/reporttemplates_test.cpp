@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <type_traits>
+#include <variant>
 
 using namespace printing;
 
@@ -427,6 +429,47 @@ TEST_F(ReportTemplates, endOfJobForgetsTheSource)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].text.startsWith("Tarifs : ")) << messages[0].text.toStdString();
     EXPECT_FALSE(pdfText().contains("Chassis oscillo"));
+}
+
+// The top of what an operation draws, in twips.
+double topOf(const platform::DrawOp &op)
+{
+    return std::visit(
+        [](const auto &o) -> double {
+            using Op = std::decay_t<decltype(o)>;
+            if constexpr (std::is_same_v<Op, platform::TextOp>)
+                return o.origin.y();
+            else if constexpr (std::is_same_v<Op, platform::LineOp>)
+                return qMin(o.line.y1(), o.line.y2());
+            else if constexpr (std::is_same_v<Op, platform::PolyOp>)
+                return o.points.boundingRect().top();
+            else
+                return o.rect.top();
+        },
+        op);
+}
+
+// Report pages carried the suite's logo a centimetre above their margin.
+// A report has no page furniture; a job after it has its own again.
+TEST_F(ReportTemplates, reportPagesCarryNoPageFurniture)
+{
+    ASSERT_TRUE(print("SELECT tNom FROM tbl_Tarifs").isEmpty());
+    const QList<platform::PrintPage> pages = job.document.pages();
+    ASSERT_FALSE(pages.isEmpty());
+    for (const platform::PrintPage &page : pages) {
+        EXPECT_TRUE(opsOf<platform::PictureOp>(page).isEmpty()) << "no logo";
+        for (const platform::DrawOp &op : page.ops)
+            EXPECT_GE(topOf(op), 1.5 * 567 - 0.5) << "nothing above the report's top margin";
+        for (const platform::TextOp &t : opsOf<platform::TextOp>(page))
+            EXPECT_FALSE(t.text.startsWith("Page")) << "no page number";
+    }
+
+    PrintJob dossier;
+    jobState(dossier);
+    dossier.CheminPDFForce = fx.dir() + "PDF/dossier.pdf";
+    DebuterDocument(dossier);
+    EXPECT_EQ(opsOf<platform::PictureOp>(dossier.document.pages()[0]).size(), 1);
+    EXPECT_TRUE(TerminerDocument(dossier));
 }
 
 } // namespace

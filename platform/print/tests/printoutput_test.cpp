@@ -1,22 +1,27 @@
 // Output of composed documents: PDF files checked with the poppler tools,
 // printing through replaced printers, the preview widget following the
 // document, and the drawing surface saved as a picture.
+#include "platform/os/tests/FileSizeLimit.h"
+#include "platform/os/tests/QtPrinters.h"
 #include "platform/print/DrawingSurface.h"
 #include "platform/print/PrintOutput.h"
 #include "platform/print/PrintPreview.h"
-#include "platform/os/tests/FileSizeLimit.h"
-#include "platform/os/tests/QtPrinters.h"
+#include "platform/print/PrintProgress.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QGraphicsView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -200,6 +205,48 @@ TEST(Printing, renderingToAPrinterDrawsTheAskedPages)
 
 // Plain texts are drawn without saving and restoring the painter: a text's
 // font or colour must not leak into the next text, a shape or a picture.
+// The progress window was never drawn and never answered while pages were
+// made: no window events ran between pages.
+TEST(Printing, progressWindowSaysPageAndPrinterAndIsStoppedWhilePagesAreMade)
+{
+    const struct {
+        const char *name;
+        void (*stop)(QProgressDialog &);
+    } cases[] = {
+        {"Annuler clicked", [](QProgressDialog &d) { d.findChild<QAbstractButton *>()->click(); }},
+        {"Escape pressed",
+         [](QProgressDialog &d) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(&d, &escape);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintProgress progress(
+            {"Impression en cours ...", "Annuler", "Impression de la page %d de", "sur l'imprimante %s (sur %s)"},
+            "Dossier", "Atelier", "serveur", 1, 3);
+        QString title, label, button;
+        bool modal = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible()) {
+                    title = d->windowTitle();
+                    label = d->labelText();
+                    button = d->findChild<QAbstractButton *>()->text();
+                    modal = d->isModal();
+                    c.stop(*d);
+                }
+        });
+        EXPECT_FALSE(progress.page(1)) << "stopped while its first page was made";
+        EXPECT_TRUE(progress.stopped());
+        EXPECT_EQ(title, "Impression en cours ...");
+        EXPECT_EQ(label, "Impression de la page 1 de Dossier\nsur l'imprimante Atelier (sur serveur)");
+        EXPECT_EQ(button, "Annuler");
+        EXPECT_TRUE(modal);
+        EXPECT_FALSE(progress.lastPageMade());
+    }
+}
+
 TEST(Rendering, textsDrawnInARowPaintWhatEachDrawnAloneWould)
 {
     const FontSpec plain, bold{QStringLiteral("Arial"), 14, true},
