@@ -60,12 +60,12 @@ Decimal Decimal::deTexte(const char *begin, const char *end)
 
 template <typename Flottant> Decimal Decimal::deFlottant(Flottant value)
 {
-    if (!std::isfinite(value))
-        return {};
     Decimal d;
-    d.m_negatif = value < 0;
+    d.m_negatif = value < 0; // a NaN has no sign
     const Flottant magnitude = std::fabs(value);
-    if (magnitude >= Flottant(1e18)) {
+    // A value that is not a number, or infinite, is no amount at all: it is
+    // out of range like a figure too large, never a silent 0.
+    if (!std::isfinite(value) || magnitude >= Flottant(1e18)) {
         d.m_horsLimites = true;
         return d;
     }

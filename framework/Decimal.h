@@ -11,7 +11,8 @@
 // Used by Montant (a field's value to ten-thousandths, exactly even next to
 // the end of the currency range) and by the dossier cells that print a
 // single-precision field's own value ("#0.00", "0.0"). Magnitudes from 10^18
-// on are beyond what it holds: horsLimites(), far past the currency range.
+// on are beyond what it holds: horsLimites(), far past the currency range;
+// so are values that are not finite numbers.
 #pragma once
 
 #include <QString>
@@ -27,7 +28,8 @@ public:
     static constexpr int Decimales = 20;
 
     Decimal() = default;
-    // Null, anything not a number and an infinite value count as 0; a Float
+    // Null and a text that is not a number count as 0; an infinite value
+    // and a NaN (also the text "NaN" or "inf") are horsLimites(); a Float
     // field is read as a Single.
     static Decimal of(const QVariant &value);
     static Decimal of(double value);

@@ -21,10 +21,11 @@ class Montant
 public:
     Montant() = default;
     // A field's value rounded to ten-thousandths (half away from zero) on its
-    // decimal digits (Decimal.h), exactly across the whole range; Null,
-    // anything not a number and an infinite value count as 0. A value beyond
-    // the currency range (+-922,337,203,685,477.5807, which a single- or
-    // double-precision field can exceed) gives an amount out of range.
+    // decimal digits (Decimal.h), exactly across the whole range; Null and
+    // a text that is not a number count as 0. A value beyond the currency
+    // range (+-922,337,203,685,477.5807, which a single- or double-precision
+    // field can exceed), an infinite value and a NaN give an amount out of
+    // range.
     static Montant of(const QVariant &value);
     static Montant of(const Decimal &value);
     static Montant fromUnits(qint64 units)

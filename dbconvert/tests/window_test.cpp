@@ -11,11 +11,13 @@
 #include "platform/db/tests/SqlFixture.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace dbconvert;
@@ -65,8 +67,36 @@ TEST(Window, loadReadsTheSettingsAndWarns)
     EXPECT_TRUE(messages.vus[0].text.startsWith("Module réservé à un usage avancé de FerlinNox !\r\n"));
 }
 
+namespace {
+
+// Whether the process catches SIGTERM (its handler is in place) and its main
+// thread sleeps: after the handler, the program's first wait is its start-up
+// warning's, open and waiting for an answer. Read from /proc: the box is
+// offscreen, and a real box says nothing on standard error.
+bool waitsWithItsHandlerInPlace(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    bool catches = false;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            catches = (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    QFile stat(QStringLiteral("/proc/%1/task/%1/stat").arg(pid));
+    if (!catches || !stat.open(QIODevice::ReadOnly))
+        return false;
+    // "pid (name) S ...": the state follows the name's closing parenthesis.
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close >= 0 && text.mid(close + 2, 1) == "S";
+}
+
+} // namespace
+
 // The session's SIGTERM while the start-up warning was open closed only the
-// box: the window then showed and the program never ended.
+// box: the window then showed and the program never ended. The signal waits
+// for that state, not for a time: sent after a fixed delay, a loaded machine
+// killed the program before its handler was in place.
 TEST(Window, theSessionEndsTheProgramWhileItsStartUpWarningIsOpen)
 {
     QProcess p;
@@ -76,7 +106,14 @@ TEST(Window, theSessionEndsTheProgramWhileItsStartUpWarningIsOpen)
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(NOX_BIN_DIR "/basemover"), {});
     ASSERT_TRUE(p.waitForStarted(10000));
-    EXPECT_FALSE(p.waitForFinished(1500)) << "the warning waits for its answer";
+    // Asleep at three looks in a row, not only for a moment in between.
+    QElapsedTimer timer;
+    timer.start();
+    int asleep = 0;
+    while (asleep < 3 && timer.elapsed() < 60000 && !p.waitForFinished(50))
+        asleep = waitsWithItsHandlerInPlace(p.processId()) ? asleep + 1 : 0;
+    ASSERT_EQ(p.state(), QProcess::Running) << "the warning waits for its answer";
+    ASSERT_EQ(asleep, 3) << "no open warning within a minute";
     p.terminate();
     const bool ended = p.waitForFinished(20000);
     if (!ended)

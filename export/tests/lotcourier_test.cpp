@@ -568,8 +568,10 @@ TEST_F(Lotcourier, missingFolderOrProjectIsSaidAndTheParentStillHearsTheEnd)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const Sortie r = exporter(c.sets);
-        // noxparent: the child signalled its end; its own status says it failed.
-        EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        // noxparent: the child signalled its end; its own status says it
+        // failed, and so does noxparent's.
+        EXPECT_EQ(r.exitCode, 1) << r.errors.toStdString();
+        EXPECT_FALSE(r.errors.contains(QLatin1String("did not signal"))) << r.errors.toStdString();
         EXPECT_TRUE(r.errors.contains(QLatin1String("ended with status 1"))) << r.errors.toStdString();
         EXPECT_EQ(r.errors.count(c.said), 1) << r.errors.toStdString();
         EXPECT_FALSE(r.errors.contains(QLatin1String("DES_"))) << r.errors.toStdString();
@@ -840,8 +842,9 @@ TEST_F(Lotcourier, aComponentsFileThatCannotTakeItsNameLeavesThePreviousInputFil
 }
 
 // An amount beyond the currency range was written "****" in a run that ended
-// well. The run now says which item and element hold it and fails, the
-// previous files kept.
+// well, and a price that is not a number (infinite, or the text "NaN") was
+// written "0.00". The run now says which item and element hold it and fails,
+// the previous files kept.
 TEST_F(Lotcourier, anAmountBeyondTheCurrencyRangeFailsTheRunAndIsNamed)
 {
     const struct {
@@ -860,6 +863,21 @@ TEST_F(Lotcourier, anAmountBeyondTheCurrencyRangeFailsTheRunAndIsNamed)
          QString::fromUtf8("repère 3"), "PrixRevient"},
         {"a filling's price", fab,
          "UPDATE tbl_FabRemplissage SET curPrixChute = -1e20, bForfait = -1 WHERE PtrIdProjet = 1 AND "
+         "iPtrIdElevation = 1",
+         "UPDATE tbl_FabRemplissage SET curPrixChute = 0 WHERE PtrIdProjet = 1 AND iPtrIdElevation = 1",
+         QString::fromUtf8("repère 1, remplissage "), "Prix"},
+        {"an infinite price", sai, "UPDATE tbl_Elevation_Prix SET curPrixDevis = 9e999 WHERE iPtrIdElevation = 2",
+         "UPDATE tbl_Elevation_Prix SET curPrixDevis = 0 WHERE iPtrIdElevation = 2", QString::fromUtf8("repère 2"),
+         "PrixDevis"},
+        {"minus infinity in a sum", sai,
+         "UPDATE tbl_Elevation_Prix SET curPrixBrutVolet = -9e999 WHERE iPtrIdElevation = 3",
+         "UPDATE tbl_Elevation_Prix SET curPrixBrutVolet = 0 WHERE iPtrIdElevation = 3", QString::fromUtf8("repère 3"),
+         "PrixRevient"},
+        {"the text NaN in a sum", sai, "UPDATE tbl_Elevation_Prix SET CurPrixBrut = 'NaN' WHERE iPtrIdElevation = 3",
+         "UPDATE tbl_Elevation_Prix SET CurPrixBrut = 0 WHERE iPtrIdElevation = 3", QString::fromUtf8("repère 3"),
+         "PrixRevient"},
+        {"the text NaN in a filling's price by its surface", fab,
+         "UPDATE tbl_FabRemplissage SET curPrixChute = 'NaN', bForfait = 0 WHERE PtrIdProjet = 1 AND "
          "iPtrIdElevation = 1",
          "UPDATE tbl_FabRemplissage SET curPrixChute = 0 WHERE PtrIdProjet = 1 AND iPtrIdElevation = 1",
          QString::fromUtf8("repère 1, remplissage "), "Prix"},

@@ -141,3 +141,35 @@ TEST(Montant, FieldValuesRoundOnceOnTheirOwnDigits)
     EXPECT_EQ((Decimal::of(1.0) + Decimal::of(-1.005)).arrondi(2).format(2, false), "-0.01");
     EXPECT_TRUE((Decimal::of(9e17) + Decimal::of(9e17)).horsLimites());
 }
+
+// A value that is not a finite number was taken as 0: an infinite price
+// printed "0.00" and added nothing to its total. It is out of range, as a
+// figure too large is, whatever its type (the text "NaN" of a field too).
+TEST(Montant, ValuesThatAreNotFiniteNumbersAreOutOfRange)
+{
+    using framework::Decimal;
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        QVariant value;
+        bool negatif;
+    } cases[] = {
+        {inf, false},
+        {-inf, true},
+        {nan, false},
+        {std::numeric_limits<float>::infinity(), false},
+        {-std::numeric_limits<float>::quiet_NaN(), false},
+        {QStringLiteral("NaN"), false},
+        {QStringLiteral("-inf"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString() + " " + c.value.typeName());
+        const Montant m = Montant::of(c.value);
+        EXPECT_TRUE(m.horsLimites());
+        EXPECT_FALSE(m.isZero());
+        EXPECT_EQ(m.format(2, true), Montant::MarqueHorsLimites);
+        EXPECT_EQ((Montant::of(12.5) + m).format(), Montant::MarqueHorsLimites) << "in a total";
+        EXPECT_EQ(c.negatif ? m < Montant::of(-1.0) : m > Montant::of(1.0), true) << "at its sign's end";
+        EXPECT_EQ(Montant::formatValeur(Decimal::of(c.value), 2), Montant::MarqueHorsLimites);
+        EXPECT_TRUE((Decimal::of(1.0) + Decimal::of(c.value)).horsLimites());
+    }
+}

@@ -61,7 +61,7 @@ protected:
     }
 
     // Runs the program through the stand-in parent; true when the parent saw
-    // the child's end signal.
+    // the child's end signal (its status 1 then tells the child's failure).
     bool run(const QStringList &sets, const QStringList &arguments = {})
     {
         QStringList args = {"--tmp", tmp, "--section", "Interfaces"};
@@ -79,7 +79,8 @@ protected:
         parent.start(kBin + "noxparent", args);
         EXPECT_TRUE(parent.waitForFinished(120000));
         messages = QString::fromUtf8(parent.readAllStandardError());
-        return parent.exitStatus() == QProcess::NormalExit && parent.exitCode() == 0;
+        return parent.exitStatus() == QProcess::NormalExit && parent.exitCode() <= 1 &&
+               !messages.contains("did not signal") && !messages.contains("killed by signal");
     }
 
     QStringList editorCalls() const

@@ -369,7 +369,8 @@ TEST_F(DossierSections, UnknownComponentFamilyEndsTheRunWithoutADossier)
     const QString messages = QString::fromUtf8(parent.readAllStandardError());
     QFile::remove(s_tmp + QStringLiteral("FabTMP.MDB"));
     QFile::rename(copy, s_tmp + QStringLiteral("FabTMP.MDB"));
-    EXPECT_EQ(parent.exitCode(), 0) << "the child signalled its end: " << messages.toStdString();
+    EXPECT_EQ(parent.exitCode(), 1) << messages.toStdString();
+    EXPECT_FALSE(messages.contains(QLatin1String("did not signal"))) << "the child signalled its end";
     EXPECT_TRUE(messages.contains(QLatin1String("TypeRS not found !"))) << messages.toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
 }

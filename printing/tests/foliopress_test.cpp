@@ -180,7 +180,8 @@ TEST_F(FoliopressRun, NothingSelectedWritesNothingAndStillSignalsTheParent)
     };
     for (const Case &c : cases) {
         const Outcome result = run(c.keys, c.withSection);
-        EXPECT_EQ(result.exitCode, 0) << c.name << ": " << result.messages.toStdString();
+        EXPECT_EQ(result.exitCode, 1) << c.name << ": " << result.messages.toStdString();
+        EXPECT_FALSE(result.messages.contains(QLatin1String("did not signal"))) << c.name;
         EXPECT_FALSE(QFile::exists(pdf())) << c.name;
         // It said nothing and ended with status 0, as if a dossier had been
         // written: it says so, and ends as a run whose output was not written.
@@ -218,8 +219,9 @@ TEST_F(FoliopressRun, MissingDatabaseEndsThroughTheUnloadPath)
 {
     ASSERT_TRUE(QFile::remove(root + QStringLiteral("DATA/PARnox.MDB")));
     const Outcome result = runProject({});
-    // noxparent answers 0 only when the child signalled its end.
-    EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    // noxparent says so when the child did not signal its end.
+    EXPECT_EQ(result.exitCode, 1) << result.messages.toStdString();
+    EXPECT_FALSE(result.messages.contains(QLatin1String("did not signal"))) << result.messages.toStdString();
     EXPECT_TRUE(result.messages.contains(QLatin1String("PARnox.MDB"), Qt::CaseInsensitive))
         << result.messages.toStdString();
     EXPECT_FALSE(QFile::exists(pdf()));
@@ -231,7 +233,8 @@ TEST_F(FoliopressRun, ErrorWhileComposingIsShownAndTheParentSignalled)
 {
     changeDatabase(QStringLiteral("DATA/SaiNOX.MDB"), {QStringLiteral("DROP TABLE tbl_Elevation_Details")});
     const Outcome result = runProject({QStringLiteral("DossierDivers=-1")});
-    EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    EXPECT_EQ(result.exitCode, 1) << result.messages.toStdString();
+    EXPECT_FALSE(result.messages.contains(QLatin1String("did not signal"))) << result.messages.toStdString();
     EXPECT_TRUE(result.messages.contains(QLatin1String("tbl_Elevation_Details"))) << result.messages.toStdString();
     EXPECT_FALSE(QFile::exists(pdf()));
     // It also ended with status 0, as if the dossier had been written.

@@ -28,6 +28,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <algorithm>
+#include <limits>
 #include <map>
 
 using namespace printing;
@@ -525,6 +526,63 @@ TEST_F(ItemSections, AmountsBeyondTheCurrencyRangePrintAMarkerAndOneMessagePerCo
     ASSERT_EQ(m.size(), 2) << m.join('|').toStdString();
     EXPECT_TRUE(m[0].contains("F1") && m[0].contains("Prix Revient")) << m[0].toStdString();
     EXPECT_TRUE(m[1].contains("F1") && m[1].contains("Unites")) << m[1].toStdString();
+}
+
+// A price that is not a number printed "0.00" without a word: an infinite
+// cost gave "Profiles 0.00", "TotalSansMO 0.00", labour units "0.00". Such a
+// value is out of range as a figure too large is. (SQLite keeps no NaN
+// value, only the text "NaN"; a NaN it is given is stored as Null.)
+TEST_F(ItemSections, AmountsThatAreNotFiniteNumbersPrintTheMarkerAndAreNamed)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char *name;
+        QVariant value;
+        bool ligneFamille; // a family's row shows only a cost above 0
+    } cases[] = {{"+Inf", inf, true}, {"-Inf", -inf, false}, {"the text NaN", QStringLiteral("NaN"), true}};
+    job.ParametresDossier.VueRemarques = true;
+    int repere = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++repere;
+        const QString nom = QStringLiteral("F%1").arg(repere);
+        fx.insert(
+            sai, "tbl_Elevation",
+            {{{"lIdCompteur", repere}, {"PtrIdProjet", Projet}, {"iIdElevation", repere}, {"tNomElevation", nom}}});
+        fx.insert(sai, "tbl_Elevation_Prix",
+                  {{{"PtrIdProjet", Projet},
+                    {"iPtrIdElevation", repere},
+                    {"curPrixBrutProfils", c.value},
+                    {"curPrixCalculeProfils", 12.5}}});
+        fx.insert(fab, "tbl_FabMO",
+                  {{{"PtrIdProjet", Projet},
+                    {"iPtrIdElevation", repere},
+                    {"oTypeRecord", 0},
+                    {"PtrIdPosteMo", 1},
+                    {"sUniteMO", c.value}}});
+        fx.insert(sai, "tbl_Elevation_Details",
+                  {{{"PtrIdProjet", Projet},
+                    {"iPtrIdElevation", repere},
+                    {"tType", "Q"},
+                    {"mTexte", "Remarque"},
+                    {"sPrixAchat", 2.5},
+                    {"sPrix", c.value}}});
+        const qsizetype avant = lignes().size();
+        messages.clear();
+        ImprimerSynthesePrix(job, Projet, repere);
+        ImprimerMainOeuvre(job, Projet, repere);
+        ImprimerDetailsRepere(job, Projet, repere);
+        const QStringList l = lignes().mid(avant);
+        const QString all = l.join('\n');
+        for (const char *line :
+             {"TotalSansMO **** 0.00 12.50", "TotalAvecMO **** 0.00 12.50", "Debit ****", "Remarque 2.50 **** Non"})
+            EXPECT_EQ(count(l, QLatin1String(line)), 1) << line << "\n" << all.toStdString();
+        EXPECT_EQ(count(l, QStringLiteral("Profiles **** 0.00 12.50")), c.ligneFamille ? 1 : 0) << all.toStdString();
+        const QString m = messageTexts().join('|');
+        for (const char *colonne : {"Prix Revient", "Unites", "Prix"})
+            EXPECT_TRUE(m.contains(nom + QStringLiteral(" / ") + QLatin1String(colonne) + QStringLiteral(" (****)")))
+                << colonne << ": " << m.toStdString();
+    }
 }
 
 // An amount inside the currency range was scaled to ten-thousandths in a

@@ -14,7 +14,9 @@
 //                  event and ends at once), persistent (sleeps after each job
 //                  until recalled, ends when its parent ends), crash (ends
 //                  through the usual unload path, then dies by SIGSEGV as a
-//                  program whose statics crash at exit does)
+//                  program whose statics crash at exit does), fail (ends
+//                  through the usual unload path, then exits with status 1
+//                  as a program whose job failed does)
 #include "framework/data/DataLayerLink.h"
 #include "framework/Handover.h"
 #include "platform/os/NamedEvent.h"
@@ -110,5 +112,5 @@ int main(int argc, char **argv)
     framework::ph_ChildTerminate(&form);
     if (mode == QLatin1String("crash"))
         ::raise(SIGSEGV);
-    return 0;
+    return mode == QLatin1String("fail") ? 1 : 0;
 }

@@ -11,9 +11,10 @@
 // it is exported to the child as GtCheminTmp. The section is replaced by the
 // --set values, written as texts in one write of the file. A PROGRAM without "/" is looked for in this
 // program's folder. Exit status: 0 when the child signalled its end and then
-// exited; 1 when it ended without signalling, could not be started, or was
-// killed by a signal (named on standard error, even after it signalled);
-// 2 for a wrong command line or an unusable folder.
+// exited with status 0; 1 when it ended without signalling, could not be
+// started, exited with another status or was killed by a signal (each said
+// on standard error, a status or a signal even after it signalled); 2 for a
+// wrong command line or an unusable folder.
 #include "framework/data/DataLayerLink.h"
 #include "framework/Handover.h"
 #include "platform/os/BoundedRead.h"
@@ -52,9 +53,10 @@ QString defaultTemporaryFolder(const QString &program)
     return platform::userTemporaryFolder(QFileInfo(framework::ph_ProgramPath(program)).absolutePath());
 }
 
-// How the child ended once it left: a signal is a failure even after it
-// signalled its end (its output may be incomplete); both are said on
-// standard error. False when it was killed or is still running.
+// How the child ended once it left: a status other than 0 or a signal is a
+// failure even after it signalled its end (the child says its job failed, or
+// its output may be incomplete); both are said on standard error. False when
+// it failed so or is still running.
 bool childEndedCleanly(const QString &program)
 {
     bool allEnded = false;
@@ -69,6 +71,7 @@ bool childEndedCleanly(const QString &program)
             clean = false;
         } else if (end.exitCode != 0) {
             std::fprintf(stderr, "noxparent: %s ended with status %d\n", qPrintable(program), end.exitCode);
+            clean = false;
         }
     }
     return clean;
@@ -176,6 +179,8 @@ int main(int argc, char **argv)
     form.resize(400, 300);
     const bool done = framework::ph_RunChildProgram(program, 1, &form, false, false, joinArguments(childArgs));
     framework::ph_CloseChildHandles();
+    if (!done)
+        std::fprintf(stderr, "noxparent: %s did not signal the end of its job\n", qPrintable(program));
     const bool clean = childEndedCleanly(program);
     return done && clean ? 0 : 1;
 }

@@ -192,8 +192,10 @@ TEST_F(ProgramEnds, everyProgramEndsWithItsStatusNeverASignal)
         }
         const Outcome r = parent(QString::fromUtf8(c.section), c.sets, QString::fromUtf8(c.program), c.arguments);
         EXPECT_FALSE(r.signalled);
-        // 0: the child signalled its end, then left by exit.
-        EXPECT_EQ(r.exitCode, 0) << r.messages.toStdString();
+        // The child signalled its end, then left by exit with its status,
+        // which noxparent's carries.
+        EXPECT_EQ(r.exitCode, c.childStatus == 0 ? 0 : 1) << r.messages.toStdString();
+        EXPECT_FALSE(r.messages.contains(QLatin1String("did not signal"))) << r.messages.toStdString();
         EXPECT_FALSE(r.messages.contains(QLatin1String("killed by signal"))) << r.messages.toStdString();
         const QString status = QStringLiteral(" ended with status ");
         if (c.childStatus == 0)
@@ -330,7 +332,8 @@ TEST_F(ProgramEnds, databaseLockedByAnotherProcessEndsTheUnattendedRun)
 
         const Outcome r = parent(QString::fromUtf8(c.section), c.sets, QString::fromUtf8(c.program), c.arguments);
         EXPECT_FALSE(r.signalled);
-        EXPECT_EQ(r.exitCode, 0) << r.messages.toStdString();
+        EXPECT_EQ(r.exitCode, 1) << r.messages.toStdString();
+        EXPECT_FALSE(r.messages.contains(QLatin1String("did not signal"))) << r.messages.toStdString();
         EXPECT_TRUE(r.messages.contains(QString::fromUtf8(c.message))) << r.messages.toStdString();
         EXPECT_TRUE(r.messages.contains(QLatin1String(" ended with status 1"))) << r.messages.toStdString();
         // Six locked writes of a few seconds each at the most.

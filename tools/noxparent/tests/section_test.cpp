@@ -1,6 +1,7 @@
-// noxparent's start parameters, run as real processes with the test child
-// noxchild: the --set values replace the job's section of the hand-over file
-// in one write whatever their number, and reach the child as given.
+// noxparent's start parameters and status, run as real processes with the
+// test child noxchild: the --set values replace the job's section of the
+// hand-over file in one write whatever their number, and reach the child as
+// given; a child's failure is noxparent's.
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,11 +22,12 @@ struct Outcome {
 };
 
 // noxparent with `sets` in the temporary folder `tmp`, starting noxchild,
-// which reads `reads` ("Section:8:Key;..."). Every write of the hand-over
+// which reads `reads` ("Section:8:Key;...") and ends as `mode` says. Every write of the hand-over
 // file renames a new file onto it, which inotify counts (the moves from the
 // new files' own names are watched too: inotify merges identical events
 // that follow each other).
-Outcome runParent(const QString &tmp, const QStringList &sets, const QString &reads)
+Outcome runParent(const QString &tmp, const QStringList &sets, const QString &reads,
+                  const QString &mode = QStringLiteral("done"))
 {
     Outcome r;
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -41,6 +43,7 @@ Outcome runParent(const QString &tmp, const QStringList &sets, const QString &re
     env.insert(QStringLiteral("NOX_MESSAGES"), QStringLiteral("stderr"));
     env.insert(QStringLiteral("NOXCHILD_OUT"), tmp + QStringLiteral("report.txt"));
     env.insert(QStringLiteral("NOXCHILD_READ"), reads);
+    env.insert(QStringLiteral("NOXCHILD_MODE"), mode);
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(kBin + QStringLiteral("noxparent"), args);
@@ -144,5 +147,33 @@ TEST(NoxparentSection, aHandOverFileThatIsNotARegularFileIsNamedForWhatItIs)
         EXPECT_TRUE(r.messages.contains(QStringLiteral("ProcNOX.tmp ") + QString::fromUtf8(c.said)))
             << r.messages.toStdString();
         EXPECT_FALSE(r.messages.contains(QStringLiteral("line break"))) << r.messages.toStdString();
+    }
+}
+
+// A child that signalled its end and then exited with status 1 (its job
+// failed: nothing written) was told on standard error only, and noxparent
+// ended 0: a script running the child through it read success.
+TEST(NoxparentSection, theStatusCarriesTheChildsFailure)
+{
+    QTemporaryDir dir;
+    const QString tmp = dir.path() + QStringLiteral("/");
+    const struct {
+        const char *mode;
+        int exitCode;
+        const char *said; // on standard error
+    } cases[] = {
+        {"done", 0, nullptr},
+        {"fail", 1, "noxchild ended with status 1"},
+        {"silent", 1, "noxchild did not signal the end of its job"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        const Outcome r = runParent(tmp, {QStringLiteral("K1=a")}, QStringLiteral("Job:8:K1"), QLatin1String(c.mode));
+        EXPECT_TRUE(r.report.contains(QStringLiteral("K1=a"))) << "the child ran its job";
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.messages.toStdString();
+        if (c.said)
+            EXPECT_TRUE(r.messages.contains(QLatin1String(c.said))) << r.messages.toStdString();
+        else
+            EXPECT_FALSE(r.messages.contains(QLatin1String("noxparent:"))) << r.messages.toStdString();
     }
 }
