@@ -20,8 +20,8 @@
 
 namespace priceimport {
 
-// The largest XML price source read, in bytes (128 MB: about 600,000
-// articles, loaded in well over a gigabyte of memory).
+// The largest XML price source read, in bytes (128 MB: over 1,000,000 short
+// articles; loading takes about eight times the file's size, a gigabyte).
 inline constexpr qint64 TailleMaxSourceXml = 128 * 1024 * 1024;
 
 enum class LectureXml {
