@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <optional>
+#include <utility>
 
 #include "platform/db/JetSqlRewrite.h"
 #include "platform/os/XmlText.h"
@@ -67,22 +68,30 @@ QString valueText(const QVariant &value)
 bool xmlCharger(const QString &path, XmlDocument &document, QString *why)
 {
     document.reset();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (why)
+            *why = file.errorString();
+        return false;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (why)
+            *why = file.errorString();
+        return false;
+    }
+    return xmlChargerOctets(std::move(bytes), document, why);
+}
+
+bool xmlChargerOctets(QByteArray bytes, XmlDocument &document, QString *why)
+{
+    document.reset();
     QByteArray utf8;
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            if (why)
-                *why = file.errorString();
-            return false;
-        }
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            if (why)
-                *why = file.errorString();
-            return false;
-        }
         QString text;
-        if (!platform::xmlText(bytes, text, why))
+        const bool ok = platform::xmlText(bytes, text, why);
+        bytes = QByteArray(); // each copy goes once the next is made
+        if (!ok)
             return false;
         utf8 = text.toUtf8();
     }

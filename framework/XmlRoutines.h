@@ -26,6 +26,9 @@ using XmlNodeList = QList<pugi::xml_node>;
 // be read, is not well-formed or holds a DOCTYPE, with the reason in `why`
 // when given.
 bool xmlCharger(const QString &path, XmlDocument &document, QString *why = nullptr);
+// The same from the file's bytes, already read (within the caller's bound);
+// they are let go as soon as they are decoded.
+bool xmlChargerOctets(QByteArray bytes, XmlDocument &document, QString *why = nullptr);
 // Saves with the declaration first; false when the file cannot be written.
 bool xmlEnregistrer(const XmlDocument &document, const QString &path);
 void xmlLiberer(XmlDocument &document);

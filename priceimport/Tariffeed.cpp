@@ -6,6 +6,8 @@
 #include "platform/os/FileNames.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramInfo.h"
+#include "platform/os/SafeOpen.h"
+#include "platform/os/TestStop.h"
 #include "platform/os/TextLineReader.h"
 #include "priceimport/DatabaseSource.h"
 #include "priceimport/PriceLists.h"
@@ -17,7 +19,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace priceimport {
 namespace {
@@ -29,6 +33,19 @@ void message(const QString &text)
 {
     platform::showMessage(platform::programTitle(), text, platform::MsgOkOnly);
 }
+
+// A descriptor closed when the run ends, whichever way it ends.
+struct Descripteur {
+    int fd = -1;
+    Descripteur() = default;
+    Descripteur(const Descripteur &) = delete;
+    Descripteur &operator=(const Descripteur &) = delete;
+    ~Descripteur()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
 
 // The state of one run.
 class Import
@@ -42,7 +59,7 @@ public:
 private:
     bool traiter(const EnregistrementPrix &record);
     void valider();
-    bool traiterTexte(const QString &path, const QString &layout, bool detecter);
+    bool traiterTexte(int fd, const QString &path, const QString &layout, bool detecter);
 
     const ContexteTariffeed &m_contexte;
     MiseAJourPrix m_prix;
@@ -74,11 +91,11 @@ void Import::valider()
         m_source.valider();
 }
 
-bool Import::traiterTexte(const QString &path, const QString &layout, bool detecter)
+bool Import::traiterTexte(int fd, const QString &path, const QString &layout, bool detecter)
 {
     platform::TextLineReader reader;
     const QString unreadable = QStringLiteral("Le fichier ") + path + QStringLiteral(" n'a pas pu être lu !");
-    if (!reader.open(path)) {
+    if (!reader.open(fd)) {
         message(unreadable + '\n' + reader.errorString());
         return false;
     }
@@ -136,10 +153,32 @@ bool Import::executer()
         path = folder + fileName;
     const QString kind = path.right(4).toUpper();
 
-    if (!framework::vs_FichierExiste(path)) {
-        // A path that names something else (a FIFO, a folder) is refused
-        // for what it is: telling the user it is missing sends them the
-        // wrong way. A missing source is no failure of the run.
+    const bool base = kind == QLatin1String(".UDL") || kind == QLatin1String(".MDB");
+    // A file source is opened once, without following a link and without
+    // waiting on a FIFO, and read only from that descriptor once it shows a
+    // regular file: a check by name and an opening by name let a FIFO
+    // swapped in between them block the program for ever.
+    platform::stopHereForTests(QFileInfo(path).fileName());
+    Descripteur source;
+    if (!base) {
+        const platform::SafeOpenResult ouvert = platform::openForReading(platform::resolveNoCase(path));
+        if (!ouvert.opened()) {
+            // A path that names something else (a FIFO, a folder, a link) is
+            // refused for what it is: telling the user it is missing sends
+            // them the wrong way. A missing source is no failure of the run.
+            const bool absent = ouvert.error == ENOENT;
+            if (absent)
+                message(QStringLiteral("Le fichier ") + path + QStringLiteral(" n'existe pas !"));
+            else if (ouvert.refused())
+                message(platform::safeOpenRefusalText(path, ouvert.refusal));
+            else
+                message(QStringLiteral("Le fichier ") + path + QStringLiteral(" n'a pas pu être lu !\n") +
+                        QString::fromLocal8Bit(std::strerror(ouvert.error)));
+            m_prix.fermer();
+            return absent;
+        }
+        source.fd = ouvert.fd;
+    } else if (!framework::vs_FichierExiste(path)) {
         const bool present = QFileInfo::exists(platform::resolveNoCase(path));
         message(present ? platform::boundedReadError(path, EINVAL)
                         : QStringLiteral("Le fichier ") + path + QStringLiteral(" n'existe pas !"));
@@ -163,22 +202,24 @@ bool Import::executer()
     bool sourceLue = true; // false when the source was refused or cut short
     bool xmlLu = false;
     QString xmlRefuse; // why an XML source could not be loaded
+    bool xmlTropGrand = false;
     if (kind == QLatin1String(".XML")) {
         const LectureXml lecture = TraiterXML(
-            path, [this](EnregistrementPrix &r) { traiter(r); }, &xmlRefuse);
+            source.fd, [this](EnregistrementPrix &r) { traiter(r); }, &xmlRefuse);
+        xmlTropGrand = lecture == LectureXml::TropGrande;
         if (lecture != LectureXml::NonChargee)
             xmlRefuse.clear();
-        sourceLue = lecture != LectureXml::NonChargee;
+        sourceLue = lecture != LectureXml::NonChargee && !xmlTropGrand;
         // A file whose root was walked but held no price record (an empty
         // price list, another program's XML) was not read.
         xmlLu = lecture == LectureXml::Lue && m_lus > 0;
-    } else if (kind == QLatin1String(".UDL") || kind == QLatin1String(".MDB")) {
+    } else if (base) {
         m_sourceBase = true;
         m_prix.ecrireErreur = [this](int code, const QString &text) { m_source.EcrireErreur(code, text); };
         m_source.OuvrirSource(path, kind.mid(1));
         m_source.TraiterTableImport([this](const EnregistrementPrix &r) { return traiter(r); });
     } else {
-        sourceLue = traiterTexte(path, layout, detecter);
+        sourceLue = traiterTexte(source.fd, path, layout, detecter);
     }
     valider();
     if (m_sourceBase)
@@ -191,7 +232,12 @@ bool Import::executer()
         // Deleted only once what it held is safely written; a file from
         // which nothing could be read, or some of whose records the database
         // refused, stays for the user to look at.
-        if (!xmlRefuse.isEmpty())
+        if (xmlTropGrand)
+            closing += QStringLiteral("\nLe fichier %1 dépasse %2 Mo, la taille la plus grande d'une source XML : "
+                                      "rien n'a été importé, le fichier est conservé.")
+                           .arg(path)
+                           .arg(TailleMaxSourceXml / (1024 * 1024));
+        else if (!xmlRefuse.isEmpty())
             closing += QStringLiteral("\nLe fichier ") + path + QStringLiteral(" n'est pas un XML valide (") +
                        xmlRefuse + QStringLiteral(") : rien n'a été importé, le fichier est conservé.");
         else if (!xmlLu)

@@ -16,7 +16,11 @@
 // interrupted run keeps exactly what was committed. An XML source is deleted only when
 // at least one price record was read from it and every record's writes were
 // committed (none refused), and a database source's rows only after their
-// prices were. Text sources are read line by line, in bounded memory.
+// prices were. Text sources are read line by line, in bounded memory; an XML
+// source larger than TailleMaxSourceXml is refused and kept. A text or XML
+// source is opened once, without following a link or waiting on a FIFO, and
+// read from that descriptor: a link or anything but a regular file under its
+// name is refused for what it is.
 #pragma once
 
 #include "platform/db/JetDatabase.h"

@@ -1,7 +1,15 @@
+// XML price sources, read within a bound; see XmlSource.h.
 #include "priceimport/XmlSource.h"
 
+#include "platform/os/BoundedRead.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramInfo.h"
+#include "platform/os/SafeOpen.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#include <utility>
 
 namespace priceimport {
 namespace {
@@ -48,8 +56,29 @@ EnregistrementPrix TraiterArticle(const framework::XmlNode &article)
 
 LectureXml TraiterXML(const QString &path, const TraiterEnregistrement &traiter, QString *raison)
 {
+    const platform::SafeOpenResult source = platform::openForReading(path);
+    if (!source.opened()) {
+        if (raison)
+            *raison = source.refused() ? platform::safeOpenRefusalText(path, source.refusal)
+                                       : QString::fromLocal8Bit(std::strerror(source.error));
+        return LectureXml::NonChargee;
+    }
+    const LectureXml lecture = TraiterXML(source.fd, traiter, raison);
+    ::close(source.fd);
+    return lecture;
+}
+
+LectureXml TraiterXML(int fd, const TraiterEnregistrement &traiter, QString *raison)
+{
+    QByteArray bytes;
+    const int erreur = ::lseek(fd, 0, SEEK_SET) == 0 ? platform::readBoundedFd(fd, bytes, TailleMaxSourceXml) : errno;
+    if (erreur != 0) {
+        if (raison)
+            *raison = QString::fromLocal8Bit(std::strerror(erreur));
+        return erreur == EFBIG ? LectureXml::TropGrande : LectureXml::NonChargee;
+    }
     framework::XmlDocument document;
-    if (!framework::xmlCharger(path, document, raison))
+    if (!framework::xmlChargerOctets(std::move(bytes), document, raison))
         return LectureXml::NonChargee;
     framework::XmlNode root = document->child(kRoot);
     if (!root)

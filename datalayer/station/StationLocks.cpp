@@ -33,6 +33,23 @@ namespace {
 // Longest first line a lock file may hold for its holder to be named.
 constexpr int LigneMax = 256;
 
+// The folders of the locks held, open since each lock was taken: the lock
+// file is unlinked at release through the folder it was made in, whatever
+// its path names by then (-1 when none).
+int DossierLockStation = -1;
+int DossierLockModule = -1;
+
+QString dossierDe(const QString &chemin)
+{
+    const qsizetype barre = chemin.lastIndexOf('/');
+    return barre < 0 ? QStringLiteral(".") : barre == 0 ? QStringLiteral("/") : chemin.left(barre);
+}
+
+QString nomDe(const QString &chemin)
+{
+    return chemin.mid(chemin.lastIndexOf('/') + 1);
+}
+
 enum class Resultat { Pris, Detenu, Erreur, Refuse };
 
 struct Verrou {
@@ -74,34 +91,40 @@ short verrouEnTravers(int fd)
     return fl.l_type;
 }
 
-// Whether the path still names the file open on fd (a link put in its
-// place names another file).
-bool memeFichier(int fd, const QByteArray &nom)
+// Whether the name still names, in the folder open on `dossier`, the file
+// open on fd (a link or another file put in its place is another file).
+bool memeFichier(int fd, int dossier, const QByteArray &nom)
 {
     struct stat ouvert {
     };
     struct stat nomme {
     };
-    return fstat(fd, &ouvert) == 0 && ::lstat(nom.constData(), &nomme) == 0 && ouvert.st_ino == nomme.st_ino &&
-           ouvert.st_dev == nomme.st_dev;
+    return fstat(fd, &ouvert) == 0 && ::fstatat(dossier, nom.constData(), &nomme, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ouvert.st_ino == nomme.st_ino && ouvert.st_dev == nomme.st_dev;
 }
 
-QByteArray dossierDe(const QByteArray &nom)
+// Unlinks the name from its folder only while it names the file open on fd:
+// whatever was put under the name meanwhile stays. False with errno set
+// when the name names another file (ENOENT) or cannot be unlinked.
+bool retirerSiMeme(int fd, int dossier, const QByteArray &nom)
 {
-    const qsizetype barre = nom.lastIndexOf('/');
-    return barre < 0 ? QByteArray(".") : barre == 0 ? QByteArray("/") : nom.left(barre);
+    if (!memeFichier(fd, dossier, nom)) {
+        errno = ENOENT;
+        return false;
+    }
+    return ::unlinkat(dossier, nom.constData(), 0) == 0;
 }
 
 // A lock file can be read and written by every class of user that may enter
 // its folder, whatever the umask of the process that made it: another user
 // must be able to lock it to see it held, and to take it over when stale.
-void ouvrirATous(int fd, const QByteArray &nom)
+void ouvrirATous(int fd, int dossierFd)
 {
     struct stat fichier {
     };
     struct stat dossier {
     };
-    if (fstat(fd, &fichier) != 0 || fichier.st_uid != geteuid() || ::stat(dossierDe(nom).constData(), &dossier) != 0)
+    if (fstat(fd, &fichier) != 0 || fichier.st_uid != geteuid() || fstat(dossierFd, &dossier) != 0)
         return;
     mode_t voulu = 0;
     if (dossier.st_mode & S_IXUSR)
@@ -120,14 +143,16 @@ void ouvrirATous(int fd, const QByteArray &nom)
 // doing the same pass one at a time under a lock on the folder, and only the
 // first finds the file still there. False with errno set when the folder
 // refuses the unlinking.
-bool retirerFichierPerime(int fd, const QByteArray &nom)
+bool retirerFichierPerime(int fd, int dossierFd, const QByteArray &nom)
 {
-    const int dossier = ::open(dossierDe(nom).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A description of its own for the folder's lock, which is one per
+    // open description.
+    const int dossier = ::openat(dossierFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dossier < 0)
         return false;
     bool ok = flock(dossier, LOCK_EX) == 0;
-    if (ok && memeFichier(fd, nom))
-        ok = ::unlink(nom.constData()) == 0;
+    if (ok && memeFichier(fd, dossier, nom))
+        ok = ::unlinkat(dossier, nom.constData(), 0) == 0;
     const int erreur = errno;
     ::close(dossier); // releases the folder's lock
     errno = erreur;
@@ -141,16 +166,17 @@ bool retirerFichierPerime(int fd, const QByteArray &nom)
 // for reading, which is enough to see it held, and replaced when stale.
 // Lock folders are shared: a link, a FIFO or a file with other names found
 // under the lock's name is refused (Refuse), never written, read or waited on.
-Verrou verrouillerFichier(const QString &path, bool creer)
+// The file is reached by its name in the folder open on `dossier`.
+Verrou verrouillerFichier(int dossier, const QString &fichier, bool creer)
 {
-    const QByteArray nom = QFile::encodeName(path);
+    const QByteArray nom = QFile::encodeName(fichier);
     for (int essai = 0; essai < 50; ++essai) {
         Verrou v;
         bool lectureSeule = false;
-        platform::SafeOpenResult ouvert = platform::openSafely(path, true, creer);
+        platform::SafeOpenResult ouvert = platform::openSafelyAt(dossier, fichier, true, creer);
         if (!ouvert.opened() && ouvert.error == EACCES) {
             lectureSeule = true;
-            ouvert = platform::openSafely(path, false, false);
+            ouvert = platform::openSafelyAt(dossier, fichier, false, false);
         }
         if (ouvert.refused()) {
             v.resultat = Resultat::Refuse;
@@ -176,7 +202,7 @@ Verrou verrouillerFichier(const QString &path, bool creer)
             // file it cannot write; a file replaced meanwhile is looked at
             // again under its new name's file.
             const bool remplacement = !lectureSeule && verrouEnTravers(v.fd) == F_RDLCK;
-            if (remplacement || !memeFichier(v.fd, nom)) {
+            if (remplacement || !memeFichier(v.fd, dossier, nom)) {
                 ::close(v.fd);
                 if (remplacement)
                     usleep(20000);
@@ -185,7 +211,7 @@ Verrou verrouillerFichier(const QString &path, bool creer)
             v.resultat = Resultat::Detenu;
             return v; // the caller reads the holder through fd, then closes it
         }
-        if (!memeFichier(v.fd, nom)) {
+        if (!memeFichier(v.fd, dossier, nom)) {
             ::close(v.fd);
             if (!creer) {
                 Verrou absent;
@@ -196,7 +222,7 @@ Verrou verrouillerFichier(const QString &path, bool creer)
         }
         if (lectureSeule) {
             // Free, but this user cannot write it: made anew in its place.
-            const bool retire = retirerFichierPerime(v.fd, nom);
+            const bool retire = retirerFichierPerime(v.fd, dossier, nom);
             v.erreur = errno;
             ::close(v.fd);
             if (!retire || !creer) {
@@ -206,7 +232,7 @@ Verrou verrouillerFichier(const QString &path, bool creer)
             }
             continue;
         }
-        ouvrirATous(v.fd, nom);
+        ouvrirATous(v.fd, dossier);
         v.resultat = Resultat::Pris;
         return v;
     }
@@ -216,29 +242,27 @@ Verrou verrouillerFichier(const QString &path, bool creer)
     return v;
 }
 
-// Makes the folder of the module locks when missing, open to the same users
-// as the data folder that holds it (the folder's mode, set-group-id and
-// sticky bits copied, whatever the umask). A folder already there keeps the
-// mode the installation gave it.
-void creerDossierLocks(const QString &dossier, const QString &parent)
+// Opens the folder of the module locks without following a link (a folder
+// renamed away and replaced by a link to another user's folder would lead
+// the lock into that folder's files), making it when missing, open to the
+// same users as the data folder that holds it (the folder's mode,
+// set-group-id and sticky bits copied, whatever the umask). A folder already
+// there keeps the mode the installation gave it; it must be this user's or
+// root's, or one its mode shares with this user (platform::openFolderSafely).
+platform::SafeOpenResult ouvrirDossierLocks(const QString &dossier, const QString &parent)
 {
     QDir().mkpath(parent);
-    const QByteArray nom = QFile::encodeName(dossier);
-    if (::mkdir(nom.constData(), 0700) != 0)
-        return; // there already, or the lock's opening says why not
-    // The mode is given through the folder just made, never by its name:
-    // a link put in its place meanwhile is not followed.
-    const int fd = ::open(nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return;
+    const bool fait = ::mkdir(QFile::encodeName(dossier).constData(), 0700) == 0;
+    const platform::SafeOpenResult ouvert = platform::openFolderSafely(dossier);
+    // The mode is given through the folder just made, never by its name.
     struct stat donnees {
     };
-    struct stat fait {
+    struct stat cree {
     };
-    if (::stat(QFile::encodeName(parent).constData(), &donnees) == 0 && fstat(fd, &fait) == 0 &&
-        fait.st_uid == geteuid())
-        fchmod(fd, donnees.st_mode & 03777);
-    ::close(fd);
+    if (fait && ouvert.opened() && ::stat(QFile::encodeName(parent).constData(), &donnees) == 0 &&
+        fstat(ouvert.fd, &cree) == 0 && cree.st_uid == geteuid())
+        fchmod(ouvert.fd, donnees.st_mode & 03777);
+    return ouvert;
 }
 
 bool ecrire(int fd, const QByteArray &texte)
@@ -264,6 +288,26 @@ void fermerCanal(int &canal)
     canal = 0;
 }
 
+void fermerDossier(int &dossier)
+{
+    if (dossier >= 0)
+        ::close(dossier);
+    dossier = -1;
+}
+
+// Releases a lock held on `canal`: its file is unlinked while still locked
+// (so no other process can lock the old file after it is gone), and only
+// while its name in the folder it was taken in still names it; every error
+// is ignored.
+void relacher(int &canal, int &dossier, const QString &chemin)
+{
+    if (canal > 0 && dossier >= 0)
+        retirerSiMeme(canal, dossier, QFile::encodeName(nomDe(chemin)));
+    fermerCanal(canal);
+    fermerDossier(dossier);
+}
+
+// The lock file's name of a module, empty for another letter.
 QString fichierModule(const QString &module)
 {
     static const struct {
@@ -272,7 +316,7 @@ QString fichierModule(const QString &module)
     } Modules[] = {{"T", "LOCK.TARIFS"}, {"D", "LOCK.DEVIS"}, {"S", "LOCK.STOCK"}};
     for (const auto &m : Modules)
         if (module == QLatin1String(m.lettre))
-            return CheminData + QStringLiteral("Locks/") + QLatin1String(m.fichier);
+            return QLatin1String(m.fichier);
     return QString();
 }
 
@@ -283,6 +327,11 @@ QString messageModule(const QString &module)
     if (module == QLatin1String("D"))
         return QStringLiteral("Texte Devis monoposte : utilisateur '#' !");
     return QStringLiteral("Gestion de stock monoposte : utilisateur '#' !");
+}
+
+QString dossierLocks()
+{
+    return CheminData + QStringLiteral("Locks");
 }
 
 void refusFichier(const QString &path, platform::SafeOpenRefusal refus)
@@ -320,16 +369,28 @@ QString nomDetenteurLock(const QByteArray &debut)
 bool z_LockStationAcquire()
 {
     fermerCanal(CanalLockStation);
-    Verrou v = verrouillerFichier(FichierLockStation, true);
-    if (v.resultat == Resultat::Detenu) {
-        if (v.fd >= 0)
-            ::close(v.fd);
+    fermerDossier(DossierLockStation);
+    // The temporary folder is this user's, where the installation put it (a
+    // link there is the installation's choice): it is entered as named, and
+    // the lock file is then reached through it.
+    int dossier =
+        ::open(QFile::encodeName(dossierDe(FichierLockStation)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dossier < 0) {
+        erreurSysteme(errno);
         return false;
     }
+    Verrou v = verrouillerFichier(dossier, nomDe(FichierLockStation), true);
     if (v.resultat == Resultat::Pris && !ecrire(v.fd, QDate::currentDate().toString(Qt::ISODate).toUtf8() + '\n')) {
         v.erreur = errno;
         v.resultat = Resultat::Erreur;
         ::close(v.fd);
+    }
+    if (v.resultat != Resultat::Pris)
+        fermerDossier(dossier);
+    if (v.resultat == Resultat::Detenu) {
+        if (v.fd >= 0)
+            ::close(v.fd);
+        return false;
     }
     if (v.resultat == Resultat::Refuse) {
         refusFichier(FichierLockStation, v.refus);
@@ -340,39 +401,32 @@ bool z_LockStationAcquire()
         return false;
     }
     CanalLockStation = v.fd;
+    DossierLockStation = dossier;
     return true;
 }
 
 void z_LockStationRelease()
 {
-    // Unlinked while still locked, so no other process can lock the old file
-    // after it is gone.
-    if (CanalLockStation > 0)
-        QFile::remove(FichierLockStation);
-    fermerCanal(CanalLockStation);
+    relacher(CanalLockStation, DossierLockStation, FichierLockStation);
 }
 
 bool z_LockModuleAcquire(const QString &module)
 {
-    const QString fichier = fichierModule(module);
-    if (fichier.isEmpty())
+    const QString nom = fichierModule(module);
+    if (nom.isEmpty())
         return false;
     z_LockModuleRelease();
-    FichierLockModule = fichier;
-    creerDossierLocks(CheminData + QStringLiteral("Locks"), CheminData);
-
-    Verrou v = verrouillerFichier(fichier, true);
-    if (v.resultat == Resultat::Detenu) {
-        QByteArray debut(LigneMax + 1, '\0');
-        const ssize_t lu = v.fd >= 0 ? ::pread(v.fd, debut.data(), size_t(debut.size()), 0) : 0;
-        debut.truncate(lu > 0 ? lu : 0);
-        if (v.fd >= 0)
-            ::close(v.fd);
-        FichierLockModule.clear();
-        framework::frm_MessageBox(framework::trd_Traduire(messageModule(module)), nomDetenteurLock(debut),
-                                  platform::MsgCritical);
+    const QString fichier = dossierLocks() + QLatin1Char('/') + nom;
+    platform::SafeOpenResult dossier = ouvrirDossierLocks(dossierLocks(), CheminData);
+    if (!dossier.opened()) {
+        if (dossier.refused())
+            refusFichier(dossierLocks(), dossier.refusal);
+        else
+            erreurSysteme(dossier.error);
         return false;
     }
+
+    Verrou v = verrouillerFichier(dossier.fd, nom, true);
     if (v.resultat == Resultat::Pris) {
         const QByteArray ligne = (z_GetUserName() + QLatin1Char(';') +
                                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
@@ -382,12 +436,25 @@ bool z_LockModuleAcquire(const QString &module)
         // sign that the module is in use.
         if (ecrire(v.fd, ligne)) {
             CanalLockModule = v.fd;
+            DossierLockModule = dossier.fd;
+            FichierLockModule = fichier;
             return true;
         }
         v.erreur = errno;
+        v.resultat = Resultat::Erreur;
         ::close(v.fd);
     }
-    FichierLockModule.clear();
+    fermerDossier(dossier.fd);
+    if (v.resultat == Resultat::Detenu) {
+        QByteArray debut(LigneMax + 1, '\0');
+        const ssize_t lu = v.fd >= 0 ? ::pread(v.fd, debut.data(), size_t(debut.size()), 0) : 0;
+        debut.truncate(lu > 0 ? lu : 0);
+        if (v.fd >= 0)
+            ::close(v.fd);
+        framework::frm_MessageBox(framework::trd_Traduire(messageModule(module)), nomDetenteurLock(debut),
+                                  platform::MsgCritical);
+        return false;
+    }
     if (v.resultat == Resultat::Refuse)
         refusFichier(fichier, v.refus);
     else
@@ -399,8 +466,7 @@ void z_LockModuleRelease()
 {
     if (CanalLockModule == 0)
         return;
-    QFile::remove(FichierLockModule);
-    fermerCanal(CanalLockModule);
+    relacher(CanalLockModule, DossierLockModule, FichierLockModule);
     FichierLockModule.clear();
 }
 

@@ -18,7 +18,12 @@
 // shared, a lock file is opened without following links and without
 // blocking, and only a regular file with a single name is used: a link, a
 // FIFO or device, or a hard link found under a lock's name is refused with a
-// message naming the file, and the lock is not taken. A lock file of
+// message naming the file, and the lock is not taken. The "Locks" folder
+// itself is opened without following a link and must be this user's or
+// root's, or shared with this user by its mode; otherwise it is refused with
+// a message naming it. Lock files are then made, opened and unlinked
+// through that folder, and a lock file is unlinked at release only while
+// its name there still names the file held. A lock file of
 // another user is written only when its mode lets this user write it (as
 // the lock files made here are); root is no exception, so another user's
 // private file is treated as read-only (seen held, or replaced when stale).

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -345,6 +346,78 @@ TEST_F(StationTest, a_link_under_a_lock_name_is_refused_and_its_target_left_as_i
             EXPECT_EQ(info.st_mode & 07777, mode_t(0600));
             ::unlink(QFile::encodeName(lock.file).constData());
         }
+    }
+}
+
+// The "Locks" folder renamed away and replaced by a link to another user's
+// folder led the module lock into that folder: its LOCK.TARIFS was
+// truncated, overwritten and, at release, deleted. The folder is now opened
+// without following a link, must be this user's or root's or shared with
+// them, and the lock file is unlinked through the folder it was taken in.
+TEST_F(StationTest, a_locks_folder_replaced_by_a_link_or_another_users_folder_leads_nowhere)
+{
+    const QString locks = CheminData + "Locks";
+    const QString victim = root + "victim";
+    const QString victimFile = victim + "/LOCK.TARIFS";
+    const QString moved = CheminData + "Locks.old";
+    auto plantLink = [&] {
+        ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(locks).constData()), 0);
+    };
+    const struct {
+        const char *name;
+        bool needsRoot;
+        std::function<void()> before; // done before the lock is asked for
+        std::function<void()> held;   // done while it is held (the lock then taken)
+    } cases[] = {
+        {"a link in place of the folder", false, plantLink, nullptr},
+        {"a link put in its place while the lock is held", false, nullptr,
+         [&] {
+             ASSERT_TRUE(QDir().rename(locks, moved));
+             plantLink();
+         }},
+        {"another user's private folder", true,
+         [&] {
+             ASSERT_TRUE(QDir().mkdir(locks));
+             ASSERT_EQ(::chown(QFile::encodeName(locks).constData(), 65534, 65534), 0);
+             ASSERT_EQ(::chmod(QFile::encodeName(locks).constData(), 0755), 0);
+         },
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && geteuid() != 0) {
+            std::cout << "skipped without root: " << c.name << "\n";
+            continue;
+        }
+        if (QFileInfo(locks).isSymLink()) {
+            ASSERT_TRUE(QFile::remove(locks));
+        }
+        QDir(locks).removeRecursively();
+        QDir(moved).removeRecursively();
+        QDir().mkpath(victim);
+        writeFile(victimFile, "victim;2020-01-01 10:00:00\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(victimFile).constData(), 0600), 0);
+        messages.clear();
+        if (c.before)
+            c.before();
+        if (c.held) {
+            ASSERT_TRUE(z_LockModuleAcquire("T"));
+            c.held();
+            z_LockModuleRelease();
+            EXPECT_FALSE(QFile::exists(moved + "/LOCK.TARIFS")) << "the lock's own file goes";
+            EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        } else {
+            EXPECT_FALSE(z_LockModuleAcquire("T"));
+            EXPECT_EQ(messages.size(), 1);
+            EXPECT_TRUE(shown("Le dossier " + locks + " ")) << messages.join("\n").toStdString();
+            EXPECT_EQ(CanalLockModule, 0);
+            z_LockModuleRelease();
+        }
+        EXPECT_EQ(readAll(victimFile), "victim;2020-01-01 10:00:00\n");
+        struct stat info {
+        };
+        EXPECT_EQ(::stat(QFile::encodeName(victimFile).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode_t(0600));
     }
 }
 

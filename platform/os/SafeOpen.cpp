@@ -45,25 +45,17 @@ SafeOpenResult echec(int fd, int error)
     return r;
 }
 
-} // namespace
-
-bool writableByMode(uid_t owner, gid_t group, mode_t mode)
+// Opens `nom` in `dossier` (AT_FDCWD: the working folder) without following
+// a last link and without blocking, and takes it only when the descriptor
+// shows a regular file (with one name when `unSeulNom`) that this user may
+// write through its mode bits when `write`.
+SafeOpenResult ouvrir(int dossier, const QByteArray &nom, bool write, bool create, mode_t mode, bool unSeulNom)
 {
-    if (owner == geteuid())
-        return mode & S_IWUSR;
-    if (dansMesGroupes(group))
-        return mode & S_IWGRP;
-    return mode & S_IWOTH;
-}
-
-SafeOpenResult openSafely(const QString &path, bool write, bool create, mode_t mode)
-{
-    const QByteArray nom = QFile::encodeName(path);
     // O_NONBLOCK: a FIFO opens at once (and is then refused) instead of
     // waiting for a writer; O_NOCTTY: a terminal never becomes ours.
     const int flags =
         (write ? O_RDWR : O_RDONLY) | (create ? O_CREAT : 0) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    const int fd = ::open(nom.constData(), flags, mode);
+    const int fd = ::openat(dossier, nom.constData(), flags, mode);
     if (fd < 0) {
         const int erreur = errno;
         if (erreur == ELOOP)
@@ -78,13 +70,64 @@ SafeOpenResult openSafely(const QString &path, bool write, bool create, mode_t m
         return echec(fd, errno);
     if (!S_ISREG(st.st_mode))
         return refus(fd, SafeOpenRefusal::NotRegular);
-    if (st.st_nlink != 1)
+    if (unSeulNom && st.st_nlink != 1)
         return refus(fd, SafeOpenRefusal::HardLinked);
     if (write && !writableByMode(st.st_uid, st.st_gid, st.st_mode))
         return echec(fd, EACCES);
     const int etat = fcntl(fd, F_GETFL);
-    if (etat >= 0)
-        fcntl(fd, F_SETFL, etat & ~O_NONBLOCK);
+    if (etat < 0 || fcntl(fd, F_SETFL, etat & ~O_NONBLOCK) != 0)
+        return echec(fd, errno);
+    return SafeOpenResult{fd, 0, SafeOpenRefusal::None};
+}
+
+} // namespace
+
+bool writableByMode(uid_t owner, gid_t group, mode_t mode)
+{
+    if (owner == geteuid())
+        return mode & S_IWUSR;
+    if (dansMesGroupes(group))
+        return mode & S_IWGRP;
+    return mode & S_IWOTH;
+}
+
+SafeOpenResult openSafely(const QString &path, bool write, bool create, mode_t mode)
+{
+    return ouvrir(AT_FDCWD, QFile::encodeName(path), write, create, mode, true);
+}
+
+SafeOpenResult openSafelyAt(int folder, const QString &name, bool write, bool create, mode_t mode)
+{
+    return ouvrir(folder, QFile::encodeName(name), write, create, mode, true);
+}
+
+SafeOpenResult openForReading(const QString &path)
+{
+    return ouvrir(AT_FDCWD, QFile::encodeName(path), false, false, 0, false);
+}
+
+SafeOpenResult openFolderSafely(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int erreur = errno;
+        if (erreur == ELOOP)
+            return SafeOpenResult{-1, 0, SafeOpenRefusal::FolderLink};
+        if (erreur == ENOTDIR) {
+            // A link to a file gives ENOTDIR too: it is refused as a link.
+            struct stat st {
+            };
+            const bool lien = ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+            return SafeOpenResult{-1, 0, lien ? SafeOpenRefusal::FolderLink : SafeOpenRefusal::NotFolder};
+        }
+        return echec(-1, erreur);
+    }
+    struct stat st {
+    };
+    if (::fstat(fd, &st) != 0)
+        return echec(fd, errno);
+    if (st.st_uid != geteuid() && st.st_uid != 0 && !writableByMode(st.st_uid, st.st_gid, st.st_mode))
+        return refus(fd, SafeOpenRefusal::ForeignFolder);
     return SafeOpenResult{fd, 0, SafeOpenRefusal::None};
 }
 
@@ -97,6 +140,14 @@ QString safeOpenRefusalText(const QString &path, SafeOpenRefusal refusal)
         return QStringLiteral("Le fichier %1 n'est pas un fichier ordinaire : il n'est pas utilisé.").arg(path);
     case SafeOpenRefusal::HardLinked:
         return QStringLiteral("Le fichier %1 porte d'autres noms (liens) : il n'est pas utilisé.").arg(path);
+    case SafeOpenRefusal::FolderLink:
+        return QStringLiteral("Le dossier %1 est un lien symbolique : il n'est pas utilisé.").arg(path);
+    case SafeOpenRefusal::NotFolder:
+        return QStringLiteral("%1 n'est pas un dossier : il n'est pas utilisé.").arg(path);
+    case SafeOpenRefusal::ForeignFolder:
+        return QStringLiteral("Le dossier %1 appartient à un autre utilisateur qui ne le partage pas : il n'est "
+                              "pas utilisé.")
+            .arg(path);
     case SafeOpenRefusal::None:
         break;
     }

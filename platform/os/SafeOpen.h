@@ -13,6 +13,14 @@
 // user's private file. Used by the station and module locks and by the
 // re-creation of the temporary fabrication database. Change a mode only
 // through the descriptor this gives (fchmod), never by the name.
+//
+// The same opening serves a file that is only to be read from a folder
+// others may write (a price source): a FIFO swapped in under its name must
+// neither block the reader nor pass for the file (openForReading). A folder
+// that holds such files is opened without following a link too, and the
+// files in it are then reached relative to it (openFolderSafely,
+// openSafelyAt), so a folder renamed away and replaced by a link to another
+// folder cannot lead a writer there.
 #pragma once
 
 #include <QString>
@@ -24,9 +32,12 @@ namespace platform {
 // Why a file was refused.
 enum class SafeOpenRefusal {
     None,
-    Link,       // the name is a symbolic link
-    NotRegular, // a FIFO, a device, a socket, a folder
-    HardLinked, // the file has other names (link count above 1)
+    Link,          // the name is a symbolic link
+    NotRegular,    // a FIFO, a device, a socket, a folder
+    HardLinked,    // the file has other names (link count above 1)
+    FolderLink,    // the folder's name is a symbolic link
+    NotFolder,     // the folder's name names something else
+    ForeignFolder, // a folder of another user (not root) whose mode does not share it with this user
 };
 
 // The outcome: an open descriptor (close-on-exec, blocking; the caller
@@ -46,11 +57,29 @@ struct SafeOpenResult {
 // and nothing was changed.
 SafeOpenResult openSafely(const QString &path, bool write, bool create, mode_t mode = 0666);
 
+// The same for `name` in the folder open on `folder` (a descriptor of
+// openFolderSafely), never through a link of that name.
+SafeOpenResult openSafelyAt(int folder, const QString &name, bool write, bool create, mode_t mode = 0666);
+
+// Opens a file to be read: without following a last link and without
+// blocking, then checked on the descriptor to be a regular file (a file with
+// other names is taken: reading it changes nothing). The descriptor given
+// back blocks again, as an ordinary file's does.
+SafeOpenResult openForReading(const QString &path);
+
+// Opens a folder without following a last link, for openSafelyAt (the
+// descriptor is close-on-exec). It must be a folder of this user or root, or
+// one its mode lets this user write, as a folder shared by the users of an
+// installation does; root is no exception, so it never works in a folder
+// another user keeps to themselves. Refused: FolderLink, NotFolder,
+// ForeignFolder; a failed open gives its errno.
+SafeOpenResult openFolderSafely(const QString &path);
+
 // Whether this user may write the file through its mode bits alone (owner,
 // group or others' write bit by the usual precedence).
 bool writableByMode(uid_t owner, gid_t group, mode_t mode);
 
-// The message naming the file and saying why it was refused.
+// The message naming the file (or folder) and saying why it was refused.
 QString safeOpenRefusalText(const QString &path, SafeOpenRefusal refusal);
 
 } // namespace platform

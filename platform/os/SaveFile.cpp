@@ -3,6 +3,7 @@
 
 #include "platform/os/ReplacementMode.h"
 #include "platform/os/TemporaryNames.h"
+#include "platform/os/TestStop.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,15 +24,6 @@ constexpr size_t kBuffer = 256 * 1024;
 QString systemError(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
-}
-
-// Tests stop a program here, its temporary file just created, to kill it at
-// that moment: NOX_TEST_STOP_AT names the target file (its name alone).
-void stopHereForTests(const QString &fileName)
-{
-    static const QByteArray stopAt = qgetenv("NOX_TEST_STOP_AT");
-    if (!stopAt.isEmpty() && QFile::encodeName(fileName) == stopAt)
-        ::raise(SIGSTOP);
 }
 
 } // namespace

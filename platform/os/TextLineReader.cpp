@@ -1,9 +1,13 @@
 // Bounded-memory line reading with encoding detection; see TextLineReader.h.
 #include "platform/os/TextLineReader.h"
 
+#include "platform/os/SafeOpen.h"
 #include "platform/os/TextDecoding.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 #include <utility>
 
 namespace platform {
@@ -16,14 +20,40 @@ constexpr qint64 kChunk = 256 * 1024;
 bool TextLineReader::open(const QString &path)
 {
     m_file.close();
+    const SafeOpenResult opened = openForReading(path);
+    if (!opened.opened()) {
+        m_refusal = opened.refused() ? safeOpenRefusalText(path, opened.refusal)
+                                     : QString::fromLocal8Bit(std::strerror(opened.error));
+        return false;
+    }
     m_file.setFileName(path);
+    return start(opened.fd, QFileDevice::AutoCloseHandle);
+}
+
+bool TextLineReader::open(int fd)
+{
+    m_file.close();
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        m_refusal = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    return start(fd, QFileDevice::DontCloseHandle);
+}
+
+bool TextLineReader::start(int fd, QFileDevice::FileHandleFlags handle)
+{
+    m_file.close();
+    m_refusal.clear();
     m_buffer.clear();
     m_head.clear();
     m_start = m_scan = 0;
     m_atEnd = m_failed = m_cutting = m_lineTooLong = false;
     m_lineNumber = 0;
-    if (!m_file.open(QIODevice::ReadOnly))
+    if (!m_file.open(fd, QIODevice::ReadOnly, handle)) {
+        if (handle == QFileDevice::AutoCloseHandle)
+            ::close(fd);
         return false;
+    }
     if (!settleEncoding()) {
         m_failed = true;
         return false;

@@ -10,6 +10,10 @@
 // its first maxLineLength() characters are kept and handed out, the rest is
 // read past, so that one endless line costs no more memory than the bound.
 //
+// The file is opened without following a last link and without blocking,
+// and read only when its descriptor shows a regular file (SafeOpen.h): a
+// FIFO or a link swapped in under the name is refused, never waited on.
+//
 // Used by the price import for its text sources.
 #pragma once
 
@@ -25,8 +29,12 @@ public:
     enum class Encoding { Utf8, Utf16LE, Utf16BE, Windows1252 };
 
     // Opens the file and settles its encoding; false when it cannot be
-    // opened or read (errorString() says why).
+    // opened, is refused or cannot be read (errorString() says why).
     bool open(const QString &path);
+    // The same on a regular file already open for reading (openForReading),
+    // from its start; the descriptor stays the caller's, who closes it
+    // once done with this reader.
+    bool open(int fd);
 
     // Characters kept of one line; longer lines are cut (lineTooLong()).
     static constexpr qsizetype DefaultMaxLineLength = 1024 * 1024;
@@ -43,15 +51,17 @@ public:
     qint64 lineNumber() const { return m_lineNumber; }
 
     bool failed() const { return m_failed; }
-    QString errorString() const { return m_file.errorString(); }
+    QString errorString() const { return m_refusal.isEmpty() ? m_file.errorString() : m_refusal; }
     Encoding encoding() const { return m_encoding; }
 
 private:
+    bool start(int fd, QFileDevice::FileHandleFlags handle);
     bool settleEncoding();
     bool fill();
     void handOut(QString &line, qsizetype end);
 
     QFile m_file;
+    QString m_refusal; // why the file was refused before it was opened
     Encoding m_encoding = Encoding::Utf8;
     QStringDecoder m_decoder;
     QString m_buffer;      // decoded text not yet handed out, from m_start

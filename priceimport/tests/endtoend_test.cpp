@@ -3,17 +3,21 @@
 // and starts the program, and the test looks at what the import wrote, what
 // it listed, which editor calls it made and that the parent's wait ended
 // with the child's signal. One test per kind of source.
-#include "platform/os/tests/MemoryProbe.h"
 #include "platform/db/tests/PgTest.h"
+#include "platform/os/tests/MemoryProbe.h"
 #include "platform/os/tests/QtPrinters.h"
+#include "priceimport/XmlSource.h"
 #include "priceimport/tests/support/PriceFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -26,6 +30,33 @@ using pricetest::rows;
 namespace {
 
 const QString kBin = QStringLiteral(NOX_BIN_DIR "/");
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The pid of the program that `parent` started, once it stopped itself
+// where NOX_TEST_STOP_AT told it to; 0 when it did not within a minute.
+pid_t stoppedChild(const QProcess &parent)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000 && parent.state() == QProcess::Running) {
+        const QString children =
+            QString::fromLatin1(readAll(QStringLiteral("/proc/%1/task/%1/children").arg(parent.processId())));
+        for (const QString &pid : children.split(' ', Qt::SkipEmptyParts)) {
+            // "pid (name) state ...": the state follows the last ")".
+            const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
+            const qsizetype close = stat.lastIndexOf(')');
+            if (close > 0 && stat.mid(close + 2, 1) == "T")
+                return pid.toInt();
+        }
+        ::usleep(20000);
+    }
+    return 0;
+}
 
 class EndToEnd : public ::testing::Test
 {
@@ -60,23 +91,32 @@ protected:
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    // Runs the program through the stand-in parent; true when the parent saw
-    // the child's end signal (its status 1 then tells the child's failure).
-    bool run(const QStringList &sets, const QStringList &arguments = {})
+    // Starts the program through the stand-in parent; with `stopAt` the
+    // program stops itself before it opens the source of that name.
+    void start(QProcess &parent, const QStringList &sets, const QStringList &arguments, const QString &stopAt = {})
     {
         QStringList args = {"--tmp", tmp, "--section", "Interfaces"};
         for (const QString &s : sets)
             args << "--set" << s;
         args << install + "tariffeed" << arguments;
-        QProcess parent;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("NOX_MESSAGES", "stderr");
         env.insert("VISUAL", editor);
         env.insert("EDITOR_LOG", editorLog);
         env.remove("GtCheminTmp");
+        if (!stopAt.isEmpty())
+            env.insert("NOX_TEST_STOP_AT", stopAt);
         parent.setProcessEnvironment(env);
         parent.start(kBin + "noxparent", args);
+    }
+
+    // Runs the program through the stand-in parent; true when the parent saw
+    // the child's end signal (its status 1 then tells the child's failure).
+    bool run(const QStringList &sets, const QStringList &arguments = {})
+    {
+        QProcess parent;
+        start(parent, sets, arguments);
         EXPECT_TRUE(parent.waitForFinished(120000));
         messages = QString::fromUtf8(parent.readAllStandardError());
         return parent.exitStatus() == QProcess::NormalExit && parent.exitCode() <= 1 &&
@@ -363,24 +403,104 @@ TEST_F(EndToEnd, missingSourceStillSignalsTheParent)
 // for a file that is there; the run ended as if it had nothing to do.
 TEST_F(EndToEnd, aSourceThatIsNotARegularFileIsRefusedForWhatItIs)
 {
+    // A link was followed wherever it led (an XML source's link was then
+    // deleted as if it were the imported file): it is refused as a link.
+    const QString target = trf + "tarif lie.csv";
+    write(target, "SERR-3P;;;;;55\n");
     const struct {
         const char *name;
         std::function<bool(const QString &)> make;
+        const char *said;
     } cases[] = {
-        {"FIFO", [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
-        {"folder", [](const QString &p) { return QDir().mkdir(p); }},
+        {"FIFO", [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+         "n'est pas un fichier ordinaire"},
+        {"folder", [](const QString &p) { return QDir().mkdir(p); }, "n'est pas un fichier ordinaire"},
+        {"link", [&](const QString &p) { return QFile::link(target, p); }, "est un lien symbolique"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString source = trf + "tarif " + c.name + ".csv";
         ASSERT_TRUE(c.make(source));
+        const QStringList before = pricesOf({"SERR-3P"});
         ASSERT_TRUE(run({"Path=" + trf, "FileName=tarif " + QString::fromUtf8(c.name) + ".csv"}));
-        EXPECT_TRUE(messages.contains("Le fichier " + source + " n'est pas un fichier ordinaire"))
-            << messages.toStdString();
+        EXPECT_TRUE(messages.contains("Le fichier " + source + " " + c.said)) << messages.toStdString();
+        EXPECT_EQ(pricesOf({"SERR-3P"}), before);
         EXPECT_FALSE(messages.contains("n'existe pas")) << messages.toStdString();
         EXPECT_TRUE(messages.contains("tariffeed ended with status 1")) << messages.toStdString();
         EXPECT_TRUE(editorCalls().isEmpty());
     }
+}
+
+// A co-worker renaming a file and a FIFO in turn over the source's name froze
+// the import for ever: the source was checked by name, then opened by name.
+TEST_F(EndToEnd, aSourceSwappedForAFifoBeforeItIsOpenedIsRefusedAtOnce)
+{
+    const struct {
+        const char *name;
+        QStringList sets;
+        bool onCommandLine;
+        QByteArray bytes;
+    } cases[] = {
+        {"Prix.CSV", {"Path=" + trf}, false, "SERR-3P;;;;;77\n"},
+        {"prix.xml",
+         {},
+         true,
+         "<?xml version=\"1.0\"?><PrixArticlesFerlinNOX><Articles><Article><Reference>SERR-3P</Reference>"
+         "<Prix>77</Prix></Article></Articles></PrixArticlesFerlinNOX>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = trf + c.name;
+        write(source, c.bytes);
+        QProcess parent;
+        start(parent, c.sets, c.onCommandLine ? QStringList{source} : QStringList{}, c.name);
+        ASSERT_TRUE(parent.waitForStarted());
+        // A stopped program is killed when the test leaves, whatever happened.
+        struct Stopped {
+            pid_t pid = 0;
+            ~Stopped()
+            {
+                if (pid > 0)
+                    ::kill(pid, SIGKILL);
+            }
+        } program{stoppedChild(parent)};
+        ASSERT_NE(program.pid, 0) << "the program did not stop before opening its source";
+        ASSERT_TRUE(QFile::rename(source, source + ".kept"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+        ::kill(program.pid, SIGCONT);
+        const bool ended = parent.waitForFinished(10000);
+        if (!ended) {
+            ::kill(program.pid, SIGKILL); // the parent then ends too
+            parent.waitForFinished(10000);
+        }
+        program.pid = 0;
+        EXPECT_TRUE(ended) << "the program waited on the FIFO";
+        messages = QString::fromUtf8(parent.readAllStandardError());
+        EXPECT_TRUE(messages.contains("Le fichier " + source + " n'est pas un fichier ordinaire"))
+            << messages.toStdString();
+        EXPECT_TRUE(messages.contains("tariffeed ended with status 1")) << messages.toStdString();
+        EXPECT_EQ(readAll(source + ".kept"), c.bytes);
+        ::unlink(QFile::encodeName(source).constData());
+        QFile::remove(source + ".kept");
+    }
+}
+
+// A 1 GB XML source took more than 9 GB and ended with "std::bad_alloc",
+// naming neither the file nor the reason.
+TEST_F(EndToEnd, anXmlSourceAboveTheBoundIsRefusedByNameAndKept)
+{
+    const QString big = trf + "tarif geant.xml";
+    QFile file(big);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(priceimport::TailleMaxSourceXml + 1)); // sparse: no disk taken
+    file.close();
+    ASSERT_TRUE(run({}, {big})) << "the parent was signalled";
+    const QString bound = QString::number(priceimport::TailleMaxSourceXml / (1024 * 1024));
+    EXPECT_TRUE(messages.contains("Le fichier " + big + QString::fromUtf8(" dépasse ") + bound + " Mo"))
+        << messages.toStdString();
+    EXPECT_TRUE(messages.contains(QString::fromUtf8("le fichier est conservé"))) << messages.toStdString();
+    EXPECT_TRUE(messages.contains("tariffeed ended with status 1")) << messages.toStdString();
+    EXPECT_EQ(QFileInfo(big).size(), priceimport::TailleMaxSourceXml + 1);
 }
 
 // On a full temporary folder the list of misses was cut mid-line (2,396 of

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,4 +130,139 @@ TEST(SafeOpen, anotherUsersFileIsWrittenOnlyWhenItsModeSharesIt)
             ::close(r.fd);
         EXPECT_EQ(contents(path), "other;2020-01-01");
     }
+}
+
+// A price source lies in a folder others may write: opened by name after a
+// check by name, a FIFO swapped in between blocked the reader for ever. The
+// descriptor is now checked; a file with other names may still be read.
+TEST(SafeOpen, aFileToReadIsTakenOnlyWhenItsDescriptorShowsARegularFile)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("Prix.CSV");
+    const QByteArray nom = QFile::encodeName(source);
+    const QByteArray other = QFile::encodeName(dir.filePath("other.csv"));
+    const struct {
+        const char *name;
+        void (*plant)(const QByteArray &nom, const QByteArray &other);
+        SafeOpenRefusal refusal;
+        int error;
+    } cases[] = {
+        {"regular file", [](const QByteArray &n, const QByteArray &) { ASSERT_EQ(::rename(n + ".put", n), 0); },
+         SafeOpenRefusal::None, 0},
+        {"file with another name",
+         [](const QByteArray &n, const QByteArray &o) {
+             ASSERT_EQ(::link(n + ".put", o), 0);
+             ASSERT_EQ(::rename(n + ".put", n), 0);
+         },
+         SafeOpenRefusal::None, 0},
+        {"symbolic link", [](const QByteArray &n, const QByteArray &) { ASSERT_EQ(::symlink(n + ".put", n), 0); },
+         SafeOpenRefusal::Link, 0},
+        {"FIFO", [](const QByteArray &n, const QByteArray &) { ASSERT_EQ(::mkfifo(n, 0600), 0); },
+         SafeOpenRefusal::NotRegular, 0},
+        {"folder", [](const QByteArray &n, const QByteArray &) { ASSERT_EQ(::mkdir(n, 0700), 0); },
+         SafeOpenRefusal::NotRegular, 0},
+        {"nothing", [](const QByteArray &, const QByteArray &) {}, SafeOpenRefusal::None, ENOENT},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        put(source + ".put", "REF=A\n", 0644);
+        c.plant(nom, other);
+        alarm(10); // a regression blocks on the FIFO: the alarm ends the test instead
+        const SafeOpenResult r = openForReading(source);
+        alarm(0);
+        EXPECT_EQ(r.refusal, c.refusal);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.opened(), c.refusal == SafeOpenRefusal::None && c.error == 0);
+        if (r.opened()) {
+            EXPECT_EQ(fcntl(r.fd, F_GETFL) & O_NONBLOCK, 0);
+            char bytes[16] = {};
+            EXPECT_EQ(::read(r.fd, bytes, sizeof bytes), 6);
+            EXPECT_STREQ(bytes, "REF=A\n");
+            ::close(r.fd);
+        }
+        ::unlink(nom);
+        ::rmdir(nom);
+        ::unlink(nom + ".put");
+        ::unlink(other);
+    }
+}
+
+// A folder of lock files renamed away and replaced by a link led the
+// writer into the folder linked to. The folder is opened without following
+// a link, taken only when it is this user's or root's or its mode shares it,
+// and the files in it are reached through it, wherever its name points by
+// then.
+TEST(SafeOpen, aFolderIsTakenWithoutFollowingALinkAndItsFilesReachedThroughIt)
+{
+    QTemporaryDir dir;
+    const QString locks = dir.filePath("Locks");
+    const QByteArray nom = QFile::encodeName(locks);
+    const QByteArray victim = QFile::encodeName(dir.filePath("victim"));
+    ASSERT_EQ(::mkdir(victim, 0700), 0);
+    const struct {
+        const char *name;
+        bool needsRoot;
+        void (*plant)(const QByteArray &nom, const QByteArray &victim);
+        SafeOpenRefusal refusal;
+        int error;
+    } cases[] = {
+        {"own folder", false, [](const QByteArray &n, const QByteArray &) { ASSERT_EQ(::mkdir(n, 0700), 0); },
+         SafeOpenRefusal::None, 0},
+        {"link to a folder", false, [](const QByteArray &n, const QByteArray &v) { ASSERT_EQ(::symlink(v, n), 0); },
+         SafeOpenRefusal::FolderLink, 0},
+        {"link to a file", false,
+         [](const QByteArray &n, const QByteArray &v) { ASSERT_EQ(::symlink(v + "/f", n), 0); },
+         SafeOpenRefusal::FolderLink, 0},
+        {"file", false, [](const QByteArray &n, const QByteArray &) { ASSERT_EQ(::close(::creat(n, 0600)), 0); },
+         SafeOpenRefusal::NotFolder, 0},
+        {"nothing", false, [](const QByteArray &, const QByteArray &) {}, SafeOpenRefusal::None, ENOENT},
+        {"another user's private folder", true,
+         [](const QByteArray &n, const QByteArray &) {
+             ASSERT_EQ(::mkdir(n, 0755), 0);
+             ASSERT_EQ(::chown(n, 65534, 65534), 0);
+         },
+         SafeOpenRefusal::ForeignFolder, 0},
+        {"another user's shared folder", true,
+         [](const QByteArray &n, const QByteArray &) {
+             ASSERT_EQ(::mkdir(n, 0777), 0);
+             ASSERT_EQ(::chmod(n, 0777), 0);
+             ASSERT_EQ(::chown(n, 65534, 65534), 0);
+         },
+         SafeOpenRefusal::None, 0},
+    };
+    ASSERT_EQ(::close(::creat(victim + "/f", 0600)), 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && geteuid() != 0) {
+            std::cout << "skipped without root: " << c.name << "\n";
+            continue;
+        }
+        c.plant(nom, victim);
+        const SafeOpenResult r = openFolderSafely(locks);
+        EXPECT_EQ(r.refusal, c.refusal);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.opened(), c.refusal == SafeOpenRefusal::None && c.error == 0);
+        if (r.refused()) {
+            EXPECT_TRUE(safeOpenRefusalText(locks, r.refusal).contains(locks));
+        }
+        if (r.opened())
+            ::close(r.fd);
+        ::unlink(nom);
+        ::rmdir(nom);
+    }
+
+    // Renamed away and replaced by a link once open: its files are still
+    // made and found in it, never in the folder linked to.
+    ASSERT_EQ(::mkdir(nom, 0700), 0);
+    const SafeOpenResult folder = openFolderSafely(locks);
+    ASSERT_TRUE(folder.opened());
+    ASSERT_EQ(::rename(nom, nom + ".old"), 0);
+    ASSERT_EQ(::symlink(victim, nom), 0);
+    const SafeOpenResult file = openSafelyAt(folder.fd, QStringLiteral("f"), true, true);
+    ASSERT_TRUE(file.opened());
+    EXPECT_EQ(::write(file.fd, "x", 1), 1);
+    ::close(file.fd);
+    ::close(folder.fd);
+    EXPECT_EQ(contents(locks + ".old/f"), "x");
+    EXPECT_EQ(contents(dir.filePath("victim/f")), "");
 }

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using platform::TextLineReader;
 using Encoding = TextLineReader::Encoding;
 
@@ -71,6 +74,14 @@ TEST(TextLineReader, encodingsAndLineEnds)
     }
     TextLineReader reader;
     EXPECT_FALSE(reader.open(dir.filePath("absent.txt")));
+    // A FIFO under the name blocked the opening until a writer came: it is
+    // now refused at once, naming the file (the alarm ends a regression).
+    const QString fifo = dir.filePath("fifo.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    alarm(10);
+    EXPECT_FALSE(reader.open(fifo));
+    alarm(0);
+    EXPECT_TRUE(reader.errorString().contains(fifo)) << reader.errorString().toStdString();
 }
 
 // A line of any length was read whole: one 200 MB line took gigabytes. A
