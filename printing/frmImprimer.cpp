@@ -260,7 +260,7 @@ void frmImprimer::closeEvent(QCloseEvent *event)
 
 platform::PrintDocument *frmImprimer::document() const
 {
-    return job_ ? &job_->document : nullptr;
+    return job_ ? &job_->ControleImpression : nullptr;
 }
 
 void frmImprimer::montrer(PrintJob &job)
@@ -268,10 +268,10 @@ void frmImprimer::montrer(PrintJob &job)
     if (job_ != &job) {
         lacherJob();
         job_ = &job;
-        platform::PrintEvents &e = job.document.events;
+        platform::PrintEvents &e = job.ControleImpression.events;
         e.zoomChanged = [this](bool miseAJour) { SurZoomChange(miseAJour); };
         e.previewPageChanged = [this] { SurNumeroPageA(); };
-        vspImpression->setDocument(&job.document);
+        vspImpression->setDocument(&job.ControleImpression);
     }
     // Off until the document is complete: a print or close while the job
     // composes would act on half a document, or close the window under it.
@@ -287,8 +287,8 @@ void frmImprimer::lacherJob()
         return;
     job_ = nullptr;
     vspImpression->setDocument(nullptr);
-    job->document.events.zoomChanged = nullptr;
-    job->document.events.previewPageChanged = nullptr;
+    job->ControleImpression.events.zoomChanged = nullptr;
+    job->ControleImpression.events.previewPageChanged = nullptr;
     job->vueFermee();
 }
 
@@ -357,7 +357,7 @@ void frmImprimer::SurCommandeOutil(const QString &identifiant)
         id == QLatin1String("id_pagefin")) {
         if (!job_)
             return;
-        platform::PrintDocument &document = job_->document;
+        platform::PrintDocument &document = job_->ControleImpression;
         framework::frm_SablierOn();
         const int page = document.previewPage(), last = document.pageCount();
         if (id == QLatin1String("id_pagedn") && page < last)
@@ -379,7 +379,7 @@ void frmImprimer::SurCommandeOutil(const QString &identifiant)
     for (const auto &z : zooms) {
         if (id == QLatin1String(z.id)) {
             if (job_) {
-                job_->document.setZoomMode(z.mode);
+                job_->ControleImpression.setZoomMode(z.mode);
                 AfficherZoom(*job_);
             }
             return;
@@ -392,7 +392,7 @@ void frmImprimer::imprimer(bool pageCourante, bool dialogue)
 {
     if (!job_)
         return;
-    platform::PrintDocument &document = job_->document;
+    platform::PrintDocument &document = job_->ControleImpression;
     // Only printing needs a printer.
     if (platform::printerNames().isEmpty()) {
         framework::frm_Message(framework::trd_Traduire(QStringLiteral("AucuneImprimanteDefinie!")), QString(),
@@ -423,7 +423,7 @@ void frmImprimer::enregistrerPdf()
     if (chemin.isEmpty())
         return;
     QString erreur;
-    if (!platform::writePdf(job_->document, chemin, ProprietesPDF(*job_, false), &erreur))
+    if (!platform::writePdf(job_->ControleImpression, chemin, ProprietesPDF(*job_, false), &erreur))
         framework::frm_Message(chemin + QStringLiteral(" : ") + erreur, QString(), platform::MsgCritical);
 }
 
@@ -431,7 +431,7 @@ void frmImprimer::SurChoixZoom(const QString &identifiant)
 {
     if (identifiant.toLower() != QLatin1String("id_cbopourcent") || !job_)
         return;
-    platform::PrintDocument &document = job_->document;
+    platform::PrintDocument &document = job_->ControleImpression;
     framework::frm_SablierOn();
     const QString texte = cboPourcent->currentText();
     const int index = cboPourcent->findText(texte);

@@ -147,15 +147,15 @@ void ImprimerDossierArchive(DossierJob &job, qint32 idLot, qint32 idProjet, qint
             }
             job.DocumentDebute = true;
 
-            job.document.setTextAlign(0);
-            job.document.setFontSize(8);
+            job.ControleImpression.setTextAlign(0);
+            job.ControleImpression.setFontSize(8);
             RepereImprime item;
             item.idLot = idLot;
             item.projet = projet;
             item.repere = repere;
             item.compteur = compteur;
             item.idConfigDessin = idConfigDessin;
-            item.bas = float(job.document.currentY());
+            item.bas = float(job.ControleImpression.currentY());
             ImprimerBlocRepere(job, item);
         }
         kavData().CloseRecordset(items);

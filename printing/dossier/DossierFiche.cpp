@@ -75,7 +75,7 @@ void ouvrirTableau(DossierJob &job, const QString &titre)
 {
     DebuterTableau(job);
     TitreTableau(job, titre);
-    job.document.setFontSize(8);
+    job.ControleImpression.setFontSize(8);
     ColonnesDonneesValeur(job);
 }
 
@@ -214,7 +214,7 @@ void detailsProjet(DossierJob &job, qint32 idProjet)
             if (LignesRestantes(job, 10, 10, 0) < 4)
                 NouvellePage(job);
             auto table = [&job](const char *titre, void (*layout)(DossierJob &)) {
-                platform::PrintDocument &doc = job.document;
+                platform::PrintDocument &doc = job.ControleImpression;
                 doc.setFontBold(true);
                 doc.paragraph(trd_Traduire(QLatin1String(titre)));
                 doc.setFontBold(false);
@@ -280,8 +280,8 @@ void ImprimerFicheDossier(DossierJob &job, qint32 idProjet)
     RecordsetPtr rs = kavData().OpenRecordset(
         datalayer::CnProjet, QStringLiteral("SELECT * FROM tbl_Projet WHERE IdProjet = %1").arg(idProjet));
     if (kavData().RecordExist(rs) && job.ParametresDossier.DossierDivers) {
-        job.document.setFontSize(8);
-        job.document.setTextAlign(0);
+        job.ControleImpression.setFontSize(8);
+        job.ControleImpression.setTextAlign(0);
         ficheDivers(job, rs);
     }
     kavData().CloseRecordset(rs);

@@ -30,7 +30,7 @@ struct SectionRepere {
 // place themselves beside or below it.
 void dessin(DossierJob &job, RepereImprime &item)
 {
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     const int x = int(std::lround(doc.marginLeft()));
     const int y = int(std::lround(doc.currentY()));
     float taille = 9.0f, largeurMm = 0, hauteurMm = 0;
@@ -63,7 +63,7 @@ void description(DossierJob &job, RepereImprime &item)
 // Without the description, what follows starts below the drawing.
 void sousDessin(DossierJob &job, RepereImprime &item)
 {
-    job.document.setCurrentY(item.bas);
+    job.ControleImpression.setCurrentY(item.bas);
 }
 
 void details(DossierJob &job, RepereImprime &item)

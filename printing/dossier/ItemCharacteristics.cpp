@@ -196,7 +196,7 @@ QStringList EntreesCaracteristiques(bool complet)
 void ImprimeCaracteristiquesElevation(DossierJob &job, qint32, int, bool avecDessin, int largeurDessin,
                                       int hauteurDessin, bool complet)
 {
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     const double W = doc.pageWidth(), L = doc.marginLeft(), R = doc.marginRight();
     const double placeUnePaire = W - R - LargeurTableauUnePaire;
 

@@ -216,7 +216,7 @@ void imprimerRemplissages(DossierJob &job, qint32 idProjet, qint32 idElevation)
     if (LignesRestantes(job, 10, 10, 0) < 4)
         NouvellePage(job);
     DebuterTableau(job);
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     doc.setFontBold(true);
     doc.paragraph(trd_Traduire(QStringLiteral("Remplissages")));
     doc.setFontBold(false);
@@ -264,7 +264,7 @@ void ImprimerComposants(DossierJob &job, qint32 idProjet, qint32 idElevation)
 
 void ImprimerComposantsFamille(DossierJob &job, RecordsetPtr &rs, qint32 idProjet, qint32 idElevation)
 {
-    job.document.setFontSize(8);
+    job.ControleImpression.setFontSize(8);
     MontantsHorsLimites controle(idProjet, idElevation);
     const bool usinages = job.ParametresDossier.VueUsinage;
     // The components that have machining lines, read once for the item.

@@ -32,7 +32,7 @@ void ImprimeListeDescription(DossierJob &job, const QStringList &lignes, const Q
 {
     if (nbLignes <= 0)
         return;
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     const double W = doc.pageWidth(), L = doc.marginLeft(), R = doc.marginRight();
     const double h1 = doc.textHeight(QStringLiteral("M"));
 

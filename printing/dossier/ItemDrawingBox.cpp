@@ -17,7 +17,7 @@ void ImprimeDessinElevation(DossierJob &job, int x, int y, qint32 idProjet, int 
     // The drawing subsystem draws on its output canvas: the job's document
     // for this drawing only.
     platform::PrintCanvas *const avant = drawing::ControleSortie;
-    drawing::ControleSortie = &job.document;
+    drawing::ControleSortie = &job.ControleImpression;
     float echelle = 0;
     drawing::ImprimeElevation(idProjet, idElevation, idConfigDessin, x, y, tailleCm, tailleCm, echelle, largeurMm,
                               hauteurMm, mesureSeulement);

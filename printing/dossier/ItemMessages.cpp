@@ -42,7 +42,7 @@ void ImprimerMessages(DossierJob &job, qint32 idProjet, int idElevation, bool en
     QStringList textes;
     if (ChargerMessagesRepere(idProjet, idElevation, textes) == 0)
         return;
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     if (enSection) {
         TitreTableau(job, QStringLiteral("Messages"));
     } else {

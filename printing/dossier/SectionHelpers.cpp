@@ -40,7 +40,7 @@ void ImprimerTitreSection(DossierJob &job, const QString &texte, int &largeur, i
 {
     if (LignesRestantes(job, 10, 10, 0) < 5)
         NouvellePage(job);
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     const double y = doc.currentY();
     largeur = job.OrientationPortrait ? 10700 : 16000;
     platform::processPendingEvents(1);
@@ -60,7 +60,7 @@ void ImprimerTitreSection(DossierJob &job, const QString &texte, int &largeur, i
 
 void TitreTableau(DossierJob &job, const QString &titre)
 {
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     if (LignesRestantes(job, 10, 10, 0) < 4)
         NouvellePage(job);
     doc.setFontBold(true);

@@ -67,7 +67,7 @@ void FormaterMontantColonne(PrintJob &job, const framework::Montant &montant, in
                             const QString &kind)
 {
     // Measured in the font the column's cells will be laid out in.
-    auto largeurTexte = [&job](const QString &texte) { return job.document.textWidth(texte); };
+    auto largeurTexte = [&job](const QString &texte) { return job.ControleImpression.textWidth(texte); };
     // The column number comes from the caller's layout: a wrong one is said,
     // never written past the table's columns.
     if (colonne < 1 || colonne > MaxColonnesTableau) {

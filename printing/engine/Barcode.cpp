@@ -105,7 +105,7 @@ struct LibererSymbole {
 void ImprimerCodeBarre(PrintJob &job, const QString &data, int symbology, float x, float y, float &hauteur)
 {
     hauteur = 0;
-    if (!job.document.isComposing()) {
+    if (!job.ControleImpression.isComposing()) {
         refus(ZINT_ERROR_INVALID_OPTION, symbology, data, QStringLiteral("no document is being composed"));
         return;
     }
@@ -148,7 +148,7 @@ void ImprimerCodeBarre(PrintJob &job, const QString &data, int symbology, float 
     }
     // Vector units to twips: the symbol is `width` modules wide.
     const double echelle = LargeurModule * symbole->width / symbole->vector->width;
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     const int pen = doc.penStyle();
     const int brush = doc.brushStyle();
     const qint32 couleur = doc.brushColor();

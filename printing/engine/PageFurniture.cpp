@@ -51,7 +51,7 @@ platform::Picture imaLOGO()
 
 void BrancherEvenementsPage(PrintJob &job)
 {
-    platform::PrintEvents &e = job.document.events;
+    platform::PrintEvents &e = job.ControleImpression.events;
     e.pageStarted = [&job] { SurBandeauPage(job); };
     // A report has no header or footer, and its page no logo: the report's
     // own margins would bring the logo, drawn a centimetre above the top
@@ -74,7 +74,7 @@ void SurBandeauPage(PrintJob &job)
     job.NouvellePageCommencee = true;
     if (job.NbCellulesBandeau <= 0)
         return;
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     TableauColonnes &t = job.ColonnesTableau;
     const double taille = std::round(doc.fontSize());
     const QString police = doc.fontName();
@@ -109,7 +109,7 @@ void SurBandeauPage(PrintJob &job)
 
 void SurLogoEntete(PrintJob &job)
 {
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     job.margeGaucheSauvee = doc.marginLeft();
     if (job.MargesParametrees) {
         doc.setMarginLeft(567 * job.MargesDocument.MargeGauche);
@@ -128,12 +128,12 @@ void SurLogoEntete(PrintJob &job)
 
 void SurRetablirMarge(PrintJob &job)
 {
-    job.document.setMarginLeft(job.margeGaucheSauvee);
+    job.ControleImpression.setMarginLeft(job.margeGaucheSauvee);
 }
 
 void SurPoliceEntete(PrintJob &job)
 {
-    job.document.setHeaderFontSize(9);
+    job.ControleImpression.setHeaderFontSize(9);
 }
 
 void SurFinDocument(PrintJob &job)
@@ -144,13 +144,13 @@ void SurFinDocument(PrintJob &job)
 
 void SurStyleCellule(PrintJob &job, int ligne, int colonne, bool &fait)
 {
-    AppliquerStyleCellule(job.ColonnesTableau, job.document, ligne, colonne);
+    AppliquerStyleCellule(job.ColonnesTableau, job.ControleImpression, ligne, colonne);
     fait = true;
 }
 
 void NumeroterPages(PrintJob &job)
 {
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     const int n = doc.pageCount();
     const double b = doc.marginBottom();
     const double y = std::round(doc.pageHeight() - b + 200);

@@ -9,14 +9,14 @@ namespace printing {
 
 void EcrireParagraphe(PrintJob &job, const QString &texte)
 {
-    job.document.paragraph(texte);
+    job.ControleImpression.paragraph(texte);
 }
 
 void EcrireParagrapheControle(PrintJob &job, const QString &texte, bool garder)
 {
     Q_UNUSED(garder);
     platform::processPendingEvents();
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     const double corps = doc.pageHeight() - doc.marginBottom();
     if (doc.currentY() + doc.paragraphHeight(texte) > corps)
         doc.paragraph(QString(QChar(12)));
@@ -27,8 +27,8 @@ void EcrireParagrapheControle(PrintJob &job, const QString &texte, bool garder)
 void AppelDocumentSuivant(PrintJob &job)
 {
     platform::processPendingEvents();
-    if (job.document.isComposing())
-        job.document.killDoc();
+    if (job.ControleImpression.isComposing())
+        job.ControleImpression.killDoc();
 }
 
 } // namespace printing

@@ -48,7 +48,7 @@ QString traduire(const char *cle)
 bool ecrirePdf(const PrintJob &job, const QString &chemin)
 {
     QString erreur;
-    if (platform::writePdf(job.document, chemin, ProprietesPDF(job, true), &erreur))
+    if (platform::writePdf(job.ControleImpression, chemin, ProprietesPDF(job, true), &erreur))
         return true;
     framework::frm_Message(chemin + QStringLiteral(" : ") + erreur, QString(), platform::MsgCritical);
     return false;
@@ -81,7 +81,7 @@ constexpr double BordureMinimale = 567.0 / 2;
 // the unprintable border of the printer it goes to.
 double bordureImprimable(const PrintJob &job)
 {
-    const platform::PrintDocument &doc = job.document;
+    const platform::PrintDocument &doc = job.ControleImpression;
     double bordure = BordureMinimale;
     if (job.CheminPDFForce.isEmpty() && !platform::printerNames().isEmpty()) {
         const QString imprimante = doc.device().isEmpty() ? imprimanteParDefaut(false) : doc.device();
@@ -133,7 +133,7 @@ void DebuterDocument(PrintJob &job)
     ViderColonnes(job);
     PreparerPage(job);
     evenementsEnAttente();
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     doc.startDoc();
     TableauColonnes &t = job.ColonnesTableau;
     t.FormatPret = false;
@@ -151,7 +151,7 @@ void PreparerPage(PrintJob &job)
 {
     LireTextesRun();
     evenementsEnAttente();
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     BrancherEvenementsPage(job);
     // A job that ends in a PDF file is never shown: it needs no window.
     if (job.CheminPDFForce.isEmpty())
@@ -275,7 +275,7 @@ platform::PdfProperties ProprietesPDF(const PrintJob &job, bool avecSujet)
     platform::PdfProperties p;
     p.creator = framework::TitreApplication;
     p.author = NomSociete;
-    p.title = job.document.docName();
+    p.title = job.ControleImpression.docName();
     if (avecSujet)
         p.subject = job.NomLotArchive + job.NomProjetArchive;
     for (int i = 0; i < job.NbCellulesBandeau; ++i) {
@@ -289,7 +289,7 @@ platform::PdfProperties ProprietesPDF(const PrintJob &job, bool avecSujet)
 bool TerminerDocument(PrintJob &job)
 {
     bool reussi = true;
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     evenementsEnAttente();
     if (!job.ModeRapport)
         doc.endDoc(); // its end event numbers the pages
@@ -380,19 +380,19 @@ bool TerminerDocument(PrintJob &job)
 void NouvellePage(PrintJob &job)
 {
     evenementsEnAttente();
-    job.document.newPage();
+    job.ControleImpression.newPage();
     evenementsEnAttente();
 }
 
 void SautLigne(PrintJob &job)
 {
-    job.document.paragraph(QStringLiteral(" "));
+    job.ControleImpression.paragraph(QStringLiteral(" "));
     evenementsEnAttente();
 }
 
 void EcrireTexteCadre(PrintJob &job, const QString &texte, int largeur, int hauteur, bool cadre)
 {
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     // A box as high as its text (a remark of any length) goes on over the
     // following pages rather than run past the page body.
     if (hauteur <= 0)
@@ -403,7 +403,7 @@ void EcrireTexteCadre(PrintJob &job, const QString &texte, int largeur, int haut
 
 int LignesRestantes(PrintJob &job, int titre, int corps, int pied)
 {
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     const double taille = std::round(doc.fontSize());
     const double libre = std::round(doc.pageHeight() - doc.marginBottom() - doc.currentY());
     auto hauteurLigne = [&doc](int points) {
@@ -450,27 +450,27 @@ void DebuterDessinVS(PrintJob &job)
 {
     evenementsEnAttente();
     job.ModeDessinFichier = true;
-    job.dessin.clear();
+    job.ControleDessin.clear();
 }
 
 void TerminerDessinVS(PrintJob &job)
 {
-    job.dessin.clear();
+    job.ControleDessin.clear();
     job.ModeDessinFichier = false;
 }
 
 void AfficherZoom(PrintJob &job)
 {
     if (JobView *vue = job.vue())
-        vue->afficherZoom(QString::number(int(job.document.zoom())) + QStringLiteral(" %"));
+        vue->afficherZoom(QString::number(int(job.ControleImpression.zoom())) + QStringLiteral(" %"));
 }
 
 void AfficherNumeroPage(PrintJob &job)
 {
     if (JobView *vue = job.vue())
         vue->afficherPage(QStringLiteral("%1/%2")
-                              .arg(job.document.previewPage())
-                              .arg(static_cast<const platform::PrintDocument &>(job.document).pageCount()));
+                              .arg(job.ControleImpression.previewPage())
+                              .arg(static_cast<const platform::PrintDocument &>(job.ControleImpression).pageCount()));
 }
 
 QString NomOrientation(int code)

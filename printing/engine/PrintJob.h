@@ -51,8 +51,10 @@ public:
     PrintJob(const PrintJob &) = delete;
     PrintJob &operator=(const PrintJob &) = delete;
 
-    platform::PrintDocument document;
-    platform::DrawingSurface dessin; // the surface of DebuterDessinVS
+    // The print control every section and the item drawing write through.
+    platform::PrintDocument ControleImpression;
+    // The drawing surface of DebuterDessinVS, which the drawing export draws on.
+    platform::DrawingSurface ControleDessin;
     TableauColonnes ColonnesTableau;
 
     // Settings the composer sets before DebuterDocument (see TerminerDocument

@@ -53,7 +53,7 @@ void DebuterTableau(PrintJob &job)
     t.Entete.clear();
     t.Corps.clear();
     t.FormatPret = false;
-    job.document.startTable();
+    job.ControleImpression.startTable();
 }
 
 void AjouterLigneTableau(PrintJob &job)
@@ -84,21 +84,21 @@ void AjouterLigneTableau(PrintJob &job)
     // Only the first row of a table with a header row starts the table; every
     // other row continues it.
     const bool suite = !(premiereLigne && !t.Entete.isEmpty());
-    job.document.addTable(t.Format, t.Entete, t.Corps, t.TrameEntete, t.TrameCorps, suite);
+    job.ControleImpression.addTable(t.Format, t.Entete, t.Corps, t.TrameEntete, t.TrameCorps, suite);
     t.TrameCorps = 0xFFFFFF;
     t.TrameEntete = 0xFFFFFF;
 }
 
 void TerminerTableau(PrintJob &job)
 {
-    job.document.endTable();
+    job.ControleImpression.endTable();
     ViderColonnes(job);
 }
 
 void TronquerEntetesColonnes(PrintJob &job)
 {
     TableauColonnes &t = job.ColonnesTableau;
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     const bool gras = doc.fontBold();
     if (t.EnteteGras)
         doc.setFontBold(true);

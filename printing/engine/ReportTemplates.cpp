@@ -194,7 +194,7 @@ QStringList placerColonnes(TableauColonnes &t, const Rapport &r, double largeurU
 // time limit runs from the opening of the source to the last row laid out.
 QString imprimerLignes(PrintJob &job, const QString &nom, const Rapport &r)
 {
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     BornesRequete bornes;
     bornes.lignes = MaxLignesRapport;
     bornes.octetsValeur = OctetsMaxValeurRapport;
@@ -252,8 +252,8 @@ void SurFormatPapierRapport(PrintJob &job, int formatPapier)
 {
     if (formatPapier != PapierPersonnalise)
         return;
-    job.document.setPaperSize(PapierPersonnalise);
-    job.document.setPageSize(LargeurPapierPersonnalise, HauteurPapierPersonnalise);
+    job.ControleImpression.setPaperSize(PapierPersonnalise);
+    job.ControleImpression.setPageSize(LargeurPapierPersonnalise, HauteurPapierPersonnalise);
 }
 
 void ImprimerRapport(PrintJob &job)
@@ -284,7 +284,7 @@ void ImprimerRapport(PrintJob &job)
     AvantDebutDocument(job);
     PreparerPage(job);
     SurFormatPapierRapport(job, rapport->FormatPapier);
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     doc.setMarginLeft(MargeRapport);
     doc.setMarginRight(MargeRapport);
     doc.setMarginTop(MargeRapport);

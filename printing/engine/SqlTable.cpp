@@ -54,7 +54,7 @@ QString TexteFormate(const QVariant &valeur, const QString &masque)
 
 void PrepareColonnesTableau(PrintJob &job)
 {
-    const platform::PrintDocument &doc = job.document;
+    const platform::PrintDocument &doc = job.ControleImpression;
     TableauColonnes &ColonnesTableau = job.ColonnesTableau;
     const int n = qBound(0, NbColonnesSQL, qMin(MaxColonnesTableau, int(ColonnesSQL.size()) - 1));
     ColonnesTableau.NbColonnes = n;
@@ -93,7 +93,7 @@ void ImprimeTableauSQL(PrintJob &job, const platform::DatabasePtr &connexion, co
     job.ModeApercu = true;
     job.MargesParametrees = true;
     DebuterDocument(job);
-    job.document.setFontSize(TaillePoliceSQL);
+    job.ControleImpression.setFontSize(TaillePoliceSQL);
     DebuterTableau(job);
     PrepareColonnesTableau(job);
     TableauColonnes &ColonnesTableau = job.ColonnesTableau;

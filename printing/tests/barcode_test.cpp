@@ -37,7 +37,7 @@ protected:
         resetBarcode();
         PrintFixture::TearDown();
     }
-    int opsOnPage() { return int(job.document.pages().value(0).ops.size()); }
+    int opsOnPage() { return int(job.ControleImpression.pages().value(0).ops.size()); }
     static bool canDecode()
     {
         return !QStandardPaths::findExecutable("zbarimg").isEmpty() &&
@@ -47,10 +47,10 @@ protected:
     // on it, sorted.
     QStringList decodePage()
     {
-        job.document.endDoc();
+        job.ControleImpression.endDoc();
         const QString pdf = fx.dir() + "codes.pdf";
         QString error;
-        EXPECT_TRUE(platform::writePdf(job.document, pdf, ProprietesPDF(job, true), &error)) << error.toStdString();
+        EXPECT_TRUE(platform::writePdf(job.ControleImpression, pdf, ProprietesPDF(job, true), &error)) << error.toStdString();
         run("pdftoppm", {"-r", "300", "-png", "-f", "1", "-l", "1", pdf, fx.dir() + "codes"});
         const QString png = QDir(fx.dir()).entryList({"codes*.png"}).value(0);
         EXPECT_FALSE(png.isEmpty());
@@ -89,7 +89,7 @@ TEST_F(Barcodes, barsDecodeBackFromTheRenderedPage)
     EXPECT_TRUE(messages.isEmpty());
 
     // Only filled rectangles were added: vectors, no picture and no text.
-    const platform::PrintPage page = job.document.pages().value(0);
+    const platform::PrintPage page = job.ControleImpression.pages().value(0);
     int bars = 0;
     for (qsizetype i = before; i < page.ops.size(); ++i) {
         const auto *r = std::get_if<platform::RectOp>(&page.ops[i]);

@@ -101,8 +101,8 @@ TEST_F(LotDossier, SectionTitleTakesTheBodyWidthOfTheOrientation)
         int width = 1;
         printing::ImprimerTitreSection(job, "Titre", width, 0, true, 14, true);
         EXPECT_EQ(width, portrait ? 10700 : 16000);
-        EXPECT_EQ(job.document.textColor(), 0) << "black again after a red title";
-        EXPECT_EQ(job.document.fontSize(), 8);
+        EXPECT_EQ(job.ControleImpression.textColor(), 0) << "black again after a red title";
+        EXPECT_EQ(job.ControleImpression.fontSize(), 8);
     }
     job.CheminPDFForce = fx.dir() + "titre.pdf";
     printing::TerminerDocument(job);

@@ -33,7 +33,7 @@ protected:
         resetPrinterLists();
         PrintFixture::TearDown();
     }
-    double width(const QString &text) { return job.document.textWidth(text); }
+    double width(const QString &text) { return job.ControleImpression.textWidth(text); }
 };
 
 Montant units(qint64 u)
@@ -187,7 +187,7 @@ TEST_F(EngineMembers, controlledParagraphStartsOnTheNextPageWhole)
 {
     jobState();
     DebuterDocument(job);
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     const QString text = "Ligne un\nLigne deux\nLigne trois";
     const double bottom = doc.pageHeight() - doc.marginBottom();
 

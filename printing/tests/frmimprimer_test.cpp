@@ -40,11 +40,11 @@ TEST_F(PrintWindow, previewPagesZoomsAndSavesAPdf)
     EXPECT_TRUE(frmImprimer::isLoaded());
     frmImprimer *w = frmImprimer::instance();
     EXPECT_FALSE(w->findChild<QAction *>("ID_PDF")->isEnabled()) << "tools are off while composing";
-    job.document.paragraph("un");
+    job.ControleImpression.paragraph("un");
     NouvellePage(job);
-    job.document.paragraph("deux");
+    job.ControleImpression.paragraph("deux");
     NouvellePage(job);
-    job.document.paragraph("trois");
+    job.ControleImpression.paragraph("trois");
     QString savedAt;
     bool ran = false;
     QTimer::singleShot(200, [&] {
@@ -126,7 +126,7 @@ TEST_F(PrintWindow, showsAJobThatIsNotAPdfAndOnlyWhileTheJobLives)
     DebuterDocument(job);
     EXPECT_FALSE(frmImprimer::isLoaded());
     EXPECT_EQ(job.vue(), nullptr);
-    job.document.paragraph("un");
+    job.ControleImpression.paragraph("un");
     EXPECT_TRUE(TerminerDocument(job));
     EXPECT_FALSE(frmImprimer::isLoaded());
     EXPECT_TRUE(QFile::exists(fx.dir() + "sans-fenetre.pdf"));
@@ -138,9 +138,9 @@ TEST_F(PrintWindow, showsAJobThatIsNotAPdfAndOnlyWhileTheJobLives)
         jobState(imprimer);
         DebuterDocument(imprimer);
         ASSERT_TRUE(frmImprimer::isLoaded());
-        EXPECT_EQ(frmImprimer::instance()->document(), &imprimer.document);
+        EXPECT_EQ(frmImprimer::instance()->document(), &imprimer.ControleImpression);
         EXPECT_EQ(imprimer.vue(), frmImprimer::instance());
-        imprimer.document.paragraph("deux");
+        imprimer.ControleImpression.paragraph("deux");
     }
     EXPECT_FALSE(frmImprimer::isLoaded());
 
@@ -154,10 +154,10 @@ TEST_F(PrintWindow, showsAJobThatIsNotAPdfAndOnlyWhileTheJobLives)
     frmImprimer::instance()->close();
     EXPECT_FALSE(frmImprimer::isLoaded());
     EXPECT_EQ(ferme.vue(), nullptr);
-    ferme.document.paragraph("trois");
+    ferme.ControleImpression.paragraph("trois");
     EXPECT_TRUE(TerminerDocument(ferme));
     ASSERT_EQ(printed.size(), 1);
-    EXPECT_EQ(ferme.document.pageCount(), 1);
+    EXPECT_EQ(ferme.ControleImpression.pageCount(), 1);
 }
 
 TEST_F(PrintWindow, windowIsNeverSmallerThanItsDesign)
@@ -179,8 +179,8 @@ TEST_F(PrintWindow, pageHandlersDrawStripAndLogoAndRestoreTheMargin)
     job.NouvellePageCommencee = false;
     NouvellePage(job);
     EXPECT_TRUE(job.NouvellePageCommencee);
-    EXPECT_FALSE(hasText(job.document.pages()[1], "Projet A"));
-    const QList<platform::PictureOp> builtIn = pictures(job.document.pages()[0]);
+    EXPECT_FALSE(hasText(job.ControleImpression.pages()[1], "Projet A"));
+    const QList<platform::PictureOp> builtIn = pictures(job.ControleImpression.pages()[0]);
     ASSERT_EQ(builtIn.size(), 1);
     EXPECT_FALSE(builtIn[0].picture.isMetafile());
     EXPECT_NEAR(builtIn[0].rect.left(), 567 * 1.5, 0.01);
@@ -201,7 +201,7 @@ TEST_F(PrintWindow, pageHandlersDrawStripAndLogoAndRestoreTheMargin)
     PrintJob avecLogo;
     jobState(avecLogo);
     DebuterDocument(avecLogo);
-    platform::PrintDocument &doc = avecLogo.document;
+    platform::PrintDocument &doc = avecLogo.ControleImpression;
     doc.setMarginLeft(5000);
     NouvellePage(avecLogo);
     EXPECT_EQ(doc.marginLeft(), 5000) << "the body keeps its margin";
@@ -223,7 +223,7 @@ TEST_F(PrintWindow, pageHandlersDrawStripAndLogoAndRestoreTheMargin)
     PrintJob sansHauteur;
     jobState(sansHauteur);
     DebuterDocument(sansHauteur);
-    EXPECT_TRUE(pictures(sansHauteur.document.pages()[0]).isEmpty());
+    EXPECT_TRUE(pictures(sansHauteur.ControleImpression.pages()[0]).isEmpty());
 }
 
 int main(int argc, char **argv)

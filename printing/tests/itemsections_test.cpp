@@ -126,7 +126,7 @@ protected:
     {
         TerminerTableau(job);
         QStringList out;
-        for (const platform::PrintPage &page : job.document.pages()) {
+        for (const platform::PrintPage &page : job.ControleImpression.pages()) {
             std::map<long, QList<platform::TextOp>> parLigne;
             for (const platform::TextOp &t : opsOf<platform::TextOp>(page))
                 parLigne[std::lround(t.origin.y() / 40)] << t;
@@ -371,7 +371,7 @@ TEST_F(ItemSections, DetailTablesFollowTheirSwitches)
     EXPECT_FALSE(job.TableDetailsOuverte);
     // A caption wider than its narrow column is set smaller, whole, inside it.
     bool vu = false;
-    for (const platform::TextOp &t : opsOf<platform::TextOp>(job.document.pages().first()))
+    for (const platform::TextOp &t : opsOf<platform::TextOp>(job.ControleImpression.pages().first()))
         if (t.text == "Dimension") {
             vu = true;
             EXPECT_LT(t.font.size, 8);
@@ -448,7 +448,7 @@ TEST_F(ItemSections, TablesLeftOpenOrNeverOpenedStayInTheirPlace)
     job.ColonnesTableau.Colonnes[1].Largeur = 3000;
     job.ColonnesTableau.Colonnes[1].Texte = "loose row";
     AjouterLigneTableau(job);
-    job.document.paragraph("after the loose row");
+    job.ControleImpression.paragraph("after the loose row");
     const QStringList l = lignes();
     EXPECT_LT(indexOf(l, "DOR70"), indexOf(l, "Synthese des prix")) << l.join('\n').toStdString();
     EXPECT_LT(indexOf(l, "TotalAvecMO"), indexOf(l, "loose row"));
@@ -466,7 +466,7 @@ TEST_F(ItemSections, EachSectionLaysItsRowsOutInItsOwnGridUnderItsOwnCaptions)
     ImprimerComposants(job, Projet, Repere); // no fillings: its last table stays open
     ImprimerSynthesePrix(job, Projet, Repere);
     TerminerTableau(job);
-    const platform::PrintPage &page = job.document.pages().last();
+    const platform::PrintPage &page = job.ControleImpression.pages().last();
     auto at = [&](const QString &text) {
         for (const platform::TextOp &t : opsOf<platform::TextOp>(page))
             if (t.text == text)
@@ -475,7 +475,7 @@ TEST_F(ItemSections, EachSectionLaysItsRowsOutInItsOwnGridUnderItsOwnCaptions)
         return platform::TextOp{};
     };
     // Synthesis grid (portrait): 2000 label, then four amount columns of 1500.
-    const double left = job.document.marginLeft();
+    const double left = job.ControleImpression.marginLeft();
     for (const char *caption : {"Prix Revient", "Prix Vente", "Prix Net"})
         EXPECT_GT(at(caption).origin.x(), left + 2000) << caption;
     const platform::TextOp total = at("TotalAvecMO"), figure = at("10.00");
@@ -511,9 +511,9 @@ TEST_F(ItemSections, AmountsBeyondTheCurrencyRangePrintAMarkerAndOneMessagePerCo
     EXPECT_TRUE(l.contains("TotalSansMO **** 12.50")) << all.toStdString();
     // The largest amount in range prints whole, in its own column ("Prix
     // Vente": 3500 to 5000 twips from the margin), in a smaller size.
-    const double left = job.document.marginLeft();
+    const double left = job.ControleImpression.marginLeft();
     int vente = 0;
-    for (const platform::TextOp &t : opsOf<platform::TextOp>(job.document.pages().last()))
+    for (const platform::TextOp &t : opsOf<platform::TextOp>(job.ControleImpression.pages().last()))
         if (t.text == "900,000,000,000,000.00") {
             ++vente;
             EXPECT_GE(t.origin.x(), left + 3500);
@@ -593,7 +593,7 @@ TEST_F(ItemSections, AmountsNextToTheRangesEndPrintExactly)
               {{{"PtrIdProjet", Projet}, {"iPtrIdElevation", Repere}, {"curPrixBrutProfils", 922337203685000.25}}});
     ImprimerSynthesePrix(job, Projet, Repere);
     int vus = 0;
-    for (const platform::TextOp &t : opsOf<platform::TextOp>(job.document.pages().last()))
+    for (const platform::TextOp &t : opsOf<platform::TextOp>(job.ControleImpression.pages().last()))
         vus += t.text == "922,337,203,685,000.25";
     EXPECT_EQ(vus, 3) << "family, total without and with labour";
     EXPECT_TRUE(messages.isEmpty());

@@ -117,7 +117,7 @@ protected:
         TerminerTableau(job);
         std::map<long, QList<platform::TextOp>> out;
         long numero = 0;
-        for (const platform::PrintPage &page : job.document.pages()) {
+        for (const platform::PrintPage &page : job.ControleImpression.pages()) {
             ++numero;
             for (const platform::TextOp &t : opsOf<platform::TextOp>(page))
                 out[std::lround(t.origin.y() / 40) + 100000 * numero] << t;
@@ -152,10 +152,10 @@ TEST_F(ItemSheet, CharacteristicsFillTwoPairsARowColumnByColumn)
           {"dCreation", QDate(2024, 3, 4)}});
     const QStringList entrees = EntreesCaracteristiques(true);
     ASSERT_EQ(entrees.size() % 2, 1) << entrees.join(" | ").toStdString();
-    job.document.setFontSize(8);
+    job.ControleImpression.setFontSize(8);
     ImprimeCaracteristiquesElevation(job, Projet, Repere, false, 0, 0, true);
     TerminerTableau(job);
-    const QList<platform::TextOp> page = opsOf<platform::TextOp>(job.document.pages().last());
+    const QList<platform::TextOp> page = opsOf<platform::TextOp>(job.ControleImpression.pages().last());
     const auto libelle = [&](qsizetype k) {
         const QString texte = entrees[k].section(u'§', 0, 0);
         return std::find_if(page.begin(), page.end(), [&](auto &t) { return t.text == texte; });
@@ -188,7 +188,7 @@ TEST_F(ItemSheet, SignedDecorBelowZeroIsItsShortTextAlone)
 TEST_F(ItemSheet, OnePairTableNeedsMoreThan4800TwipsRightOfTheDrawing)
 {
     item({{"mRemarques", "Remarque du repere"}});
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     const int place = int(std::lround(doc.pageWidth() - doc.marginRight() - 4800 - doc.marginLeft()));
     struct Cas {
         int largeur;
@@ -274,7 +274,7 @@ TEST_F(ItemSheet, DatesShowTheirTimeOfDayUnlessMidnight)
     EXPECT_FALSE(valeurs["Date creation"].contains(':')) << valeurs["Date creation"].toStdString();
     EXPECT_TRUE(valeurs["Date modification"].contains("16:30")) << valeurs["Date modification"].toStdString();
     EXPECT_TRUE(valeurs["Date calcul"].contains("16:40:15")) << valeurs["Date calcul"].toStdString();
-    job.document.setFontSize(8);
+    job.ControleImpression.setFontSize(8);
     ImprimeCaracteristiquesElevation(job, Projet, Repere, false, 0, 0, true);
     // The value stands whole in its 2675-twip column, right of its label.
     const platform::TextOp *trouve = texte("Date modification");
@@ -296,10 +296,10 @@ TEST_F(ItemSheet, LongRemarkGoesOnOverPagesAndStaysInTheBody)
     for (int k = 1; k <= 1000; ++k)
         mots << QString("m%1-menuiserie").arg(k);
     item({{"mRemarques", mots.join(' ')}});
-    job.document.setFontSize(8);
+    job.ControleImpression.setFontSize(8);
     ImprimeCaracteristiquesElevation(job, Projet, Repere, false, 0, 0, true);
     TerminerTableau(job);
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     const double bas = doc.pageHeight() - doc.marginBottom();
     QStringList vus;
     for (const platform::PrintPage &page : doc.pages()) {
@@ -325,11 +325,11 @@ TEST_F(ItemSheet, LongRemarkBesideTheDrawingLeavesEveryPagesFurnitureInPlace)
     for (int k = 1; k <= 2000; ++k)
         mots << QString("r%1").arg(k);
     item({{"mRemarques", mots.join(' ')}});
-    job.document.setFontSize(8);
+    job.ControleImpression.setFontSize(8);
     const int dessin = 5103; // a 9 cm drawing: the table stands beside it
     ImprimeCaracteristiquesElevation(job, Projet, Repere, true, dessin, dessin, true);
     TerminerTableau(job);
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     const double L = doc.marginLeft(), W = doc.pageWidth();
     const double colonne = W - doc.marginRight() - LargeurTableauUnePaire;
     ASSERT_GT(doc.pageCount(), 2);
@@ -412,7 +412,7 @@ TEST_F(ItemSheet, DescriptionListFillsColumnsTopToBottom)
         lignes << QString("L%1").arg(k);
         gras << (k == 1);
     }
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     // A drawing leaving room for two 4950-twip columns beside it, far taller
     // than the list.
     const int largeur = int(doc.pageWidth() - doc.marginLeft() - doc.marginRight() - 567 - 2 * 4950 - 10);
@@ -451,7 +451,7 @@ TEST_F(ItemSheet, LongDescriptionPrintsEveryLine)
             vus << t.text;
     for (int k = 1; k <= 250; ++k)
         EXPECT_TRUE(vus.contains(QString("Ligne %1").arg(k))) << k;
-    EXPECT_GT(job.document.pages().size(), 1);
+    EXPECT_GT(job.ControleImpression.pages().size(), 1);
 }
 
 } // namespace

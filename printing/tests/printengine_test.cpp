@@ -29,7 +29,7 @@ std::optional<platform::TextOp> textOp(const platform::PrintPage &page, const QS
 
 const platform::PrintPage &page(const PrintJob &job, int p)
 {
-    return std::as_const(job.document).pages()[p - 1];
+    return std::as_const(job.ControleImpression).pages()[p - 1];
 }
 
 } // namespace
@@ -42,10 +42,10 @@ TEST_F(PrintEngine, composesAThreePageDossierIntoAPdf)
     jobState();
     job.CheminPDFForce = fx.dir() + "out/dos*sier*.pdf";
     DebuterDocument(job);
-    job.document.setFontBold(true);
-    job.document.paragraph("Details Articles");
-    job.document.setFontBold(false);
-    job.document.setFontSize(10);
+    job.ControleImpression.setFontBold(true);
+    job.ControleImpression.paragraph("Details Articles");
+    job.ControleImpression.setFontBold(false);
+    job.ControleImpression.setFontSize(10);
     job.ColonnesTableau.NbColonnes = 3;
     job.ColonnesTableau.EnteteGras = true;
     column(1, "Reference", 3000);
@@ -56,7 +56,7 @@ TEST_F(PrintEngine, composesAThreePageDossierIntoAPdf)
         row({QString("REF%1").arg(i, 3, 10, QChar('0')), QString("Ligne %1").arg(i), QString::number(i)});
     TerminerTableau(job);
     NouvellePage(job);
-    job.document.paragraph("Fin du dossier");
+    job.ControleImpression.paragraph("Fin du dossier");
     TerminerDocument(job);
 
     const QString pdf = fx.dir() + "out/dossier.pdf";
@@ -125,7 +125,7 @@ TEST_F(PrintEngine, tableFormatAndHeaderAreBuiltFromTheColumns)
 TEST_F(PrintEngine, tableWithoutCaptionsHasNoHeaderAndShadesStayOnTheirRow)
 {
     DebuterDocument(job);
-    const double top = job.document.currentY();
+    const double top = job.ControleImpression.currentY();
     job.ColonnesTableau.NbColonnes = 2;
     column(1, "", 2000);
     column(2, "", 2000);
@@ -137,14 +137,14 @@ TEST_F(PrintEngine, tableWithoutCaptionsHasNoHeaderAndShadesStayOnTheirRow)
     TerminerTableau(job);
     EXPECT_TRUE(job.ColonnesTableau.Entete.isEmpty());
     EXPECT_EQ(opsOf<platform::FillOp>(page(job, 1)).size(), 2);
-    EXPECT_LT(textOp(page(job, 1), "shaded")->origin.y(), top + job.document.lineHeight())
+    EXPECT_LT(textOp(page(job, 1), "shaded")->origin.y(), top + job.ControleImpression.lineHeight())
         << "the first row is a body row at the top of the table";
 }
 
 TEST_F(PrintEngine, cellStylesFollowTheColumnsAndBoldFlagsOutliveTheirTable)
 {
     DebuterDocument(job);
-    job.document.setFontSize(10);
+    job.ControleImpression.setFontSize(10);
     job.ColonnesTableau.NbColonnes = 2;
     job.ColonnesTableau.CorpsGras = true;
     column(1, "Premier", 3000);
@@ -192,9 +192,9 @@ TEST_F(PrintEngine, captionsAreShortenedToTheirColumn)
     const QString shortened = job.ColonnesTableau.Colonnes[1].Caption;
     EXPECT_TRUE(QString("Description tres longue").startsWith(shortened));
     EXPECT_FALSE(shortened.isEmpty());
-    job.document.setFontBold(true);
-    EXPECT_LT(job.document.textWidth(shortened), 1000 - 140);
-    EXPECT_GE(job.document.textWidth(shortened + "Description tres longue"[shortened.size()]), 1000 - 140);
+    job.ControleImpression.setFontBold(true);
+    EXPECT_LT(job.ControleImpression.textWidth(shortened), 1000 - 140);
+    EXPECT_GE(job.ControleImpression.textWidth(shortened + "Description tres longue"[shortened.size()]), 1000 - 140);
     EXPECT_EQ(job.ColonnesTableau.Colonnes[2].Caption, "Qte");
     EXPECT_EQ(job.ColonnesTableau.Colonnes[3].Caption, "Largeur") << "a column of 140 twips keeps its caption";
 }
@@ -219,12 +219,12 @@ TEST_F(PrintEngine, headerSizeIsTheLargestThatFitsHalfThePage)
         EXPECT_EQ(job.TaillePoliceEntete, c.size) << c.document.toStdString();
         const auto name = textOp(page(job, 1), c.shownName);
         ASSERT_TRUE(name) << c.shownName.toStdString();
-        EXPECT_LT(name->origin.y(), job.document.marginTop()) << "in the header";
+        EXPECT_LT(name->origin.y(), job.ControleImpression.marginTop()) << "in the header";
         EXPECT_EQ(name->font.size, c.size);
         bool inFooter = false;
         for (const platform::TextOp &t : textOps(page(job, 1)))
             inFooter |= t.text == c.shownName && t.font.size == 9 &&
-                        t.origin.y() > job.document.pageHeight() - job.document.marginBottom();
+                        t.origin.y() > job.ControleImpression.pageHeight() - job.ControleImpression.marginBottom();
         EXPECT_TRUE(inFooter) << c.shownName.toStdString();
         frmImprimer::unload();
     }
@@ -233,7 +233,7 @@ TEST_F(PrintEngine, headerSizeIsTheLargestThatFitsHalfThePage)
 TEST_F(PrintEngine, linesLeftCountBodyLinesBelowTitleAndAboveFooter)
 {
     DebuterDocument(job);
-    platform::PrintDocument &doc = job.document;
+    platform::PrintDocument &doc = job.ControleImpression;
     doc.setFontSize(10);
     const double h = std::round(doc.paragraphHeight("A"));
     doc.setFontSize(10.4);
@@ -288,7 +288,7 @@ TEST_F(PrintEngine, endOfJobWritesArchiveAndForcedCopiesThenPreviewsOrPrints)
         if (!c.archive.isEmpty())
             job.NomArchivePDF = "Arc";
         DebuterDocument(job);
-        job.document.paragraph("Contenu");
+        job.ControleImpression.paragraph("Contenu");
         bool previewed = false;
         int zoomMode = -1;
         QTimer closer;
@@ -297,7 +297,7 @@ TEST_F(PrintEngine, endOfJobWritesArchiveAndForcedCopiesThenPreviewsOrPrints)
             if (!frmImprimer::isLoaded())
                 return;
             previewed = true;
-            zoomMode = job.document.zoomMode();
+            zoomMode = job.ControleImpression.zoomMode();
             frmImprimer::instance()->SurCommandeOutil("ID_Fermer");
         });
         closer.start(c.preview && c.forced.isEmpty() ? 200 : 5000);
@@ -411,7 +411,7 @@ TEST_F(PrintEngine, printingChoosesThePrinterOrSaysWhyNot)
         printerTakesJobs = c.takesJobs;
         jobState();
         DebuterDocument(job);
-        job.document.paragraph("Contenu");
+        job.ControleImpression.paragraph("Contenu");
         const bool ok = TerminerDocument(job);
         EXPECT_EQ(ok, c.takesJobs && !c.printedOn.isEmpty());
         EXPECT_EQ(printed.size(), c.printedOn.isEmpty() ? 0 : 1);
@@ -445,7 +445,7 @@ TEST_F(PrintEngine, footerEndsAboveTheUnprintableBorder)
         if (c.pdf)
             job.CheminPDFForce = fx.dir() + "footer.pdf";
         DebuterDocument(job);
-        platform::PrintDocument &doc = job.document;
+        platform::PrintDocument &doc = job.ControleImpression;
         for (int i = 0; i < 120; ++i)
             doc.paragraph(QString("Ligne %1").arg(i));
         doc.endDoc();

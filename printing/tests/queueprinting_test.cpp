@@ -146,7 +146,7 @@ protected:
         for (const char *text : {"un", "deux", "trois"}) {
             if (qstrcmp(text, "un") != 0)
                 NouvellePage(j);
-            j.document.paragraph(QString::fromLatin1(text));
+            j.ControleImpression.paragraph(QString::fromLatin1(text));
         }
     }
 };

@@ -454,7 +454,7 @@ double topOf(const platform::DrawOp &op)
 TEST_F(ReportTemplates, reportPagesCarryNoPageFurniture)
 {
     ASSERT_TRUE(print("SELECT tNom FROM tbl_Tarifs").isEmpty());
-    const QList<platform::PrintPage> pages = job.document.pages();
+    const QList<platform::PrintPage> pages = job.ControleImpression.pages();
     ASSERT_FALSE(pages.isEmpty());
     for (const platform::PrintPage &page : pages) {
         EXPECT_TRUE(opsOf<platform::PictureOp>(page).isEmpty()) << "no logo";
@@ -468,7 +468,7 @@ TEST_F(ReportTemplates, reportPagesCarryNoPageFurniture)
     jobState(dossier);
     dossier.CheminPDFForce = fx.dir() + "PDF/dossier.pdf";
     DebuterDocument(dossier);
-    EXPECT_EQ(opsOf<platform::PictureOp>(dossier.document.pages()[0]).size(), 1);
+    EXPECT_EQ(opsOf<platform::PictureOp>(dossier.ControleImpression.pages()[0]).size(), 1);
     EXPECT_TRUE(TerminerDocument(dossier));
 }
 

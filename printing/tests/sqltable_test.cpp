@@ -64,7 +64,7 @@ TEST_F(SqlTable, RowsPrintUnderTheirMasks)
             closer.start(50);
             return;
         }
-        texts = textsOf(job.document);
+        texts = textsOf(job.ControleImpression);
         frmImprimer::instance()->SurCommandeOutil("ID_Fermer");
     });
     closer.start(300);
@@ -82,7 +82,7 @@ TEST_F(SqlTable, ColumnsInTwipsAndTheLastOfWidthZeroTakesTheRestOfTheLine)
     jobState();
     DebuterDocument(job);
     PrepareColonnesTableau(job);
-    const platform::PrintDocument &doc = job.document;
+    const platform::PrintDocument &doc = job.ControleImpression;
     EXPECT_EQ(job.ColonnesTableau.NbColonnes, 3);
     EXPECT_EQ(job.ColonnesTableau.Colonnes[1].Largeur, 2268);
     EXPECT_EQ(job.ColonnesTableau.Colonnes[2].Largeur, 1418);
