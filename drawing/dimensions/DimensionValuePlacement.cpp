@@ -42,12 +42,14 @@ struct Trait {
 
 // A dimension's line (or arc) as it measures, its gap closed: each value
 // must stand nearer its own than any other. A value stands beside it without
-// a leader, or, for a straight line between two end symbols, on its
-// continuation past a symbol (where a value is built beside an extension
-// line): `prolongement` is that symbol's length on the page, 0 for others.
+// a leader, or on its continuation: for a straight line between two end
+// symbols past a symbol (where a value is built beside an extension line),
+// for a leader's lines a line height past their ends (where its text is
+// built); `symbole` is that symbol's length on the page.
 struct LigneCote {
     std::vector<QLineF> segments;
-    double prolongement = 0;
+    bool entreSymboles = false, arc = false;
+    double symbole = 0;
     QRectF cadre;
 };
 
@@ -131,8 +133,10 @@ LigneCote ligneCote(GeometrieCote g, double symbole)
     }
     if (!arcs && bouts.size() == 2 && ligneApres && bouts[0] != bouts[1]) {
         out.segments = {QLineF(bouts[0], bouts[1])};
-        out.prolongement = symbole;
+        out.entreSymboles = true;
+        out.symbole = symbole;
     } else {
+        out.arc = arcs;
         std::vector<std::pair<QLineF, qint32>> traits;
         traitsGeometrie(g, traits, std::max(g.finRappels, 1));
         for (const auto &[l, j] : traits)
@@ -326,7 +330,7 @@ struct Lecture {
     bool libre = false;      // clear of every obstacle, and read as its own dimension's
     bool surSaLigne = false; // on its own line, which the renderer cuts
     QLineF renvoi;           // the leader it needs; null when none
-    int croisements = 0;     // lines of the item, other dimensions' lines and symbols the leader crosses
+    int croisements = 0;     // lines and symbols of the item, cut marks and other dimensions the leader crosses
 };
 
 // The place of value t (its box `boite`): clear of texts (with `marge` along
@@ -375,26 +379,28 @@ Lecture lis(const TexteImprime &t, const QPolygonF &boite, double marge, bool ho
     }
     if (horsDessin && e.dessin && ContoursSeChevauchent(boite, *e.dessin))
         return r;
+    // A text its leader's lines lead to, or a value in its arc's gap, reads
+    // as its own where it was built.
     const auto propre = e.lignes.find(t.element);
-    if (propre == e.lignes.end() || propre->second.segments.empty()) {
+    if (propre == e.lignes.end() || propre->second.segments.empty() || (construit && !propre->second.entreSymboles)) {
         r.libre = true;
         return r;
     }
     // Where its dimension built it, beside its line or on its continuation
-    // past a symbol (as far as a value built there: the symbol and a quarter
+    // (past a symbol as far as a value built there: the symbol and a quarter
     // of the value's height), it must stand nearer that than any other
     // dimension's line, by more than a unit. Elsewhere, a short leader from
-    // its line to its middle says whose it is; the leader crosses no value,
-    // no cut line and no other leader, and the value keeps a quarter of its
-    // height from other dimensions' lines.
-    const double p = propre->second.prolongement > 0 ? propre->second.prolongement + marge + 2 : 0;
+    // its line to its middle says whose it is; the leader crosses no value
+    // and no other leader, and the value touches no other dimension's line.
+    const LigneCote &sienne = propre->second;
+    const double p = sienne.entreSymboles ? sienne.symbole + marge + 2 : sienne.arc ? 0 : 5 * marge;
     double aSonSupport = INFINITY;
     for (const QLineF &l : propre->second.segments) {
         const QPointF d = l.length() > 0 ? (l.p2() - l.p1()) * (p / l.length()) : QPointF();
         aSonSupport = std::min(aSonSupport, distanceBoite(boite, QLineF(l.p1() - d, l.p2() + d)));
     }
     const bool renvoye = !construit && aSonSupport > ToleranceContact + 1;
-    const double garde = renvoye ? hauteurBoite(boite) / 4 : aSonSupport + ToleranceContact;
+    const double garde = renvoye ? ToleranceContact + 1 : aSonSupport + ToleranceContact;
     for (const LigneCote *autre : v.lignes) {
         if (ecartCadres(autre->cadre, cadre) > garde)
             continue;
@@ -431,7 +437,7 @@ Lecture lis(const TexteImprime &t, const QPolygonF &boite, double marge, bool ho
             if (l->cote == t.element || !l->cadre.intersects(cadreRenvoi) ||
                 !seCoupent(l->l.p1(), l->l.p2(), renvoi.p1(), renvoi.p2()))
                 continue;
-            if (l->genre == Genre::Coupe || l->genre == Genre::Renvoi)
+            if (l->genre == Genre::Renvoi)
                 return r;
             ++r.croisements;
         }
@@ -452,7 +458,7 @@ bool place(TexteImprime &t, const std::vector<TexteImprime> &places, Entourage &
         for (const QLineF &l : propre->second.segments)
             horsDessin = horsDessin && distanceBoite(*e.dessin, l) > 0;
     const double pas = std::max(h * 1.1, double(ConfigDessin.sDistCote) / MmParUnite);
-    const double renvoiMax = 3 * pas;
+    const double renvoiMax = 4 * pas;
     const QRectF bati = t.boite.boundingRect();
     {
         // Where it was built, when that reads: the common case, tested
@@ -491,7 +497,7 @@ bool place(TexteImprime &t, const std::vector<TexteImprime> &places, Entourage &
                 continue;
             // a = 1 stands beside the line, from 2 on a level apart each.
             const double travers = cote * sens * (a == 0 ? 0 : a == 1 ? demi : (a - 1) * pas);
-            const int jMax = a <= 1 ? pasLong : a <= 4 ? std::min(pasLong, 12) : 0;
+            const int jMax = a <= 5 ? pasLong : 0;
             for (int j = 0; j <= jMax; ++j)
                 for (double l : {1.0, -1.0}) {
                     if ((j == 0 && l < 0) || (a == 0 && j == 0))
