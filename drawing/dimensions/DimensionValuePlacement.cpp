@@ -299,31 +299,79 @@ double ecartCadres(const QRectF &a, const QRectF &b)
     return std::hypot(dx, dy);
 }
 
-// What lies near one value's places: the only obstacles its candidates test.
-struct Voisinage {
-    std::vector<const TexteImprime *> textes;
-    std::vector<const Symbole *> symboles;
-    std::vector<const Trait *> traits;
-    std::vector<const LigneCote *> lignes; // of the other dimensions
+// Items bucketed by the cells of a grid over a zone: a box meets only the
+// items of the cells it covers, each once.
+template <typename T> class Grille
+{
+public:
+    // Cells of side `cote` at least, and about 1024 of them at most.
+    Grille(const QRectF &zone, double cote)
+        : zone_(zone), cote_(std::max({cote, 1.0, std::sqrt(zone.width() * zone.height() / 1024)}))
+    {
+        nx_ = std::clamp(int(std::ceil(zone.width() / cote_)), 1, 1024);
+        ny_ = std::clamp(int(std::ceil(zone.height() / cote_)), 1, 1024);
+        cases_.resize(size_t(nx_) * size_t(ny_));
+    }
+    void ajoute(const T *item, const QRectF &cadre)
+    {
+        if (!cadre.intersects(zone_))
+            return;
+        const int k = int(items_.size());
+        items_.push_back(item);
+        marques_.push_back(0);
+        int x0, y0, x1, y1;
+        cellules(cadre, x0, y0, x1, y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                cases_[size_t(y) * size_t(nx_) + size_t(x)].push_back(k);
+    }
+    // Calls f for each item near `r` until it returns false; false then.
+    template <typename F> bool chacun(const QRectF &r, F &&f) const
+    {
+        if (items_.empty() || !r.intersects(zone_))
+            return true;
+        ++tour_;
+        int x0, y0, x1, y1;
+        cellules(r, x0, y0, x1, y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                for (int k : cases_[size_t(y) * size_t(nx_) + size_t(x)])
+                    if (marques_[size_t(k)] != tour_) {
+                        marques_[size_t(k)] = tour_;
+                        if (!f(items_[size_t(k)]))
+                            return false;
+                    }
+        return true;
+    }
+
+private:
+    void cellules(const QRectF &r, int &x0, int &y0, int &x1, int &y1) const
+    {
+        auto index = [&](double v, double debut, int n) {
+            const double c = std::floor((v - debut) / cote_);
+            return !(c > 0) ? 0 : c >= n - 1 ? n - 1 : int(c);
+        };
+        x0 = index(r.left() - 2, zone_.left(), nx_), x1 = index(r.right() + 2, zone_.left(), nx_);
+        y0 = index(r.top() - 2, zone_.top(), ny_), y1 = index(r.bottom() + 2, zone_.top(), ny_);
+    }
+    QRectF zone_;
+    double cote_;
+    int nx_ = 1, ny_ = 1;
+    std::vector<std::vector<int>> cases_;
+    std::vector<const T *> items_;
+    mutable std::vector<unsigned> marques_;
+    mutable unsigned tour_ = 0;
 };
 
-Voisinage voisinage(const QRectF &zone, qint32 cote, const std::vector<TexteImprime> &places, const Entourage &e)
-{
-    Voisinage v;
-    for (const TexteImprime &t : places)
-        if (!t.illisible && t.boite.boundingRect().intersects(zone))
-            v.textes.push_back(&t);
-    for (const Symbole &s : e.symboles)
-        if (s.cadre.adjusted(-1, -1, 1, 1).intersects(zone))
-            v.symboles.push_back(&s);
-    for (const Trait &t : e.traits)
-        if (t.cadre.adjusted(-1, -1, 1, 1).intersects(zone))
-            v.traits.push_back(&t);
-    for (const auto &[element, ligne] : e.lignes)
-        if (element != cote && ligne.cadre.adjusted(-1, -1, 1, 1).intersects(zone))
-            v.lignes.push_back(&ligne);
-    return v;
-}
+// The obstacles of one drawing in grids over the page (about 32 x 32
+// cells): a candidate place tests only those in the cells it covers. Texts
+// and leaders join as the values are placed.
+struct Voisinage {
+    Grille<TexteImprime> textes;
+    Grille<Symbole> symboles;
+    Grille<Trait> traits;
+    Voisinage(const QRectF &zone, double cote) : textes(zone, cote), symboles(zone, cote), traits(zone, cote) {}
+};
 
 // How a value reads at one place.
 struct Lecture {
@@ -352,12 +400,14 @@ Lecture lis(const TexteImprime &t, const QPolygonF &boite, double marge, bool ho
         large[0] -= d + u, large[3] -= d - u, large[1] += d - u, large[2] += d + u;
     }
     const QRectF cadreLarge = large.boundingRect();
-    for (const TexteImprime *p : v.textes)
-        if (p->boite.boundingRect().intersects(cadreLarge) && ContoursSeChevauchent(large, p->boite))
-            return r;
-    for (const Symbole *s : v.symboles)
-        if (s->cadre.adjusted(-1, -1, 1, 1).intersects(cadre) && ContoursSeChevauchent(boite, s->contour))
-            return r;
+    if (!v.textes.chacun(cadreLarge, [&](const TexteImprime *p) {
+            return !(p->boite.boundingRect().intersects(cadreLarge) && ContoursSeChevauchent(large, p->boite));
+        }))
+        return r;
+    if (!v.symboles.chacun(cadre, [&](const Symbole *s) {
+            return !(s->cadre.adjusted(-1, -1, 1, 1).intersects(cadre) && ContoursSeChevauchent(boite, s->contour));
+        }))
+        return r;
     // A line may touch the edge of a box its dimension built; one that moved
     // keeps a unit clear of every line, as it does of texts.
     QPolygonF bord = boite;
@@ -370,12 +420,14 @@ Lecture lis(const TexteImprime &t, const QPolygonF &boite, double marge, bool ho
                 q += d * (ToleranceContact * 1.5 / l);
         }
     }
-    for (const Trait *l : v.traits) {
-        if (!l->cadre.adjusted(-2, -2, 2, 2).intersects(cadre) || !TraitTraverse(l->l, bord))
-            continue;
-        if (l->cote != t.element || !l->coupable)
-            return r;
-        r.surSaLigne = true;
+    if (!v.traits.chacun(cadre, [&](const Trait *l) {
+            if (!l->cadre.adjusted(-2, -2, 2, 2).intersects(cadre) || !TraitTraverse(l->l, bord))
+                return true;
+            r.surSaLigne = true;
+            return l->cote == t.element && l->coupable;
+        })) {
+        r.surSaLigne = false;
+        return r;
     }
     if (horsDessin && e.dessin && ContoursSeChevauchent(boite, *e.dessin))
         return r;
@@ -401,10 +453,10 @@ Lecture lis(const TexteImprime &t, const QPolygonF &boite, double marge, bool ho
     }
     const bool renvoye = !construit && aSonSupport > ToleranceContact + 1;
     const double garde = renvoye ? ToleranceContact + 1 : aSonSupport + ToleranceContact;
-    for (const LigneCote *autre : v.lignes) {
-        if (ecartCadres(autre->cadre, cadre) > garde)
+    for (const auto &[element, autre] : e.lignes) {
+        if (element == t.element || ecartCadres(autre.cadre, cadre) > garde)
             continue;
-        for (const QLineF &l : autre->segments)
+        for (const QLineF &l : autre.segments)
             if (distanceBoite(boite, l) <= garde)
                 return r;
     }
@@ -427,20 +479,23 @@ Lecture lis(const TexteImprime &t, const QPolygonF &boite, double marge, bool ho
         QLineF renvoi = dehors.front();
         renvoi.setLength(std::max(0.0, renvoi.length() - 2 * ToleranceContact));
         const QRectF cadreRenvoi = cadreDe(renvoi).adjusted(-1, -1, 1, 1);
-        for (const TexteImprime *p : v.textes)
-            if (p->boite.boundingRect().intersects(cadreRenvoi) && TraitTraverse(renvoi, p->boite))
-                return r;
-        for (const Symbole *s : v.symboles)
+        if (!v.textes.chacun(cadreRenvoi, [&](const TexteImprime *p) {
+                return !(p->boite.boundingRect().intersects(cadreRenvoi) && TraitTraverse(renvoi, p->boite));
+            }))
+            return r;
+        v.symboles.chacun(cadreRenvoi, [&](const Symbole *s) {
             if (s->cote != t.element && s->cadre.intersects(cadreRenvoi) && TraitTraverse(renvoi, s->contour))
                 ++r.croisements;
-        for (const Trait *l : v.traits) {
-            if (l->cote == t.element || !l->cadre.intersects(cadreRenvoi) ||
-                !seCoupent(l->l.p1(), l->l.p2(), renvoi.p1(), renvoi.p2()))
-                continue;
-            if (l->genre == Genre::Renvoi)
-                return r;
-            ++r.croisements;
-        }
+            return true;
+        });
+        if (!v.traits.chacun(cadreRenvoi, [&](const Trait *l) {
+                if (l->cote == t.element || !l->cadre.intersects(cadreRenvoi) ||
+                    !seCoupent(l->l.p1(), l->l.p2(), renvoi.p1(), renvoi.p2()))
+                    return true;
+                ++r.croisements;
+                return l->genre != Genre::Renvoi;
+            }))
+            return r;
         r.renvoi = renvoi;
     }
     r.libre = true;
@@ -448,7 +503,7 @@ Lecture lis(const TexteImprime &t, const QPolygonF &boite, double marge, bool ho
 }
 
 // Places value t; false when it has no legible place.
-bool place(TexteImprime &t, const std::vector<TexteImprime> &places, Entourage &e)
+bool place(TexteImprime &t, Voisinage &v, Entourage &e)
 {
     const double h = hauteurBoite(t.boite), w = largeur(t);
     const double marge = h / 4;
@@ -461,10 +516,8 @@ bool place(TexteImprime &t, const std::vector<TexteImprime> &places, Entourage &
     const double renvoiMax = 4 * pas;
     const QRectF bati = t.boite.boundingRect();
     {
-        // Where it was built, when that reads: the common case, tested
-        // against what lies about its box only.
-        const QRectF zone = bati.adjusted(-renvoiMax, -renvoiMax, renvoiMax, renvoiMax);
-        const Lecture l = lis(t, t.boite, marge, horsDessin, voisinage(zone, t.element, places, e), e, renvoiMax, true);
+        // Where it was built, when that reads: the common case.
+        const Lecture l = lis(t, t.boite, marge, horsDessin, v, e, renvoiMax, true);
         if (l.libre && !l.surSaLigne && l.renvoi.isNull())
             return true;
     }
@@ -476,8 +529,10 @@ bool place(TexteImprime &t, const std::vector<TexteImprime> &places, Entourage &
         QPointF d;
         double distance;
         double long_ = 0; // along its baseline
+        double borne = 0; // the least it can cost
     };
     std::vector<Essai> essais{{QPointF(), 0}};
+    essais.reserve(1024);
     if (const auto autres = e.autresPlaces.find(t.element); autres != e.autresPlaces.end())
         for (const QPointF &d : autres->second)
             essais.push_back({d, 0});
@@ -490,32 +545,28 @@ bool place(TexteImprime &t, const std::vector<TexteImprime> &places, Entourage &
     const double pasVoulus = h > 0 ? std::ceil(2 * (w + h / 2) / (h / 2)) : 0;
     const int pasLong = pasVoulus >= 40 ? 40 : pasVoulus > 0 ? int(pasVoulus) : 0;
     const double demi = h / 2 + ToleranceContact;
-    double portee = 0;
     for (int a = 0; a <= 5; ++a)
         for (double cote : {1.0, -1.0}) {
             if (a == 0 && cote < 0)
                 continue;
             // a = 1 stands beside the line, from 2 on a level apart each.
             const double travers = cote * sens * (a == 0 ? 0 : a == 1 ? demi : (a - 1) * pas);
-            const int jMax = a <= 5 ? pasLong : 0;
+            const int jMax = a <= 1 ? pasLong : std::min(pasLong, 12);
             for (int j = 0; j <= jMax; ++j)
                 for (double l : {1.0, -1.0}) {
                     if ((j == 0 && l < 0) || (a == 0 && j == 0))
                         continue;
                     const QPointF d = haut * travers + long_ * (l * j * h / 2);
                     const double distance = std::hypot(d.x(), d.y());
-                    essais.push_back({d, distance, j * h / 2});
-                    portee = std::max(portee, distance);
+                    // A level or more from its line it needs a leader.
+                    const double long_ = j * h / 2;
+                    essais.push_back({d, distance, long_, a >= 2 ? distance + 3 * long_ + pas / 2 : distance});
                 }
         }
-    // Nearer first; at one distance away from the drawing first, then
-    // forwards along the baseline.
+    // Cheaper first; at one cost away from the drawing first, then forwards
+    // along the baseline.
     std::stable_sort(essais.begin() + 1, essais.end(),
-                     [](const Essai &a, const Essai &b) { return a.distance < b.distance; });
-    for (const Essai &essai : essais)
-        portee = std::max(portee, std::hypot(essai.d.x(), essai.d.y()));
-    const double autour = portee + renvoiMax + w + h;
-    const Voisinage v = voisinage(bati.adjusted(-autour, -autour, autour, autour), t.element, places, e);
+                     [](const Essai &a, const Essai &b) { return a.borne < b.borne; });
     // The nearest place that reads; one on its own line counts as two levels
     // further than it is; one with a leader as half a level further, half a
     // level more for each line or symbol that leader crosses, and its move
@@ -525,7 +576,7 @@ bool place(TexteImprime &t, const std::vector<TexteImprime> &places, Entourage &
     QLineF renvoi;
     double meilleur = INFINITY;
     for (const Essai &essai : essais) {
-        if (essai.distance >= meilleur)
+        if (essai.borne >= meilleur)
             break;
         const QPointF d(std::nearbyint(essai.d.x()), std::nearbyint(essai.d.y()));
         const QPolygonF boite = t.boite.translated(d);
@@ -545,6 +596,7 @@ bool place(TexteImprime &t, const std::vector<TexteImprime> &places, Entourage &
     if (!renvoi.isNull()) {
         t.renvoi = renvoi;
         e.traits.push_back({renvoi, cadreDe(renvoi), Genre::Renvoi});
+        v.traits.ajoute(&e.traits.back(), e.traits.back().cadre.adjusted(-2, -2, 2, 2));
     }
     if (choisi->isNull())
         return true;
@@ -561,10 +613,36 @@ void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImpr
     if (valeurs.empty())
         return;
     Entourage e = entourage();
+    // Room for every value and leader: the grids keep their addresses.
     places.reserve(places.size() + valeurs.size());
-    for (TexteImprime &v : valeurs) {
-        v.illisible = !place(v, places, e);
-        places.push_back(v);
+    e.traits.reserve(e.traits.size() + valeurs.size());
+    // The grids cover everything, and every place a value may take.
+    QRectF zone;
+    double hauteur = 0;
+    auto etend = [&](const QRectF &r) { zone = zone.isNull() ? r : zone.united(r); };
+    for (const TexteImprime &t : places)
+        etend(t.boite.boundingRect());
+    for (const TexteImprime &t : valeurs) {
+        etend(t.boite.boundingRect());
+        hauteur = std::max(hauteur, hauteurBoite(t.boite));
+    }
+    for (const Trait &t : e.traits)
+        etend(t.cadre);
+    for (const Symbole &s : e.symboles)
+        etend(s.cadre);
+    const double autour = 30 * std::max(hauteur, double(ConfigDessin.sDistCote) / MmParUnite);
+    Voisinage v(zone.adjusted(-autour, -autour, autour, autour), 2 * hauteur);
+    for (const TexteImprime &t : places)
+        v.textes.ajoute(&t, t.boite.boundingRect());
+    for (const Symbole &s : e.symboles)
+        v.symboles.ajoute(&s, s.cadre.adjusted(-1, -1, 1, 1));
+    for (const Trait &t : e.traits)
+        v.traits.ajoute(&t, t.cadre.adjusted(-2, -2, 2, 2));
+    for (TexteImprime &t : valeurs) {
+        t.illisible = !place(t, v, e);
+        places.push_back(t);
+        if (!t.illisible)
+            v.textes.ajoute(&places.back(), t.boite.boundingRect());
     }
 }
 
