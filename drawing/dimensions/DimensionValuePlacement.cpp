@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -503,7 +504,9 @@ Lecture lis(const TexteImprime &t, const QPolygonF &boite, double marge, bool ho
 }
 
 // Places value t; false when it has no legible place.
-bool place(TexteImprime &t, Voisinage &v, Entourage &e)
+// `index(fin)` gives the obstacles: in one cell for the built place, which
+// usually reads, in fine cells (`fin`) for a search.
+bool place(TexteImprime &t, const std::function<Voisinage &(bool)> &index, Entourage &e)
 {
     const double h = hauteurBoite(t.boite), w = largeur(t);
     const double marge = h / 4;
@@ -517,10 +520,11 @@ bool place(TexteImprime &t, Voisinage &v, Entourage &e)
     const QRectF bati = t.boite.boundingRect();
     {
         // Where it was built, when that reads: the common case.
-        const Lecture l = lis(t, t.boite, marge, horsDessin, v, e, renvoiMax, true);
+        const Lecture l = lis(t, t.boite, marge, horsDessin, index(false), e, renvoiMax, true);
         if (l.libre && !l.surSaLigne && l.renvoi.isNull())
             return true;
     }
+    Voisinage &v = index(true);
     // Moves of the built place, each with its distance: its alternative
     // counts as no move; levels out and back, beside its line (resting on
     // it or hanging under it), along its baseline by half line heights up
@@ -631,18 +635,32 @@ void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImpr
     for (const Symbole &s : e.symboles)
         etend(s.cadre);
     const double autour = 30 * std::max(hauteur, double(ConfigDessin.sDistCote) / MmParUnite);
-    Voisinage v(zone.adjusted(-autour, -autour, autour, autour), 2 * hauteur);
-    for (const TexteImprime &t : places)
-        v.textes.ajoute(&t, t.boite.boundingRect());
-    for (const Symbole &s : e.symboles)
-        v.symboles.ajoute(&s, s.cadre.adjusted(-1, -1, 1, 1));
-    for (const Trait &t : e.traits)
-        v.traits.ajoute(&t, t.cadre.adjusted(-2, -2, 2, 2));
+    zone.adjust(-autour, -autour, autour, autour);
+    auto indexe = [&](double cote) {
+        Voisinage v(zone, cote);
+        for (const TexteImprime &t : places)
+            if (!t.illisible)
+                v.textes.ajoute(&t, t.boite.boundingRect());
+        for (const Symbole &s : e.symboles)
+            v.symboles.ajoute(&s, s.cadre.adjusted(-1, -1, 1, 1));
+        for (const Trait &t : e.traits)
+            v.traits.ajoute(&t, t.cadre.adjusted(-2, -2, 2, 2));
+        return v;
+    };
+    std::optional<Voisinage> v = indexe(zone.width() + zone.height());
+    bool fin = false;
+    const std::function<Voisinage &(bool)> index = [&](bool voulu) -> Voisinage & {
+        if (voulu && !fin) {
+            v = indexe(2 * hauteur);
+            fin = true;
+        }
+        return *v;
+    };
     for (TexteImprime &t : valeurs) {
-        t.illisible = !place(t, v, e);
+        t.illisible = !place(t, index, e);
         places.push_back(t);
         if (!t.illisible)
-            v.textes.ajoute(&places.back(), t.boite.boundingRect());
+            v->textes.ajoute(&places.back(), t.boite.boundingRect());
     }
 }
 
