@@ -4,6 +4,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingErrors.h"
@@ -211,11 +212,13 @@ qint32 dessineContour(qint32 i)
 }
 
 // The dimension values of the drawing being drawn: their boxes, which the
-// lines of dimensions and cut marks leave a gap for, and the elements whose
-// value moved off the gap its dimension left for it.
+// lines and arcs of dimensions and cut marks leave a gap for, the elements
+// whose value moved off the gap its dimension left for it (or is not
+// printed), and the values' leaders by element.
 struct ValeursImprimees {
     std::vector<QPolygonF> boites;
     std::vector<qint32> deplacees;
+    std::map<qint32, QLineF> renvois;
 };
 ValeursImprimees valeurs;
 
@@ -229,6 +232,45 @@ void traitHorsValeurs(float x1, float y1, float x2, float y2)
         return;
     for (const QLineF &m : TraitHorsBoites(l, valeurs.boites))
         c()->drawLine(m.x1(), m.y1(), m.x2(), m.y2());
+}
+
+// A dimension's arc, cut where a value stands on it; drawn whole as an arc
+// when none does.
+void arcHorsValeurs(float cx, float cy, float sx, float sy, float ex, float ey)
+{
+    QPointF centre;
+    const double r = std::hypot(double(sx) - cx, double(sy) - cy) * EchelleCourante / MmParUnite;
+    if (!valeurs.boites.empty() && PointVersPage(cx, cy, centre) && std::isfinite(r) && r > 1) {
+        const double a1 = calculangDessin(sx, cx, sy, cy);
+        double a2 = calculangDessin(ex, cx, ey, cy);
+        if (a1 > a2)
+            a2 += DeuxPi;
+        const QRectF autour(centre - QPointF(r, r), centre + QPointF(r, r));
+        std::vector<QPolygonF> dessus;
+        for (const QPolygonF &b : valeurs.boites)
+            if (b.boundingRect().intersects(autour))
+                dessus.push_back(b);
+        const QPolygonF pts = pointsArc(centre, r, a1, a2);
+        std::vector<QPolygonF> morceaux;
+        bool coupe = false;
+        for (qsizetype k = 0; !dessus.empty() && k + 1 < pts.size(); ++k) {
+            const QLineF corde(pts.at(k), pts.at(k + 1));
+            const std::vector<QLineF> restes = TraitHorsBoites(corde, dessus);
+            coupe = coupe || restes.size() != 1 || restes.front() != corde;
+            for (const QLineF &m : restes) {
+                if (morceaux.empty() || morceaux.back().last() != m.p1())
+                    morceaux.push_back(QPolygonF({m.p1()}));
+                morceaux.back().append(m.p2());
+            }
+        }
+        if (coupe) {
+            metsStyleBrosse(BrosseTransparente);
+            for (const QPolygonF &m : morceaux)
+                polyligneCoupee(m);
+            return;
+        }
+    }
+    TraceArc(cx, cy, sx, sy, ex, ey, false, 1);
 }
 
 // What a dimension or cut-mark builder returned: lines, arcs, end symbols.
@@ -246,7 +288,7 @@ void dessineGeometrie(const GeometrieCote &g, const CoteDessin *cote)
             const auto [cx, cy] = pt(j);
             const auto [sx, sy] = pt(j + 1);
             const auto [ex, ey] = pt(j + 3);
-            TraceArc(cx, cy, sx, sy, ex, ey, false, 1);
+            arcHorsValeurs(cx, cy, sx, sy, ex, ey);
         } else if (code == 2 && cote && j + 1 < taille) {
             const auto [x1, y1] = pt(j);
             const auto [x2, y2] = pt(j + 1);
@@ -307,6 +349,26 @@ void signaleTextesOmis(const std::vector<TexteImprime> &omis)
                                       .arg(texte));
 }
 
+// Values with no legible place, said once for the drawing with the first of
+// them and its dimension.
+void signaleValeursIllisibles(const std::vector<TexteImprime> &illisibles)
+{
+    if (illisibles.empty())
+        return;
+    const TexteImprime &t = illisibles.front();
+    const qint32 cote = TablePrimaires.contains(t.element) ? TablePrimaires[t.element].IdPrimaire : t.element;
+    AvisDessin(illisibles.size() == 1
+                   ? QStringLiteral("La valeur « %1 » de la cote %2 n'a pas de place lisible près de sa cote et n'est "
+                                    "pas imprimée")
+                         .arg(t.texte)
+                         .arg(cote)
+                   : QStringLiteral("%1 valeurs de cotes n'ont pas de place lisible près de leur cote et ne sont pas "
+                                    "imprimées, dont « %2 » de la cote %3")
+                         .arg(illisibles.size())
+                         .arg(t.texte)
+                         .arg(cote));
+}
+
 void dessineCote(qint32 i)
 {
     const Primaire e = TablePrimaires[i];
@@ -318,6 +380,11 @@ void dessineCote(qint32 i)
     if (std::find(valeurs.deplacees.begin(), valeurs.deplacees.end(), i) != valeurs.deplacees.end())
         FermeTrou(g);
     dessineGeometrie(g, TableCotes.contains(e.DebutChaine) ? &TableCotes[e.DebutChaine] : nullptr);
+    if (const auto renvoi = valeurs.renvois.find(i); renvoi != valeurs.renvois.end()) {
+        QLineF l = renvoi->second;
+        if (ClipSegment(CadreDessin, l))
+            c()->drawLine(l.x1(), l.y1(), l.x2(), l.y2());
+    }
 }
 
 void dessineCoupe(qint32 i)
@@ -565,11 +632,17 @@ void DessineElevation()
     chainesDessinees.assign(size_t(TablePrimaires.count) + 2, false);
     std::vector<TexteImprime> omis;
     const std::vector<TexteImprime> textes = TextesImprimes(&omis);
+    std::vector<TexteImprime> illisibles;
     for (const TexteImprime &t : textes)
-        if (t.valeurCote && texteImprime(t)) {
+        if (t.valeurCote && t.illisible) {
+            valeurs.deplacees.push_back(t.element);
+            illisibles.push_back(t);
+        } else if (t.valeurCote && texteImprime(t)) {
             valeurs.boites.push_back(t.boite);
             if (t.deplace)
                 valeurs.deplacees.push_back(t.element);
+            if (!t.renvoi.isNull())
+                valeurs.renvois[t.element] = t.renvoi;
         }
     for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
         const Primaire &e = TablePrimaires[i];
@@ -581,10 +654,11 @@ void DessineElevation()
     chainesDessinees.clear();
     valeurs = {};
     for (const TexteImprime &t : textes)
-        if (!dessineTexte(t))
+        if (!t.illisible && !dessineTexte(t))
             omis.push_back(t);
     restaureReglages(sauves);
     signaleTextesOmis(omis);
+    signaleValeursIllisibles(illisibles);
 }
 
 } // namespace drawing

@@ -16,6 +16,7 @@
 // output control (y downwards).
 #pragma once
 
+#include <QLineF>
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
@@ -35,6 +36,10 @@ struct TexteImprime {
     bool fondBlanc = false; // drawn on a white box (the drawing's texts)
     bool valeurCote = false;
     bool deplace = false; // a value placed elsewhere than its dimension built it
+    QLineF renvoi;        // a value's leader from its box to its dimension line; null when none
+    // A value with no legible place near its own dimension: not printed, and
+    // said by the renderer (DimensionValuePlacement.h).
+    bool illisible = false;
 };
 
 // The texts of the shown elements, in the drawing's order. A text whose size

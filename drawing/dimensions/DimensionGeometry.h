@@ -35,6 +35,9 @@ struct GeometrieCote {
     // The first of the two line (or arc) items between which the value's gap
     // was left, 0 when none: a value moved elsewhere leaves no gap behind.
     qint32 trou = 0;
+    // The items before this index are extension lines (0: none); the
+    // placement of values keeps every value off them.
+    qint32 finRappels = 0;
 };
 
 // The geometry of the dimension at element `element`; false when it gives none.

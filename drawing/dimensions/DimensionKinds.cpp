@@ -327,6 +327,7 @@ void CoteHorizontale(ConstructionCote &c)
         c.trait(P1, {P1.x, c.O.y + e});
         c.trait(P2, {P2.x, c.O.y + e});
     }
+    c.geo.finRappels = c.geo.nbItems + 1;
     P1.y = P2.y = c.O.y;
     c.symbole(P1, P2);
     c.symbole(P2, P1);
@@ -347,6 +348,7 @@ void CoteVerticale(ConstructionCote &c)
         c.trait(P1, {c.O.x + e, P1.y});
         c.trait(P2, {c.O.x + e, P2.y});
     }
+    c.geo.finRappels = c.geo.nbItems + 1;
     if (P1.y > P2.y)
         std::swap(P1, P2);
     P1.x = P2.x = c.O.x;
@@ -382,6 +384,7 @@ void CoteAlignee(ConstructionCote &c)
         c.trait(P1, plus(L1, v));
         c.trait(P2, plus(L2, v));
     }
+    c.geo.finRappels = c.geo.nbItems + 1;
     c.symbole(L1, L2);
     c.symbole(L2, L1);
     c.ligne = 32;
@@ -431,6 +434,7 @@ void CoteAngulaire(ConstructionCote &c)
         if (std::abs(c.P[2].x - P4.x) > 0.5f || std::abs(c.P[2].y - P4.y) > 0.5f)
             c.trait(c.P[2], plus(P4, fois(c.e, direction(a4))));
     }
+    c.geo.finRappels = c.geo.nbItems + 1;
     c.symbole(P3, plus(P3, fois(100, direction(a3 + DemiPi))));
     c.symbole(P4, plus(P4, fois(100, direction(a4 - DemiPi))));
     if (a3 > a4)

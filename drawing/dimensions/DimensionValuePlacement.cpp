@@ -1,4 +1,7 @@
-// Placing dimension values on the page; see DimensionValuePlacement.h.
+// Placing dimension values on the page; see DimensionValuePlacement.h. The
+// obstacles are gathered once a drawing; each value that must move tests its
+// candidate places against only those that lie near them (one pass over the
+// lists with the candidates' bounding box).
 #include "drawing/dimensions/DimensionValuePlacement.h"
 
 #include "drawing/DrawingConfig.h"
@@ -11,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -21,19 +25,47 @@ namespace {
 struct Symbole {
     QPolygonF contour;
     QRectF cadre;
+    qint32 cote = 0; // the dimension it ends
 };
 
-// What the values must keep clear of, gathered from every shown dimension
-// and cut mark, with each dimension's other place for its value (as a move
-// of its built place, page units).
+// A line no value may stand on: the item's lines and arcs, cut-mark lines,
+// leaders, and the lines and arcs of every shown dimension (arcs as chords).
+// Only a dimension's own value may stand on its dimension line or arc, which
+// the renderer then cuts at the value's edges.
+enum class Genre { Geometrie, Coupe, Renvoi, Cote };
+struct Trait {
+    QLineF l;
+    QRectF cadre;
+    Genre genre = Genre::Geometrie;
+    qint32 cote = 0;       // the dimension that draws it (Genre::Cote)
+    bool coupable = false; // a line of that dimension other than an extension line
+};
+
+// A dimension's line (or arc) as it measures, its gap closed: each value
+// must stand nearer its own than any other. A value stands beside it without
+// a leader, or on its continuation: for a straight line between two end
+// symbols past a symbol (where a value is built beside an extension line),
+// for a leader's lines a line height past their ends (where its text is
+// built); `symbole` is that symbol's length on the page.
+struct LigneCote {
+    std::vector<QLineF> segments;
+    bool entreSymboles = false, arc = false;
+    double symbole = 0;
+    QRectF cadre;
+};
+
 struct Entourage {
-    std::vector<Symbole> symboles; // never under a value
-    std::vector<QLineF> coupes;    // cut-mark lines: never through a value
-    std::vector<QLineF> traits;    // dimension lines: cut when through one
-    std::vector<QLineF> geometrie; // the item's lines, arcs as chords: never through one
+    std::vector<Symbole> symboles;
+    std::vector<Trait> traits;
+    std::map<qint32, LigneCote> lignes;
     std::map<qint32, std::vector<QPointF>> autresPlaces;
     std::optional<QPolygonF> dessin; // the geometry's extents
 };
+
+QRectF cadreDe(const QLineF &l)
+{
+    return QRectF(l.p1(), l.p2()).normalized();
+}
 
 void ajouteTrait(std::vector<QLineF> &traits, float x1, float y1, float x2, float y2)
 {
@@ -43,7 +75,7 @@ void ajouteTrait(std::vector<QLineF> &traits, float x1, float y1, float x2, floa
 }
 
 // An arc of centre c from s counterclockwise to its end (a whole circle when
-// the end is s), as chords of at most an eighth of a turn.
+// the end is s), as chords that stay within two page units of it.
 void ajouteArc(std::vector<QLineF> &traits, PointDessin c, PointDessin s, PointDessin fin)
 {
     const double r = std::hypot(double(s.x) - c.x, double(s.y) - c.y);
@@ -51,9 +83,12 @@ void ajouteArc(std::vector<QLineF> &traits, PointDessin c, PointDessin s, PointD
     double a2 = calculangDessin(fin.x, c.x, fin.y, c.y);
     if (a2 <= a1)
         a2 += DeuxPi;
-    if (!std::isfinite(r) || !std::isfinite(a1) || !std::isfinite(a2))
+    const double rPage = r * EchelleCourante / MmParUnite;
+    if (!std::isfinite(r) || !std::isfinite(a1) || !std::isfinite(a2) || !std::isfinite(rPage))
         return;
-    const int n = int(std::ceil((a2 - a1) / (PiDessin / 8)));
+    const double pas = rPage > 2 ? 2 * std::acos(1 - 2 / rPage) : PiDessin / 4;
+    const double voulus = std::ceil((a2 - a1) / std::max(pas, DeuxPi / 256));
+    const int n = !(voulus > 1) ? 1 : int(voulus);
     for (int k = 0; k < n; ++k) {
         const double u = a1 + (a2 - a1) * k / n, v = a1 + (a2 - a1) * (k + 1) / n;
         ajouteTrait(traits, float(c.x + r * std::cos(u)), float(c.y + r * std::sin(u)), float(c.x + r * std::cos(v)),
@@ -61,9 +96,62 @@ void ajouteArc(std::vector<QLineF> &traits, PointDessin c, PointDessin s, PointD
     }
 }
 
+// The lines (code 1) and arcs (code 3, as chords) of a built geometry, from
+// item `depuis` on, each with the item it comes from.
+void traitsGeometrie(const GeometrieCote &g, std::vector<std::pair<QLineF, qint32>> &out, qint32 depuis = 1)
+{
+    const qint32 taille = qint32(std::min({g.xs.size(), g.ys.size(), g.codes.size()}));
+    for (qint32 j = 1; j <= g.nbItems && j + 1 < taille; j += 2) {
+        if (j < depuis)
+            continue;
+        const size_t k = size_t(j);
+        std::vector<QLineF> lignes;
+        if (g.codes[k] == 1)
+            ajouteTrait(lignes, g.xs[k], g.ys[k], g.xs[k + 1], g.ys[k + 1]);
+        else if (g.codes[k] == 3 && j + 3 < taille)
+            ajouteArc(lignes, {g.xs[k], g.ys[k]}, {g.xs[k + 1], g.ys[k + 1]}, {g.xs[k + 3], g.ys[k + 3]});
+        for (const QLineF &l : lignes)
+            out.emplace_back(l, j);
+    }
+}
+
+// A dimension's line: its arcs, or the span between its two end symbols, or
+// else (a leader's lines) every line that is not an extension line.
+LigneCote ligneCote(GeometrieCote g, double symbole)
+{
+    FermeTrou(g);
+    LigneCote out;
+    std::vector<QPointF> bouts;
+    bool arcs = false, ligneApres = false;
+    const qint32 taille = qint32(std::min({g.xs.size(), g.ys.size(), g.codes.size()}));
+    for (qint32 j = 1; j <= g.nbItems && j < taille; j += 2) {
+        const qint32 code = g.codes[size_t(j)];
+        QPointF p;
+        if (code == 2 && PointVersPage(g.xs[size_t(j)], g.ys[size_t(j)], p))
+            bouts.push_back(p);
+        arcs = arcs || code == 3;
+        ligneApres = ligneApres || (code == 1 && !bouts.empty());
+    }
+    if (!arcs && bouts.size() == 2 && ligneApres && bouts[0] != bouts[1]) {
+        out.segments = {QLineF(bouts[0], bouts[1])};
+        out.entreSymboles = true;
+        out.symbole = symbole;
+    } else {
+        out.arc = arcs;
+        std::vector<std::pair<QLineF, qint32>> traits;
+        traitsGeometrie(g, traits, std::max(g.finRappels, 1));
+        for (const auto &[l, j] : traits)
+            out.segments.push_back(l);
+    }
+    for (const QLineF &l : out.segments)
+        out.cadre = out.cadre.isNull() ? cadreDe(l) : out.cadre.united(cadreDe(l));
+    return out;
+}
+
 Entourage entourage()
 {
     Entourage e;
+    std::vector<QLineF> geometrie;
     for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
         const Primaire p = TablePrimaires[i];
         if (!EstCalqueVisible(p.Calque))
@@ -76,11 +164,11 @@ Entourage entourage()
         case 22:
         case 32:
         case 42:
-            ajouteTrait(e.geometrie, p.X1, p.Y1, p.X2, p.Y2);
+            ajouteTrait(geometrie, p.X1, p.Y1, p.X2, p.Y2);
             continue;
         case 5:
         case 6:
-            ajouteArc(e.geometrie, {p.X1, p.Y1}, {p.X2, p.Y2}, {p.X2, p.Y2});
+            ajouteArc(geometrie, {p.X1, p.Y1}, {p.X2, p.Y2}, {p.X2, p.Y2});
             continue;
         case 7:
         case 8:
@@ -89,7 +177,7 @@ Entourage entourage()
         case 43:
             if (i + 1 <= TablePrimaires.count) {
                 const Primaire f = TablePrimaires[i + 1];
-                ajouteArc(e.geometrie, {p.X1, p.Y1}, {p.X2, p.Y2}, {f.X2, f.Y2});
+                ajouteArc(geometrie, {p.X1, p.Y1}, {p.X2, p.Y2}, {f.X2, f.Y2});
             }
             ++i; // the arc's end row
             continue;
@@ -99,10 +187,14 @@ Entourage entourage()
         GeometrieCote g;
         if (p.Nature == 21 && TableTextes.contains(p.Lien) && TableCotes.contains(p.DebutChaine) &&
             TraceMemCote(i, g)) {
-            for (const QPolygonF &c : SymbolesPage(g, TableCotes[p.DebutChaine]))
-                e.symboles.push_back({c, c.boundingRect()});
-            const std::vector<QLineF> traits = TraitsPage(g);
-            e.traits.insert(e.traits.end(), traits.begin(), traits.end());
+            const CoteDessin &cote = TableCotes[p.DebutChaine];
+            for (const QPolygonF &c : SymbolesPage(g, cote))
+                e.symboles.push_back({c, c.boundingRect(), i});
+            std::vector<std::pair<QLineF, qint32>> traits;
+            traitsGeometrie(g, traits);
+            for (const auto &[l, j] : traits)
+                e.traits.push_back({l, cadreDe(l), Genre::Cote, i, j >= g.finRappels});
+            e.lignes[i] = ligneCote(g, std::abs(double(cote.TailleSymbole)) / MmParUnite);
             const size_t k = size_t(g.nbItems) + 1;
             QPointF bati;
             if (!g.autresPlaces.empty() && k < g.xs.size() && k < g.ys.size() && PointVersPage(g.xs[k], g.ys[k], bati))
@@ -112,13 +204,14 @@ Entourage entourage()
                         e.autresPlaces[i].push_back(q - bati);
                 }
         } else if (p.Nature == 55) {
-            if (TraceMemSybCoupeElev(i, g)) {
-                const std::vector<QLineF> traits = TraitsPage(g);
-                e.coupes.insert(e.coupes.end(), traits.begin(), traits.end());
-            }
+            if (TraceMemSybCoupeElev(i, g))
+                for (const QLineF &l : TraitsPage(g))
+                    e.traits.push_back({l, cadreDe(l), Genre::Coupe});
             ++i; // the mark's second row
         }
     }
+    for (const QLineF &l : geometrie)
+        e.traits.push_back({l, cadreDe(l), Genre::Geometrie});
     float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     QPointF a, b;
     if (CalculEncombrement(xmin, ymin, xmax, ymax, ModeEncombrementCadrage) && PointVersPage(xmin, ymin, a) &&
@@ -127,19 +220,10 @@ Entourage entourage()
     return e;
 }
 
-bool croise(const QLineF &l, const QPolygonF &boite, const QRectF &cadre)
+// The height of a value's box on the page (across its baseline), and its width.
+double hauteurBoite(const QPolygonF &boite)
 {
-    const QRectF r = QRectF(l.p1(), l.p2()).normalized();
-    return r.right() >= cadre.left() && r.left() <= cadre.right() && r.bottom() >= cadre.top() &&
-           r.top() <= cadre.bottom() && TraitTraverse(l, boite);
-}
-
-// The height of a value on the page (across its baseline).
-double hauteur(const TexteImprime &t)
-{
-    if (t.boite.size() < 4)
-        return 0;
-    return QLineF(t.boite.at(0), t.boite.at(3)).length();
+    return boite.size() >= 4 ? QLineF(boite.at(0), boite.at(3)).length() : 0;
 }
 double largeur(const TexteImprime &t)
 {
@@ -148,105 +232,382 @@ double largeur(const TexteImprime &t)
     return QLineF(t.boite.at(0), t.boite.at(1)).length();
 }
 
-// Whether a value's box at some place is clear of texts, symbols and cut
-// lines, and keeps out of the drawing when it was built outside.
-bool libre(const QPolygonF &boite, double marge, const std::vector<TexteImprime> &places, const Entourage &e,
-           bool horsDessin)
+double produit(QPointF a, QPointF b)
 {
+    return a.x() * b.x() + a.y() * b.y();
+}
+
+// The point of segment ab nearest p.
+QPointF projete(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF d = b - a;
+    const double l2 = produit(d, d);
+    const double t = l2 > 0 ? std::clamp(produit(p - a, d) / l2, 0.0, 1.0) : 0;
+    return a + d * t;
+}
+
+double norme(QPointF v)
+{
+    return std::hypot(v.x(), v.y());
+}
+
+// Whether segments ab and cd cross or touch.
+bool seCoupent(QPointF a, QPointF b, QPointF c, QPointF d)
+{
+    auto cote = [](QPointF o, QPointF p, QPointF q) {
+        const double v = (p.x() - o.x()) * (q.y() - o.y()) - (p.y() - o.y()) * (q.x() - o.x());
+        return v > 0 ? 1 : v < 0 ? -1 : 0;
+    };
+    const int d1 = cote(c, d, a), d2 = cote(c, d, b), d3 = cote(a, b, c), d4 = cote(a, b, d);
+    if (d1 * d2 < 0 && d3 * d4 < 0)
+        return true;
+    auto sur = [](QPointF o, QPointF p, QPointF q) {
+        return std::min(o.x(), p.x()) <= q.x() && q.x() <= std::max(o.x(), p.x()) && std::min(o.y(), p.y()) <= q.y() &&
+               q.y() <= std::max(o.y(), p.y());
+    };
+    return (d1 == 0 && sur(c, d, a)) || (d2 == 0 && sur(c, d, b)) || (d3 == 0 && sur(a, b, c)) ||
+           (d4 == 0 && sur(a, b, d));
+}
+
+bool dansContour(QPointF p, const QPolygonF &boite)
+{
+    return boite.containsPoint(p, Qt::OddEvenFill);
+}
+
+// The distance from a value's box (its corners) to segment l: 0 when they
+// touch or cross.
+double distanceBoite(const QPolygonF &boite, const QLineF &l)
+{
+    const qsizetype n = boite.size();
+    if (n >= 3 && dansContour(l.p1(), boite))
+        return 0;
+    double d = INFINITY;
+    for (qsizetype k = 0; k < n; ++k) {
+        const QPointF a = boite.at(k), b = boite.at((k + 1) % n);
+        if (seCoupent(a, b, l.p1(), l.p2()))
+            return 0;
+        d = std::min({d, norme(a - projete(a, l.p1(), l.p2())), norme(l.p1() - projete(l.p1(), a, b)),
+                      norme(l.p2() - projete(l.p2(), a, b))});
+    }
+    return d;
+}
+
+// The distance between two upright rectangles (0 when they meet).
+double ecartCadres(const QRectF &a, const QRectF &b)
+{
+    const double dx = std::max({0.0, b.left() - a.right(), a.left() - b.right()});
+    const double dy = std::max({0.0, b.top() - a.bottom(), a.top() - b.bottom()});
+    return std::hypot(dx, dy);
+}
+
+// Items bucketed by the cells of a grid over a zone: a box meets only the
+// items of the cells it covers, each once.
+template <typename T> class Grille
+{
+public:
+    // Cells of side `cote` at least, and about 1024 of them at most.
+    Grille(const QRectF &zone, double cote)
+        : zone_(zone), cote_(std::max({cote, 1.0, std::sqrt(zone.width() * zone.height() / 1024)}))
+    {
+        nx_ = std::clamp(int(std::ceil(zone.width() / cote_)), 1, 1024);
+        ny_ = std::clamp(int(std::ceil(zone.height() / cote_)), 1, 1024);
+        cases_.resize(size_t(nx_) * size_t(ny_));
+    }
+    void ajoute(const T *item, const QRectF &cadre)
+    {
+        if (!cadre.intersects(zone_))
+            return;
+        const int k = int(items_.size());
+        items_.push_back(item);
+        marques_.push_back(0);
+        int x0, y0, x1, y1;
+        cellules(cadre, x0, y0, x1, y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                cases_[size_t(y) * size_t(nx_) + size_t(x)].push_back(k);
+    }
+    // Calls f for each item near `r` until it returns false; false then.
+    template <typename F> bool chacun(const QRectF &r, F &&f) const
+    {
+        if (items_.empty() || !r.intersects(zone_))
+            return true;
+        ++tour_;
+        int x0, y0, x1, y1;
+        cellules(r, x0, y0, x1, y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                for (int k : cases_[size_t(y) * size_t(nx_) + size_t(x)])
+                    if (marques_[size_t(k)] != tour_) {
+                        marques_[size_t(k)] = tour_;
+                        if (!f(items_[size_t(k)]))
+                            return false;
+                    }
+        return true;
+    }
+
+private:
+    void cellules(const QRectF &r, int &x0, int &y0, int &x1, int &y1) const
+    {
+        auto index = [&](double v, double debut, int n) {
+            const double c = std::floor((v - debut) / cote_);
+            return !(c > 0) ? 0 : c >= n - 1 ? n - 1 : int(c);
+        };
+        x0 = index(r.left() - 2, zone_.left(), nx_), x1 = index(r.right() + 2, zone_.left(), nx_);
+        y0 = index(r.top() - 2, zone_.top(), ny_), y1 = index(r.bottom() + 2, zone_.top(), ny_);
+    }
+    QRectF zone_;
+    double cote_;
+    int nx_ = 1, ny_ = 1;
+    std::vector<std::vector<int>> cases_;
+    std::vector<const T *> items_;
+    mutable std::vector<unsigned> marques_;
+    mutable unsigned tour_ = 0;
+};
+
+// The obstacles of one drawing in grids over the page (about 32 x 32
+// cells): a candidate place tests only those in the cells it covers. Texts
+// and leaders join as the values are placed.
+struct Voisinage {
+    Grille<TexteImprime> textes;
+    Grille<Symbole> symboles;
+    Grille<Trait> traits;
+    Voisinage(const QRectF &zone, double cote) : textes(zone, cote), symboles(zone, cote), traits(zone, cote) {}
+};
+
+// How a value reads at one place.
+struct Lecture {
+    bool libre = false;      // clear of every obstacle, and read as its own dimension's
+    bool surSaLigne = false; // on its own line, which the renderer cuts
+    QLineF renvoi;           // the leader it needs; null when none
+    int croisements = 0;     // lines and symbols of the item, cut marks and other dimensions the leader crosses
+};
+
+// The place of value t (its box `boite`): clear of texts (with `marge` along
+// the baseline), symbols and lines, outside the drawing when it was built
+// outside, and read as its own dimension's. `construit`: a place its
+// dimension built for it, which needs no leader.
+Lecture lis(const TexteImprime &t, const QPolygonF &boite, double marge, bool horsDessin, const Voisinage &v,
+            const Entourage &e, double renvoiMax, bool construit)
+{
+    Lecture r;
     const QRectF cadre = boite.boundingRect();
-    // The margin is kept along the baseline only: the line height already
-    // parts values on neighbouring levels.
     QPolygonF large = boite;
     if (boite.size() >= 4) {
-        const QLineF base(boite.at(0), boite.at(1));
+        const QLineF base(boite.at(0), boite.at(1)), travers(boite.at(0), boite.at(3));
         const QPointF d = base.length() > 0 ? (base.p2() - base.p1()) * (marge / base.length()) : QPointF();
-        large[0] -= d, large[3] -= d, large[1] += d, large[2] += d;
+        // Across, a tenth of its height, for a value that moved: where it was
+        // built, its line parts it from the values beside it.
+        const QPointF u = travers.length() > 0 && !construit ? (travers.p2() - travers.p1()) * 0.1 : QPointF();
+        large[0] -= d + u, large[3] -= d - u, large[1] += d - u, large[2] += d + u;
     }
     const QRectF cadreLarge = large.boundingRect();
-    for (const TexteImprime &t : places)
-        if (t.boite.boundingRect().intersects(cadreLarge) && ContoursSeChevauchent(large, t.boite))
-            return false;
-    for (const Symbole &s : e.symboles)
-        if (s.cadre.adjusted(-1, -1, 1, 1).intersects(cadre) && ContoursSeChevauchent(boite, s.contour))
-            return false;
-    for (const auto *traits : {&e.coupes, &e.geometrie})
-        for (const QLineF &l : *traits)
-            if (croise(l, boite, cadre))
-                return false;
-    return !(horsDessin && e.dessin && ContoursSeChevauchent(boite, *e.dessin));
+    if (!v.textes.chacun(cadreLarge, [&](const TexteImprime *p) {
+            return !(p->boite.boundingRect().intersects(cadreLarge) && ContoursSeChevauchent(large, p->boite));
+        }))
+        return r;
+    if (!v.symboles.chacun(cadre, [&](const Symbole *s) {
+            return !(s->cadre.adjusted(-1, -1, 1, 1).intersects(cadre) && ContoursSeChevauchent(boite, s->contour));
+        }))
+        return r;
+    // A line may touch the edge of a box its dimension built; one that moved
+    // keeps a unit clear of every line, as it does of texts.
+    QPolygonF bord = boite;
+    if (!construit && boite.size() >= 4) {
+        const QPointF c = cadre.center();
+        for (QPointF &q : bord) {
+            const QPointF d = q - c;
+            const double l = norme(d);
+            if (l > 0)
+                q += d * (ToleranceContact * 1.5 / l);
+        }
+    }
+    if (!v.traits.chacun(cadre, [&](const Trait *l) {
+            if (!l->cadre.adjusted(-2, -2, 2, 2).intersects(cadre) || !TraitTraverse(l->l, bord))
+                return true;
+            r.surSaLigne = true;
+            return l->cote == t.element && l->coupable;
+        })) {
+        r.surSaLigne = false;
+        return r;
+    }
+    if (horsDessin && e.dessin && ContoursSeChevauchent(boite, *e.dessin))
+        return r;
+    // A text its leader's lines lead to, or a value in its arc's gap, reads
+    // as its own where it was built.
+    const auto propre = e.lignes.find(t.element);
+    if (propre == e.lignes.end() || propre->second.segments.empty() || (construit && !propre->second.entreSymboles)) {
+        r.libre = true;
+        return r;
+    }
+    // Where its dimension built it, beside its line or on its continuation
+    // (past a symbol as far as a value built there: the symbol and a quarter
+    // of the value's height), it must stand nearer that than any other
+    // dimension's line, by more than a unit. Elsewhere, a short leader from
+    // its line to its middle says whose it is; the leader crosses no value
+    // and no other leader, and the value touches no other dimension's line.
+    const LigneCote &sienne = propre->second;
+    const double p = sienne.entreSymboles ? sienne.symbole + marge + 2 : sienne.arc ? 0 : 5 * marge;
+    double aSonSupport = INFINITY;
+    for (const QLineF &l : propre->second.segments) {
+        const QPointF d = l.length() > 0 ? (l.p2() - l.p1()) * (p / l.length()) : QPointF();
+        aSonSupport = std::min(aSonSupport, distanceBoite(boite, QLineF(l.p1() - d, l.p2() + d)));
+    }
+    const bool renvoye = !construit && aSonSupport > ToleranceContact + 1;
+    const double garde = renvoye ? ToleranceContact + 1 : aSonSupport + ToleranceContact;
+    for (const auto &[element, autre] : e.lignes) {
+        if (element == t.element || ecartCadres(autre.cadre, cadre) > garde)
+            continue;
+        for (const QLineF &l : autre.segments)
+            if (distanceBoite(boite, l) <= garde)
+                return r;
+    }
+    if (renvoye) {
+        // Its foot on the middle half of the line, away from the extension
+        // lines a neighbour in a chain shares.
+        const QPointF centre = cadre.center();
+        QPointF pied;
+        double plusPres = INFINITY;
+        for (const QLineF &l : propre->second.segments) {
+            const QPointF quart = (l.p2() - l.p1()) / 4;
+            const QPointF q = projete(centre, l.p1() + quart, l.p2() - quart);
+            if (norme(q - centre) < plusPres)
+                plusPres = norme(q - centre), pied = q;
+        }
+        const std::vector<QLineF> dehors = TraitHorsBoites(QLineF(pied, centre), {boite});
+        if (dehors.empty() || dehors.front().p1() != pied || !(dehors.front().length() <= renvoiMax))
+            return r;
+        // Stopped short of the box, so that it touches none of its letters.
+        QLineF renvoi = dehors.front();
+        renvoi.setLength(std::max(0.0, renvoi.length() - 2 * ToleranceContact));
+        const QRectF cadreRenvoi = cadreDe(renvoi).adjusted(-1, -1, 1, 1);
+        if (!v.textes.chacun(cadreRenvoi, [&](const TexteImprime *p) {
+                return !(p->boite.boundingRect().intersects(cadreRenvoi) && TraitTraverse(renvoi, p->boite));
+            }))
+            return r;
+        v.symboles.chacun(cadreRenvoi, [&](const Symbole *s) {
+            if (s->cote != t.element && s->cadre.intersects(cadreRenvoi) && TraitTraverse(renvoi, s->contour))
+                ++r.croisements;
+            return true;
+        });
+        if (!v.traits.chacun(cadreRenvoi, [&](const Trait *l) {
+                if (l->cote == t.element || !l->cadre.intersects(cadreRenvoi) ||
+                    !seCoupent(l->l.p1(), l->l.p2(), renvoi.p1(), renvoi.p2()))
+                    return true;
+                ++r.croisements;
+                return l->genre != Genre::Renvoi;
+            }))
+            return r;
+        r.renvoi = renvoi;
+    }
+    r.libre = true;
+    return r;
 }
 
-bool sansTrait(const QPolygonF &boite, const Entourage &e)
+// Places value t; false when it has no legible place.
+// `index(fin)` gives the obstacles: in one cell for the built place, which
+// usually reads, in fine cells (`fin`) for a search.
+bool place(TexteImprime &t, const std::function<Voisinage &(bool)> &index, Entourage &e)
 {
-    const QRectF cadre = boite.boundingRect();
-    for (const QLineF &l : e.traits)
-        if (croise(l, boite, cadre))
-            return false;
-    return true;
-}
-
-void place(TexteImprime &t, const std::vector<TexteImprime> &places, const Entourage &e)
-{
-    const double h = hauteur(t), w = largeur(t);
+    const double h = hauteurBoite(t.boite), w = largeur(t);
     const double marge = h / 4;
-    const bool horsDessin = !(e.dessin && ContoursSeChevauchent(t.boite, *e.dessin));
-    if (libre(t.boite, marge, places, e, horsDessin) && sansTrait(t.boite, e))
-        return;
+    // A value built outside the drawing for a line outside it stays outside.
+    bool horsDessin = !(e.dessin && ContoursSeChevauchent(t.boite, *e.dessin));
+    if (const auto propre = e.lignes.find(t.element); horsDessin && e.dessin && propre != e.lignes.end())
+        for (const QLineF &l : propre->second.segments)
+            horsDessin = horsDessin && distanceBoite(*e.dessin, l) > 0;
+    const double pas = std::max(h * 1.1, double(ConfigDessin.sDistCote) / MmParUnite);
+    const double renvoiMax = 4 * pas;
+    const QRectF bati = t.boite.boundingRect();
+    {
+        // Where it was built, when that reads: the common case.
+        const Lecture l = lis(t, t.boite, marge, horsDessin, index(false), e, renvoiMax, true);
+        if (l.libre && !l.surSaLigne && l.renvoi.isNull())
+            return true;
+    }
+    Voisinage &v = index(true);
     // Moves of the built place, each with its distance: its alternative
-    // counts as no move; levels out and back, along its baseline by half
-    // line heights up to twice its width, and both together near it.
+    // counts as no move; levels out and back, beside its line (resting on
+    // it or hanging under it), along its baseline by half line heights up
+    // to twice its width, and these together near it.
     struct Essai {
         QPointF d;
         double distance;
+        double long_ = 0; // along its baseline
+        double borne = 0; // the least it can cost
     };
     std::vector<Essai> essais{{QPointF(), 0}};
+    essais.reserve(1024);
     if (const auto autres = e.autresPlaces.find(t.element); autres != e.autresPlaces.end())
         for (const QPointF &d : autres->second)
             essais.push_back({d, 0});
     const QPointF haut(-std::sin(t.angle), -std::cos(t.angle));
     const QPointF long_(std::cos(t.angle), -std::sin(t.angle));
-    const double pas = std::max(h * 1.1, double(ConfigDessin.sDistCote) / MmParUnite);
-    const QPointF milieu = e.dessin ? e.dessin->boundingRect().center() : t.boite.boundingRect().center();
-    const QPointF ecart = t.boite.boundingRect().center() - milieu;
-    const double sens = ecart.x() * haut.x() + ecart.y() * haut.y() >= 0 ? 1 : -1;
+    const QPointF milieu = e.dessin ? e.dessin->boundingRect().center() : bati.center();
+    const QPointF ecart = bati.center() - milieu;
+    const double sens = produit(ecart, haut) >= 0 ? 1 : -1;
     // Clamped as a double: a long text of tiny height must not overflow the int.
     const double pasVoulus = h > 0 ? std::ceil(2 * (w + h / 2) / (h / 2)) : 0;
     const int pasLong = pasVoulus >= 40 ? 40 : pasVoulus > 0 ? int(pasVoulus) : 0;
-    for (int k = 0; k <= 4; ++k)
-        for (int j = 0; j <= (k <= 2 ? pasLong : 0); ++j)
-            for (double s : {sens, -sens})
+    const double demi = h / 2 + ToleranceContact;
+    for (int a = 0; a <= 5; ++a)
+        for (double cote : {1.0, -1.0}) {
+            if (a == 0 && cote < 0)
+                continue;
+            // a = 1 stands beside the line, from 2 on a level apart each.
+            const double travers = cote * sens * (a == 0 ? 0 : a == 1 ? demi : (a - 1) * pas);
+            const int jMax = a <= 1 ? pasLong : std::min(pasLong, 12);
+            for (int j = 0; j <= jMax; ++j)
                 for (double l : {1.0, -1.0}) {
-                    if ((k == 0 && s != sens) || (j == 0 && l < 0) || (k == 0 && j == 0))
+                    if ((j == 0 && l < 0) || (a == 0 && j == 0))
                         continue;
-                    if (k > 0 && j > 12)
-                        continue;
-                    const QPointF d = haut * (s * k * pas) + long_ * (l * j * h / 2);
-                    essais.push_back({d, std::hypot(d.x(), d.y())});
+                    const QPointF d = haut * travers + long_ * (l * j * h / 2);
+                    const double distance = std::hypot(d.x(), d.y());
+                    // A level or more from its line it needs a leader.
+                    const double long_ = j * h / 2;
+                    essais.push_back({d, distance, long_, a >= 2 ? distance + 3 * long_ + pas / 2 : distance});
                 }
+        }
+    // Cheaper first; at one cost away from the drawing first, then forwards
+    // along the baseline.
     std::stable_sort(essais.begin() + 1, essais.end(),
-                     [](const Essai &a, const Essai &b) { return a.distance < b.distance; });
-    // The nearest clear place, one crossed by dimension lines counting as
-    // two levels further than it is.
+                     [](const Essai &a, const Essai &b) { return a.borne < b.borne; });
+    // The nearest place that reads; one on its own line counts as two levels
+    // further than it is; one with a leader as half a level further, half a
+    // level more for each line or symbol that leader crosses, and its move
+    // along its line four times, so that values too close together for one
+    // row stand on alternate rows, each over its own line.
     std::optional<QPointF> choisi;
+    QLineF renvoi;
     double meilleur = INFINITY;
     for (const Essai &essai : essais) {
-        if (essai.distance >= meilleur)
+        if (essai.borne >= meilleur)
             break;
         const QPointF d(std::nearbyint(essai.d.x()), std::nearbyint(essai.d.y()));
         const QPolygonF boite = t.boite.translated(d);
-        if (!libre(boite, marge, places, e, horsDessin))
+        const Lecture l = lis(t, boite, marge, horsDessin, v, e, renvoiMax, essai.distance == 0);
+        if (!l.libre)
             continue;
-        const double cout = essai.distance + (sansTrait(boite, e) ? 0 : 2 * pas);
+        const double cout = essai.distance + (l.surSaLigne ? 2 * pas : 0) +
+                            (l.renvoi.isNull() ? 0 : 3 * essai.long_ + (1 + l.croisements) * pas / 2);
         if (cout < meilleur) {
             meilleur = cout;
             choisi = d;
+            renvoi = l.renvoi;
         }
     }
-    if (!choisi || choisi->isNull())
-        return;
+    if (!choisi)
+        return false;
+    if (!renvoi.isNull()) {
+        t.renvoi = renvoi;
+        e.traits.push_back({renvoi, cadreDe(renvoi), Genre::Renvoi});
+        v.traits.ajoute(&e.traits.back(), e.traits.back().cadre.adjusted(-2, -2, 2, 2));
+    }
+    if (choisi->isNull())
+        return true;
     t.boite.translate(*choisi);
     t.origine += *choisi;
     t.deplace = true;
+    return true;
 }
 
 } // namespace
@@ -255,10 +616,51 @@ void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImpr
 {
     if (valeurs.empty())
         return;
-    const Entourage e = entourage();
-    for (TexteImprime &v : valeurs) {
-        place(v, places, e);
-        places.push_back(v);
+    Entourage e = entourage();
+    // Room for every value and leader: the grids keep their addresses.
+    places.reserve(places.size() + valeurs.size());
+    e.traits.reserve(e.traits.size() + valeurs.size());
+    // The grids cover everything, and every place a value may take.
+    QRectF zone;
+    double hauteur = 0;
+    auto etend = [&](const QRectF &r) { zone = zone.isNull() ? r : zone.united(r); };
+    for (const TexteImprime &t : places)
+        etend(t.boite.boundingRect());
+    for (const TexteImprime &t : valeurs) {
+        etend(t.boite.boundingRect());
+        hauteur = std::max(hauteur, hauteurBoite(t.boite));
+    }
+    for (const Trait &t : e.traits)
+        etend(t.cadre);
+    for (const Symbole &s : e.symboles)
+        etend(s.cadre);
+    const double autour = 30 * std::max(hauteur, double(ConfigDessin.sDistCote) / MmParUnite);
+    zone.adjust(-autour, -autour, autour, autour);
+    auto indexe = [&](double cote) {
+        Voisinage v(zone, cote);
+        for (const TexteImprime &t : places)
+            if (!t.illisible)
+                v.textes.ajoute(&t, t.boite.boundingRect());
+        for (const Symbole &s : e.symboles)
+            v.symboles.ajoute(&s, s.cadre.adjusted(-1, -1, 1, 1));
+        for (const Trait &t : e.traits)
+            v.traits.ajoute(&t, t.cadre.adjusted(-2, -2, 2, 2));
+        return v;
+    };
+    std::optional<Voisinage> v = indexe(zone.width() + zone.height());
+    bool fin = false;
+    const std::function<Voisinage &(bool)> index = [&](bool voulu) -> Voisinage & {
+        if (voulu && !fin) {
+            v = indexe(2 * hauteur);
+            fin = true;
+        }
+        return *v;
+    };
+    for (TexteImprime &t : valeurs) {
+        t.illisible = !place(t, index, e);
+        places.push_back(t);
+        if (!t.illisible)
+            v->textes.ajoute(&places.back(), t.boite.boundingRect());
     }
 }
 

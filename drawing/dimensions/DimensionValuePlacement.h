@@ -1,19 +1,27 @@
-// Where each dimension value prints on the page, so that a reader can read it:
-// no value overprints a text or another value (a quarter of its height kept
-// between them), no end symbol of any dimension, no section-cut line and no
-// line or arc of the item runs through it, and a value outside the drawing
-// does not move into it.
+// Where each dimension value prints on the page, so that a reader can read it
+// as its own dimension's: no value overprints a text or another value (a
+// quarter of its height kept between them), no end symbol of any dimension,
+// no section-cut line, no leader, and no line or arc of the item or of
+// another dimension runs through it; it stands nearer its own dimension line
+// (or arc) than any other dimension's, or at the end of a short leader that
+// touches its own line; and a value built outside the drawing for a line
+// outside it does not move into it.
 //
-// A value stays where its dimension built it when that place is clear and
-// no dimension line crosses it. Otherwise it takes the nearest clear place
-// among: its place beside its other extension line (for a value built
-// outside its symbols, counted as no move), the levels out from its line and
-// back (one line height or level distance each, away from the drawing first),
-// places along its baseline by half line heights up to twice its width, and
-// the two together near it. A place that dimension lines cross counts as two
-// levels further than it is; the renderer cuts those lines at the value's
-// edges (DimensionClearance.h). A value with no clear place stays where it
-// was built.
+// A value stays where its dimension built it when that place reads so.
+// Otherwise it takes the cheapest place that does among: its place beside
+// its other extension line (for a value built outside its symbols, counted
+// as no move), beside its line (resting on it or hanging under it), along
+// its baseline by half line heights up to twice its width, and rows out
+// from its line and back (a level distance each, away from the drawing
+// first), these rows with a leader from the middle half of its line; values
+// too close together for one row stand on alternate rows. A place on its own
+// line counts as two levels further than it is; the renderer cuts that line
+// at the value's edges (DimensionClearance.h). A value with no such place is
+// marked `illisible`: the renderer leaves it out, closes its gap and says
+// so once for the drawing, naming the dimension, rather than overprint.
+//
+// The obstacles are gathered once per call; each value that must move tests
+// its candidates against only those near them.
 //
 // Called by TextesImprimes (DrawingTexts.h) for every fit and drawing. Reads
 // the model, the layer switches and the fit state; page units.
@@ -27,7 +35,8 @@ namespace drawing {
 
 // Places `valeurs` (in the drawing's order) one after the other among the
 // texts already in `places`, appending each to it; a value placed elsewhere
-// than built is marked `deplace`.
+// than built is marked `deplace`, one that needs a leader gets it in
+// `renvoi`, and one with no legible place is marked `illisible`.
 void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImprime> &places);
 
 } // namespace drawing

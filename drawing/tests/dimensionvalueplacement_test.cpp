@@ -5,16 +5,19 @@
 // between the item's own lines, or belongs to a dense chain of values that
 // must stay apart to be read.
 #include "drawing/DrawingRenderer.h"
+#include "drawing/DrawingTexts.h"
 #include "drawing/PageClip.h"
 #include "drawing/dimensions/DimensionGeometry.h"
 #include "drawing/model/PlaneGeometry.h"
 
+#include "platform/os/MessageSink.h"
 #include "support/RecordingCanvas.h"
 
 #include <QGuiApplication>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace drawing;
 using namespace platform;
@@ -30,18 +33,40 @@ qint32 element(qint16 nature, float x1, float y1, float x2, float y2, qint16 cal
 
 // A dimension as the demo's configuration styles it: outlined arrowheads of
 // 3 mm, the value in a gap of the line, extension lines of 2 drawing mm.
-void cote(qint16 kind, QPointF O, const QList<QPointF> &offsets, qint16 calque = 3)
+// A kept text replaces the measured value.
+void cote(qint16 kind, QPointF O, const QList<QPointF> &offsets, qint16 calque = 3, const QString &garde = {})
 {
     const qint32 i = element(21, float(O.x()), float(O.y()), float(O.x()), float(O.y()), calque);
     Primaire &e = TablePrimaires[i];
     e.DebutChaine = AjouteCote();
-    TableCotes[e.DebutChaine] = CoteDessin{i, 0, 3, 2, 0.1f, 0, 5, kind, -1, 0, 0, 0};
+    TableCotes[e.DebutChaine] = CoteDessin{i, 0, 3, 2, 0.1f, 0, 5, kind, -1, 0, qint16(garde.isEmpty() ? 0 : -1), 0};
     e.Lien = AjouteTexte();
-    TableTextes[e.Lien] = TexteDessin{i, 0, 3, 0, 0, 0, 0, 0, 0, QStringLiteral("Arial"), QString()};
+    TableTextes[e.Lien] = TexteDessin{i, 0, 3, 0, 0, 0, 0, 0, 0, QStringLiteral("Arial"), garde};
     for (const QPointF &p : offsets) {
         const qint32 k = AjoutePointCote();
         TablePointsCotes[k] = {float(p.x()), float(p.y()), e.DebutChaine};
     }
+}
+
+// Chains of pieces: along the item's lower edge (y = 0) from x0, or along its
+// right edge at x = bord from y0, on a level.
+void chaineBas(double x0, const QList<double> &pieces, int niveau, qint16 calque)
+{
+    for (double l : pieces) {
+        cote(11, {x0, 0}, {{0, 1}, {l, 1}, {double(niveau), 0}, {0, 1}}, calque);
+        x0 += l;
+    }
+}
+void chaineDroite(double bord, double y0, const QList<double> &pieces, int niveau, qint16 calque)
+{
+    for (double l : pieces) {
+        cote(12, {bord, y0}, {{-1, 0}, {-1, l}, {double(niveau), 0}, {-1, -1}}, calque);
+        y0 += l;
+    }
+}
+QList<double> pieces(int n, double l, QList<double> puis = {})
+{
+    return QList<double>(n, l) + puis;
 }
 
 void rectangle(float x0, float y0, float x1, float y1)
@@ -68,19 +93,109 @@ bool traverse(QPointF a, QPointF b, const QRectF &r0)
     return ClipSegment(r0.adjusted(1, 1, -1, -1), s) && s.length() > 0;
 }
 
+double aSegment(QPointF p, const QLineF &l)
+{
+    const QPointF d = l.p2() - l.p1();
+    const double l2 = d.x() * d.x() + d.y() * d.y();
+    const double t = l2 > 0 ? std::clamp(((p - l.p1()).x() * d.x() + (p - l.p1()).y() * d.y()) / l2, 0.0, 1.0) : 0;
+    const QPointF q = l.p1() + d * t - p;
+    return std::hypot(q.x(), q.y());
+}
+double aBoite(QPointF p, const QRectF &r)
+{
+    const double dx = std::max({0.0, r.left() - p.x(), p.x() - r.right()});
+    const double dy = std::max({0.0, r.top() - p.y(), p.y() - r.bottom()});
+    return std::hypot(dx, dy);
+}
+// The distance from an upright box to a segment: 0 when they meet.
+double ecart(const QRectF &r, const QLineF &l)
+{
+    QLineF dedans = l;
+    if (ClipSegment(r, dedans))
+        return 0;
+    return std::min({aSegment(r.topLeft(), l), aSegment(r.topRight(), l), aSegment(r.bottomLeft(), l),
+                     aSegment(r.bottomRight(), l), aBoite(l.p1(), r), aBoite(l.p2(), r)});
+}
+double ecart(const QRectF &r, const QList<QLineF> &ligne)
+{
+    double d = INFINITY;
+    for (const QLineF &l : ligne)
+        d = std::min(d, ecart(r, l));
+    return d;
+}
+
+// The line a value must read as its own, on the page: an angular
+// dimension's arc, the span between a dimension's two end symbols, or else
+// the lines it draws.
+QList<QLineF> ligneDe(qint32 element, bool prolongee = false)
+{
+    GeometrieCote g;
+    if (!TraceMemCote(element, g))
+        return {};
+    auto page = [](float x, float y) {
+        QPointF p;
+        PointVersPage(x, y, p);
+        return p;
+    };
+    QList<QLineF> lignes, arcs;
+    QList<QPointF> bouts;
+    for (size_t k = 1; k <= size_t(g.nbItems); k += 2) {
+        if (g.codes[k] == 2)
+            bouts << page(g.xs[k], g.ys[k]);
+        else if (g.codes[k] == 1)
+            lignes << QLineF(page(g.xs[k], g.ys[k]), page(g.xs[k + 1], g.ys[k + 1]));
+        else if (g.codes[k] == 3) {
+            const double cx = g.xs[k], cy = g.ys[k];
+            const double r = std::hypot(g.xs[k + 1] - cx, g.ys[k + 1] - cy);
+            const double a1 = std::atan2(g.ys[k + 1] - cy, g.xs[k + 1] - cx);
+            double a2 = std::atan2(g.ys[k + 3] - cy, g.xs[k + 3] - cx);
+            if (a2 < a1)
+                a2 += 2 * PiDessin;
+            for (int q = 0; q < 32; ++q) {
+                const double u = a1 + (a2 - a1) * q / 32, v = a1 + (a2 - a1) * (q + 1) / 32;
+                arcs << QLineF(page(float(cx + r * std::cos(u)), float(cy + r * std::sin(u))),
+                               page(float(cx + r * std::cos(v)), float(cy + r * std::sin(v))));
+            }
+        }
+    }
+    if (!arcs.isEmpty())
+        return arcs;
+    if (bouts.size() == 2) {
+        // `prolongee`: with its continuation past each symbol as far as a
+        // value built beside an extension line (the 3 mm symbol and a
+        // quarter of the value's height), where a value reads as its own.
+        QLineF l(bouts[0], bouts[1]);
+        const QPointF d = (l.p2() - l.p1()) * ((prolongee ? 3 / MmParUnite + 200 / 4 : 0) / l.length());
+        return {QLineF(l.p1() - d, l.p2() + d)};
+    }
+    return lignes;
+}
+
+struct Messages {
+    QStringList texts;
+    Messages()
+    {
+        platform::setMessageSink([this](const platform::Message &m) {
+            texts << m.text;
+            return platform::AnswerOk;
+        });
+    }
+    ~Messages() { platform::setMessageSink({}); }
+};
+
 struct Placement : ::testing::Test {
     drawingtest::DrawingOnCanvas d;
     QList<DrawOp> &ops = d.canvas.ops;
 
     // Draws at scale 0.05 (a 70 mm segment is 3.5 mm on paper, the room of a
     // two-digit value) in a box large enough for every value.
-    void dessine()
+    void dessine(float echelle = 0.05f)
     {
         ConfigDessin.sDistCote = 3.5f;
         CollecteNiveauxCotes();
         float w = 0, h = 0;
-        ASSERT_TRUE(CalculEchelleCadrage(1440, 1440, 250, 250, 0.05f, w, h));
-        ASSERT_FLOAT_EQ(EchelleCourante, 0.05f);
+        ASSERT_TRUE(CalculEchelleCadrage(1440, 1440, 250, 250, echelle, w, h));
+        ASSERT_FLOAT_EQ(EchelleCourante, echelle);
         DessineElevation();
     }
     QList<TextOp> valeurs() const
@@ -111,10 +226,51 @@ struct Placement : ::testing::Test {
                         break;
                     }
             }
-            if (const auto *e = std::get_if<EllipseOp>(&op); e && e->rect.intersects(r.adjusted(1, 1, -1, -1)))
+            if (const auto *e = std::get_if<EllipseOp>(&op);
+                e && !e->arc && e->rect.intersects(r.adjusted(1, 1, -1, -1)))
                 out << QStringLiteral("dot");
+            if (const auto *e = std::get_if<EllipseOp>(&op); e && e->arc) {
+                // Its chords, counterclockwise as seen on the page.
+                const QPointF c = e->rect.center();
+                const double rx = e->rect.width() / 2, ry = e->rect.height() / 2;
+                double fin = e->end;
+                while (fin < e->start)
+                    fin += 2 * PiDessin;
+                auto point = [&](int k) {
+                    const double a = e->start + (fin - e->start) * k / 64;
+                    return c + QPointF(rx * std::cos(a), -ry * std::sin(a));
+                };
+                for (int k = 0; k < 64; ++k)
+                    if (traverse(point(k), point(k + 1), r)) {
+                        out << QStringLiteral("arc about %1,%2").arg(c.x()).arg(c.y());
+                        break;
+                    }
+            }
         }
         return out;
+    }
+    // The values left out of the drawing last drawn.
+    static qsizetype omises()
+    {
+        qsizetype n = 0;
+        for (const TexteImprime &t : TextesImprimes())
+            n += t.valeurCote && t.illisible ? 1 : 0;
+        return n;
+    }
+    // No ink through any value, and a clear space of at least a tenth of a
+    // line height between any two values.
+    void lisibles(const QList<TextOp> &v) const
+    {
+        for (qsizetype a = 0; a < v.size(); ++a) {
+            const QStringList encre = encreSur(v[a]);
+            EXPECT_TRUE(encre.isEmpty()) << qPrintable(v[a].text) << " #" << a << ": " << qPrintable(encre.join(", "));
+            for (qsizetype b = a + 1; b < v.size(); ++b)
+                EXPECT_FALSE(boite(v[a])
+                                 .boundingRect()
+                                 .adjusted(-10, -10, 10, 10)
+                                 .intersects(boite(v[b]).boundingRect().adjusted(1, 1, -1, -1)))
+                    << qPrintable(v[a].text) << " #" << a << " against #" << b;
+        }
     }
 };
 
@@ -180,18 +336,146 @@ TEST_F(Placement, noValueHasALineArrowOrSymbolThroughIt)
         c.dessin();
         dessine();
         const QList<TextOp> v = valeurs();
-        ASSERT_EQ(v.size(), c.valeurs);
+        // Every value prints, or is left out for want of a legible place (and
+        // said: see everyValueReadsAsItsOwnDimensionsOrIsSaid).
+        ASSERT_EQ(v.size() + omises(), c.valeurs);
+        lisibles(v);
+    }
+}
+
+// Regression: in chains too dense for their values the values printed on one
+// another and on the arrowheads; a value that moved landed in a gap cut into
+// another dimension's line, or beside another chain, where it read as that
+// dimension's; an angular dimension's arc ran through a small radius's
+// value; and nothing was said. Each value now prints clear of all ink and
+// of the other values, nearer its own dimension's line than any other's or
+// at the end of a leader that touches its line; a value with no such place
+// is left out, and said once for the drawing.
+TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> dessin;
+        float echelle;
+        int cotes;
+    } cases[] = {
+        {"60 x 10 + 300 on 900",
+         [] {
+             rectangle(0, 0, 900, 900);
+             chaineBas(0, pieces(60, 10, {300}), 1, 2);
+             chaineBas(0, {900}, 2, 1);
+         },
+         0.08f, 62},
+        {"40 x 15 + 300 upright",
+         [] {
+             rectangle(0, 0, 900, 900);
+             chaineDroite(900, 0, pieces(40, 15, {300}), 1, 2);
+             chaineDroite(900, 0, {900}, 2, 1);
+         },
+         0.08f, 42},
+        {"20 x 10 + 400 on 600",
+         [] {
+             rectangle(0, 0, 600, 600);
+             chaineBas(0, pieces(20, 10, {400}), 1, 2);
+             chaineBas(0, {600}, 2, 1);
+         },
+         0.12f, 22},
+        {"30 x 15 + 550 on 1000",
+         [] {
+             rectangle(0, 0, 1000, 1000);
+             chaineBas(0, pieces(30, 15, {550}), 1, 2);
+             chaineBas(0, {1000}, 2, 1);
+         },
+         0.07f, 32},
+        {"7000 x 300 with 50 x 140",
+         [] {
+             rectangle(0, 0, 7000, 300);
+             chaineBas(0, pieces(50, 140), 1, 2);
+             chaineBas(0, {7000}, 2, 1);
+             chaineDroite(7000, 0, {70, 160, 70}, 1, 2);
+             chaineDroite(7000, 0, {300}, 2, 1);
+         },
+         0.0125f, 55},
+        {"small radius on a right angle's arc",
+         [] {
+             rectangle(0, 0, 1000, 1000);
+             cote(4, {300, 300}, {{200, 0}, {0, 200}, {200, 0}, {0, 200}});
+             element(5, 540, 540, 544, 540);
+             cote(6, {540, 540}, {{2.83, 2.83}});
+         },
+         0.05f, 2},
+        {"long kept text beside an upright chain",
+         [] {
+             rectangle(0, 0, 800, 800);
+             chaineDroite(800, 0, {70, 660, 70}, 1, 2);
+             chaineDroite(800, 0, {800}, 2, 1);
+             chaineBas(0, {800}, 1, 1);
+             cote(1, {770, 650}, {{0, 50}, {20, 50}}, 3, QStringLiteral("20 environ (a verifier)"));
+         },
+         0.1f, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ops.clear();
+        InitTablesDessin();
+        ResetDimensionLevels();
+        c.dessin();
+        Messages dits;
+        dessine(c.echelle);
+        const QList<TextOp> v = valeurs();
+        lisibles(v);
+        // Each printed value's dimension, and the values left out.
+        QList<qint32> elements(v.size(), 0);
+        int omises = 0;
+        for (const TexteImprime &t : TextesImprimes()) {
+            if (!t.valeurCote)
+                continue;
+            omises += t.illisible ? 1 : 0;
+            for (qsizetype a = 0; a < v.size(); ++a)
+                if (!t.illisible && v[a].text == t.texte && QLineF(v[a].origin, t.origine).length() < 1)
+                    elements[a] = t.element;
+        }
+        EXPECT_EQ(v.size() + omises, c.cotes);
+        EXPECT_EQ(dits.texts.size(), omises > 0 ? 1 : 0) << qPrintable(dits.texts.join(" / "));
+        std::map<qint32, QList<QLineF>> lignes;
+        for (qint32 i = 1; i <= TablePrimaires.count; ++i)
+            if (TablePrimaires[i].Nature == 21)
+                lignes[i] = ligneDe(i);
+        auto sur = [](QPointF p, const QList<QLineF> &ligne) {
+            for (const QLineF &l : ligne)
+                if (aSegment(p, l) <= 2)
+                    return true;
+            return false;
+        };
+        auto surUneLigne = [&](QPointF p) {
+            for (const auto &[i, ligne] : lignes)
+                if (sur(p, ligne))
+                    return true;
+            return false;
+        };
         for (qsizetype a = 0; a < v.size(); ++a) {
-            const QStringList encre = encreSur(v[a]);
-            EXPECT_TRUE(encre.isEmpty()) << qPrintable(v[a].text) << " #" << a << ": " << qPrintable(encre.join(", "));
-            // Legible: a clear space of at least a tenth of a line height
-            // between any two values.
-            for (qsizetype b = a + 1; b < v.size(); ++b)
-                EXPECT_FALSE(boite(v[a])
-                                 .boundingRect()
-                                 .adjusted(-10, -10, 10, 10)
-                                 .intersects(boite(v[b]).boundingRect().adjusted(1, 1, -1, -1)))
-                    << qPrintable(v[a].text) << " #" << a << " against #" << b;
+            ASSERT_NE(elements[a], 0) << qPrintable(v[a].text);
+            const QRectF r = boite(v[a]).boundingRect();
+            const QList<QLineF> &sienne = lignes[elements[a]];
+            const QList<QLineF> prolongee = ligneDe(elements[a], true);
+            // A leader: a line from the value's box, off every dimension's
+            // line, to its own line.
+            bool renvoi = false;
+            for (const DrawOp &op : ops)
+                if (const auto *l = std::get_if<LineOp>(&op); l && l->line.length() > 2)
+                    for (const auto &[boutBoite, boutLigne] :
+                         {std::pair{l->line.p1(), l->line.p2()}, std::pair{l->line.p2(), l->line.p1()}})
+                        renvoi =
+                            renvoi || (aBoite(boutBoite, r) <= 2 && !surUneLigne(boutBoite) && sur(boutLigne, sienne));
+            if (renvoi)
+                continue;
+            const double aLaSienne = ecart(r, prolongee);
+            for (const auto &[autre, ligne] : lignes) {
+                if (autre != elements[a]) {
+                    EXPECT_LT(aLaSienne, ecart(r, ligne)) << qPrintable(v[a].text) << " #" << a << " of dimension "
+                                                          << elements[a] << " reads as dimension " << autre << "'s";
+                }
+            }
         }
     }
 }
