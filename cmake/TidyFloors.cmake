@@ -10,6 +10,9 @@
 #     from the suite;
 #   - an include that climbs folders with "../" (every include names its file
 #     from the repository root, so that the path tells the floor);
+#   - an include of the database engine's own header (sqlite3.h) anywhere
+#     but in platform/db/ and its tests and fuzz targets: everything above
+#     reaches the engine through platform/db/ (RequeteSqlite, ConnexionSqlite);
 #   - a source file in a folder that stands on no floor (a new top-level
 #     folder or platform trade must be given its floor here and in
 #     ARCHITECTURE.md);
@@ -51,6 +54,9 @@ set(uses_cmake cmake)
 # tools/ and bench/ sit beside the programs and may use every floor.
 set(everything tools bench)
 set(fixture_makers datalayer/schema tools/noxinstall)
+# The database engine's header, and the one floor that may include it.
+set(engine_header "^(.*/)?sqlite3(ext)?\\.h$")
+set(engine_floor platform/db)
 
 # The folders whose modules may not include each other in a cycle.
 set(acyclic_folders printing)
@@ -169,6 +175,8 @@ foreach(f IN LISTS files)
     endif()
     if(target MATCHES "(^|/)\\.\\./")
       set(why "climbs folders, name the file from the repository root")
+    elseif(target MATCHES "${engine_header}" AND NOT floor STREQUAL engine_floor)
+      set(why "only ${engine_floor}/ speaks to the database engine, use its helpers (RequeteSqlite, ConnexionSqlite)")
     elseif(top AND IS_DIRECTORY "${NOX_ROOT}/${top}" AND NOT floor IN_LIST everything)
       set(ok FALSE)
       foreach(a IN LISTS allowed)

@@ -1,31 +1,30 @@
+// The price import's SQL functions, registered through the engine's helper;
+// see FonctionsSql.h.
 #include "priceimport/FonctionsSql.h"
 
 #include "platform/db/RequeteSqlite.h"
 #include "priceimport/CleTexte.h"
 #include "priceimport/PriceRecord.h"
 
-#include <sqlite3.h>
-
 namespace priceimport {
 namespace {
 
-void fnCle(sqlite3_context *ctx, int, sqlite3_value **argv)
+QVariant fnCle(const QVariant &argument)
 {
-    const QString text = platform::valeurSqlite(argv[0]).toString();
+    const QString text = argument.toString();
     if (referenceVide(text))
-        return sqlite3_result_null(ctx);
-    const QString key = cleTexte(text);
-    sqlite3_result_text16(ctx, key.utf16(), int(key.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        return {};
+    return cleTexte(text);
 }
 
-void fnEntier(sqlite3_context *ctx, int, sqlite3_value **argv)
+QVariant fnEntier(const QVariant &argument)
 {
-    sqlite3_result_int64(ctx, entier(platform::valeurSqlite(argv[0])));
+    return qint64(entier(argument));
 }
 
-void fnVrai(sqlite3_context *ctx, int, sqlite3_value **argv)
+QVariant fnVrai(const QVariant &argument)
 {
-    sqlite3_result_int(ctx, vrai(platform::valeurSqlite(argv[0])) ? 1 : 0);
+    return qint64(vrai(argument) ? 1 : 0);
 }
 
 } // namespace
@@ -42,12 +41,10 @@ bool vrai(const QVariant &value)
 
 bool enregistrerFonctionsPrix(sqlite3 *db)
 {
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY;
-    using Fn = void (*)(sqlite3_context *, int, sqlite3_value **);
-    const std::pair<const char *, Fn> functions[] = {
+    const std::pair<const char *, platform::FonctionSql> functions[] = {
         {"nox_prix_cle", fnCle}, {"nox_prix_entier", fnEntier}, {"nox_prix_vrai", fnVrai}};
     for (const auto &[name, fn] : functions)
-        if (sqlite3_create_function_v2(db, name, 1, flags, nullptr, fn, nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (!platform::enregistrerFonction(db, name, fn))
             return false;
     return true;
 }

@@ -11,7 +11,6 @@
 #include <QSet>
 #include <algorithm>
 #include <charconv>
-#include <sqlite3.h>
 
 namespace priceimport {
 
@@ -153,12 +152,8 @@ void MiseAJourPrix::OuvrirTables(const platform::DatabasePtr &parametres)
                                     QStringLiteral("The price import needs the parameter database's own file."));
     if (!enregistrerFonctionsPrix(m_handle))
         throw platform::DbException(erreurSqlite(m_handle, 0));
-    char *message = nullptr;
-    if (sqlite3_exec(m_handle, kTemporairesOublier, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(message);
-        sqlite3_free(message);
-        throw platform::DbException(platform::EngineFailure, text);
-    }
+    if (platform::DbError error; !platform::executerScript(m_handle, kTemporairesOublier, &error))
+        throw platform::DbException(platform::EngineFailure, error.description);
     m_nomsDecor.clear();
     m_nomsClasse.clear();
     m_nomsLus = m_refFournOuvertes = m_fournisseursArticlesLus = false;
@@ -216,10 +211,10 @@ bool MiseAJourPrix::executerRequete(RequeteSqlite &query)
 void MiseAJourPrix::executerScript(const char *sql)
 {
     for (;;) {
-        const int rc = sqlite3_exec(m_handle, sql, nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK)
+        platform::DbError error;
+        if (platform::executerScript(m_handle, sql, &error))
             return;
-        reessayer(erreurSqlite(m_handle, rc));
+        reessayer(error);
     }
 }
 

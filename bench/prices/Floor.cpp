@@ -1,43 +1,55 @@
 #include "Floor.h"
 
+#include "platform/db/ConnexionSqlite.h"
+#include "platform/db/RequeteSqlite.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sqlite3.h>
+#include <memory>
 #include <vector>
+
+using platform::RequeteSqlite;
 
 namespace {
 
+// The statements, prepared once, each finalized before the file closes.
 struct Statements {
-    sqlite3 *db = nullptr;
-    std::vector<sqlite3_stmt *> all;
+    platform::ConnexionSqlite db;
+    std::vector<std::unique_ptr<RequeteSqlite>> all;
 
-    sqlite3_stmt *prepare(const char *sql)
+    RequeteSqlite *prepare(const char *sql)
     {
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "floor: %s\n", sqlite3_errmsg(db));
+        try {
+            all.push_back(std::make_unique<RequeteSqlite>(db.handle(), sql));
+            return all.back().get();
+        } catch (const platform::DbException &e) {
+            std::fprintf(stderr, "floor: %s\n", qPrintable(e.error().description));
             return nullptr;
         }
-        all.push_back(s);
-        return s;
     }
-    ~Statements()
-    {
-        for (sqlite3_stmt *s : all)
-            sqlite3_finalize(s);
-        sqlite3_close(db);
-    }
+    ~Statements() { all.clear(); }
 };
 
-bool exec(sqlite3 *db, const char *sql)
+bool exec(platform::ConnexionSqlite &db, const char *sql)
 {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+    if (db.executer(QByteArray(sql)))
         return true;
-    std::fprintf(stderr, "floor: %s\n", sqlite3_errmsg(db));
+    std::fprintf(stderr, "floor: %s\n", qPrintable(db.erreur()));
     return false;
+}
+
+// Runs a statement that gives no row; false (said) when it failed.
+bool run(RequeteSqlite &statement)
+{
+    bool failed = false;
+    if (statement.suivant(&failed))
+        statement.terminer();
+    if (failed)
+        std::fprintf(stderr, "floor: %s\n", qPrintable(statement.erreur().description));
+    return !failed;
 }
 
 } // namespace
@@ -47,31 +59,31 @@ double runFloor(const QString &database, const QString &listPath)
     QElapsedTimer clock;
     clock.start();
     Statements st;
-    if (sqlite3_open_v2(QFile::encodeName(database).constData(), &st.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (!st.db.ouvrir(database, platform::ConnexionSqlite::Ecriture)) {
         std::fprintf(stderr, "floor: cannot open %s\n", qPrintable(database));
         return -1;
     }
-    sqlite3_stmt *refSoc = st.prepare("SELECT IdRefSoc, PtrIdArticle, PtrIdFournDefaut FROM tbl_RefSociete "
-                                      "WHERE tRefSoc = ?1 ORDER BY tRefSoc, rowid LIMIT 1");
-    sqlite3_stmt *article = st.prepare("SELECT PtrIdDecorImpose FROM tbl_Article WHERE IdArticle = ?1");
-    sqlite3_stmt *suppliers = st.prepare("SELECT DISTINCT PtrIdFournisseur FROM tbl_ArtPrix");
-    sqlite3_stmt *prices =
+    RequeteSqlite *refSoc = st.prepare("SELECT IdRefSoc, PtrIdArticle, PtrIdFournDefaut FROM tbl_RefSociete "
+                                       "WHERE tRefSoc = ?1 ORDER BY tRefSoc, rowid LIMIT 1");
+    RequeteSqlite *article = st.prepare("SELECT PtrIdDecorImpose FROM tbl_Article WHERE IdArticle = ?1");
+    RequeteSqlite *suppliers = st.prepare("SELECT DISTINCT PtrIdFournisseur FROM tbl_ArtPrix");
+    RequeteSqlite *prices =
         st.prepare("SELECT rowid, PtrIdFournisseur, oTypePrix, PtrIdClsPrix, sConditionnement, iVenduPar "
                    "FROM tbl_ArtPrix WHERE PtrIdFournisseur = ?1 AND PtrIdArticle = ?2");
-    sqlite3_stmt *remove = st.prepare("DELETE FROM tbl_ArtPrix WHERE rowid = ?1");
-    sqlite3_stmt *update = st.prepare("UPDATE tbl_ArtPrix SET sPrix = ?1 WHERE rowid = ?2");
-    sqlite3_stmt *insert = st.prepare("INSERT INTO tbl_ArtPrix (PtrIdFournisseur, PtrIdArticle, oTypePrix, "
-                                      "PtrIdClsPrix, sConditionnement, iVenduPar, sPrix) VALUES (?1, ?2, 1, 0, 0, 0, ?3)");
-    sqlite3_stmt *descriptions =
+    RequeteSqlite *remove = st.prepare("DELETE FROM tbl_ArtPrix WHERE rowid = ?1");
+    RequeteSqlite *update = st.prepare("UPDATE tbl_ArtPrix SET sPrix = ?1 WHERE rowid = ?2");
+    RequeteSqlite *insert =
+        st.prepare("INSERT INTO tbl_ArtPrix (PtrIdFournisseur, PtrIdArticle, oTypePrix, "
+                   "PtrIdClsPrix, sConditionnement, iVenduPar, sPrix) VALUES (?1, ?2, 1, 0, 0, 0, ?3)");
+    RequeteSqlite *descriptions =
         st.prepare("SELECT rowid, oLangue, oLangueCreation FROM tbl_DescId WHERE tOrigine = 'RS' AND Id = ?1");
-    sqlite3_stmt *describe = st.prepare("UPDATE tbl_DescId SET tDescription = ?1 WHERE rowid = ?2");
+    RequeteSqlite *describe = st.prepare("UPDATE tbl_DescId SET tDescription = ?1 WHERE rowid = ?2");
     if (!refSoc || !article || !suppliers || !prices || !remove || !update || !insert || !descriptions || !describe)
         return -1;
 
-    std::vector<sqlite3_int64> supplierIds;
-    while (sqlite3_step(suppliers) == SQLITE_ROW)
-        supplierIds.push_back(sqlite3_column_int64(suppliers, 0));
-    sqlite3_reset(suppliers);
+    std::vector<qint32> supplierIds;
+    while (suppliers->suivant())
+        supplierIds.push_back(suppliers->entier(0));
 
     FILE *list = std::fopen(QFile::encodeName(listPath).constData(), "rb");
     if (!list || !exec(st.db, "BEGIN")) {
@@ -80,7 +92,7 @@ double runFloor(const QString &database, const QString &listPath)
         return -1;
     }
     char line[4096];
-    std::vector<sqlite3_int64> others;
+    std::vector<qint32> others;
     while (std::fgets(line, sizeof line, list)) {
         // reference;supplier reference;description;decor;class;price
         const char *fields[6] = {};
@@ -94,79 +106,70 @@ double runFloor(const QString &database, const QString &listPath)
         }
         const double price = std::strtod(fields[5], nullptr);
 
-        sqlite3_bind_text(refSoc, 1, fields[0], lengths[0], SQLITE_STATIC);
-        if (sqlite3_step(refSoc) != SQLITE_ROW) {
-            sqlite3_reset(refSoc);
+        refSoc->lierUtf8(1, QByteArray::fromRawData(fields[0], lengths[0]));
+        if (!refSoc->suivant())
             continue;
-        }
-        const sqlite3_int64 id = sqlite3_column_int64(refSoc, 0);
-        const sqlite3_int64 articleId = sqlite3_column_int64(refSoc, 1);
-        const sqlite3_int64 supplier = sqlite3_column_int64(refSoc, 2);
-        sqlite3_reset(refSoc);
-        sqlite3_bind_int64(article, 1, articleId);
-        const bool known = sqlite3_step(article) == SQLITE_ROW;
-        sqlite3_reset(article);
+        const qint32 id = refSoc->entier(0);
+        const qint32 articleId = refSoc->entier(1);
+        const qint32 supplier = refSoc->entier(2);
+        refSoc->terminer();
+        article->lier(1, qint64(articleId));
+        const bool known = article->suivant();
+        article->terminer();
         if (!known)
             continue;
 
         // Other suppliers' prices go; the supplier's unit price changes.
         others.clear();
-        sqlite3_int64 own = 0;
-        for (sqlite3_int64 s : supplierIds) {
-            sqlite3_bind_int64(prices, 1, s);
-            sqlite3_bind_int64(prices, 2, articleId);
-            while (sqlite3_step(prices) == SQLITE_ROW) {
-                if (sqlite3_column_int64(prices, 1) != supplier)
-                    others.push_back(sqlite3_column_int64(prices, 0));
-                else if (own == 0 && sqlite3_column_int64(prices, 2) == 1 && sqlite3_column_int64(prices, 3) == 0 &&
-                         sqlite3_column_double(prices, 4) == 0 && sqlite3_column_int64(prices, 5) == 0)
-                    own = sqlite3_column_int64(prices, 0);
+        qint32 own = 0;
+        for (qint32 s : supplierIds) {
+            prices->lier(1, qint64(s));
+            prices->lier(2, qint64(articleId));
+            while (prices->suivant()) {
+                if (prices->entier(1) != supplier)
+                    others.push_back(prices->entier(0));
+                else if (own == 0 && prices->entier(2) == 1 && prices->entier(3) == 0 && prices->reel(4) == 0 &&
+                         prices->entier(5) == 0)
+                    own = prices->entier(0);
             }
-            sqlite3_reset(prices);
         }
-        for (sqlite3_int64 rowid : others) {
-            sqlite3_bind_int64(remove, 1, rowid);
-            sqlite3_step(remove);
-            sqlite3_reset(remove);
+        for (qint32 rowid : others) {
+            remove->lier(1, qint64(rowid));
+            run(*remove);
         }
-        sqlite3_stmt *write = own ? update : insert;
+        RequeteSqlite *write = own ? update : insert;
         if (own) {
-            sqlite3_bind_double(update, 1, price);
-            sqlite3_bind_int64(update, 2, own);
+            update->lier(1, price);
+            update->lier(2, qint64(own));
         } else {
-            sqlite3_bind_int64(insert, 1, supplier);
-            sqlite3_bind_int64(insert, 2, articleId);
-            sqlite3_bind_double(insert, 3, price);
+            insert->lier(1, qint64(supplier));
+            insert->lier(2, qint64(articleId));
+            insert->lier(3, price);
         }
-        if (sqlite3_step(write) != SQLITE_DONE) {
-            std::fprintf(stderr, "floor: %s\n", sqlite3_errmsg(st.db));
+        if (!run(*write))
             break;
-        }
-        sqlite3_reset(write);
 
         // The description in the language of creation.
-        sqlite3_bind_int64(descriptions, 1, id);
-        sqlite3_int64 creationRow = 0, target = 0;
+        descriptions->lier(1, qint64(id));
+        qint32 creationRow = 0, target = 0;
         int language = 0;
-        std::vector<std::pair<sqlite3_int64, int>> rows;
-        while (sqlite3_step(descriptions) == SQLITE_ROW) {
-            const sqlite3_int64 rowid = sqlite3_column_int64(descriptions, 0);
-            const int lang = sqlite3_column_int(descriptions, 1);
+        std::vector<std::pair<qint32, int>> rows;
+        while (descriptions->suivant()) {
+            const qint32 rowid = descriptions->entier(0);
+            const int lang = descriptions->entier(1);
             rows.emplace_back(rowid, lang);
             if (lang == 0 && (creationRow == 0 || rowid < creationRow)) {
                 creationRow = rowid;
-                language = sqlite3_column_int(descriptions, 2);
+                language = descriptions->entier(2);
             }
         }
-        sqlite3_reset(descriptions);
         for (const auto &[rowid, lang] : rows)
             if (language != 0 && lang == language && (target == 0 || rowid < target))
                 target = rowid;
         if (target != 0) {
-            sqlite3_bind_text(describe, 1, fields[2], lengths[2], SQLITE_STATIC);
-            sqlite3_bind_int64(describe, 2, target);
-            sqlite3_step(describe);
-            sqlite3_reset(describe);
+            describe->lierUtf8(1, QByteArray::fromRawData(fields[2], lengths[2]));
+            describe->lier(2, qint64(target));
+            run(*describe);
         }
     }
     std::fclose(list);

@@ -1,6 +1,7 @@
 // The floor of bench_prices: what the machine needs at least for a price
-// list's lookups and writes, measured with SQLite alone. For each record of
-// the delimited list: the company reference through its index, the article,
+// list's lookups and writes, measured with the engine alone (statements on a
+// raw connection, without Qt's SQL layer or the import's own work). For each
+// record of the delimited list: the company reference through its index, the article,
 // the article's prices under each supplier that holds prices, the update (or
 // insert) of the price and of the description in the reference's language of
 // creation; one transaction for the whole list, no savepoints, no checks.

@@ -4,7 +4,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
-#include <sqlite3.h>
 
 namespace schema {
 
@@ -21,11 +20,12 @@ bool DatabaseWriter::open(const QString &path, bool create)
         m_error = create ? QStringLiteral("file exists: ") + path : QStringLiteral("no such file: ") + path;
         return false;
     }
-    // One connection per writer, used from one thread: no SQLite mutexes.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) != SQLITE_OK)
-        return fail(QStringLiteral("open ") + path);
-    sqlite3_busy_timeout(m_db, 5000);
+    // One connection per writer, used from one thread.
+    if (!m_db.ouvrir(path, create ? platform::ConnexionSqlite::Creation : platform::ConnexionSqlite::Ecriture)) {
+        m_error = QStringLiteral("open ") + path + QStringLiteral(": ") + m_db.erreur();
+        return false;
+    }
+    m_db.delaiVerrou(5000);
     return true;
 }
 
@@ -33,9 +33,7 @@ void DatabaseWriter::close()
 {
     m_statements.clear(); // each statement is finalized before the file closes
     m_prepared.clear();
-    if (m_db)
-        sqlite3_close(m_db);
-    m_db = nullptr;
+    m_db.fermer();
 }
 
 bool DatabaseWriter::setBulkMode()
@@ -55,18 +53,16 @@ bool DatabaseWriter::commit()
 
 void DatabaseWriter::rollback()
 {
-    if (m_db && !sqlite3_get_autocommit(m_db))
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (m_db.enTransaction())
+        m_db.executer(QByteArrayLiteral("ROLLBACK"));
 }
 
 bool DatabaseWriter::exec(const QString &sql)
 {
-    if (!m_db)
+    if (!isOpen())
         return fail(QStringLiteral("database not open"));
-    char *message = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-        m_error = QString::fromUtf8(message ? message : "unknown error");
-        sqlite3_free(message);
+    if (!m_db.executer(sql)) {
+        m_error = m_db.erreur();
         return false;
     }
     return true;
@@ -87,7 +83,7 @@ platform::RequeteSqlite *DatabaseWriter::prepared(const QString &table, const QS
                             .arg(QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")),
                                  quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     try {
-        auto statement = std::make_shared<platform::RequeteSqlite>(m_db, sql.toUtf8().constData());
+        auto statement = std::make_shared<platform::RequeteSqlite>(m_db.handle(), sql.toUtf8().constData());
         m_statements.insert(key, statement);
         return statement.get();
     } catch (const platform::DbException &) {
@@ -131,7 +127,7 @@ static bool bindValue(platform::RequeteSqlite &statement, int index, const QVari
 
 bool DatabaseWriter::insert(const QString &table, const QStringList &columns, const QVariantList &values)
 {
-    if (!m_db)
+    if (!isOpen())
         return fail(QStringLiteral("database not open"));
     platform::RequeteSqlite *statement = prepared(table, columns);
     return statement && step(*statement, table, columns, values);
@@ -139,7 +135,7 @@ bool DatabaseWriter::insert(const QString &table, const QStringList &columns, co
 
 int DatabaseWriter::prepareInsert(const QString &table, const QStringList &columns)
 {
-    if (!m_db) {
+    if (!isOpen()) {
         fail(QStringLiteral("database not open"));
         return -1;
     }
@@ -181,8 +177,8 @@ bool DatabaseWriter::insert(const QString &table, const QVariantMap &row)
 bool DatabaseWriter::fail(const QString &what)
 {
     m_error = what;
-    if (m_db)
-        m_error += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (isOpen())
+        m_error += QStringLiteral(": ") + m_db.erreur();
     return false;
 }
 

@@ -1,4 +1,5 @@
-// Direct writer on one database file (SQLite C API): runs scripts and adds rows
+// Direct writer on one database file (a raw engine connection, without Qt's
+// SQL layer): runs scripts and adds rows
 // through cached prepared statements inside one transaction, which is what lets
 // the installation builder write thousands of rows in a fraction of a second.
 // Values are bound, never pasted into SQL. Used by createDatabase, the
@@ -9,6 +10,7 @@
 // QDate -> "yyyy-MM-dd"; QDateTime -> "yyyy-MM-dd HH:mm:ss"; anything else -> its text.
 #pragma once
 
+#include "platform/db/ConnexionSqlite.h"
 #include "platform/db/RequeteSqlite.h"
 
 #include <QHash>
@@ -18,8 +20,6 @@
 #include <QVariantMap>
 
 #include <memory>
-
-struct sqlite3;
 
 namespace schema {
 
@@ -35,7 +35,7 @@ public:
     // refused when the file exists). False with lastError() on failure.
     bool open(const QString &path, bool create = false);
     void close();
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const { return m_db.estOuverte(); }
 
     // For files being built from nothing (installation, fixtures): no sync to
     // disk and the rollback journal in memory. A crash leaves a file to throw
@@ -73,7 +73,7 @@ private:
         QStringList columns;
     };
 
-    sqlite3 *m_db = nullptr;
+    platform::ConnexionSqlite m_db;
     QHash<QString, std::shared_ptr<platform::RequeteSqlite>> m_statements;
     QList<Prepared> m_prepared;
     QString m_error;

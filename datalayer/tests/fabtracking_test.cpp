@@ -4,12 +4,14 @@
 #include "support/ProjectDbTest.h"
 
 #include "datalayer/fabrication/FabDatabase.h"
-#include "datalayer/startup/Folders.h"
-#include "datalayer/project/ProjectDatabases.h"
 #include "datalayer/fabrication/TrackingDatabase.h"
 #include "datalayer/fabrication/TrackingTexts.h"
 #include "datalayer/fabrication/TrackingThumbnail.h"
+#include "datalayer/project/ProjectDatabases.h"
+#include "datalayer/startup/Folders.h"
+#include "platform/db/ConnexionSqlite.h"
 #include "platform/db/JetDatabase.h"
+#include "platform/db/RequeteSqlite.h"
 #include "platform/os/ProgramEnd.h"
 #include "platform/os/tests/QtPrinters.h"
 #include "platform/print/tests/WmfBuilder.h"
@@ -22,7 +24,6 @@
 
 #include <functional>
 #include <memory>
-#include <sqlite3.h>
 #include <unistd.h>
 
 using namespace datalayer;
@@ -125,43 +126,38 @@ TEST(FabWriterChild, writes_as_it_is_asked)
     const QByteArray mode = qgetenv("NOX_FAB_WRITER");
     if (mode.isEmpty())
         GTEST_SKIP() << "started by the re-creation tests only";
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(qgetenv("NOX_FAB_FILE").constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    auto run = [&](const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); };
+    platform::ConnexionSqlite db;
+    ASSERT_TRUE(db.ouvrir(QFile::decodeName(qgetenv("NOX_FAB_FILE")), platform::ConnexionSqlite::Ecriture));
+    db.delaiVerrou(5000);
+    auto run = [&](const char *sql) { return db.executer(QByteArray(sql)); };
     if (mode == "crash") {
-        ASSERT_EQ(run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-                      "INSERT INTO tbl_FabDebit (PtrIdLot) SELECT i FROM n;"),
-                  SQLITE_OK);
+        ASSERT_TRUE(run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                        "INSERT INTO tbl_FabDebit (PtrIdLot) SELECT i FROM n;"));
         // A small page cache makes the engine write changed pages into the
         // file before the commit, the original pages being in the journal.
-        ASSERT_EQ(run("PRAGMA cache_size = 10; BEGIN; DELETE FROM tbl_FabDebit;"), SQLITE_OK);
+        ASSERT_TRUE(run("PRAGMA cache_size = 10; BEGIN; DELETE FROM tbl_FabDebit;"));
         printf("WRITER crashed\n");
         fflush(stdout);
         _exit(0);
     }
     if (mode == "read") {
-        sqlite3_stmt *st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master", -1, &st, nullptr), SQLITE_OK);
-        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW); // the statement holds the read lock until finalized
+        platform::RequeteSqlite st(db.handle(), "SELECT name FROM sqlite_master");
+        ASSERT_TRUE(st.suivant()); // the statement holds the read lock until it is ended
         printf("WRITER reading\n");
         fflush(stdout);
         char buffer[16];
         while (fread(buffer, 1, sizeof buffer, stdin) > 0) {
         }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
         return;
     }
-    ASSERT_EQ(run("BEGIN IMMEDIATE; INSERT INTO tbl_FabDebit (PtrIdLot) VALUES (77);"), SQLITE_OK);
+    ASSERT_TRUE(run("BEGIN IMMEDIATE; INSERT INTO tbl_FabDebit (PtrIdLot) VALUES (77);"));
     printf("WRITER holding\n");
     fflush(stdout);
     char buffer[16];
     while (fread(buffer, 1, sizeof buffer, stdin) > 0) {
     }
-    printf("WRITER committed %d\n", run("COMMIT"));
+    printf("WRITER committed %d\n", run("COMMIT") ? 0 : 1);
     fflush(stdout);
-    sqlite3_close(db);
 }
 
 // Starts FabWriterChild on the file in `mode`; returns once it said so.
@@ -187,24 +183,22 @@ std::unique_ptr<QProcess> fabWriter(const QString &mode, const QString &file)
 // applies to the file is played first, as the engine does for any user).
 QString etatFichier(const QString &path)
 {
-    sqlite3 *db = nullptr;
+    platform::ConnexionSqlite db;
     QStringList out;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    if (db.ouvrir(path, platform::ConnexionSqlite::Ecriture)) {
         for (const char *sql : {"PRAGMA integrity_check", "SELECT group_concat(name) FROM (SELECT name FROM "
                                                           "sqlite_master WHERE type = 'table' ORDER BY name)"}) {
-            sqlite3_stmt *st = nullptr;
-            if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-                out << sqlite3_errmsg(db);
-                continue;
+            try {
+                platform::RequeteSqlite st(db.handle(), sql);
+                QStringList rows;
+                while (st.suivant())
+                    rows << st.texte(0);
+                out << (rows.size() > 3 ? QString::number(rows.size()) + " lines" : rows.join(';'));
+            } catch (const platform::DbException &) {
+                out << db.erreur();
             }
-            QStringList rows;
-            while (sqlite3_step(st) == SQLITE_ROW)
-                rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-            out << (rows.size() > 3 ? QString::number(rows.size()) + " lines" : rows.join(';'));
-            sqlite3_finalize(st);
         }
     }
-    sqlite3_close(db);
     return out.join(" | ");
 }
 
@@ -289,23 +283,24 @@ TEST_F(FabTrackingTest, a_re_creation_meeting_another_processs_write_fails_clear
 // The engine's journal mode of the file, as a fresh connection finds it.
 QString modeJournal(const QString &path)
 {
-    sqlite3 *db = nullptr;
-    QString mode;
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        mode = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return mode;
+    platform::ConnexionSqlite db;
+    if (!db.ouvrir(path, platform::ConnexionSqlite::Lecture))
+        return {};
+    try {
+        platform::RequeteSqlite st(db.handle(), "PRAGMA journal_mode");
+        return st.suivant() ? st.texte(0) : QString();
+    } catch (const platform::DbException &) {
+        return {};
+    }
 }
 
 void enWal(const QString &path)
 {
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    {
+        platform::ConnexionSqlite db;
+        ASSERT_TRUE(db.ouvrir(path, platform::ConnexionSqlite::Ecriture));
+        EXPECT_TRUE(db.executer(QByteArrayLiteral("PRAGMA journal_mode=WAL"))) << db.erreur().toStdString();
+    }
     ASSERT_EQ(modeJournal(path), "wal");
 }
 

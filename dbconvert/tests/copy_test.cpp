@@ -12,9 +12,10 @@
 #include "support/PgPrive.h"
 
 #include "datalayer/schema/Fixture.h"
+#include "platform/db/ConnexionSqlite.h"
 #include "platform/db/tests/PgTest.h"
-#include "platform/os/tests/QtPrinters.h"
 #include "platform/db/tests/SqlFixture.h"
+#include "platform/os/tests/QtPrinters.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,7 +26,6 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using namespace dbconvert;
 
@@ -325,22 +325,21 @@ public:
     ~Verrou() { liberer(); }
     bool prendre(const QString &path)
     {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        if (!db_.ouvrir(path, platform::ConnexionSqlite::Ecriture))
             return false;
-        sqlite3_busy_timeout(db_, 2000);
-        return sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        db_.delaiVerrou(2000);
+        return db_.executer(QByteArrayLiteral("BEGIN EXCLUSIVE"));
     }
     void liberer()
     {
-        if (!db_)
+        if (!db_.estOuverte())
             return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
+        db_.executer(QByteArrayLiteral("ROLLBACK"));
+        db_.fermer();
     }
 
 private:
-    sqlite3 *db_ = nullptr;
+    platform::ConnexionSqlite db_;
 };
 
 class FautePostgres : public CopiePostgres, public ::testing::WithParamInterface<CasFaute>

@@ -12,6 +12,8 @@
 #include "support/PgForme.h"
 
 #include "datalayer/schema/Fixture.h"
+#include "platform/db/ConnexionSqlite.h"
+#include "platform/db/RequeteSqlite.h"
 #include "platform/db/tests/PgTest.h"
 #include "platform/db/tests/SqlFixture.h"
 
@@ -23,7 +25,6 @@
 #include <QSqlRecord>
 #include <QUuid>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using namespace dbconvert;
 
@@ -33,43 +34,38 @@ namespace {
 // class and every digit (quote() keeps only 15 of a double).
 QStringList lignesExactes(const QString &fichier, const QString &table)
 {
-    sqlite3 *db = nullptr;
+    platform::ConnexionSqlite db;
     QStringList rows;
-    if (sqlite3_open_v2(fichier.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
+    if (!db.ouvrir(fichier, platform::ConnexionSqlite::Lecture))
         return {"cannot open " + fichier};
-    }
     const QByteArray sql = ("SELECT * FROM \"" + table + "\" ORDER BY rowid").toUtf8();
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
+    try {
+        platform::RequeteSqlite st(db.handle(), sql.constData());
+        while (st.suivant()) {
+            QStringList cells;
+            for (int c = 0; c < st.nombreColonnes(); ++c) {
+                switch (st.type(c)) {
+                case platform::RequeteSqlite::Nul:
+                    cells << "NULL";
+                    break;
+                case platform::RequeteSqlite::Entier:
+                    cells << "i:" + QString::number(st.valeur(c).toLongLong());
+                    break;
+                case platform::RequeteSqlite::Reel:
+                    cells << "r:" + QString::number(st.reel(c), 'g', 17);
+                    break;
+                case platform::RequeteSqlite::Texte:
+                    cells << "t:" + st.texte(c);
+                    break;
+                case platform::RequeteSqlite::Octets:
+                    cells << "b:" + QString::number(qHash(st.valeur(c).toByteArray()));
+                }
+            }
+            rows << cells.join('|');
+        }
+    } catch (const platform::DbException &) {
         return {"cannot read " + table};
     }
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        QStringList cells;
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_NULL:
-                cells << "NULL";
-                break;
-            case SQLITE_INTEGER:
-                cells << "i:" + QString::number(sqlite3_column_int64(st, c));
-                break;
-            case SQLITE_FLOAT:
-                cells << "r:" + QString::number(sqlite3_column_double(st, c), 'g', 17);
-                break;
-            case SQLITE_TEXT:
-                cells << "t:" + QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
-                break;
-            default:
-                cells << "b:" + QString::number(qHash(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)),
-                                                                 sqlite3_column_bytes(st, c))));
-            }
-        }
-        rows << cells.join('|');
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
     return rows;
 }
 

@@ -5,13 +5,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "framework/data/DataLayerLink.h"
+#include "platform/db/ConnexionSqlite.h"
+#include "platform/db/tests/SqlFixture.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramEnd.h"
 #include "platform/os/tests/QtPrinters.h"
-#include "platform/db/tests/SqlFixture.h"
 
 using namespace framework;
 using platform::Message;
@@ -73,17 +73,13 @@ class HeldLock
 public:
     explicit HeldLock(const QString &path)
     {
-        sqlite3_open(path.toUtf8().constData(), &m_db);
-        EXPECT_EQ(sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_TRUE(m_db.ouvrir(path, platform::ConnexionSqlite::Ecriture)) << m_db.erreur().toStdString();
+        EXPECT_TRUE(m_db.executer(QByteArrayLiteral("BEGIN IMMEDIATE"))) << m_db.erreur().toStdString();
     }
-    ~HeldLock()
-    {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-    }
+    ~HeldLock() { m_db.executer(QByteArrayLiteral("ROLLBACK")); }
 
 private:
-    sqlite3 *m_db = nullptr;
+    platform::ConnexionSqlite m_db;
 };
 
 } // namespace

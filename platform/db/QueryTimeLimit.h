@@ -1,8 +1,8 @@
 // Bounds the time a desktop connection's statements may run. A query that
-// never yields a row (an endless recursive query that also sorts) holds no
-// memory worth speaking of, since the engine spills its sort to temporary
-// files, but it would run, and write those files, without end; past the
-// limit the engine interrupts it and the statement fails ("interrupted").
+// never yields a row (an endless recursive query that filters every row
+// out) holds no memory (one that sorts is held by QueryMemoryLimit), but it
+// would run without end; past the limit the engine interrupts it and the
+// statement fails ("interrupted").
 //
 // Callers: the report templates of the print engine, for queries that come
 // from outside; they hold the same deadline while they read and lay out the

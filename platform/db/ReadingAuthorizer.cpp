@@ -4,6 +4,8 @@
 // "not authorized", before anything runs.
 #include "platform/db/ReadingAuthorizer.h"
 
+#include "platform/db/RequeteSqlite.h"
+
 #include <QHash>
 #include <QMutex>
 #include <sqlite3.h>
@@ -111,6 +113,47 @@ ReadingRefusal takeReadingRefusal(const JetDatabase &db)
 {
     QMutexLocker lock(&refusalsLock);
     return refusals().take(db.nativeHandle());
+}
+
+ReadingStatement checkReadingStatement(const JetDatabase &db, const QByteArray &sql)
+{
+    ReadingStatement out;
+    try {
+        qsizetype end = 0;
+        {
+            const RequeteSqlite first(db, sql, &end);
+            if (first.vide()) {
+                out.verdict = ReadingStatement::Empty;
+                return out;
+            }
+            out.statement = sql.left(end);
+            if (!first.lectureSeule()) {
+                out.verdict = ReadingStatement::Writes;
+                return out;
+            }
+            if (first.explique()) {
+                out.verdict = ReadingStatement::Explains;
+                return out;
+            }
+        }
+        // What follows the first statement: each piece prepared in turn
+        // must hold none (and may not fail to prepare).
+        while (end < sql.size()) {
+            qsizetype next = 0;
+            const RequeteSqlite other(db, sql.mid(end), &next);
+            if (!other.vide() || next <= 0) {
+                out.verdict = ReadingStatement::Several;
+                return out;
+            }
+            end += next;
+        }
+        out.verdict = ReadingStatement::Reads;
+    } catch (const DbException &e) {
+        // A failure after the first statement is a second statement.
+        out.verdict = out.statement.isEmpty() ? ReadingStatement::Failed : ReadingStatement::Several;
+        out.error = e.error();
+    }
+    return out;
 }
 
 } // namespace platform

@@ -9,15 +9,17 @@
 // interface; optimize rewrites a full-text index). A connection opened
 // read-only still lets "ATTACH" create a file; this closes that door for
 // statements that come from outside (report templates). VACUUM never reaches
-// an authorizer: such callers also refuse a statement that
-// sqlite3_stmt_readonly says writes.
+// an authorizer: checkReadingStatement also refuses a statement that the
+// engine says writes, and one that only explains another.
 //
 // Callers: the report templates of the print engine, right after opening
 // their source.
 #pragma once
 
+#include "platform/db/DbErrors.h"
 #include "platform/db/JetDatabase.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -41,5 +43,24 @@ struct ReadingRefusal {
     QString what;
 };
 ReadingRefusal takeReadingRefusal(const JetDatabase &db);
+
+// Whether `sql` (UTF-8, in the connection's own dialect) is one statement
+// that reads and runs, prepared on the desktop connection `db` (with its
+// authorizer, if any) and left unrun. What follows the statement may only
+// be blanks, ";" and comments.
+struct ReadingStatement {
+    enum Verdict {
+        Reads,    // statement: its text, without what follows it
+        Failed,   // the engine refused it (syntax, the authorizer): error
+        Empty,    // no statement at all
+        Writes,   // a statement that writes (VACUUM...)
+        Explains, // EXPLAIN of another statement
+        Several,  // more than one statement
+    };
+    Verdict verdict = Failed;
+    QByteArray statement;
+    DbError error;
+};
+ReadingStatement checkReadingStatement(const JetDatabase &db, const QByteArray &sql);
 
 } // namespace platform

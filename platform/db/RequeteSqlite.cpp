@@ -22,16 +22,21 @@ RequeteSqlite::RequeteSqlite(sqlite3 *db, const char *sql) : m_db(db)
     }
 }
 
-RequeteSqlite::RequeteSqlite(const JetDatabase &db, const QString &sql) : m_db(db.nativeHandle()), m_source(&db)
+RequeteSqlite::RequeteSqlite(const JetDatabase &db, const QString &sql) : RequeteSqlite(db, sql.toUtf8(), nullptr) {}
+
+RequeteSqlite::RequeteSqlite(const JetDatabase &db, const QByteArray &sql, qsizetype *fin)
+    : m_db(db.nativeHandle()), m_source(&db)
 {
-    const QByteArray text = sql.toUtf8();
+    const char *suite = nullptr;
     const int rc =
-        sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr);
+        sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_statement, &suite);
     if (rc != SQLITE_OK) {
         const DbError error = erreurMoteur(rc);
         sqlite3_finalize(m_statement);
         throw DbException(error);
     }
+    if (fin)
+        *fin = suite ? suite - sql.constData() : sql.size();
 }
 
 DbError RequeteSqlite::erreurMoteur(int rc) const
@@ -119,6 +124,80 @@ void RequeteSqlite::terminer()
     sqlite3_reset(m_statement);
 }
 
+bool executerScript(sqlite3 *db, const char *script, DbError *erreur)
+{
+    const int rc = sqlite3_exec(db, script, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return true;
+    if (erreur)
+        *erreur = erreurSqlite(db, rc);
+    return false;
+}
+
+namespace {
+
+void resultat(sqlite3_context *ctx, const QVariant &value)
+{
+    if (value.isNull())
+        return sqlite3_result_null(ctx);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return sqlite3_result_int64(ctx, value.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_result_double(ctx, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_result_blob(ctx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString text = value.toString();
+        return sqlite3_result_text16(ctx, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+void appelFonction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const auto fonction = *static_cast<const FonctionSql *>(sqlite3_user_data(ctx));
+    resultat(ctx, fonction(valeurSqlite(argv[0])));
+}
+
+void oublierFonction(void *fonction)
+{
+    delete static_cast<FonctionSql *>(fonction);
+}
+
+} // namespace
+
+bool enregistrerFonction(sqlite3 *db, const char *nom, FonctionSql fonction)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY;
+    // The engine frees the copy when the function goes, or at once when it
+    // refuses it.
+    return sqlite3_create_function_v2(db, nom, 1, flags, new FonctionSql(fonction), appelFonction, nullptr, nullptr,
+                                      oublierFonction) == SQLITE_OK;
+}
+
+CauseSqlite causeSqlite(const DbError &erreur)
+{
+    bool ok = false;
+    const int code = erreur.nativeCode.toInt(&ok) & 0xff;
+    if (!ok)
+        return CauseSqlite::Autre;
+    switch (code) {
+    case SQLITE_TOOBIG:
+        return CauseSqlite::TropLong;
+    case SQLITE_INTERRUPT:
+        return CauseSqlite::Interrompu;
+    case SQLITE_NOMEM:
+        return CauseSqlite::MemoireEpuisee;
+    default:
+        return CauseSqlite::Autre;
+    }
+}
+
 QVariant valeurSqlite(sqlite3_value *value)
 {
     switch (sqlite3_value_type(value)) {
@@ -134,6 +213,11 @@ QVariant valeurSqlite(sqlite3_value *value)
         return QString(static_cast<const QChar *>(sqlite3_value_text16(value)),
                        sqlite3_value_bytes16(value) / int(sizeof(QChar)));
     }
+}
+
+int RequeteSqlite::nombreColonnes() const
+{
+    return sqlite3_column_count(m_statement);
 }
 
 QVariant RequeteSqlite::valeur(int column) const
@@ -159,6 +243,49 @@ double RequeteSqlite::reel(int column) const
 QString RequeteSqlite::texte(int column) const
 {
     return valeur(column).toString();
+}
+
+bool RequeteSqlite::lectureSeule() const
+{
+    return sqlite3_stmt_readonly(m_statement) != 0;
+}
+
+bool RequeteSqlite::explique() const
+{
+    return sqlite3_stmt_isexplain(m_statement) > 0;
+}
+
+RequeteSqlite::Type RequeteSqlite::type(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return Entier;
+    case SQLITE_FLOAT:
+        return Reel;
+    case SQLITE_TEXT:
+        return Texte;
+    case SQLITE_BLOB:
+        return Octets;
+    default:
+        return Nul;
+    }
+}
+
+qint64 RequeteSqlite::octets(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        return sqlite3_column_bytes(m_statement, column);
+    default:
+        return 0;
+    }
+}
+
+QString RequeteSqlite::typeDeclare(int column) const
+{
+    const char *declare = sqlite3_column_decltype(m_statement, column);
+    return QString::fromUtf8(declare ? declare : "");
 }
 
 qint64 RequeteSqlite::dernierRowid() const

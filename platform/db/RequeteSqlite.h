@@ -11,6 +11,12 @@
 // JetDatabase's handle, they are the ones that database reports (its secret
 // kept out of the text). How a QVariant is bound stays the caller's choice:
 // the typed overloads are the means.
+//
+// Beside the statement, what else a caller above the engine needs of a raw
+// handle, so that none of them speaks to the engine itself: a script run
+// whole (executerScript), a scalar function of the caller's registered
+// (enregistrerFonction), and the cause of a failure (causeSqlite). A whole
+// connection of its own is ConnexionSqlite.
 #pragma once
 
 #include "platform/db/DbErrors.h"
@@ -33,6 +39,11 @@ public:
     RequeteSqlite(sqlite3 *db, const char *sql);
     // The same on `db`'s own handle; errors are those `db` reports.
     RequeteSqlite(const JetDatabase &db, const QString &sql);
+    // The first statement of `sql` (UTF-8, the engine's own dialect) on
+    // `db`'s handle; `*fin` receives where it ends in `sql`, what follows
+    // being left unread. Text holding no statement (blanks, comments) gives
+    // an empty one (vide()).
+    RequeteSqlite(const JetDatabase &db, const QByteArray &sql, qsizetype *fin);
     ~RequeteSqlite();
     RequeteSqlite(const RequeteSqlite &) = delete;
     RequeteSqlite &operator=(const RequeteSqlite &) = delete;
@@ -58,11 +69,26 @@ public:
     // Ends the current run (the statement can run again).
     void terminer();
 
-    // Columns of the current row, from 0.
+    // Columns of the current row, from 0, of nombreColonnes().
+    int nombreColonnes() const;
     QVariant valeur(int column) const;
     qint32 entier(int column) const;
     double reel(int column) const;
     QString texte(int column) const;
+
+    // What the statement is: none (vide), one that writes nothing
+    // (lectureSeule), an EXPLAIN of another (explique).
+    bool vide() const { return m_statement == nullptr; }
+    bool lectureSeule() const;
+    bool explique() const;
+
+    // A column's storage class in the current row, its bytes when it is a
+    // text (UTF-8) or binary value (0 otherwise: a number is never turned
+    // into text to be measured), and its declared type ("" for an expression).
+    enum Type { Entier, Reel, Texte, Octets, Nul };
+    Type type(int column) const;
+    qint64 octets(int column) const;
+    QString typeDeclare(int column) const;
 
     qint64 dernierRowid() const;
     // The error the engine reports now, code `rc` (0: the engine's own code),
@@ -81,5 +107,24 @@ QVariant valeurSqlite(sqlite3_value *value);
 
 // The DbError of the engine's current error on `db` (code `rc`).
 DbError erreurSqlite(sqlite3 *db, int rc);
+
+// Runs a script of one or more statements, no values bound, on `db`: false
+// when one failed, with its error in `erreur` (erreurSqlite) when given.
+bool executerScript(sqlite3 *db, const char *script, DbError *erreur = nullptr);
+
+// A scalar function of one argument, for the caller's statements on `db`:
+// given the argument as valeurSqlite reads it, it returns Null (a null
+// QVariant), an integer (Int, LongLong, Bool), a double, bytes or a text.
+// Registered deterministic and for the program's own statements only (never
+// called from the file's views or triggers). False when the engine refused.
+using FonctionSql = QVariant (*)(const QVariant &argument);
+bool enregistrerFonction(sqlite3 *db, const char *nom, FonctionSql fonction);
+
+// What stopped a statement, for the callers that tell one of their bounds
+// from a fault: a value past the connection's length limit, the statement
+// interrupted (a time limit), the engine out of memory (a memory bound), or
+// anything else.
+enum class CauseSqlite { Autre, TropLong, Interrompu, MemoireEpuisee };
+CauseSqlite causeSqlite(const DbError &erreur);
 
 } // namespace platform

@@ -9,12 +9,63 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <atomic>
+#include <sys/stat.h>
+#include <thread>
 #include <type_traits>
 #include <variant>
 
 using namespace printing;
 
 namespace {
+
+// The folder the engine would put its temporary files in, fresh for this
+// process (main points SQLITE_TMPDIR at it).
+QString engineTemporaryFolder;
+
+// The most bytes this process held at once in files of the engine's
+// temporary folder while it lived. The engine removes such a file as soon as
+// it opens it, so the files are measured through the process's open
+// descriptors, every few milliseconds.
+class TemporaryFilesWatch
+{
+public:
+    TemporaryFilesWatch()
+        : m_thread([this] {
+              while (!m_stop) {
+                  m_most = std::max(m_most.load(), heldNow());
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          })
+    {}
+    ~TemporaryFilesWatch() { stop(); }
+    qint64 stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_most;
+    }
+
+private:
+    static qint64 heldNow()
+    {
+        qint64 bytes = 0;
+        const QDir fds("/proc/self/fd");
+        for (const QString &fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString path = fds.filePath(fd);
+            struct stat st;
+            if (QFile::symLinkTarget(path).startsWith(engineTemporaryFolder + '/') &&
+                ::stat(QFile::encodeName(path).constData(), &st) == 0)
+                bytes += qint64(st.st_blocks) * 512;
+        }
+        return bytes;
+    }
+    std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_most{0};
+    std::thread m_thread;
+};
 
 class ReportTemplates : public PrintFixture
 {
@@ -268,18 +319,45 @@ TEST_F(ReportTemplates, rowsOfAReportAreBounded)
     EXPECT_LT(t.elapsed(), 20000);
     EXPECT_TRUE(QFileInfo::exists(pdf));
 
-    // Sorted, the same query yields no row for the bound to stop: it ran,
-    // writing the sort's temporary files, without end.
+    // Filtered, the same query yields no row for the bound to stop: it ran
+    // without end. (Sorted, it is stopped by the engine's memory bound.)
     DureeMaxRapportMs = 1500;
     t.restart();
     EXPECT_EQ(print("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
-                    "SELECT i AS tNom FROM n ORDER BY i DESC"),
+                    "SELECT i AS tNom FROM n WHERE i < 0"),
               QStringList{"R : reading and laying out the report take longer than 1.5 s; the report is not printed"});
     EXPECT_LT(t.elapsed(), 10000);
     EXPECT_TRUE(QFileInfo::exists(pdf));
 
     // The limit runs from the opening of each report's source.
     EXPECT_TRUE(print("SELECT tNom FROM tbl_Tarifs ORDER BY IdTarif").isEmpty());
+    EXPECT_TRUE(pdfText().contains("Chassis oscillo"));
+}
+
+// Sorting an endless series by large values wrote gigabytes of the
+// engine's temporary files within the time limit: the sort, held in memory
+// under the engine's bound, is refused instead, and the temporary folder
+// takes nothing.
+TEST_F(ReportTemplates, sortsOfAReportStayInBoundedMemory)
+{
+    DureeMaxRapportMs = 10000;
+    QElapsedTimer t;
+    t.start();
+    TemporaryFilesWatch watch;
+    EXPECT_EQ(print("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                    "SELECT i AS tNom FROM n ORDER BY randomblob(1000000)"),
+              QStringList{"R : the query needs more than 128 MB of memory to sort, group or keep its temporary "
+                          "tables; the report is not printed"});
+    EXPECT_LT(watch.stop(), 1 << 20) << "bytes held in the temporary folder";
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_TRUE(QDir(engineTemporaryFolder).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(pdf)) << "the document is still ended";
+
+    // A temporary table within the bound (20 MB of distinct values) prints.
+    EXPECT_TRUE(print("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                      "SELECT tNom FROM tbl_Tarifs WHERE (SELECT count(*) FROM (SELECT DISTINCT randomblob(1000) "
+                      "FROM n)) = 20000")
+                    .isEmpty());
     EXPECT_TRUE(pdfText().contains("Chassis oscillo"));
 }
 
@@ -476,6 +554,10 @@ TEST_F(ReportTemplates, reportPagesCarryNoPageFurniture)
 
 int main(int argc, char **argv)
 {
+    // Before the engine first looks for its temporary folder.
+    QTemporaryDir temporaryFolder;
+    engineTemporaryFolder = temporaryFolder.path();
+    qputenv("SQLITE_TMPDIR", QFile::encodeName(engineTemporaryFolder));
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -2,11 +2,12 @@
 
 #include "dbconvert/ServerNames.h"
 #include "dbconvert/ServerSchema.h"
+#include "platform/db/ConnexionSqlite.h"
+#include "platform/db/RequeteSqlite.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-#include <sqlite3.h>
 #include <stdexcept>
 
 namespace banc {
@@ -99,29 +100,26 @@ void creerTablesPostgres(QSqlDatabase pg, const QString &desktop, const QString 
 
 QStringList instantane(const QString &desktop, const QString &table)
 {
-    sqlite3 *db = nullptr;
+    platform::ConnexionSqlite db;
     QStringList rows;
-    if (sqlite3_open_v2(desktop.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
+    if (!db.ouvrir(desktop, platform::ConnexionSqlite::Lecture))
         throw std::runtime_error("cannot open " + desktop.toStdString());
-    }
     // One text per row: quote() keeps the type (12.5, '12.5', X'..', NULL).
     QStringList columns;
-    sqlite3_stmt *st = nullptr;
-    const QByteArray info = ("PRAGMA table_info(\"" + table + "\")").toUtf8();
-    sqlite3_prepare_v2(db, info.constData(), -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        columns << "quote(\"" + QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))) + "\")";
-    sqlite3_finalize(st);
-    const QByteArray sql = ("SELECT " + columns.join(" || '|' || ") + " FROM \"" + table + "\"").toUtf8();
-    if (columns.isEmpty() || sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
+    try {
+        const QByteArray info = ("PRAGMA table_info(\"" + table + "\")").toUtf8();
+        platform::RequeteSqlite colonnes(db.handle(), info.constData());
+        while (colonnes.suivant())
+            columns << "quote(\"" + colonnes.texte(1) + "\")";
+        if (columns.isEmpty())
+            throw std::runtime_error("cannot read " + table.toStdString());
+        const QByteArray sql = ("SELECT " + columns.join(" || '|' || ") + " FROM \"" + table + "\"").toUtf8();
+        platform::RequeteSqlite st(db.handle(), sql.constData());
+        while (st.suivant())
+            rows << st.texte(0);
+    } catch (const platform::DbException &) {
         throw std::runtime_error("cannot read " + table.toStdString());
     }
-    while (sqlite3_step(st) == SQLITE_ROW)
-        rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
     rows.sort();
     return rows;
 }
