@@ -188,7 +188,7 @@ protected:
         endommage.insert("BinTextes", QByteArray("\x10\x00\x00\x00garbage, not a deflate stream", 33));
         // Items 6 to 8 are item 1's drawing with one line more, to a point 3e38
         // mm away, 200 m away (more than a hundred times the item) and 50 m
-        // away; item 9's has a text turned by an angle that is not a number.
+        // away; item 10's has a text turned by an angle that is not a number.
         QList<QVariantMap> lignes{ligne(1, d), ligne(4, calque0), endommage};
         const QPointF lointains[] = {{3e38, -3e38}, {2e5, 0}, {5e4, 0}};
         for (int k = 0; k < 3; ++k) {
@@ -198,7 +198,7 @@ protected:
         }
         StoredDrawingWriter sansAngle = d;
         sansAngle.texte(3, {500, 900}, QStringLiteral("Vitrage feuillete"), 3, std::nanf(""));
-        lignes << ligne(9, sansAngle);
+        lignes << ligne(10, sansAngle);
         fx.insert(projet, "tbl_Projet", {{{"IdProjet", 1}}});
         fx.insert(projet, "tbl_DessinAssocie", lignes);
         fx.insert(projet, "tbl_Elevation",
@@ -211,7 +211,7 @@ protected:
                     {"iIdElevation", 5},
                     {"tNomElevation", "F5 Cuisine"},
                     {"binWMF", image()}}});
-        for (int repere = 6; repere <= 9; ++repere)
+        for (int repere : {6, 7, 8, 10})
             fx.insert(projet, "tbl_Elevation",
                       {{{"lIdCompteur", repere},
                         {"PtrIdProjet", 1},
@@ -409,7 +409,7 @@ TEST_F(Export, anAbsurdDrawingOrAnUndrawableTextIsSaidNamingTheItem)
         {"a point at 3e38", 6, true, "Dessin endommagé : il s'étend sur "},
         {"a point 200 m away from a 1.2 m item", 7, true, "Dessin endommagé : il s'étend sur "},
         {"a point 50 m away", 8, false, nullptr},
-        {"a text at an angle that is not a number", 9, false, "Un texte du dessin a un angle"},
+        {"a text at an angle that is not a number", 10, false, "Un texte du dessin a un angle"},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.quoi);
