@@ -158,4 +158,22 @@ bool CalculEncombrement(float &xmin, float &ymin, float &xmax, float &ymax, int 
     return true;
 }
 
+std::optional<QSizeF> EncombrementAberrant(double tailleRepere)
+{
+    // Items are a few metres at most; one that says nothing of its size is
+    // taken as 10 m, so that only coordinates of kilometres count as absurd.
+    constexpr double FacteurAberrant = 100, TailleRepereInconnue = 10000;
+    float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    if (!CalculEncombrement(xmin, ymin, xmax, ymax, ModeEncombrementCadrage))
+        return std::nullopt;
+    const double largeur = double(xmax) - xmin, hauteur = double(ymax) - ymin;
+    const double limite = FacteurAberrant * (tailleRepere > 0 ? tailleRepere : TailleRepereInconnue);
+    // Sides summed as floats, as the fit takes them: beyond their range they
+    // are not finite numbers either.
+    const bool fini = std::isfinite(xmax - xmin) && std::isfinite(ymax - ymin);
+    if (fini && largeur <= limite && hauteur <= limite)
+        return std::nullopt;
+    return QSizeF(largeur, hauteur);
+}
+
 } // namespace drawing

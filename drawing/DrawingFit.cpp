@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "drawing/dimensions/DimensionLevels.h"
 #include "drawing/DrawingConfig.h"
@@ -30,8 +32,12 @@ namespace {
 constexpr double LimitePage = 1.0e9;
 // Scales tried at most while making room for the texts around the geometry.
 constexpr int EssaisCadrage = 40;
-// The least fraction of its own scale a drawing shrinks to for its texts.
+// The least fraction of its own scale a drawing shrinks to for all its texts,
+// and for the texts that each fit beside it when they do not all fit.
 constexpr float EchelleMinTextes = 0.2f;
+constexpr float EchelleMinTextesSeuls = 0.05f;
+// Halvings of the ratio between a scale that fits and one that does not.
+constexpr int EssaisDichotomie = 12;
 
 // Halves to the even whole number (the default rounding mode).
 double arrondi(double v)
@@ -66,6 +72,142 @@ float BandeCotes(qint32 niveaux)
     return niveaux > 0 ? float(niveaux) * ConfigDessin.sDistCote + ConfigDessin.sPoliceTailleCote : 0.1f;
 }
 
+namespace {
+
+// The fit of one drawing at one scale and another: the geometry's bands and
+// extents, the box, and what it measured at a scale.
+struct Cadrage {
+    qint32 x = 0, y = 0;
+    double W = 0, H = 0; // the box, page units
+    float bL = 0, bR = 0, bB = 0, bT = 0, bandeGauche = 0, bandeHaut = 0;
+    float xmin = 0, ymax = 0, largeur = 0, hauteur = 0;
+
+    // At one scale: the geometry's box with its bands (from (x, y)) and the
+    // page box of it with every printed text and dimension.
+    struct Mesure {
+        float s = 0;
+        double bw = 0, bh = 0;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool seul = false;  // nothing reaches beyond the geometry's box
+        bool tient = false; // the whole fits the box
+        bool place() const { return seul || tient; }
+    };
+
+    // Sets the fitting state for scale s and measures; nothing when the
+    // origin would leave the page units' range.
+    std::optional<Mesure> mesure(float s) const
+    {
+        const double ox = x + arrondi((double(bandeGauche) - double(s) * xmin) / MmParUnite);
+        const double oy = y + arrondi((double(bandeHaut) + double(s) * ymax) / MmParUnite);
+        if (std::abs(ox) > LimitePage || std::abs(oy) > LimitePage)
+            return std::nullopt;
+        OrigineX = qint32(ox);
+        OrigineY = qint32(oy);
+        EchelleCourante = s;
+        Mesure m;
+        m.s = s;
+        m.bw = (bL + bR + s * largeur) / MmParUnite;
+        m.bh = (bB + bT + s * hauteur) / MmParUnite;
+        m.x0 = x, m.y0 = y, m.x1 = x + m.bw, m.y1 = y + m.bh;
+        if (const std::optional<QRectF> autour = EncombrementTextesEtCotes(TextesImprimes())) {
+            m.x0 = std::min(m.x0, autour->left()), m.y0 = std::min(m.y0, autour->top());
+            m.x1 = std::max(m.x1, autour->right()), m.y1 = std::max(m.y1, autour->bottom());
+        }
+        // A box too small for its bands keeps them in its used size: the
+        // texts must not take more than that.
+        m.tient = m.x1 - m.x0 <= cibleW(m) + 0.5 && m.y1 - m.y0 <= cibleH(m) + 0.5;
+        m.seul = m.x0 == x && m.y0 == y && m.x1 == x + m.bw && m.y1 == y + m.bh;
+        return m;
+    }
+    double cibleW(const Mesure &m) const { return std::max(W, m.bw); }
+    double cibleH(const Mesure &m) const { return std::max(H, m.bh); }
+
+    // The largest scale from `depuis` down to `plancher` at which the whole
+    // fits: each try shrinks the scale by what the last one overflowed (a
+    // text's size on paper does not shrink with the drawing). Nothing when
+    // no try fits.
+    std::optional<Mesure> cherche(float depuis, float plancher) const
+    {
+        float s = depuis;
+        for (int essai = 0; essai < EssaisCadrage; ++essai) {
+            const std::optional<Mesure> m = mesure(s);
+            if (!m)
+                return std::nullopt;
+            if (m->place())
+                return m;
+            s = float(s * std::min(cibleW(*m) / (m->x1 - m->x0), cibleH(*m) / (m->y1 - m->y0)) * 0.995);
+            if (!(s > 0) || !std::isfinite(s) || s < plancher)
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    // The largest scale from `haut` down to `bas` at which the whole fits,
+    // by halving the ratio between a scale that fits and one that does not;
+    // nothing when the whole does not fit even at `bas`.
+    std::optional<Mesure> plusGrandeQuiTient(float haut, float bas) const
+    {
+        std::optional<Mesure> tient = mesure(bas);
+        if (!tient || !tient->place())
+            return std::nullopt;
+        if (const std::optional<Mesure> m = mesure(haut); m && m->place())
+            return m;
+        for (int essai = 0; essai < EssaisDichotomie; ++essai) {
+            const float milieu = float(std::sqrt(double(tient->s) * haut));
+            const std::optional<Mesure> m = mesure(milieu);
+            if (m && m->place())
+                tient = m;
+            else
+                haut = milieu;
+        }
+        return mesure(tient->s); // the fitting state of the scale kept
+    }
+
+    // The drawing texts do not all fit together at any scale down to the
+    // floor: the drawing shrinks further, down to EchelleMinTextesSeuls of its
+    // own scale, for the texts that each fit beside it and its dimensions;
+    // when these do not all fit together either (two texts pointing at each
+    // other across the drawing meet as it shrinks), they are kept in the
+    // drawing's order while they fit with those before. Dimension values are
+    // never left out; nothing when they alone do not fit.
+    std::optional<Mesure> laisseDesTextes(float sGeometrie) const
+    {
+        const float bas = sGeometrie * EchelleMinTextesSeuls;
+        std::vector<qint32> tous;
+        TextesEcartes.clear();
+        for (const TexteImprime &t : TextesImprimes())
+            if (t.fondBlanc)
+                tous.push_back(t.element);
+        auto sauf = [&tous](const std::vector<qint32> &gardes) {
+            std::vector<qint32> reste;
+            for (const qint32 t : tous)
+                if (std::find(gardes.begin(), gardes.end(), t) == gardes.end())
+                    reste.push_back(t);
+            return reste;
+        };
+        std::vector<qint32> candidats;
+        for (const qint32 t : tous) {
+            TextesEcartes = sauf({t});
+            if (plusGrandeQuiTient(sGeometrie, bas))
+                candidats.push_back(t);
+        }
+        TextesEcartes = sauf(candidats);
+        if (const std::optional<Mesure> m = plusGrandeQuiTient(sGeometrie, bas))
+            return m;
+        std::vector<qint32> gardes;
+        for (const qint32 t : candidats) {
+            gardes.push_back(t);
+            TextesEcartes = sauf(gardes);
+            if (!plusGrandeQuiTient(sGeometrie, bas))
+                gardes.pop_back();
+        }
+        TextesEcartes = sauf(gardes);
+        return plusGrandeQuiTient(sGeometrie, bas);
+    }
+};
+
+} // namespace
+
 bool CalculEchelleCadrage(qint32 x, qint32 y, float largeurMm, float hauteurMm, float echelleMax, float &largeurUtile,
                           float &hauteurUtile)
 {
@@ -74,26 +216,31 @@ bool CalculEchelleCadrage(qint32 x, qint32 y, float largeurMm, float hauteurMm, 
     EchelleCourante = 0;
     CadreDessin = QRectF();
     TexteMaxPage = QSizeF();
+    TextesEcartes.clear();
+    Cadrage c;
+    c.x = x, c.y = y;
     float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     if (!CalculEncombrement(xmin, ymin, xmax, ymax, ModeEncombrementCadrage))
         return false;
-    const float largeur = xmax - xmin, hauteur = ymax - ymin;
-    if (!std::isfinite(largeur) || !std::isfinite(hauteur) || (largeur == 0 && hauteur == 0))
+    c.xmin = xmin, c.ymax = ymax;
+    c.largeur = xmax - xmin, c.hauteur = ymax - ymin;
+    if (!std::isfinite(c.largeur) || !std::isfinite(c.hauteur) || (c.largeur == 0 && c.hauteur == 0))
         return false;
 
     qint32 haut = 0, bas = 0, gauche = 0, droite = 0;
     CompteNiveauxCotes(haut, bas, gauche, droite);
-    const float bL = BandeCotes(gauche), bR = BandeCotes(droite), bB = BandeCotes(bas), bT = BandeCotes(haut);
-    float wa = largeurMm - (bL + bR), ha = hauteurMm - (bB + bT);
+    c.bL = BandeCotes(gauche), c.bR = BandeCotes(droite), c.bB = BandeCotes(bas), c.bT = BandeCotes(haut);
+    float wa = largeurMm - (c.bL + c.bR), ha = hauteurMm - (c.bB + c.bT);
     if (wa <= 0 || ha <= 0) {
         // A box too small for its bands: the drawing takes the whole box.
         haut = bas = gauche = droite = 0;
         wa = largeurMm;
         ha = hauteurMm;
     }
+    c.bandeGauche = BandeCotes(gauche), c.bandeHaut = BandeCotes(haut);
     // An axis without extent does not limit the scale: a single line draws.
-    const float sx = largeur != 0 ? wa / largeur : 0, sy = hauteur != 0 ? ha / hauteur : 0;
-    float s = largeur == 0 ? sy : hauteur == 0 ? sx : std::min(sx, sy);
+    const float sx = c.largeur != 0 ? wa / c.largeur : 0, sy = c.hauteur != 0 ? ha / c.hauteur : 0;
+    float s = c.largeur == 0 ? sy : c.hauteur == 0 ? sx : std::min(sx, sy);
     if (echelleMax > 0 && s > echelleMax)
         s = echelleMax;
     if (!(s > 0) || !std::isfinite(s))
@@ -101,68 +248,47 @@ bool CalculEchelleCadrage(qint32 x, qint32 y, float largeurMm, float hauteurMm, 
 
     // The geometry with its bands at scale s from (x, y); then the texts and
     // dimensions printed around it, for which the scale shrinks until the
-    // whole fits the box (a text's size on paper does not shrink with it).
-    const double W = largeurMm / MmParUnite, H = hauteurMm / MmParUnite;
-    TexteMaxPage = QSizeF(W, H);
+    // whole fits the box, down to a fraction of the geometry's own scale.
+    c.W = largeurMm / MmParUnite, c.H = hauteurMm / MmParUnite;
+    TexteMaxPage = QSizeF(c.W, c.H);
     platform::FontSpec police;
     if (ControleSortie)
         police = ControleSortie->font();
-    bool place = false, abandon = false;
-    const float sGeometrie = s;
-    for (int essai = 0; essai <= EssaisCadrage; ++essai) {
-        largeurUtile = bL + bR + s * largeur;
-        hauteurUtile = bB + bT + s * hauteur;
-        const double ox = x + arrondi((double(BandeCotes(gauche)) - double(s) * xmin) / MmParUnite);
-        const double oy = y + arrondi((double(BandeCotes(haut)) + double(s) * ymax) / MmParUnite);
-        if (std::abs(ox) > LimitePage || std::abs(oy) > LimitePage)
-            break;
-        OrigineX = qint32(ox);
-        OrigineY = qint32(oy);
-        EchelleCourante = s;
-        const double bw = largeurUtile / MmParUnite, bh = hauteurUtile / MmParUnite;
-        double x0 = x, y0 = y, x1 = x + bw, y1 = y + bh;
-        if (const std::optional<QRectF> autour = EncombrementTextesEtCotes(TextesImprimes())) {
-            x0 = std::min(x0, autour->left()), y0 = std::min(y0, autour->top());
-            x1 = std::max(x1, autour->right()), y1 = std::max(y1, autour->bottom());
-        }
-        // A box too small for its bands keeps them in its used size: the
-        // texts must not take more than that.
-        const double cibleW = std::max(W, bw), cibleH = std::max(H, bh);
-        const bool tient = x1 - x0 <= cibleW + 0.5 && y1 - y0 <= cibleH + 0.5;
-        const bool seul = x0 == x && y0 == y && x1 == x + bw && y1 == y + bh;
-        if (seul || abandon) {
-            // The renderer leaves out what does not fit.
-            CadreDessin = QRectF(x, y, bw, bh);
-            place = true;
-            break;
-        }
-        if (tient) {
-            const double dx = std::ceil(x - x0), dy = std::ceil(y - y0);
-            OrigineX += qint32(dx);
-            OrigineY += qint32(dy);
-            CadreDessin = QRectF(x, y, x1 + dx - x, y1 + dy - y);
-            largeurUtile = float(CadreDessin.width() * MmParUnite);
-            hauteurUtile = float(CadreDessin.height() * MmParUnite);
-            place = true;
-            break;
-        }
-        s = float(s * std::min(cibleW / (x1 - x0), cibleH / (y1 - y0)) * 0.995);
-        // Texts that do not fit even beside a drawing shrunk to a fraction of
-        // its size (one larger than the box): the drawing keeps its own scale.
-        if (!(s > 0) || !std::isfinite(s) || s < sGeometrie * EchelleMinTextes || essai + 1 == EssaisCadrage) {
-            s = sGeometrie;
-            abandon = true;
-        }
+    std::optional<Cadrage::Mesure> m = c.cherche(s, s * EchelleMinTextes);
+    if (!m)
+        m = c.laisseDesTextes(s);
+    if (!m) {
+        // Not even the geometry and its dimensions fit: the drawing keeps its
+        // own scale, and the renderer leaves out what does not fit (said).
+        TextesEcartes.clear();
+        m = c.mesure(s);
+        if (m)
+            m->tient = false, m->seul = true;
     }
     if (ControleSortie && !(ControleSortie->font() == police))
         ControleSortie->setFont(police);
-    if (!place) {
+    if (!m) {
         largeurUtile = largeurMm;
         hauteurUtile = hauteurMm;
         EchelleCourante = 0;
         CadreDessin = QRectF();
+        TextesEcartes.clear();
         return false;
     }
+    largeurUtile = c.bL + c.bR + m->s * c.largeur;
+    hauteurUtile = c.bB + c.bT + m->s * c.hauteur;
+    if (m->seul) {
+        CadreDessin = QRectF(x, y, m->bw, m->bh);
+        return true;
+    }
+    // Whatever lies left of or above the geometry's box moves the drawing
+    // right or down.
+    const double dx = std::ceil(x - m->x0), dy = std::ceil(y - m->y0);
+    OrigineX += qint32(dx);
+    OrigineY += qint32(dy);
+    CadreDessin = QRectF(x, y, m->x1 + dx - x, m->y1 + dy - y);
+    largeurUtile = float(CadreDessin.width() * MmParUnite);
+    hauteurUtile = float(CadreDessin.height() * MmParUnite);
     return true;
 }
 
@@ -201,6 +327,7 @@ void ResetDrawingFit()
     TwipsParPixelSortie = {};
     CadreDessin = QRectF();
     TexteMaxPage = QSizeF();
+    TextesEcartes.clear();
 }
 
 } // namespace drawing

@@ -79,11 +79,17 @@ bool VsPRT_calculratioimpr(qint32 x, qint32 y, float largeurCm, float hauteurCm,
 // visible drawing and the bands of its visible dimension levels fit the box,
 // and with them every shown text (but one too large for the box at any
 // scale), dimension value and dimension or cut-mark line (DrawingTexts.h),
-// measured in the configured fonts: the model must be styled first.
+// measured in the configured fonts: the model must be styled first. The
+// scale shrinks for the texts down to a fifth of the geometry's own; when the
+// drawing texts do not all fit together by then, it shrinks on, down to a
+// twentieth, for those that each fit beside the drawing and its dimensions,
+// and a drawing text that fits neither alone nor beside those kept before it
+// is left out (TextesEcartes, said by the renderer). Dimension values are
+// never left out for the texts.
 // Whatever lies left of or above the geometry's bands moves
 // the drawing right or down, so nothing leaves the box at (x, y). Sets
-// EchelleCourante, OrigineX, OrigineY, CadreDessin and TexteMaxPage and
-// returns the used
+// EchelleCourante, OrigineX, OrigineY, CadreDessin, TexteMaxPage and
+// TextesEcartes and returns the used
 // size in mm on paper. Extents of zero width fit by the height, and the
 // other way round. Returns false (nothing to draw) when the extents have no
 // size at all or are not finite numbers.

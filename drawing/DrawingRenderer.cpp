@@ -336,10 +336,7 @@ void signaleTextesOmis(const std::vector<TexteImprime> &omis)
 {
     if (omis.empty())
         return;
-    constexpr qsizetype Extrait = 40;
-    QString texte = omis.front().texte;
-    if (texte.size() > Extrait)
-        texte = texte.left(Extrait).trimmed() + QChar(0x2026);
+    const QString texte = ExtraitTexteDessin(omis.front().texte);
     AvisDessin(omis.size() == 1 ? QStringLiteral("Un texte ne tient pas dans le cadre du dessin et n'est pas imprimé : "
                                                  "« %1 »")
                                       .arg(texte)

@@ -14,6 +14,8 @@
 
 namespace drawing {
 
+std::vector<qint32> TextesEcartes;
+
 namespace {
 
 // A text of the drawing, anchored by its alignment code (drawing mm).
@@ -192,8 +194,12 @@ std::vector<TexteImprime> TextesImprimes(std::vector<TexteImprime> *omis)
         case 11:
         case 12: {
             TexteImprime t;
-            if (texteDessin(e, i, t))
+            if (!texteDessin(e, i, t))
+                break;
+            if (std::find(TextesEcartes.begin(), TextesEcartes.end(), i) == TextesEcartes.end())
                 textes.push_back(t);
+            else if (omis)
+                omis->push_back(t);
             break;
         }
         case 21: {
@@ -232,6 +238,23 @@ std::vector<TexteImprime> TextesImprimes(std::vector<TexteImprime> *omis)
     PlaceValeursCotes(valeurs, textes);
     std::stable_sort(textes.begin(), textes.end(),
                      [](const TexteImprime &a, const TexteImprime &b) { return a.element < b.element; });
+    return textes;
+}
+
+std::vector<QString> TextesIndessinables()
+{
+    std::vector<QString> textes;
+    for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
+        const Primaire &e = TablePrimaires[i];
+        if ((e.Nature != 11 && e.Nature != 12) || !EstCalqueVisible(e.Calque) || !TableTextes.contains(e.Lien))
+            continue;
+        const TexteDessin &ligne = TableTextes[e.Lien];
+        const QString texte = ligne.Texte.trimmed();
+        const bool dessinable =
+            std::isfinite(ligne.Angle) && std::isfinite(ligne.Taille) && std::isfinite(e.X1) && std::isfinite(e.Y1);
+        if (!texte.isEmpty() && !dessinable)
+            textes.push_back(texte);
+    }
     return textes;
 }
 

@@ -3,8 +3,9 @@
 // their alignment code), the dimensions' values and the section-cut marks'
 // two labels. One list serves the fit, which makes room for these boxes so
 // that no shown text is lost at the box's edges, and the renderer, which
-// prints them where the list says. A text too large for the box at any scale
-// is the only one left out.
+// prints them where the list says. Left out are only a text too large for
+// the box at any scale and a drawing text the fit could not keep beside the
+// others (TextesEcartes); never a dimension value.
 //
 // Dimension values are placed clear of the texts placed before them (every
 // drawing text and cut label, then the values in the drawing's order) and of
@@ -45,8 +46,18 @@ struct TexteImprime {
 // The texts of the shown elements, in the drawing's order. A text whose size
 // is on paper and whose box is larger than the fit's box (TexteMaxPage,
 // DrawingFit.h) is left out, into `omis` when given: it fits at no scale,
-// and the others keep theirs.
+// and the others keep theirs. So is a drawing text the fit left out
+// (TextesEcartes): the values are placed as they are printed, without it.
 std::vector<TexteImprime> TextesImprimes(std::vector<TexteImprime> *omis = nullptr);
+
+// The drawing texts (Natures 11 and 12, by element) that the fit leaves out
+// because they do not fit the box beside the drawing at its fitted scale;
+// set by the fit, empty before it.
+extern std::vector<qint32> TextesEcartes;
+
+// The shown drawing texts that cannot be drawn at all: their angle, size or
+// place is not a finite number. Their trimmed texts, in the drawing's order.
+std::vector<QString> TextesIndessinables();
 
 // The page box of what is printed beyond the geometry's extents: these texts
 // and the lines, arcs and end symbols of shown dimensions and cut marks.

@@ -6,9 +6,11 @@
 #include "drawing/dimensions/DimensionLevels.h"
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingErrors.h"
+#include "drawing/DrawingExtents.h"
 #include "drawing/DrawingFit.h"
 #include "drawing/model/DrawingModel.h"
 #include "drawing/DrawingRenderer.h"
+#include "drawing/DrawingTexts.h"
 #include "drawing/model/ModelBuilder.h"
 #include "drawing/stored/ProfileLibrary.h"
 #include "drawing/stored/StoredDrawing.h"
@@ -26,6 +28,40 @@ void videTables()
 {
     VideTablesBin();
     InitTablesDessin();
+}
+
+// A drawing spread far beyond any item (a damaged coordinate) would print as
+// a speck in a corner of its box: it is said as damage, and the item's
+// picture stands in.
+bool encombrementPlausible(qint32 idProjet, qint32 numeroRepere)
+{
+    const std::optional<QSizeF> aberrant =
+        EncombrementAberrant(datalayer::sai_ElevationTaille(idProjet, numeroRepere, 0));
+    if (!aberrant)
+        return true;
+    AnomalieDessin(QStringLiteral("Dessin endommagé : il s'étend sur %1 x %2 mm, bien au-delà de la taille du "
+                                  "repère ; l'image du repère est imprimée à sa place")
+                       .arg(aberrant->width(), 0, 'g', 3)
+                       .arg(aberrant->height(), 0, 'g', 3));
+    return false;
+}
+
+// Drawing texts that cannot be drawn (an angle, size or place that is not a
+// number), said once for the drawing with the first of them.
+void signaleTextesIndessinables()
+{
+    const std::vector<QString> textes = TextesIndessinables();
+    if (textes.empty())
+        return;
+    const QString premier = ExtraitTexteDessin(textes.front());
+    AvisDessin(textes.size() == 1
+                   ? QStringLiteral("Un texte du dessin a un angle, une taille ou une position qui n'est pas un "
+                                    "nombre et n'est pas imprimé : « %1 »")
+                         .arg(premier)
+                   : QStringLiteral("%1 textes du dessin ont un angle, une taille ou une position qui n'est pas un "
+                                    "nombre et ne sont pas imprimés, dont « %2 »")
+                         .arg(textes.size())
+                         .arg(premier));
 }
 
 } // namespace
@@ -118,8 +154,9 @@ bool ChargeEtCadreElevation(qint32 idProjet, qint32 numeroRepere, qint32 x, qint
     // configured fonts and sizes.
     if (present)
         AppliqueConfigDessin(idProjet, numeroRepere);
+    const bool plausible = present && encombrementPlausible(idProjet, numeroRepere);
     // Extents without any size, or not finite, draw the picture instead.
-    return VsPRT_calculratioimpr(x, y, largeurCm, hauteurCm, echelle, largeurUtile, hauteurUtile) && present;
+    return VsPRT_calculratioimpr(x, y, largeurCm, hauteurCm, echelle, largeurUtile, hauteurUtile) && plausible;
 }
 
 void ImprimeElevation(qint32 idProjet, qint32 numeroRepere, qint32 &idConfig, qint32 x, qint32 y, float largeurCm,
@@ -140,6 +177,7 @@ void ImprimeElevation(qint32 idProjet, qint32 numeroRepere, qint32 &idConfig, qi
     if (!mesureSeulement) {
         if (present) {
             DessineElevation();
+            signaleTextesIndessinables();
         } else {
             largeurUtile = hauteurUtile = ImprimeImageElevation(idProjet, numeroRepere, x, y, largeurCm);
         }

@@ -7,9 +7,10 @@
 // with the bands of its chained dimensions and renders it on ControleSortie
 // (DrawingFit.h), which the caller sets to the print document. An item without
 // a stored drawing, with nothing on a layer other than 0, or whose drawing has
-// no size at all, or whose stored drawing is damaged, gets its stored picture
-// (binWMF of tbl_Elevation) in a square instead; without a picture nothing is
-// drawn. Messages about the drawing name the item. The caller moves its
+// no size at all, or whose stored drawing is damaged or spreads far beyond the
+// item (said), gets its stored picture (binWMF of tbl_Elevation) in a square
+// instead; without a picture nothing is drawn. Messages about the drawing name
+// the item, also those about texts that cannot be drawn. The caller moves its
 // layout on by the used size.
 //
 // Units: x, y page units (twips); box in cm; used sizes mm on paper. Database
@@ -40,8 +41,8 @@ void ChoisitConfigElevation(qint32 &idConfig, qint32 parDefaut, float &largeurCm
 
 // Loads the positioned item's drawing, styles it with the loaded configuration
 // and fits it into the box at (x, y) on ControleSortie, whose units are set
-// first. False when the drawing has nothing to show or no size: its stored
-// picture then stands in. The used sizes are mm on paper.
+// first. False when the drawing has nothing to show, no size, or extents no
+// item could have (said): its stored picture then stands in. The used sizes are mm on paper.
 bool ChargeEtCadreElevation(qint32 idProjet, qint32 numeroRepere, qint32 x, qint32 y, float largeurCm,
                             float hauteurCm, float echelle, float &largeurUtile, float &hauteurUtile);
 

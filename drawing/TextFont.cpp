@@ -92,7 +92,7 @@ QSizeF MesureTexte(const QString &texte)
         return {};
     if (mesureTests)
         return mesureTests(*ControleSortie, texte);
-    return {ControleSortie->textWidth(texte), ControleSortie->lineHeight()};
+    return {ControleSortie->textWidth(texte), ControleSortie->textHeight(texte)};
 }
 
 void DefinitMesureTexte(FonctionMesure mesure)

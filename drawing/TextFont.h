@@ -38,8 +38,8 @@ double AngleTexteImprime(double angle);
 // The family the machine draws for a stored font name (see above).
 QString PoliceDisponible(const QString &nom);
 
-// Width and height, in page units, of one line of text in the output
-// control's current font. Tests replace the measurement (an empty function
+// Width and height, in page units, of a text as the output control writes
+// it in its current font: its widest line, and all its lines. Tests replace the measurement (an empty function
 // restores the control's own).
 QSizeF MesureTexte(const QString &texte);
 using FonctionMesure = std::function<QSizeF(const platform::PrintCanvas &, const QString &)>;

@@ -8,6 +8,7 @@
 
 #include "framework/Translation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace datalayer {
@@ -246,6 +247,21 @@ void sai_ElevationModeleIntegre(qint32 idProjet, int idElevation, qint32 &modele
         decorInt = std::abs(entierDe(rs->value(QStringLiteral("PtrIdDecorINTEGRE_int"))));
     }
     fermer(rs);
+}
+
+double sai_ElevationTaille(qint32 idProjet, int idElevation, qint32 compteur)
+{
+    platform::RecordsetPtr rs = ouvrirLecture(CnProjet, QStringLiteral("SELECT sLargeur, sHauteur FROM ") +
+                                                            elevation(idProjet, idElevation, compteur));
+    double taille = 0;
+    if (!rs->eof())
+        for (const QString &champ : {QStringLiteral("sLargeur"), QStringLiteral("sHauteur")}) {
+            const double cote = rs->value(champ).toDouble();
+            if (std::isfinite(cote))
+                taille = std::max(taille, cote);
+        }
+    fermer(rs);
+    return taille;
 }
 
 int pub_ElevationOrdre(qint32 idProjet, int idElevation)

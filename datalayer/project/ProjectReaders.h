@@ -54,5 +54,7 @@ int sai_ElevationIdParNom(qint32 idProjet, const QString &name); // iIdElevation
 // exterior and interior decors; the outputs stay as they were without a row.
 void sai_ElevationModeleIntegre(qint32 idProjet, int idElevation, qint32 &modele, qint32 &decorExt, qint32 &decorInt);
 int pub_ElevationOrdre(qint32 idProjet, int idElevation); // iOrdre; 0
+// The item's larger side, mm (sLargeur, sHauteur); 0 without a row or a size.
+double sai_ElevationTaille(qint32 idProjet, int idElevation, qint32 compteur);
 
 } // namespace datalayer

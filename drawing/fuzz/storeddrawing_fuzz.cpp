@@ -29,10 +29,10 @@
 #include "drawing/TextFont.h"
 #include "platform/os/Compression.h"
 #include "platform/os/MessageSink.h"
+#include "platform/os/fuzz/FuzzSupport.h"
 #include "platform/print/PrintCanvas.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QStringList>
 #include <cmath>
 #include <cstdint>
@@ -52,9 +52,21 @@ protected:
 
 // A measurement that follows the font size and needs no font files: each
 // character half the size wide, each line the size high (twips).
-QSizeF mesure(const platform::FontSpec &font, const QString &text)
+QSizeF ligne(double size, const QString &line)
 {
-    return QSizeF(text.size() * font.size * 10, font.size * 20);
+    return QSizeF(double(line.size()) * size * 10, size * 20);
+}
+
+// A text as the canvas writes it: its lines (tabs as four blanks, one line
+// per line break), the widest and all of them.
+QSizeF mesure(const platform::PrintCanvas &canvas, const QString &text)
+{
+    QSizeF extent;
+    for (const QString &line : canvas.writtenLines(text)) {
+        const QSizeF one = ligne(canvas.font().size, line);
+        extent = QSizeF(std::max(extent.width(), one.width()), extent.height() + one.height());
+    }
+    return extent;
 }
 
 // The corners an operation reaches on the page, and how far past them it may
@@ -73,12 +85,12 @@ QList<QPointF> reach(const platform::DrawOp &op, double &slack)
     } else if (const auto *poly = std::get_if<platform::PolyOp>(&op)) {
         points << QList<QPointF>(poly->points.begin(), poly->points.end());
     } else if (const auto *text = std::get_if<platform::TextOp>(&op)) {
-        const QSizeF size = mesure(text->font, text->text);
+        const QSizeF extent = ligne(text->font.size, text->text); // one written line
         const double a = text->font.angle * M_PI / 1800;
-        const QPointF along(size.width() * std::cos(a), -size.width() * std::sin(a));
-        const QPointF down(size.height() * std::sin(a), size.height() * std::cos(a));
+        const QPointF along(extent.width() * std::cos(a), -extent.width() * std::sin(a));
+        const QPointF down(extent.height() * std::sin(a), extent.height() * std::cos(a));
         points << text->origin << text->origin + along << text->origin + down << text->origin + along + down;
-        slack += 0.001 * (size.width() + size.height());
+        slack += 0.001 * (extent.width() + extent.height());
     }
     return points;
 }
@@ -124,7 +136,7 @@ void render()
     RecordingCanvas canvas;
     drawing::ControleSortie = &canvas;
     drawing::DefinitUnitesSortie();
-    drawing::DefinitMesureTexte([](const platform::PrintCanvas &c, const QString &t) { return mesure(c.font(), t); });
+    drawing::DefinitMesureTexte(mesure);
     drawing::CollecteNiveauxCotes();
     constexpr qint32 x = 1440, y = 2880;
     float width = 0, height = 0;
@@ -150,9 +162,8 @@ void render()
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    // Fonts and text metrics need the application; tests run it offscreen.
-    static QGuiApplication *application = new QGuiApplication(*argc, *argv);
-    Q_UNUSED(application);
+    // Fonts and text metrics need the application, offscreen.
+    fuzzsupport::startGuiApplication(argc, argv);
     platform::setMessageSink([](const platform::Message &) {
         ++messages;
         return platform::AnswerOk;

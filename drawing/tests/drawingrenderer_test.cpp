@@ -244,6 +244,25 @@ TEST_F(Renderer, textsSitOnAWhiteBoxPlacedByTheirAnchor)
     EXPECT_TRUE(std::holds_alternative<TextOp>(ops.last()));
 }
 
+// Regression: a text with a line break got a white box one line high and as
+// wide as its widest line, while it was written as one long line.
+TEST_F(Renderer, aTextOfTwoLinesIsWrittenInsideItsWhiteBox)
+{
+    DefinitMesureTexte({}); // the canvas's own measure of the fonts drawn
+    texte(500, 500, QStringLiteral("Vitrage\nfeuillete"), 0, 4);
+    dessine();
+    const auto textes = tous<TextOp>();
+    const auto boites = tous<PolyOp>();
+    ASSERT_EQ(textes.size(), 2);
+    ASSERT_EQ(boites.size(), 1);
+    const QRectF boite = boites[0].points.boundingRect().adjusted(-1, -1, 1, 1);
+    for (const TextOp &t : textes) {
+        const QFontMetricsF &m = fontMetrics(t.font);
+        EXPECT_TRUE(boite.contains(QRectF(t.origin, QSizeF(m.horizontalAdvance(t.text), m.height()))))
+            << qPrintable(t.text);
+    }
+}
+
 TEST_F(Renderer, textSizesAreOnPaperOrScaleWithTheDrawing)
 {
     const qint32 e = texte(500, 500, QStringLiteral("A"), 0, 4);
@@ -436,6 +455,71 @@ TEST_F(Renderer, aTextWiderThanTheBoxIsTheOnlyOneLeftOutAndIsSaidOnce)
         }
     }
     EXPECT_EQ(attendus.size(), 7);
+}
+
+// A chained dimension of `kind` (11 along x, 12 along y) on `niveau`, from
+// O over `longueur`, on the + side (below, left), styled as the demo's.
+void chainee(qint16 kind, QPointF O, float longueur, int niveau, qint16 calque)
+{
+    const QList<QPointF> points = kind == 11 ? QList<QPointF>{{0, 1}, {longueur, 1}, {double(niveau), 0}, {0, 1}}
+                                             : QList<QPointF>{{1, 0}, {1, longueur}, {double(niveau), 0}, {1, 1}};
+    const qint32 i = cote(kind, O, points);
+    TablePrimaires[i].Calque = calque;
+    TableCotes[TablePrimaires[i].DebutChaine] = CoteDessin{i, 0, 3, 2, 0.1f, 0, 5, kind, -1, 0, 0, 0};
+}
+
+// Regression: a 12 mm text turned 15 degrees inside an 800 mm frame and a 3
+// mm note right-aligned at its lower left corner made the fit give up below a
+// fifth of the geometry's scale: it drew at the geometry's scale and left out
+// both texts and the chain's "70" values, though each text alone fits the box
+// beside the drawing. Notes too long to fit beside the large text at any
+// scale: the note alone is left out, and said.
+TEST_F(Renderer, textsThatEachFitTheBoxNeverPushDimensionValuesOut)
+{
+    const struct {
+        QString note;
+        bool noteImprimee;
+    } cas[] = {{QStringLiteral("Pose en applique, joint silicone"), true},
+               {QStringLiteral("Pose en applique, joint silicone, calage et cales de 5 mm"), false}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.note.toStdString());
+        drawingtest::DrawingOnCanvas d;
+        // Sizes on paper as the fonts give them: a character about a third
+        // of the size wide, a line 1.15 times the size high.
+        DefinitMesureTexte([](const PrintCanvas &canvas, const QString &t) {
+            return QSizeF(7.0 * canvas.fontSize() * t.size(), 23.0 * canvas.fontSize());
+        });
+        ConfigDessin.sDistCote = 3.5f;
+        ConfigDessin.sPoliceTailleCote = 3;
+        for (int l = 0; l < 4; ++l)
+            element(1, l % 2 ? 800.0f * (l / 2) : 0, l % 2 ? 0 : 800.0f * (l / 2), l % 2 ? 800.0f * (l / 2) : 800,
+                    l % 2 ? 800 : 800.0f * (l / 2));
+        chainee(11, {0, 0}, 800, 2, 1);
+        chainee(12, {0, 0}, 800, 2, 1);
+        chainee(11, {0, 0}, 70, 1, 2);
+        chainee(11, {70, 0}, 660, 1, 2);
+        chainee(11, {730, 0}, 70, 1, 2);
+        const qint32 grand = texte(600, 400, QStringLiteral("Grand 12 mm"), float(15 * PiDessin / 180), 0);
+        TableTextes[TablePrimaires[grand].Lien].Taille = 12;
+        texte(0, 0, c.note, 0, 1);
+        drawingtest::MessageRecorder messages;
+        CollecteNiveauxCotes();
+        float w = 0, h = 0;
+        ASSERT_TRUE(CalculEchelleCadrage(1440, 1440, 90, 90, 1, w, h));
+        DessineElevation();
+        QStringList imprimes;
+        for (const DrawOp &op : d.canvas.ops)
+            if (const auto *t = std::get_if<TextOp>(&op))
+                imprimes << t->text;
+        QStringList attendus{"660", "70", "70", "800", "800", "Grand 12 mm"};
+        if (c.noteImprimee)
+            attendus << c.note;
+        imprimes.sort();
+        attendus.sort();
+        EXPECT_EQ(imprimes, attendus);
+        EXPECT_EQ(messages.texts.size(), c.noteImprimee ? 0 : 1) << qPrintable(messages.texts.join(QLatin1Char('\n')));
+        EXPECT_TRUE(QRectF(1440, 1440, 90 / MmParUnite, 90 / MmParUnite).adjusted(-1, -1, 1, 1).contains(CadreDessin));
+    }
 }
 
 // Regression: an overall dimension on the level of a chain printed its value

@@ -31,6 +31,7 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -185,8 +186,21 @@ protected:
         calque0.rectangle(32, 0, QRectF(0, 0, 500, 500));
         QVariantMap endommage = ligne(5, d);
         endommage.insert("BinTextes", QByteArray("\x10\x00\x00\x00garbage, not a deflate stream", 33));
+        // Items 6 to 8 are item 1's drawing with one line more, to a point 3e38
+        // mm away, 200 m away (more than a hundred times the item) and 50 m
+        // away; item 10's has a text turned by an angle that is not a number.
+        QList<QVariantMap> lignes{ligne(1, d), ligne(4, calque0), endommage};
+        const QPointF lointains[] = {{3e38, -3e38}, {2e5, 0}, {5e4, 0}};
+        for (int k = 0; k < 3; ++k) {
+            StoredDrawingWriter loin = d;
+            loin.polyligne(1, 3, {{0, 0}, lointains[k]});
+            lignes << ligne(6 + k, loin);
+        }
+        StoredDrawingWriter sansAngle = d;
+        sansAngle.texte(3, {500, 900}, QStringLiteral("Vitrage feuillete"), 3, std::nanf(""));
+        lignes << ligne(10, sansAngle);
         fx.insert(projet, "tbl_Projet", {{{"IdProjet", 1}}});
-        fx.insert(projet, "tbl_DessinAssocie", {ligne(1, d), ligne(4, calque0), endommage});
+        fx.insert(projet, "tbl_DessinAssocie", lignes);
         fx.insert(projet, "tbl_Elevation",
                   {{{"lIdCompteur", 1}, {"PtrIdProjet", 1}, {"iIdElevation", 1}},
                    {{"lIdCompteur", 2}, {"PtrIdProjet", 1}, {"iIdElevation", 2}, {"binWMF", image()}},
@@ -197,6 +211,15 @@ protected:
                     {"iIdElevation", 5},
                     {"tNomElevation", "F5 Cuisine"},
                     {"binWMF", image()}}});
+        for (int repere : {6, 7, 8, 10})
+            fx.insert(projet, "tbl_Elevation",
+                      {{{"lIdCompteur", repere},
+                        {"PtrIdProjet", 1},
+                        {"iIdElevation", repere},
+                        {"tNomElevation", QStringLiteral("F%1").arg(repere)},
+                        {"sLargeur", 1000.0},
+                        {"sHauteur", 1200.0},
+                        {"binWMF", image()}}});
         platform::DbError error;
         datalayer::CnDivers = platform::JetDatabase::openFile(divers, false, &error);
         datalayer::CnProjet = platform::JetDatabase::openFile(projet, false, &error);
@@ -370,6 +393,46 @@ TEST_F(Export, aDamagedDrawingGivesTheStoredPictureAndItsMessageNamesTheItem)
         << qPrintable(messages.texts[0]);
     EXPECT_TRUE(messages.texts[0].endsWith(QString::fromUtf8("repère 5 « F5 Cuisine »")))
         << qPrintable(messages.texts[0]);
+}
+
+// Regression: a drawing with one point at (3e38, -3e38) printed as a speck in
+// a corner of its box and nothing was said; a text turned by an angle that is
+// not a number was left out without a word.
+TEST_F(Export, anAbsurdDrawingOrAnUndrawableTextIsSaidNamingTheItem)
+{
+    const struct {
+        const char *quoi;
+        qint32 repere;
+        bool image;
+        const char *message; // the start of the one message, none when null
+    } cas[] = {
+        {"a point at 3e38", 6, true, "Dessin endommagé : il s'étend sur "},
+        {"a point 200 m away from a 1.2 m item", 7, true, "Dessin endommagé : il s'étend sur "},
+        {"a point 50 m away", 8, false, nullptr},
+        {"a text at an angle that is not a number", 10, false, "Un texte du dessin a un angle"},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        drawingtest::MessageRecorder messages;
+        drawingtest::RecordingCanvas canvas;
+        ControleSortie = &canvas;
+        qint32 config = 1;
+        float echelle = 0, w = 0, h = 0;
+        ImprimeElevation(1, c.repere, config, 1440, 1440, 6, 6, echelle, w, h, false);
+        ControleSortie = nullptr;
+        int images = 0;
+        for (const platform::DrawOp &op : canvas.ops)
+            images += std::holds_alternative<platform::PictureOp>(op);
+        EXPECT_EQ(images, c.image ? 1 : 0);
+        if (!c.message) {
+            EXPECT_TRUE(messages.texts.isEmpty()) << qPrintable(messages.texts.join(QLatin1Char('\n')));
+            continue;
+        }
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_TRUE(messages.texts[0].startsWith(QString::fromUtf8(c.message))) << qPrintable(messages.texts[0]);
+        EXPECT_TRUE(messages.texts[0].endsWith(QString::fromUtf8("repère %1 « F%1 »").arg(c.repere)))
+            << qPrintable(messages.texts[0]);
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/print/PrintCanvas.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace platform {
 
@@ -184,10 +186,17 @@ void PrintCanvas::drawPicture(const Picture &picture, double x, double y, double
 void PrintCanvas::writeText(const QString &text)
 {
     touch();
-    QString line = text;
-    line.replace(QLatin1Char('\t'), QStringLiteral("    "));
-    addOp(TextOp{QPointF(x_, y_), line, deviceFont(font_), textColor_, QRectF()});
-    x_ += fontMetrics(deviceFont(font_)).horizontalAdvance(line);
+    const FontSpec font = deviceFont(font_);
+    const QStringList lines = writtenLines(text);
+    // Each line under the one before, along the text's own downward direction.
+    const double angle = font.angle * std::numbers::pi / 1800, height = fontMetrics(font).height();
+    const QPointF down(height * std::sin(angle), height * std::cos(angle));
+    double widest = 0;
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        addOp(TextOp{QPointF(x_, y_) + double(k) * down, lines.at(k), font, textColor_, QRectF()});
+        widest = std::max(widest, textAdvance(font, lines.at(k)));
+    }
+    x_ += widest;
 }
 
 double PrintCanvas::textWidth(const QString &text) const
@@ -195,16 +204,20 @@ double PrintCanvas::textWidth(const QString &text) const
     // Drawings measure the same few texts over and over: through the
     // per-font cache of advances.
     const FontSpec font = deviceFont(font_);
-    const QStringList lines = wrapText(text, font, 0);
     double widest = 0;
-    for (const QString &line : lines)
+    for (const QString &line : writtenLines(text))
         widest = std::max(widest, textAdvance(font, line));
     return widest;
 }
 
 double PrintCanvas::textHeight(const QString &text) const
 {
-    return wrapText(text, deviceFont(font_), 0).size() * lineHeight();
+    return double(writtenLines(text).size()) * lineHeight();
+}
+
+QStringList PrintCanvas::writtenLines(const QString &text) const
+{
+    return wrapText(text, deviceFont(font_), 0);
 }
 
 double PrintCanvas::lineHeight() const

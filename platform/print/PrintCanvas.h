@@ -79,14 +79,18 @@ public:
     // The picture into the rectangle: alignment 10 keeps its proportions,
     // centred; any other code stretches it.
     void drawPicture(const Picture &picture, double x, double y, double width, double height, int align = 0);
-    // Writes one line of text with its top-left corner at the current
-    // position, turned by the text angle; the position moves right by its width.
+    // Writes a text with its top-left corner at the current position, turned
+    // by the text angle: each of its lines (writtenLines) under the one
+    // before; the position moves right by its width.
     void writeText(const QString &text);
 
-    // Measurement in the current font (a text with line breaks: its widest
-    // line, and all its lines).
+    // Measurement in the current font of a text as writeText draws it: its
+    // widest line, and all its lines.
     double textWidth(const QString &text) const;
     double textHeight(const QString &text) const;
+    // The lines a text is drawn and measured as: broken at its line breaks
+    // (CR LF, LF or CR), each tab four blanks.
+    QStringList writtenLines(const QString &text) const;
     // The height of one line of the current font.
     double lineHeight() const;
 

@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -68,6 +69,49 @@ TEST(PrintDocumentText, measuresArialAsLiberationSansIndependentlyOfTheScreen)
     EXPECT_NEAR(doc.textHeight("A"), 2 * line, 2);
     EXPECT_NEAR(doc.textWidth("Page 12"), 2 * width, 2);
     EXPECT_NEAR(doc.textHeight("a\r\nb"), 2 * doc.textHeight("a"), 0.01);
+}
+
+// Regression: a text with a line break was measured as its widest line but
+// written as one line, running past the box measured for it.
+TEST(PrintDocumentText, aWrittenTextCoversWhatItsMeasureSays)
+{
+    PrintDocument doc;
+    doc.startDoc();
+    doc.setFontName("Arial");
+    doc.setFontSize(10);
+    const double line = doc.textHeight("A");
+    const struct {
+        const char *text;
+        int angle;
+        QStringList lines;
+    } cases[] = {
+        {"Vitrage\nfeuillete", 0, {"Vitrage", "feuillete"}},
+        {"Vitrage\r\nfeuillete", 900, {"Vitrage", "feuillete"}},
+        {"A\tB", 0, {"A    B"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        doc.setTextAngle(c.angle);
+        doc.setCurrentX(1000);
+        doc.setCurrentY(2000);
+        const qsizetype before = doc.pages()[0].ops.size();
+        doc.writeText(c.text);
+        const QList<DrawOp> ops = doc.pages()[0].ops.mid(before);
+        ASSERT_EQ(ops.size(), c.lines.size());
+        double widest = 0;
+        const double a = c.angle * M_PI / 1800;
+        for (qsizetype k = 0; k < ops.size(); ++k) {
+            const TextOp &t = std::get<TextOp>(ops[k]);
+            EXPECT_EQ(t.text, c.lines[k]);
+            // Each line one line height under the one before, turned with the text.
+            EXPECT_NEAR(t.origin.x(), 1000 + k * line * std::sin(a), 0.01);
+            EXPECT_NEAR(t.origin.y(), 2000 + k * line * std::cos(a), 0.01);
+            widest = std::max(widest, textAdvance(t.font, t.text));
+        }
+        EXPECT_NEAR(doc.textWidth(c.text), widest, 0.01);
+        EXPECT_NEAR(doc.textHeight(c.text), c.lines.size() * line, 0.01);
+        EXPECT_NEAR(doc.currentX(), 1000 + widest, 0.01);
+    }
 }
 
 TEST(PrintDocumentPages, paragraphsFlowOntoNewPagesRaisingThePageEvents)
