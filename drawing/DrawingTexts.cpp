@@ -11,6 +11,7 @@
 #include "drawing/dimensions/DimensionValuePlacement.h"
 #include "drawing/model/DrawingModel.h"
 #include "drawing/model/PlaneGeometry.h"
+#include "platform/print/PrintCanvas.h"
 
 namespace drawing {
 
@@ -178,7 +179,9 @@ void retireTropGrands(std::vector<TexteImprime> &textes, std::vector<TexteImprim
 
 } // namespace
 
-std::vector<TexteImprime> TextesImprimes(std::vector<TexteImprime> *omis)
+namespace {
+
+std::vector<TexteImprime> construitTextes(std::vector<TexteImprime> *omis)
 {
     std::vector<TexteImprime> textes, valeurs;
     for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
@@ -239,6 +242,73 @@ std::vector<TexteImprime> TextesImprimes(std::vector<TexteImprime> *omis)
     std::stable_sort(textes.begin(), textes.end(),
                      [](const TexteImprime &a, const TexteImprime &b) { return a.element < b.element; });
     return textes;
+}
+
+// The last list while a MemoireTextes lives, with the fit state it was made
+// in. Every text sets the whole font it is measured in (AppliquePoliceTexte),
+// so the font the output had before does not enter the list; the font the
+// making left is put back when the list is given again, so that the output
+// is left as a new making would leave it.
+struct Memoire {
+    bool active = false;
+    bool pleine = false;
+    float echelle = 0;
+    qint32 origineX = 0, origineY = 0;
+    std::vector<qint32> ecartes;
+    std::optional<platform::FontSpec> policeApres;
+    std::vector<TexteImprime> textes, omis;
+
+    bool vaut() const
+    {
+        return pleine && echelle == EchelleCourante && origineX == OrigineX && origineY == OrigineY &&
+               ecartes == TextesEcartes;
+    }
+    void oublie()
+    {
+        pleine = false;
+        textes.clear();
+        omis.clear();
+        ecartes.clear();
+        policeApres.reset();
+    }
+};
+
+Memoire memoire;
+
+} // namespace
+
+std::vector<TexteImprime> TextesImprimes(std::vector<TexteImprime> *omis)
+{
+    if (!memoire.active)
+        return construitTextes(omis);
+    if (!memoire.vaut()) {
+        memoire.oublie();
+        memoire.echelle = EchelleCourante;
+        memoire.origineX = OrigineX;
+        memoire.origineY = OrigineY;
+        memoire.ecartes = TextesEcartes;
+        memoire.textes = construitTextes(&memoire.omis);
+        if (ControleSortie)
+            memoire.policeApres = ControleSortie->font();
+        memoire.pleine = true;
+    } else if (ControleSortie && memoire.policeApres && !(ControleSortie->font() == *memoire.policeApres)) {
+        ControleSortie->setFont(*memoire.policeApres);
+    }
+    if (omis)
+        omis->insert(omis->end(), memoire.omis.begin(), memoire.omis.end());
+    return memoire.textes;
+}
+
+MemoireTextes::MemoireTextes()
+{
+    memoire.oublie();
+    memoire.active = true;
+}
+
+MemoireTextes::~MemoireTextes()
+{
+    memoire.active = false;
+    memoire.oublie();
 }
 
 std::vector<QString> TextesIndessinables()

@@ -50,6 +50,22 @@ struct TexteImprime {
 // (TextesEcartes): the values are placed as they are printed, without it.
 std::vector<TexteImprime> TextesImprimes(std::vector<TexteImprime> *omis = nullptr);
 
+// While one lives, TextesImprimes gives again the list of its last call when
+// the fit state is the same (scale, origin, texts left out, the output's
+// font) instead of placing every value anew: the fit's last measure and the
+// drawing then share one placement, the dearest step of a drawing's texts.
+// The caller keeps one around the fit and the drawing of one item, between
+// which the model and the configuration do not change; at its end the list
+// is dropped, so the next item never sees it.
+class MemoireTextes
+{
+public:
+    MemoireTextes();
+    ~MemoireTextes();
+    MemoireTextes(const MemoireTextes &) = delete;
+    MemoireTextes &operator=(const MemoireTextes &) = delete;
+};
+
 // The drawing texts (Natures 11 and 12, by element) that the fit leaves out
 // because they do not fit the box beside the drawing at its fitted scale;
 // set by the fit, empty before it.

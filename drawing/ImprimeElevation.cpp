@@ -171,6 +171,8 @@ void ImprimeElevation(qint32 idProjet, qint32 numeroRepere, qint32 &idConfig, qi
     }
     ChoisitConfigElevation(idConfig, ConfigDessinParDefaut, largeurCm, hauteurCm, echelle);
     const RepereNomme nomme(idProjet, numeroRepere);
+    // The fit's last measure and the drawing place the texts once.
+    const MemoireTextes memoire;
     const bool present =
         ChargeEtCadreElevation(idProjet, numeroRepere, x, y, largeurCm, hauteurCm, echelle, largeurUtile, hauteurUtile);
 

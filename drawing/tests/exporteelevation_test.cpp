@@ -404,7 +404,7 @@ TEST_F(Export, anAbsurdDrawingOrAnUndrawableTextIsSaidNamingTheItem)
         const char *quoi;
         qint32 repere;
         bool image;
-        const char *message; // the start of the one message, none when null
+        const char *message; // the start of the one message; when null, drawn without the damage message
     } cas[] = {
         {"a point at 3e38", 6, true, "Dessin endommagé : il s'étend sur "},
         {"a point 200 m away from a 1.2 m item", 7, true, "Dessin endommagé : il s'étend sur "},
@@ -425,7 +425,10 @@ TEST_F(Export, anAbsurdDrawingOrAnUndrawableTextIsSaidNamingTheItem)
             images += std::holds_alternative<platform::PictureOp>(op);
         EXPECT_EQ(images, c.image ? 1 : 0);
         if (!c.message) {
-            EXPECT_TRUE(messages.texts.isEmpty()) << qPrintable(messages.texts.join(QLatin1Char('\n')));
+            // Drawn, shrunk: its dimension values may be said as too crowded
+            // to read, never the drawing as damaged.
+            for (const QString &m : messages.texts)
+                EXPECT_FALSE(m.startsWith(QString::fromUtf8("Dessin endommagé"))) << qPrintable(m);
             continue;
         }
         ASSERT_EQ(messages.texts.size(), 1);
