@@ -245,7 +245,7 @@ std::vector<TexteImprime> construitTextes(std::vector<TexteImprime> *omis)
 }
 
 // The last list while a MemoireTextes lives, with the fit state it was made
-// in. Every text sets the whole font it is measured in (AppliquePoliceTexte),
+// in (the scale and the texts left out; the origin it is moved to follows). Every text sets the whole font it is measured in (AppliquePoliceTexte),
 // so the font the output had before does not enter the list; the font the
 // making left is put back when the list is given again, so that the output
 // is left as a new making would leave it.
@@ -258,10 +258,24 @@ struct Memoire {
     std::optional<platform::FontSpec> policeApres;
     std::vector<TexteImprime> textes, omis;
 
-    bool vaut() const
+    bool vaut() const { return pleine && echelle == EchelleCourante && ecartes == TextesEcartes; }
+    // The fit moves a drawing whose texts stick out left or above by whole
+    // page units after its last measure: the list moves with it, every text
+    // keeping its place against the drawing and against the others.
+    void suitOrigine()
     {
-        return pleine && echelle == EchelleCourante && origineX == OrigineX && origineY == OrigineY &&
-               ecartes == TextesEcartes;
+        const QPointF d(OrigineX - origineX, OrigineY - origineY);
+        if (d.isNull())
+            return;
+        for (std::vector<TexteImprime> *liste : {&textes, &omis})
+            for (TexteImprime &t : *liste) {
+                t.origine += d;
+                t.boite.translate(d);
+                if (!t.renvoi.isNull())
+                    t.renvoi.translate(d);
+            }
+        origineX = OrigineX;
+        origineY = OrigineY;
     }
     void oublie()
     {
@@ -291,8 +305,10 @@ std::vector<TexteImprime> TextesImprimes(std::vector<TexteImprime> *omis)
         if (ControleSortie)
             memoire.policeApres = ControleSortie->font();
         memoire.pleine = true;
-    } else if (ControleSortie && memoire.policeApres && !(ControleSortie->font() == *memoire.policeApres)) {
-        ControleSortie->setFont(*memoire.policeApres);
+    } else {
+        memoire.suitOrigine();
+        if (ControleSortie && memoire.policeApres && !(ControleSortie->font() == *memoire.policeApres))
+            ControleSortie->setFont(*memoire.policeApres);
     }
     if (omis)
         omis->insert(omis->end(), memoire.omis.begin(), memoire.omis.end());

@@ -51,9 +51,10 @@ struct TexteImprime {
 std::vector<TexteImprime> TextesImprimes(std::vector<TexteImprime> *omis = nullptr);
 
 // While one lives, TextesImprimes gives again the list of its last call when
-// the fit state is the same (scale, origin, texts left out, the output's
-// font) instead of placing every value anew: the fit's last measure and the
-// drawing then share one placement, the dearest step of a drawing's texts.
+// the fit state is the same (scale and texts left out; a list made at
+// another origin is moved with it) instead of placing every value anew: the
+// fit's last measure and the drawing then share one placement, the dearest
+// step of a drawing's texts.
 // The caller keeps one around the fit and the drawing of one item, between
 // which the model and the configuration do not change; at its end the list
 // is dropped, so the next item never sees it.

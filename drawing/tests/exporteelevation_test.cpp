@@ -199,6 +199,17 @@ protected:
         StoredDrawingWriter sansAngle = d;
         sansAngle.texte(3, {500, 900}, QStringLiteral("Vitrage feuillete"), 3, std::nanf(""));
         lignes << ligne(10, sansAngle);
+        // Items 11 and 12: a frame with its dimensions and a text inside,
+        // which fit their box at the first scale tried; item 12 has one text
+        // more, inside: the same extents, so the same scale and place.
+        StoredDrawingWriter interieur;
+        interieur.plume = d.plume;
+        interieur.rectangle(32, 3, QRectF(0, 0, 1000, 1200), 0, QStringLiteral("2"));
+        interieur.texte(3, {500, 300}, QStringLiteral("Imposte"), 3, 0.5f, 2);
+        interieur.cote(1, 1, {0, -150}, {{0, 150}, {1000, 150}});
+        lignes << ligne(11, interieur);
+        interieur.texte(3, {500, 900}, QStringLiteral("Allege"), 3, 0.5f, 2);
+        lignes << ligne(12, interieur);
         fx.insert(projet, "tbl_Projet", {{{"IdProjet", 1}}});
         fx.insert(projet, "tbl_DessinAssocie", lignes);
         fx.insert(projet, "tbl_Elevation",
@@ -211,7 +222,7 @@ protected:
                     {"iIdElevation", 5},
                     {"tNomElevation", "F5 Cuisine"},
                     {"binWMF", image()}}});
-        for (int repere : {6, 7, 8, 10})
+        for (int repere : {6, 7, 8, 10, 11, 12})
             fx.insert(projet, "tbl_Elevation",
                       {{{"lIdCompteur", repere},
                         {"PtrIdProjet", 1},
@@ -436,6 +447,36 @@ TEST_F(Export, anAbsurdDrawingOrAnUndrawableTextIsSaidNamingTheItem)
         EXPECT_TRUE(messages.texts[0].endsWith(QString::fromUtf8("repère %1 « F%1 »").arg(c.repere)))
             << qPrintable(messages.texts[0]);
     }
+}
+
+// The texts of one drawing, placed once for its fit and its drawing, are
+// dropped with it: the next item in the same box, at the same scale and
+// place, prints its own texts, never the last item's.
+TEST_F(Export, anItemPrintedAfterAnotherOfTheSameSizeInTheSameBoxPrintsItsOwnTexts)
+{
+    auto textes = [](std::initializer_list<qint32> reperes) {
+        drawingtest::RecordingCanvas canvas;
+        ControleSortie = &canvas;
+        QList<QStringList> parRepere;
+        for (const qint32 repere : reperes) {
+            const auto avant = canvas.ops.size();
+            qint32 config = 1;
+            float echelle = 0, w = 0, h = 0;
+            ImprimeElevation(1, repere, config, 1440, 1440, 9, 9, echelle, w, h, false);
+            QStringList t;
+            for (auto k = avant; k < canvas.ops.size(); ++k)
+                if (const auto *op = std::get_if<platform::TextOp>(&canvas.ops[k]))
+                    t << QStringLiteral("%1 %2,%3").arg(op->text).arg(op->origin.x()).arg(op->origin.y());
+            parRepere << t;
+        }
+        ControleSortie = nullptr;
+        return parRepere;
+    };
+    const QStringList seul11 = textes({11}).first(), seul12 = textes({12}).first();
+    ASSERT_TRUE(seul12.join(' ').contains(QStringLiteral("Allege")));
+    ASSERT_FALSE(seul11.join(' ').contains(QStringLiteral("Allege")));
+    EXPECT_EQ(textes({12, 11}), (QList<QStringList>{seul12, seul11}));
+    EXPECT_EQ(textes({11, 12}), (QList<QStringList>{seul11, seul12}));
 }
 
 } // namespace
