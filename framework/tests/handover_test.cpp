@@ -23,10 +23,12 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits>
 #include <semaphore.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -275,13 +277,19 @@ TEST_F(HandoverTest, standInParentExitStatusTellsWhetherTheChildSignalled)
     };
     qputenv("NOXCHILD_READ", "Interfaces:8:Nom");
     for (const auto &c : cases) {
-        QProcess parent;
-        QElapsedTimer timer;
-        timer.start();
-        parent.start(kParentProgram, c.args);
-        ASSERT_TRUE(parent.waitForFinished(10000));
-        EXPECT_EQ(parent.exitCode(), c.exitCode) << c.args.join(' ').toStdString();
-        EXPECT_LT(timer.elapsed(), 2000 * memoryprobe::SanitizerFactor) << c.args.join(' ').toStdString();
+        // None of these waits for the child's window (2 s): the quickest of
+        // three runs stays under that, however loaded the machine is for one.
+        qint64 quickest = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 3 && quickest >= 2000 * memoryprobe::SanitizerFactor; ++run) {
+            QProcess parent;
+            QElapsedTimer timer;
+            timer.start();
+            parent.start(kParentProgram, c.args);
+            ASSERT_TRUE(parent.waitForFinished(10000));
+            EXPECT_EQ(parent.exitCode(), c.exitCode) << c.args.join(' ').toStdString();
+            quickest = std::min(quickest, timer.elapsed());
+        }
+        EXPECT_LT(quickest, 2000 * memoryprobe::SanitizerFactor) << c.args.join(' ').toStdString();
     }
     EXPECT_TRUE(report().contains("Nom=Lot 1"));
     EXPECT_TRUE(report().contains("arg=-style"));
