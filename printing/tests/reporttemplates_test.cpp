@@ -340,7 +340,9 @@ TEST_F(ReportTemplates, rowsOfAReportAreBounded)
 // takes nothing.
 TEST_F(ReportTemplates, sortsOfAReportStayInBoundedMemory)
 {
-    DureeMaxRapportMs = 10000;
+    // A time limit far off: the memory bound must be what stops the sort,
+    // however slow the build (a sanitized one takes seconds to reach it).
+    DureeMaxRapportMs = 120000;
     QElapsedTimer t;
     t.start();
     TemporaryFilesWatch watch;
@@ -349,7 +351,7 @@ TEST_F(ReportTemplates, sortsOfAReportStayInBoundedMemory)
               QStringList{"R : the query needs more than 128 MB of memory to sort, group or keep its temporary "
                           "tables; the report is not printed"});
     EXPECT_LT(watch.stop(), 1 << 20) << "bytes held in the temporary folder";
-    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_LT(t.elapsed(), 120000);
     EXPECT_TRUE(QDir(engineTemporaryFolder).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(pdf)) << "the document is still ended";
 
