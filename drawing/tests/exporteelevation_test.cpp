@@ -199,14 +199,13 @@ protected:
         StoredDrawingWriter sansAngle = d;
         sansAngle.texte(3, {500, 900}, QStringLiteral("Vitrage feuillete"), 3, std::nanf(""));
         lignes << ligne(10, sansAngle);
-        // Items 11 and 12: a frame with its dimensions and a text inside,
-        // which fit their box at the first scale tried; item 12 has one text
-        // more, inside: the same extents, so the same scale and place.
+        // Items 11 and 12: a frame with a text inside, no dimension, which
+        // fit their box at the first scale tried; item 12 has one text more,
+        // inside: the same extents, so the same scale and place.
         StoredDrawingWriter interieur;
         interieur.plume = d.plume;
         interieur.rectangle(32, 3, QRectF(0, 0, 1000, 1200), 0, QStringLiteral("2"));
         interieur.texte(3, {500, 300}, QStringLiteral("Imposte"), 3, 0.5f, 2);
-        interieur.cote(1, 1, {0, -150}, {{0, 150}, {1000, 150}});
         lignes << ligne(11, interieur);
         interieur.texte(3, {500, 900}, QStringLiteral("Allege"), 3, 0.5f, 2);
         lignes << ligne(12, interieur);

@@ -32,6 +32,7 @@
 
 #include "platform/os/tests/FileSizeLimit.h"
 #include "platform/os/tests/QtPrinters.h"
+#include "platform/os/tests/StoppedChild.h"
 
 namespace {
 
@@ -131,28 +132,6 @@ void put(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-// The pid of the program that `parent` started, once it stopped itself
-// where NOX_TEST_STOP_AT told it to (its temporary file for that target just
-// created); 0 when it did not within a minute.
-pid_t programmeArrete(const QProcess &parent)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 60000 && parent.state() == QProcess::Running) {
-        const QString children =
-            QString::fromLatin1(readAll(QStringLiteral("/proc/%1/task/%1/children").arg(parent.processId())));
-        for (const QString &pid : children.split(' ', Qt::SkipEmptyParts)) {
-            // "pid (name) state ...": the state follows the last ")".
-            const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
-            const qsizetype close = stat.lastIndexOf(')');
-            if (close > 0 && stat.mid(close + 2, 1) == "T")
-                return pid.toInt();
-        }
-        ::usleep(20000);
-    }
-    return 0;
 }
 
 // A stopped program is killed when the test leaves, whatever happened.
@@ -749,7 +728,7 @@ TEST_F(Lotcourier, aRunCutShortWhileItWritesADrawingKeepsThePreviousOne)
         if (c.killed) {
             QProcess parent;
             ASSERT_NO_FATAL_FAILURE(demarrer(parent, drawing));
-            Arrete stopped{programmeArrete(parent)};
+            Arrete stopped{stoppedchild::stoppedChild(parent)};
             ASSERT_NE(stopped.pid, 0) << "the program never began " << drawing.toStdString();
             ::kill(std::exchange(stopped.pid, 0), SIGKILL);
             ASSERT_TRUE(parent.waitForFinished(60000));
@@ -778,7 +757,7 @@ TEST_F(Lotcourier, anotherRunLeavesALiveRunsTemporaryFile)
 {
     QProcess first;
     ASSERT_NO_FATAL_FAILURE(demarrer(first, lgn));
-    Arrete stopped{programmeArrete(first)};
+    Arrete stopped{stoppedchild::stoppedChild(first)};
     ASSERT_NE(stopped.pid, 0) << "the program never began its input file";
     const QStringList itsOwn = hidden(out);
     ASSERT_EQ(itsOwn.size(), 1) << itsOwn.join(' ').toStdString();

@@ -6,6 +6,7 @@
 #include "platform/db/tests/PgTest.h"
 #include "platform/os/tests/MemoryProbe.h"
 #include "platform/os/tests/QtPrinters.h"
+#include "platform/os/tests/StoppedChild.h"
 #include "priceimport/XmlSource.h"
 #include "priceimport/tests/support/PriceFixture.h"
 
@@ -35,27 +36,6 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The pid of the program that `parent` started, once it stopped itself
-// where NOX_TEST_STOP_AT told it to; 0 when it did not within a minute.
-pid_t stoppedChild(const QProcess &parent)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 60000 && parent.state() == QProcess::Running) {
-        const QString children =
-            QString::fromLatin1(readAll(QStringLiteral("/proc/%1/task/%1/children").arg(parent.processId())));
-        for (const QString &pid : children.split(' ', Qt::SkipEmptyParts)) {
-            // "pid (name) state ...": the state follows the last ")".
-            const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
-            const qsizetype close = stat.lastIndexOf(')');
-            if (close > 0 && stat.mid(close + 2, 1) == "T")
-                return pid.toInt();
-        }
-        ::usleep(20000);
-    }
-    return 0;
 }
 
 class EndToEnd : public ::testing::Test
@@ -463,7 +443,7 @@ TEST_F(EndToEnd, aSourceSwappedForAFifoBeforeItIsOpenedIsRefusedAtOnce)
                 if (pid > 0)
                     ::kill(pid, SIGKILL);
             }
-        } program{stoppedChild(parent)};
+        } program{stoppedchild::stoppedChild(parent)};
         ASSERT_NE(program.pid, 0) << "the program did not stop before opening its source";
         ASSERT_TRUE(QFile::rename(source, source + ".kept"));
         ASSERT_EQ(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
