@@ -19,11 +19,18 @@ QString cle(const QString &origine, qint32 id, int langue)
            QString::number(id) + QStringLiteral(" AND oLangue=") + QString::number(langue);
 }
 
-// tDescription of the key's row in a language; `found` tells whether it exists.
+// A field of the key's row in a language; `found` tells whether it exists.
+// Read for several descriptions of every item: the statement is prepared once.
+QVariant champLangue(const QString &origine, qint32 id, int langue, const QString &champ, bool *found)
+{
+    return premiereValeur(CnDivers, QStringLiteral("SELECT * FROM tbl_DescId WHERE tOrigine=? AND Id=? AND oLangue=?"),
+                          {origine, id, langue}, champ, found);
+}
+
+// tDescription of the key's row in a language.
 QString texteLangue(const QString &origine, qint32 id, int langue, bool *found)
 {
-    return framework::dv_NzTexte(
-        premiereValeur(CnDivers, cle(origine, id, langue), QStringLiteral("tDescription"), found));
+    return framework::dv_NzTexte(champLangue(origine, id, langue, QStringLiteral("tDescription"), found));
 }
 
 } // namespace
@@ -44,7 +51,7 @@ QString descDiv_LookupId(const QString &origine, qint32 id, int langue)
         if (found && !texte.isEmpty())
             return texte;
     }
-    const QVariant creation = premiereValeur(CnDivers, cle(origine, id, 0), QStringLiteral("oLangueCreation"), &found);
+    const QVariant creation = champLangue(origine, id, 0, QStringLiteral("oLangueCreation"), &found);
     if (!found)
         return QString();
     return texteLangue(origine, id, entierDe(creation), &found);

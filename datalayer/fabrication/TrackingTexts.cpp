@@ -58,10 +58,10 @@ QString suivi_NomProjet(qint32 idProjet)
 QString suivi_NomElevation(qint32 idProjet, int item)
 {
     bool trouve = false;
-    const QString nom =
-        texte(QStringLiteral("SELECT tNomElevation FROM tbl_Elevation WHERE PtrIdProjet=") + QString::number(idProjet) +
-                  QStringLiteral(" AND iIdElevation=") + QString::number(item),
-              QStringLiteral("tNomElevation"), &trouve);
+    // Read for every item printed: the statement is prepared once.
+    const QString nom = framework::dv_NzTexte(
+        premiereValeur(CnProjet, QStringLiteral("SELECT tNomElevation FROM tbl_Elevation WHERE PtrIdProjet=? AND iIdElevation=?"),
+                       {idProjet, item}, QStringLiteral("tNomElevation"), &trouve));
     return trouve ? nom : QStringLiteral("Rep ") + QString::number(idProjet) + QLatin1Char('/') + QString::number(item);
 }
 

@@ -49,6 +49,18 @@ QVariant premiereValeur(const platform::DatabasePtr &cn, const QString &sql, con
     return value;
 }
 
+QVariant premiereValeur(const platform::DatabasePtr &cn, const QString &sql, const QVariantList &values,
+                        const QString &field, bool *found)
+{
+    platform::RecordsetPtr rs = platform::Recordset::openPrepared(cn, sql, values);
+    const bool present = !rs->eof();
+    const QVariant value = present ? rs->value(field) : QVariant();
+    rs->close();
+    if (found)
+        *found = present;
+    return value;
+}
+
 bool existeLignes(const platform::DatabasePtr &cn, const QString &fromWhere)
 {
     return framework::kavData().RecordCount(cn, QStringLiteral("SELECT * ") + fromWhere) > 0;

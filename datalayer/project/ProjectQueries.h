@@ -29,6 +29,10 @@ void fermer(platform::RecordsetPtr &rs);
 // was there (the value is then a null QVariant when it was not).
 QVariant premiereValeur(const platform::DatabasePtr &cn, const QString &sql, const QString &field,
                         bool *found = nullptr);
+// The same for a statement whose "?" take `values`, prepared once per
+// connection: for the readers run for every item.
+QVariant premiereValeur(const platform::DatabasePtr &cn, const QString &sql, const QVariantList &values,
+                        const QString &field, bool *found = nullptr);
 
 // True when the statement "SELECT ... <fromWhere>" selects at least one row;
 // `fromWhere` starts with "FROM". Counted by kav_DATA (a text value that

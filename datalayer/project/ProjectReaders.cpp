@@ -15,41 +15,61 @@ namespace datalayer {
 
 namespace {
 
+// A table and its condition, whose "?" take `values`. The readers below run
+// for every item printed or exported: each statement is prepared once for the
+// connection, and the values are bound, never written into its text.
+struct Source {
+    QString from;
+    QVariantList values;
+};
+
 // The field of the first row that "SELECT <field> FROM <from>" gives.
-QVariant lire(const QString &field, const QString &from, bool *found)
+QVariant lire(const QString &field, const Source &from, bool *found)
 {
-    return premiereValeur(CnProjet, QStringLiteral("SELECT ") + field + QStringLiteral(" FROM ") + from, field, found);
+    return premiereValeur(CnProjet, QStringLiteral("SELECT ") + field + QStringLiteral(" FROM ") + from.from,
+                          from.values, field, found);
 }
 
-QString client(qint32 id)
+// Every field of the statement's first row, for readers of several fields.
+platform::RecordsetPtr ouvrir(const QString &fields, const Source &from)
 {
-    return QStringLiteral("tbl_Clients WHERE IdClient=") + QString::number(id);
-}
-QString projet(qint32 id)
-{
-    return QStringLiteral("tbl_Projet WHERE IdProjet=") + QString::number(id);
-}
-QString lot(qint32 id)
-{
-    return QStringLiteral("tbl_Lots WHERE IdLot=") + QString::number(id);
-}
-QString elevation(qint32 idProjet, int idElevation, qint32 compteur)
-{
-    return QStringLiteral("tbl_Elevation") + sqlElevation(idProjet, idElevation, compteur);
-}
-QString compteurSeul(qint32 compteur)
-{
-    return QStringLiteral("tbl_Elevation WHERE lIdCompteur=") + QString::number(compteur);
+    return platform::Recordset::openPrepared(
+        CnProjet, QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + from.from, from.values);
 }
 
-QString texte(const QString &field, const QString &from, const QString &absent = QString())
+Source client(qint32 id)
+{
+    return {QStringLiteral("tbl_Clients WHERE IdClient=?"), {id}};
+}
+Source projet(qint32 id)
+{
+    return {QStringLiteral("tbl_Projet WHERE IdProjet=?"), {id}};
+}
+Source lot(qint32 id)
+{
+    return {QStringLiteral("tbl_Lots WHERE IdLot=?"), {id}};
+}
+Source compteurSeul(qint32 compteur)
+{
+    return {QStringLiteral("tbl_Elevation WHERE lIdCompteur=?"), {compteur}};
+}
+// The item by its counter when it has one, else by project and number (as
+// sqlElevation).
+Source elevation(qint32 idProjet, int idElevation, qint32 compteur)
+{
+    if (compteur != 0)
+        return compteurSeul(compteur);
+    return {QStringLiteral("tbl_Elevation WHERE PtrIdProjet=? AND iIdElevation=?"), {idProjet, idElevation}};
+}
+
+QString texte(const QString &field, const Source &from, const QString &absent = QString())
 {
     bool found = false;
     const QVariant v = lire(field, from, &found);
     return found ? v.toString() : absent;
 }
 
-qint32 entier(const QString &field, const QString &from, qint32 absent)
+qint32 entier(const QString &field, const Source &from, qint32 absent)
 {
     bool found = false;
     const QVariant v = lire(field, from, &found);
@@ -64,7 +84,7 @@ QString absent(const char *word, qint32 id)
 
 qint32 idParNom(const QString &idField, const QString &table, const QString &nameField, const QString &name)
 {
-    return entier(idField, table + QStringLiteral(" WHERE ") + nameField + QLatin1Char('=') + sqlTexte(name), -1);
+    return entier(idField, {table + QStringLiteral(" WHERE ") + nameField + QStringLiteral("=?"), {name}}, -1);
 }
 
 } // namespace
@@ -151,14 +171,14 @@ QString sai_LotDescription(qint32 idLot)
 
 QString sai_LotLibelleCourt(qint32 idLot)
 {
-    platform::RecordsetPtr rs = ouvrirLecture(CnProjet, QStringLiteral("SELECT tNom, tCodeBarre FROM ") + lot(idLot));
+    platform::RecordsetPtr rs = ouvrir(QStringLiteral("tNom, tCodeBarre"), lot(idLot));
     QString libelle = absent("Lot", idLot);
     if (!rs->eof()) {
         libelle = rs->value(QStringLiteral("tCodeBarre")).toString();
         if (libelle.isEmpty())
             libelle = rs->value(QStringLiteral("tNom")).toString();
     }
-    fermer(rs);
+    rs->close();
     return libelle;
 }
 
@@ -214,45 +234,39 @@ qint32 sai_ElevationProjet(qint32 compteur)
 
 qint32 sai_ElevationDepuisCompteur(qint32 compteur, int &idElevation)
 {
-    platform::RecordsetPtr rs = ouvrirLecture(
-        CnProjet, QStringLiteral("SELECT PtrIdProjet, iIdElevation FROM tbl_Elevation WHERE lIdCompteur=") +
-                      QString::number(compteur));
+    platform::RecordsetPtr rs = ouvrir(QStringLiteral("PtrIdProjet, iIdElevation"), compteurSeul(compteur));
     qint32 idProjet = -1;
     if (!rs->eof()) {
         idProjet = entierDe(rs->value(QStringLiteral("PtrIdProjet")));
         idElevation = entierDe(rs->value(QStringLiteral("iIdElevation")));
     }
-    fermer(rs);
+    rs->close();
     return idProjet;
 }
 
 int sai_ElevationIdParNom(qint32 idProjet, const QString &name)
 {
     return entier(QStringLiteral("iIdElevation"),
-                  QStringLiteral("tbl_Elevation WHERE PtrIdProjet=") + QString::number(idProjet) +
-                      QStringLiteral(" AND tNomElevation=") + sqlTexte(name),
-                  -1);
+                  {QStringLiteral("tbl_Elevation WHERE PtrIdProjet=? AND tNomElevation=?"), {idProjet, name}}, -1);
 }
 
 void sai_ElevationModeleIntegre(qint32 idProjet, int idElevation, qint32 &modele, qint32 &decorExt, qint32 &decorInt)
 {
-    platform::RecordsetPtr rs = ouvrirLecture(
-        CnProjet, QStringLiteral("SELECT PtrIdModeleINTEGRE, PtrIdDecorINTEGRE_ext, PtrIdDecorINTEGRE_int FROM "
-                                 "tbl_Elevation_PtBois WHERE PtrIdProjet=") +
-                      QString::number(idProjet) + QStringLiteral(" AND iPtrIdElevation=") +
-                      QString::number(idElevation));
+    platform::RecordsetPtr rs = ouvrir(
+        QStringLiteral("PtrIdModeleINTEGRE, PtrIdDecorINTEGRE_ext, PtrIdDecorINTEGRE_int"),
+        {QStringLiteral("tbl_Elevation_PtBois WHERE PtrIdProjet=? AND iPtrIdElevation=?"), {idProjet, idElevation}});
     if (!rs->eof()) {
         modele = entierDe(rs->value(QStringLiteral("PtrIdModeleINTEGRE")));
         decorExt = std::abs(entierDe(rs->value(QStringLiteral("PtrIdDecorINTEGRE_ext"))));
         decorInt = std::abs(entierDe(rs->value(QStringLiteral("PtrIdDecorINTEGRE_int"))));
     }
-    fermer(rs);
+    rs->close();
 }
 
 double sai_ElevationTaille(qint32 idProjet, int idElevation, qint32 compteur)
 {
-    platform::RecordsetPtr rs = ouvrirLecture(CnProjet, QStringLiteral("SELECT sLargeur, sHauteur FROM ") +
-                                                            elevation(idProjet, idElevation, compteur));
+    platform::RecordsetPtr rs =
+        ouvrir(QStringLiteral("sLargeur, sHauteur"), elevation(idProjet, idElevation, compteur));
     double taille = 0;
     if (!rs->eof())
         for (const QString &champ : {QStringLiteral("sLargeur"), QStringLiteral("sHauteur")}) {
@@ -260,7 +274,7 @@ double sai_ElevationTaille(qint32 idProjet, int idElevation, qint32 compteur)
             if (std::isfinite(cote))
                 taille = std::max(taille, cote);
         }
-    fermer(rs);
+    rs->close();
     return taille;
 }
 

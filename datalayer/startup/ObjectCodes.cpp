@@ -149,8 +149,9 @@ const ObjectCode Codes[] = {
 
 void sys_Init()
 {
-    for (const ObjectCode &code : Codes)
-        *code.global = sys_ObjetCode(QString::fromUtf8(code.name));
+    const QList<int> codes = sys_ObjetCodes(objectCodeNames());
+    for (std::size_t i = 0; i < std::size(Codes); ++i)
+        *Codes[i].global = codes[qsizetype(i)];
     CodesObjetsCharges = true;
 }
 

@@ -36,16 +36,22 @@ platform::RecordsetPtr openIndexed(const QString &table, const QString &index)
 
 // Code of a kind by name: the name index is used for the one seek, then the
 // recordset goes back to its (group, type) index for the other readers.
+// The recordset is on its name index.
+int codeSought(const platform::RecordsetPtr &rs, const QString &groupField, const QString &typeField,
+               const QString &name)
+{
+    if (!rs->seek(QStringLiteral("="), {name}))
+        return 0;
+    const int group = rs->value(groupField).toInt();
+    const int type = rs->value(typeField).toInt();
+    return type != 0 ? group * 100 + type : group;
+}
+
 int codeByName(const platform::RecordsetPtr &rs, const QString &nameIndex, const QString &keyIndex,
                const QString &groupField, const QString &typeField, const QString &name)
 {
     rs->setIndex(nameIndex);
-    int code = 0;
-    if (rs->seek(QStringLiteral("="), {name})) {
-        const int group = rs->value(groupField).toInt();
-        const int type = rs->value(typeField).toInt();
-        code = type != 0 ? group * 100 + type : group;
-    }
+    const int code = codeSought(rs, groupField, typeField, name);
     rs->setIndex(keyIndex);
     return code;
 }
@@ -124,6 +130,20 @@ int sys_ObjetCode(const QString &name)
 {
     return codeByName(RsSysObjet, ObjectNameKey, ObjectKey, QStringLiteral("iIdGroupeObjet"),
                       QStringLiteral("oIdTypeObjet"), name);
+}
+
+QList<int> sys_ObjetCodes(const QStringList &names)
+{
+    // A recordset of its own stays on the name index for the whole list: the
+    // shared one would change index twice a name, each time reading the
+    // index's columns and its first row again.
+    platform::RecordsetPtr rs = openIndexed(QStringLiteral("tbl_SysObjet"), ObjectNameKey);
+    QList<int> codes;
+    codes.reserve(names.size());
+    for (const QString &name : names)
+        codes << codeSought(rs, QStringLiteral("iIdGroupeObjet"), QStringLiteral("oIdTypeObjet"), name);
+    rs->close();
+    return codes;
 }
 
 QString sys_ObjetNom(int code)

@@ -34,6 +34,9 @@ QString sys_InterfaceNom(int interfaceId);
 
 // Code of an object kind by its French name; 0 when no row has that name.
 int sys_ObjetCode(const QString &name);
+// The codes of several kinds by name, in the order of `names`: one recordset
+// for the whole list.
+QList<int> sys_ObjetCodes(const QStringList &names);
 // Translated name of an object kind; empty for codes up to 100 and codes
 // without a row.
 QString sys_ObjetNom(int code);

@@ -166,14 +166,13 @@ void AjouteLigneDescription(QStringList &lignes, QList<bool> &gras, int &nbLigne
 void LitVariablesUtilisateur(std::array<QString, 5> &libelles, qint32 idTexte, qint32 idLigneTexte)
 {
     libelles.fill(QString());
-    RecordsetPtr rs = platform::Recordset::open(
+    // Read for lines of every item: the statement is prepared once.
+    RecordsetPtr rs = platform::Recordset::openPrepared(
         datalayer::DbParametres,
         QStringLiteral("SELECT PtrIdVarUser01, PtrIdVarUser02, PtrIdVarUser03, PtrIdVarUser04, PtrIdVarUser05 "
-                       "FROM tbl_NclTxtLigne WHERE PtrIdNclTxt = %1 AND IdNclTxtLigne = %2 AND oTypeTxtLigne IN "
-                       "(9, 10, 12) ORDER BY iNoOrdre")
-            .arg(idTexte)
-            .arg(idLigneTexte),
-        true, platform::CursorType::ForwardOnly, platform::LockType::ReadOnly);
+                       "FROM tbl_NclTxtLigne WHERE PtrIdNclTxt = ? AND IdNclTxtLigne = ? AND oTypeTxtLigne IN "
+                       "(9, 10, 12) ORDER BY iNoOrdre"),
+        {idTexte, idLigneTexte});
     if (!rs->eof()) {
         for (int i = 0; i < 5; ++i) {
             const qint32 id = rs->value(QStringLiteral("PtrIdVarUser0%1").arg(i + 1)).toInt();
@@ -193,10 +192,9 @@ void AjouteVariablesEnv(qint32 idProjet, qint32 idCompteur, QStringList &lignes,
     if (!projet->eof())
         client = projet->value(QStringLiteral("PtrIdClient")).toInt();
     projet->close();
-    RecordsetPtr rs = platform::Recordset::open(
+    RecordsetPtr rs = platform::Recordset::openPrepared(
         datalayer::DbParametres,
-        QStringLiteral("SELECT IdVarENV FROM tbl_VarENV WHERE oClsVarENV = 1 OR oClsVarENV = 2 ORDER BY iOrdre"), true,
-        platform::CursorType::ForwardOnly, platform::LockType::ReadOnly);
+        QStringLiteral("SELECT IdVarENV FROM tbl_VarENV WHERE oClsVarENV = 1 OR oClsVarENV = 2 ORDER BY iOrdre"), {});
     for (; !rs->eof(); rs->moveNext()) {
         const qint32 id = rs->value(QStringLiteral("IdVarENV")).toInt();
         int type = 0;
