@@ -123,11 +123,10 @@ struct Groupe {
     float unite = 0, cout = 0;
 };
 
-void ecrireCharge(const Balise &liste, const Groupe &g)
+void ecrireCharge(const Balise &liste, const Groupe &g, int idElevation)
 {
     if (g.poste == 0)
         return;
-    const HeuresMinutes hm = ex_HeuresMinutes(g.somme * facteurUniteMO());
     if (!CodesPostes.contains(g.poste))
         CodesPostes.insert(g.poste, RsPosteMO->seek(QStringLiteral("="), {g.poste})
                                         ? QVariant(RsPosteMO->value(QStringLiteral("tCode")).toString())
@@ -138,10 +137,16 @@ void ecrireCharge(const Balise &liste, const Groupe &g)
     const Balise charge = liste.enfant("Charge");
     charge("code", code);
     charge("Poste", ex_Description(QStringLiteral("MO"), g.poste));
-    charge("Heures", hm.heures);
+    // Units or a cost that are not numbers must not become hours or a cost
+    // of 0: the file is refused, naming the item and the post.
+    const QString ou = ex_NommerRepere(idElevation) + QStringLiteral(", main d'oeuvre ") + code.toString();
+    const float secondes = g.somme * facteurUniteMO();
+    const bool chiffrable = !framework::Montant::of(QVariant(double(secondes))).horsLimites();
+    const HeuresMinutes hm = chiffrable ? ex_HeuresMinutes(secondes) : HeuresMinutes{};
+    charge.nombre("Heures", secondes, QString::number(hm.heures), ou);
     charge("Minutes", hm.minutes);
-    charge("Unite", ex_TexteSingle(g.unite));
-    charge("Cout", ex_FormatSingle(g.cout, 3));
+    charge.nombre("Unite", g.unite, ex_TexteSingle(g.unite), ou);
+    charge.nombre("Cout", g.cout, ex_FormatSingle(g.cout, 3), ou);
 }
 
 void ecrireCharges(const Balise &repere, int idElevation)
@@ -151,7 +156,7 @@ void ecrireCharges(const Balise &repere, int idElevation)
     std::optional<Groupe> groupe;
     for (const LigneCharge &ligne : Charges.value(idElevation)) {
         if (groupe && groupe->poste != ligne.poste) {
-            ecrireCharge(liste, *groupe);
+            ecrireCharge(liste, *groupe, idElevation);
             groupe.reset();
         }
         if (!groupe)
@@ -159,7 +164,7 @@ void ecrireCharges(const Balise &repere, int idElevation)
         groupe->somme += float(ligne.quantite) * ligne.unite;
     }
     if (groupe)
-        ecrireCharge(liste, *groupe);
+        ecrireCharge(liste, *groupe, idElevation);
 }
 
 void ecrireComposants(const Balise &repere, int idElevation)

@@ -193,8 +193,12 @@ void ecrireArticles(const Balise &repere, qint32 idProjet)
         article("PtrDecorExterieur", decorExt);
         article("DecorInterieur", description("DC", decorInt));
         article("PtrDecorInterieur", decorInt);
-        article("Prix", ex_Abs(champ(rs, "sPrix")));
-        article("PrixImpose", ex_Abs(champ(rs, "sPrixImpose")));
+        const QString ou = QStringLiteral("dossier ") + QString::number(idProjet) + QStringLiteral(", article ") +
+                           datalayer::par_RefSocTexte(entier(champ(rs, "PtrIdDesc")));
+        for (const char *prix : {"Prix", "PrixImpose"}) {
+            const QVariant valeur = ex_Abs(champ(rs, (QByteArray("s") + prix).constData()));
+            article.nombre(prix, valeur.toDouble(), ex_TexteValeur(valeur), ou);
+        }
     }
     framework::kavData().CloseRecordset(rs);
 }

@@ -221,14 +221,28 @@ Balise::~Balise()
     m_flux.fermerJusqua(m_niveau - 1);
 }
 
+void Balise::refuserHorsLimites(const char *name, const QString &ou) const
+{
+    m_flux.refuser(QStringLiteral("Montant hors limites : ") + ou + QStringLiteral(", ") + QLatin1String(name) +
+                   QStringLiteral(". Le fichier ") + m_flux.m_chemin + QStringLiteral(" n'est pas écrit."));
+}
+
 void Balise::montant(const char *name, const framework::Montant &amount, const QString &ou) const
 {
     if (amount.horsLimites()) {
-        m_flux.refuser(QStringLiteral("Montant hors limites : ") + ou + QStringLiteral(", ") + QLatin1String(name) +
-                       QStringLiteral(". Le fichier ") + m_flux.m_chemin + QStringLiteral(" n'est pas écrit."));
+        refuserHorsLimites(name, ou);
         return;
     }
     (*this)(name, amount.format());
+}
+
+void Balise::nombre(const char *name, double value, const QString &text, const QString &ou) const
+{
+    if (framework::Montant::of(QVariant(value)).horsLimites()) {
+        refuserHorsLimites(name, ou);
+        return;
+    }
+    (*this)(name, text);
 }
 
 void Balise::operator()(const char *name, const QVariant &value) const

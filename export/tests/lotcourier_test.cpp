@@ -860,6 +860,19 @@ TEST_F(Lotcourier, anAmountBeyondTheCurrencyRangeFailsTheRunAndIsNamed)
          "iPtrIdElevation = 1",
          "UPDATE tbl_FabRemplissage SET curPrixChute = 0 WHERE PtrIdProjet = 1 AND iPtrIdElevation = 1",
          QString::fromUtf8("repère 1, remplissage "), "Prix"},
+        // Prices and labour held in single precision are checked as well.
+        {"an infinite price of a supplementary article", sai,
+         "UPDATE tbl_Elevation_Details SET sPrix = 9e999 WHERE tType = 'A' AND iPtrIdElevation = 32767",
+         "UPDATE tbl_Elevation_Details SET sPrix = 0 WHERE tType = 'A' AND iPtrIdElevation = 32767",
+         QString::fromUtf8("dossier 1, article "), "Prix"},
+        {"the text NaN as a labour cost", fab,
+         "UPDATE tbl_FabMo SET sPrixUnite = 'NaN' WHERE PtrIdProjet = 1 AND iPtrIdElevation = 1 AND PtrIdPosteMo = 1",
+         "UPDATE tbl_FabMo SET sPrixUnite = 0.75 WHERE PtrIdProjet = 1 AND iPtrIdElevation = 1 AND PtrIdPosteMo = 1",
+         QString::fromUtf8("repère 1, main d'oeuvre "), "Cout"},
+        {"infinite labour units", fab,
+         "UPDATE tbl_FabMo SET sUniteMo = -9e999 WHERE PtrIdProjet = 1 AND iPtrIdElevation = 1 AND PtrIdPosteMo = 1",
+         "UPDATE tbl_FabMo SET sUniteMo = 6 WHERE PtrIdProjet = 1 AND iPtrIdElevation = 1 AND PtrIdPosteMo = 1",
+         QString::fromUtf8("repère 1, main d'oeuvre "), "Heures"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
