@@ -452,6 +452,14 @@ QStringList wrapText(const QString &text, const FontSpec &font, double width)
     plain.replace(QLatin1Char('\t'), QStringLiteral("    "));
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // A line is measured whole, as it will be drawn; but measuring every
+    // candidate line afresh costs the square of its words. The width of the
+    // line so far plus that of " word" (cached: words recur) is the line's
+    // width but for the kerning of the pair at each junction, a small part of
+    // the font's height. Only a candidate whose sum falls within that
+    // uncertainty of the limit is measured whole, so every line breaks where
+    // measuring each candidate whole would break it.
+    const double parJonction = 0.25 * fontMetrics(font).height();
     QStringList lines;
     for (const QString &paragraph : plain.split(QLatin1Char('\n'))) {
         if (width <= 0 || textAdvance(font, paragraph) <= width) {
@@ -460,10 +468,30 @@ QStringList wrapText(const QString &text, const FontSpec &font, double width)
         }
         QString current;
         bool first = true;
+        double estime = 0; // the line so far: measured whole, or a sum
+        int jonctions = 0; // junctions summed since it was last measured whole
         for (const QString &word : paragraph.split(QLatin1Char(' '))) {
-            const QString candidate = first ? word : current + QLatin1Char(' ') + word;
-            if (textAdvance(font, candidate) <= width) {
-                current = candidate;
+            bool tient;
+            double largeur;
+            if (first) {
+                largeur = textAdvance(font, word);
+                tient = largeur <= width;
+                jonctions = 0;
+            } else {
+                largeur = estime + textAdvance(font, QLatin1Char(' ') + word);
+                const double doute = parJonction * (jonctions + 1);
+                if (largeur + doute <= width || largeur - doute > width) {
+                    tient = largeur <= width;
+                    ++jonctions;
+                } else {
+                    largeur = textAdvance(font, current + QLatin1Char(' ') + word);
+                    tient = largeur <= width;
+                    jonctions = 0;
+                }
+            }
+            if (tient) {
+                current = first ? word : current + QLatin1Char(' ') + word;
+                estime = largeur;
                 first = false;
                 continue;
             }
@@ -491,6 +519,8 @@ QStringList wrapText(const QString &text, const FontSpec &font, double width)
                     current += c;
                 }
             }
+            estime = current.isEmpty() ? 0 : textAdvance(font, current);
+            jonctions = 0;
         }
         lines << current;
     }

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -562,6 +563,55 @@ TEST(PrintDocumentText, wrappingNeverBreaksInsideANumberThatFitsALine)
     }
     EXPECT_EQ(widestNumber("a 12 345,5 b", font), textAdvance(font, "345,5"));
     EXPECT_EQ(widestNumber("a b", font), 0);
+}
+
+// Lines are not measured whole for every word any more: they must still break
+// exactly where measuring each candidate line whole breaks them, kerned
+// pairs at the junctions ("AV", "Ty", "W.") and widths right at the limit
+// included.
+TEST(PrintDocumentText, wrappedLinesBreakWhereWholeLinesWouldBreak)
+{
+    const auto whole = [](const QString &paragraph, const FontSpec &font, double width) {
+        QStringList lines;
+        QString current;
+        for (const QString &word : paragraph.split(' ')) {
+            const QString candidate = current.isEmpty() ? word : current + ' ' + word;
+            if (current.isEmpty() || textAdvance(font, candidate) <= width)
+                current = candidate;
+            else
+                lines << std::exchange(current, word);
+        }
+        return lines << current;
+    };
+    const QStringList words = {"AV", "Ty", "W.", "Yo", "fi", "ff", "AVATAR", "Tyyy", "LT", "1,5", "r.", "P,", "A",
+                               "V", "y", "T.", "\"Y\"", "wa", "WAVE", "to", "of"};
+    FontSpec bold;
+    bold.bold = true;
+    bold.size = 14;
+    for (const FontSpec &font : {FontSpec(), bold}) {
+        quint32 seed = 12345;
+        for (int round = 0; round < 200; ++round) {
+            QStringList picked;
+            for (int i = 0; i < 40; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                picked << words[int(seed >> 8) % words.size()];
+            }
+            const QString paragraph = picked.join(' ');
+            // Widths right at the end of some prefix, and between.
+            seed = seed * 1664525u + 1013904223u;
+            const int cut = 3 + int(seed >> 8) % 12;
+            const double exact = textAdvance(font, QStringList(picked.mid(0, cut)).join(' '));
+            double widestWord = 0;
+            for (const QString &w : picked)
+                widestWord = std::max(widestWord, textAdvance(font, w));
+            for (const double width : {exact, exact - 0.01, exact + 0.01, exact * 0.7, exact * 1.9}) {
+                if (width < widestWord)
+                    continue; // a word cut in pieces is another matter
+                ASSERT_EQ(wrapText(paragraph, font, width), whole(paragraph, font, width))
+                    << paragraph.toStdString() << " at " << width;
+            }
+        }
+    }
 }
 
 // A remark box as high as its text used to be drawn whole from where it
