@@ -1,6 +1,8 @@
 // Clearance of dimension values on the page; see DimensionClearance.h. The
 // overlap test separates the two outlines by an axis (one edge normal of
 // either); the cut clips the segment against each box's edges in turn.
+// Both look at the outlines in place: the placement tests them for every
+// candidate place of a value.
 #include "drawing/dimensions/DimensionClearance.h"
 
 #include "drawing/DrawingFit.h"
@@ -9,42 +11,49 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 namespace drawing {
 
 namespace {
 
-// The corners of an outline without a closing repeat of its first point.
-QPolygonF coins(const QPolygonF &p)
+// The corners of an outline without a closing repeat of its first point,
+// viewed in place: the tests run for every candidate place of a value and
+// copy nothing.
+std::span<const QPointF> coins(std::span<const QPointF> p)
 {
-    QPolygonF out = p;
-    if (out.size() > 2 && out.first() == out.last())
-        out.removeLast();
-    return out;
+    if (p.size() > 2 && p.front() == p.back())
+        return p.first(p.size() - 1);
+    return p;
 }
 
-QPointF centre(const QPolygonF &p)
+QPointF centre(std::span<const QPointF> p)
 {
     QPointF c;
     for (const QPointF &q : p)
         c += q;
-    return p.isEmpty() ? c : c / double(p.size());
+    return p.empty() ? c : c / double(p.size());
 }
 
-// Unit normals of the outline's edges (a segment has one).
-void normales(const QPolygonF &p, std::vector<QPointF> &axes)
+// The unit normal of edge k of an outline (a segment has one); false for
+// an edge without length.
+bool normale(std::span<const QPointF> p, size_t k, QPointF &n)
 {
-    const qsizetype n = p.size();
-    for (qsizetype k = 0; k < (n == 2 ? 1 : n); ++k) {
-        const QPointF e = p.at((k + 1) % n) - p.at(k);
-        const double l = std::hypot(e.x(), e.y());
-        if (l > 1e-9)
-            axes.emplace_back(-e.y() / l, e.x() / l);
-    }
+    const QPointF e = p[(k + 1) % p.size()] - p[k];
+    const double l = std::sqrt(e.x() * e.x() + e.y() * e.y());
+    if (!(l > 1e-9))
+        return false;
+    n = QPointF(-e.y() / l, e.x() / l);
+    return true;
 }
 
-std::pair<double, double> projection(const QPolygonF &p, QPointF axe)
+size_t aretes(std::span<const QPointF> p)
+{
+    return p.size() == 2 ? 1 : p.size();
+}
+
+std::pair<double, double> projection(std::span<const QPointF> p, QPointF axe)
 {
     double lo = INFINITY, hi = -INFINITY;
     for (const QPointF &q : p) {
@@ -54,21 +63,29 @@ std::pair<double, double> projection(const QPolygonF &p, QPointF axe)
     return {lo, hi};
 }
 
+// Whether the two outlines' projections on the axis overlap by more than
+// ToleranceContact.
+bool chevauchentSur(std::span<const QPointF> a, std::span<const QPointF> b, QPointF axe)
+{
+    const auto [alo, ahi] = projection(a, axe);
+    const auto [blo, bhi] = projection(b, axe);
+    return !(ahi - blo <= ToleranceContact || bhi - alo <= ToleranceContact);
+}
+
 // The range of t in [t0, t1] where a + t (b - a) lies inside the convex box
 // shrunk by ToleranceContact; false when none.
-bool dedans(QPointF a, QPointF b, const QPolygonF &boite, double &t0, double &t1)
+bool dedans(QPointF a, QPointF b, std::span<const QPointF> boite, double &t0, double &t1)
 {
-    const QPolygonF p = coins(boite);
+    const std::span<const QPointF> p = coins(boite);
     if (p.size() < 3)
         return false;
     const QPointF c = centre(p), d = b - a;
     t0 = 0, t1 = 1;
-    for (qsizetype k = 0; k < p.size(); ++k) {
-        const QPointF q = p.at(k), e = p.at((k + 1) % p.size()) - q;
-        const double l = std::hypot(e.x(), e.y());
-        if (l <= 1e-9)
+    for (size_t k = 0; k < p.size(); ++k) {
+        const QPointF q = p[k];
+        QPointF n;
+        if (!normale(p, k, n))
             continue;
-        QPointF n(-e.y() / l, e.x() / l);
         if ((c - q).x() * n.x() + (c - q).y() * n.y() > 0)
             n = -n; // outwards
         // Inside this edge: n . (x - q) < -tolerance.
@@ -90,29 +107,46 @@ bool dedans(QPointF a, QPointF b, const QPolygonF &boite, double &t0, double &t1
     return true;
 }
 
+std::span<const QPointF> points(const QPolygonF &p)
+{
+    return {p.constData(), size_t(p.size())};
+}
+
 } // namespace
 
-bool ContoursSeChevauchent(const QPolygonF &a0, const QPolygonF &b0)
+bool ContoursSeChevauchent(std::span<const QPointF> a0, std::span<const QPointF> b0)
 {
-    const QPolygonF a = coins(a0), b = coins(b0);
+    const std::span<const QPointF> a = coins(a0), b = coins(b0);
     if (a.size() < 2 || b.size() < 2)
         return false;
-    std::vector<QPointF> axes;
-    normales(a, axes);
-    normales(b, axes);
-    for (const QPointF &axe : axes) {
-        const auto [alo, ahi] = projection(a, axe);
-        const auto [blo, bhi] = projection(b, axe);
-        if (ahi - blo <= ToleranceContact || bhi - alo <= ToleranceContact)
-            return false;
-    }
-    return !axes.empty();
+    // Separated along one edge normal of either.
+    bool axe = false;
+    for (const std::span<const QPointF> contour : {a, b})
+        for (size_t k = 0; k < aretes(contour); ++k) {
+            QPointF n;
+            if (!normale(contour, k, n))
+                continue;
+            axe = true;
+            if (!chevauchentSur(a, b, n))
+                return false;
+        }
+    return axe;
+}
+
+bool ContoursSeChevauchent(const QPolygonF &a, const QPolygonF &b)
+{
+    return ContoursSeChevauchent(points(a), points(b));
+}
+
+bool TraitTraverse(const QLineF &l, std::span<const QPointF> boite)
+{
+    double t0 = 0, t1 = 0;
+    return dedans(l.p1(), l.p2(), boite, t0, t1);
 }
 
 bool TraitTraverse(const QLineF &l, const QPolygonF &boite)
 {
-    double t0 = 0, t1 = 0;
-    return dedans(l.p1(), l.p2(), boite, t0, t1);
+    return TraitTraverse(l, points(boite));
 }
 
 std::vector<QLineF> TraitHorsBoites(const QLineF &l, const std::vector<QPolygonF> &boites)
@@ -121,7 +155,7 @@ std::vector<QLineF> TraitHorsBoites(const QLineF &l, const std::vector<QPolygonF
     std::vector<std::pair<double, double>> morceaux{{0, 1}};
     for (const QPolygonF &boite : boites) {
         double t0 = 0, t1 = 0;
-        if (!dedans(l.p1(), l.p2(), boite, t0, t1))
+        if (!dedans(l.p1(), l.p2(), points(boite), t0, t1))
             continue;
         std::vector<std::pair<double, double>> restes;
         for (const auto &[a, b] : morceaux) {
@@ -140,6 +174,16 @@ std::vector<QLineF> TraitHorsBoites(const QLineF &l, const std::vector<QPolygonF
     for (const auto &[a, b] : morceaux)
         out.emplace_back(l.pointAt(a), l.pointAt(b));
     return out;
+}
+
+std::optional<QLineF> TraitAvantBoite(const QLineF &l, std::span<const QPointF> boite)
+{
+    double t0 = 0, t1 = 0;
+    if (!dedans(l.p1(), l.p2(), boite, t0, t1))
+        return l;
+    if (t0 > 0)
+        return QLineF(l.pointAt(0), l.pointAt(t0));
+    return std::nullopt;
 }
 
 std::vector<QPolygonF> SymbolesPage(const GeometrieCote &g, const CoteDessin &cote)

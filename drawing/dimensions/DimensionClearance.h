@@ -13,6 +13,8 @@
 
 #include <QLineF>
 #include <QPolygonF>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace drawing {
@@ -26,13 +28,20 @@ inline constexpr double ToleranceContact = 1;
 
 // Whether two convex outlines overlap by more than ToleranceContact.
 bool ContoursSeChevauchent(const QPolygonF &a, const QPolygonF &b);
+bool ContoursSeChevauchent(std::span<const QPointF> a, std::span<const QPointF> b);
 
 // Whether segment l runs through the box (deeper than ToleranceContact).
 bool TraitTraverse(const QLineF &l, const QPolygonF &boite);
+bool TraitTraverse(const QLineF &l, std::span<const QPointF> boite);
 
 // The pieces of segment l that lie outside every box (convex outlines); the
 // segment whole when it crosses none.
 std::vector<QLineF> TraitHorsBoites(const QLineF &l, const std::vector<QPolygonF> &boites);
+
+// The piece of segment l from its start to where it enters the box (its
+// first piece outside it, as TraitHorsBoites gives it for that one box):
+// the segment whole when it does not enter it, nothing when it starts in it.
+std::optional<QLineF> TraitAvantBoite(const QLineF &l, std::span<const QPointF> boite);
 
 // On the page: the outlines of a geometry's end symbols (code 2 items, with
 // the dimension row's size and type), and its lines (code 1 items).
