@@ -72,22 +72,61 @@ bool chevauchentSur(std::span<const QPointF> a, std::span<const QPointF> b, QPoi
     return !(ahi - blo <= ToleranceContact || bhi - alo <= ToleranceContact);
 }
 
-// The range of t in [t0, t1] where a + t (b - a) lies inside the convex box
-// shrunk by ToleranceContact; false when none.
-bool dedans(QPointF a, QPointF b, std::span<const QPointF> boite, double &t0, double &t1)
+std::span<const QPointF> points(const QPolygonF &p)
 {
-    const std::span<const QPointF> p = coins(boite);
-    if (p.size() < 3)
-        return false;
-    const QPointF c = centre(p), d = b - a;
-    t0 = 0, t1 = 1;
-    for (size_t k = 0; k < p.size(); ++k) {
-        const QPointF q = p[k];
-        QPointF n;
-        if (!normale(p, k, n))
+    return {p.constData(), size_t(p.size())};
+}
+
+} // namespace
+
+ContourConvexe::ContourConvexe(std::span<const QPointF> contour) : coins_(coins(contour))
+{
+    const size_t n = aretes(coins_);
+    if (n > aretes_.size()) {
+        plus_.resize(n);
+        vue_ = plus_;
+    }
+    const QPointF c = centre(coins_);
+    for (size_t k = 0; k < n; ++k) {
+        const QPointF q = coins_[k];
+        QPointF normal;
+        if (!normale(coins_, k, normal))
             continue;
-        if ((c - q).x() * n.x() + (c - q).y() * n.y() > 0)
-            n = -n; // outwards
+        if ((c - q).x() * normal.x() + (c - q).y() * normal.y() > 0)
+            normal = -normal; // outwards
+        vue_[nAretes_++] = {q.x(), q.y(), normal.x(), normal.y()};
+    }
+}
+
+bool ContourConvexe::chevauche(std::span<const QPointF> autre0) const
+{
+    const std::span<const QPointF> autre = coins(autre0);
+    if (coins_.size() < 2 || autre.size() < 2)
+        return false;
+    // Separated along one edge normal of either.
+    for (size_t k = 0; k < nAretes_; ++k)
+        if (!chevauchentSur(coins_, autre, QPointF(vue_[k].nx, vue_[k].ny)))
+            return false;
+    bool axe = nAretes_ > 0;
+    for (size_t k = 0; k < aretes(autre); ++k) {
+        QPointF n;
+        if (!normale(autre, k, n))
+            continue;
+        axe = true;
+        if (!chevauchentSur(coins_, autre, n))
+            return false;
+    }
+    return axe;
+}
+
+bool ContourConvexe::dedans(QPointF a, QPointF b, double &t0, double &t1) const
+{
+    if (coins_.size() < 3)
+        return false;
+    const QPointF d = b - a;
+    t0 = 0, t1 = 1;
+    for (size_t k = 0; k < nAretes_; ++k) {
+        const QPointF q(vue_[k].qx, vue_[k].qy), n(vue_[k].nx, vue_[k].ny);
         // Inside this edge: n . (x - q) < -tolerance.
         const double f0 = (a - q).x() * n.x() + (a - q).y() * n.y() + ToleranceContact;
         const double df = d.x() * n.x() + d.y() * n.y();
@@ -107,30 +146,15 @@ bool dedans(QPointF a, QPointF b, std::span<const QPointF> boite, double &t0, do
     return true;
 }
 
-std::span<const QPointF> points(const QPolygonF &p)
+bool ContourConvexe::estTraversePar(const QLineF &l) const
 {
-    return {p.constData(), size_t(p.size())};
+    double t0 = 0, t1 = 0;
+    return dedans(l.p1(), l.p2(), t0, t1);
 }
 
-} // namespace
-
-bool ContoursSeChevauchent(std::span<const QPointF> a0, std::span<const QPointF> b0)
+bool ContoursSeChevauchent(std::span<const QPointF> a, std::span<const QPointF> b)
 {
-    const std::span<const QPointF> a = coins(a0), b = coins(b0);
-    if (a.size() < 2 || b.size() < 2)
-        return false;
-    // Separated along one edge normal of either.
-    bool axe = false;
-    for (const std::span<const QPointF> contour : {a, b})
-        for (size_t k = 0; k < aretes(contour); ++k) {
-            QPointF n;
-            if (!normale(contour, k, n))
-                continue;
-            axe = true;
-            if (!chevauchentSur(a, b, n))
-                return false;
-        }
-    return axe;
+    return ContourConvexe(a).chevauche(b);
 }
 
 bool ContoursSeChevauchent(const QPolygonF &a, const QPolygonF &b)
@@ -140,8 +164,7 @@ bool ContoursSeChevauchent(const QPolygonF &a, const QPolygonF &b)
 
 bool TraitTraverse(const QLineF &l, std::span<const QPointF> boite)
 {
-    double t0 = 0, t1 = 0;
-    return dedans(l.p1(), l.p2(), boite, t0, t1);
+    return ContourConvexe(boite).estTraversePar(l);
 }
 
 bool TraitTraverse(const QLineF &l, const QPolygonF &boite)
@@ -155,7 +178,7 @@ std::vector<QLineF> TraitHorsBoites(const QLineF &l, const std::vector<QPolygonF
     std::vector<std::pair<double, double>> morceaux{{0, 1}};
     for (const QPolygonF &boite : boites) {
         double t0 = 0, t1 = 0;
-        if (!dedans(l.p1(), l.p2(), points(boite), t0, t1))
+        if (!ContourConvexe(points(boite)).dedans(l.p1(), l.p2(), t0, t1))
             continue;
         std::vector<std::pair<double, double>> restes;
         for (const auto &[a, b] : morceaux) {
@@ -176,10 +199,10 @@ std::vector<QLineF> TraitHorsBoites(const QLineF &l, const std::vector<QPolygonF
     return out;
 }
 
-std::optional<QLineF> TraitAvantBoite(const QLineF &l, std::span<const QPointF> boite)
+std::optional<QLineF> TraitAvantBoite(const QLineF &l, const ContourConvexe &boite)
 {
     double t0 = 0, t1 = 0;
-    if (!dedans(l.p1(), l.p2(), boite, t0, t1))
+    if (!boite.dedans(l.p1(), l.p2(), t0, t1))
         return l;
     if (t0 > 0)
         return QLineF(l.pointAt(0), l.pointAt(t0));

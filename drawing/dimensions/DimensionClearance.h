@@ -13,6 +13,7 @@
 
 #include <QLineF>
 #include <QPolygonF>
+#include <array>
 #include <optional>
 #include <span>
 #include <vector>
@@ -25,6 +26,34 @@ struct GeometrieCote;
 // How deep, in page units, an outline must reach into a box to count: a line
 // or box that only touches an edge (within rounding) stays clear.
 inline constexpr double ToleranceContact = 1;
+
+// A convex outline made ready for many tests against it (a value's box at
+// one candidate place): its edges' outward unit normals, computed once. It
+// views the points it is given, which must outlive it.
+class ContourConvexe
+{
+public:
+    explicit ContourConvexe(std::span<const QPointF> contour);
+    ContourConvexe(const ContourConvexe &) = delete;
+    ContourConvexe &operator=(const ContourConvexe &) = delete;
+    // Whether it and outline `autre` overlap (ContoursSeChevauchent).
+    bool chevauche(std::span<const QPointF> autre) const;
+    // Whether segment l runs through it (TraitTraverse).
+    bool estTraversePar(const QLineF &l) const;
+    // The range of t in [t0, t1] where a + t (b - a) lies inside it, shrunk
+    // by ToleranceContact; false when none.
+    bool dedans(QPointF a, QPointF b, double &t0, double &t1) const;
+
+private:
+    struct Arete {
+        double qx, qy, nx, ny; // a corner and its edge's normal (left unset until worked out)
+    };
+    std::span<const QPointF> coins_;
+    std::array<Arete, 8> aretes_;
+    std::vector<Arete> plus_; // an outline of more corners
+    std::span<Arete> vue_{aretes_};
+    size_t nAretes_ = 0;
+};
 
 // Whether two convex outlines overlap by more than ToleranceContact.
 bool ContoursSeChevauchent(const QPolygonF &a, const QPolygonF &b);
@@ -41,7 +70,7 @@ std::vector<QLineF> TraitHorsBoites(const QLineF &l, const std::vector<QPolygonF
 // The piece of segment l from its start to where it enters the box (its
 // first piece outside it, as TraitHorsBoites gives it for that one box):
 // the segment whole when it does not enter it, nothing when it starts in it.
-std::optional<QLineF> TraitAvantBoite(const QLineF &l, std::span<const QPointF> boite);
+std::optional<QLineF> TraitAvantBoite(const QLineF &l, const ContourConvexe &boite);
 
 // On the page: the outlines of a geometry's end symbols (code 2 items, with
 // the dimension row's size and type), and its lines (code 1 items).

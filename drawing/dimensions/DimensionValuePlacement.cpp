@@ -165,8 +165,9 @@ LigneCote ligneCote(GeometrieCote g, double symbole)
     return out;
 }
 
-Entourage entourage()
+Entourage entourage(GeometriesCotes &geometries)
 {
+    auto cote = geometries.begin();
     Entourage e;
     std::vector<QLineF> geometrie;
     for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
@@ -202,8 +203,13 @@ Entourage entourage()
             break;
         }
         GeometrieCote g;
-        if (p.Nature == 21 && TableTextes.contains(p.Lien) && TableCotes.contains(p.DebutChaine) &&
-            TraceMemCote(i, g)) {
+        // A dimension's geometry as its value was built (in the drawing's order).
+        while (cote != geometries.end() && cote->first < i)
+            ++cote;
+        const bool tracee = cote != geometries.end() && cote->first == i;
+        if (tracee)
+            g = std::move(cote->second);
+        if (p.Nature == 21 && tracee && TableTextes.contains(p.Lien) && TableCotes.contains(p.DebutChaine)) {
             const CoteDessin &cote = TableCotes[p.DebutChaine];
             for (const QPolygonF &c : SymbolesPage(g, cote))
                 e.symboles.push_back({c, c.boundingRect(), i});
@@ -373,8 +379,14 @@ bool cadresEloignes(const QRectF &a, const QRectF &b, double d)
     return dx > d || dy > d || dx * dx + dy * dy > d * d;
 }
 
+// A range of cells of a grid.
+struct Plage {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 // Items bucketed by the cells of a grid over a zone: a box meets only the
-// items of the cells it covers, each once. Each item keeps the box it was
+// items of the cells it covers, each once. What lies beyond the zone falls
+// in its border cells. Each item keeps the box it was
 // added with, which the callers test first. A cell is a chain through one
 // array, so that building a grid allocates only as it grows.
 template <typename T> class Grille
@@ -391,24 +403,37 @@ public:
     }
     void ajoute(const T *item, const QRectF &cadre)
     {
-        if (!seRencontrent(cadre, zone_))
-            return;
         const int k = int(items_.size());
         items_.push_back({item, cadre, 0});
-        int x0, y0, x1, y1;
-        cellules(cadre, x0, y0, x1, y1);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
+        const Plage p = plage(cadre);
+        for (int y = p.y0; y <= p.y1; ++y)
+            for (int x = p.x0; x <= p.x1; ++x) {
                 int &tete = tetes_[size_t(y) * size_t(nx_) + size_t(x)];
                 liens_.push_back({k, tete});
                 tete = int(liens_.size()) - 1;
             }
     }
-    // Calls f(item, its box) for each item near `r` until it returns false;
-    // false then.
-    template <typename F> bool chacun(const QRectF &r, F &&f) const
+    // The cells a box covers (with a margin of two units); grids of one zone
+    // and side share them.
+    Plage plage(const QRectF &r) const
     {
-        if (items_.empty() || !seRencontrent(r, zone_))
+        auto index = [&](double v, double debut, int n) {
+            const double c = (v - debut) / cote_;
+            return !(c > 0) ? 0 : c >= n - 1 ? n - 1 : int(c);
+        };
+        return {index(r.left() - 2, zone_.left(), nx_), index(r.top() - 2, zone_.top(), ny_),
+                index(r.right() + 2, zone_.left(), nx_), index(r.bottom() + 2, zone_.top(), ny_)};
+    }
+    void reserve(size_t n)
+    {
+        items_.reserve(n);
+        liens_.reserve(2 * n);
+    }
+    // Calls f(item, its box) for each item in the cells of `p` until it
+    // returns false; false then.
+    template <typename F> bool chacun(const Plage &p, F &&f) const
+    {
+        if (items_.empty())
             return true;
         if (tetes_.size() == 1) {
             for (const Entree &i : items_)
@@ -417,10 +442,8 @@ public:
             return true;
         }
         ++tour_;
-        int x0, y0, x1, y1;
-        cellules(r, x0, y0, x1, y1);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
+        for (int y = p.y0; y <= p.y1; ++y)
+            for (int x = p.x0; x <= p.x1; ++x)
                 for (int l = tetes_[size_t(y) * size_t(nx_) + size_t(x)]; l >= 0; l = liens_[size_t(l)].suivant) {
                     Entree &i = items_[size_t(liens_[size_t(l)].item)];
                     if (i.tour == tour_)
@@ -441,15 +464,6 @@ private:
     struct Lien {
         int item, suivant;
     };
-    void cellules(const QRectF &r, int &x0, int &y0, int &x1, int &y1) const
-    {
-        auto index = [&](double v, double debut, int n) {
-            const double c = std::floor((v - debut) / cote_);
-            return !(c > 0) ? 0 : c >= n - 1 ? n - 1 : int(c);
-        };
-        x0 = index(r.left() - 2, zone_.left(), nx_), x1 = index(r.right() + 2, zone_.left(), nx_);
-        y0 = index(r.top() - 2, zone_.top(), ny_), y1 = index(r.bottom() + 2, zone_.top(), ny_);
-    }
     QRectF zone_;
     double cote_;
     int nx_ = 1, ny_ = 1;
@@ -468,6 +482,25 @@ struct Voisinage {
     Grille<Symbole> symboles;
     Grille<Trait> traits;
     Voisinage(const QRectF &zone, double cote) : textes(zone, cote), symboles(zone, cote), traits(zone, cote) {}
+    // The cells of a box, in all three grids.
+    Plage plage(const QRectF &r) const { return traits.plage(r); }
+};
+
+// A box's outline, made ready for the tests when first asked for.
+class Prepare
+{
+public:
+    explicit Prepare(const Coins &coins) : coins_(coins) {}
+    const ContourConvexe &operator()()
+    {
+        if (!contour_)
+            contour_.emplace(coins_);
+        return *contour_;
+    }
+
+private:
+    const Coins &coins_;
+    std::optional<ContourConvexe> contour_;
 };
 
 // How a value reads at one place.
@@ -497,12 +530,15 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
         large[0] -= d + u, large[3] -= d - u, large[1] += d - u, large[2] += d + u;
     }
     const QRectF cadreLarge = cadreDe(large);
-    if (!v.textes.chacun(cadreLarge, [&](const TexteImprime *p, const QRectF &c) {
-            return !(seRencontrent(c, cadreLarge) && ContoursSeChevauchent(large, points(p->boite)));
+    // Each outline's normals are worked out when an obstacle comes near it.
+    Prepare contourLarge(large), contour(boite);
+    const auto cases = v.plage(cadreLarge.united(cadre));
+    if (!v.textes.chacun(cases, [&](const TexteImprime *p, const QRectF &c) {
+            return !(seRencontrent(c, cadreLarge) && contourLarge().chevauche(points(p->boite)));
         }))
         return r;
-    if (!v.symboles.chacun(cadre, [&](const Symbole *s, const QRectF &c) {
-            return !(seRencontrent(c, cadre) && ContoursSeChevauchent(boite, points(s->contour)));
+    if (!v.symboles.chacun(cases, [&](const Symbole *s, const QRectF &c) {
+            return !(seRencontrent(c, cadre) && contour().chevauche(points(s->contour)));
         }))
         return r;
     // A line may touch the edge of a box its dimension built; one that moved
@@ -517,8 +553,10 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
                 q += d * (ToleranceContact * 1.5 / l);
         }
     }
-    if (!v.traits.chacun(cadre, [&](const Trait *l, const QRectF &c) {
-            if (!seRencontrent(c, cadre) || !TraitTraverse(l->l, bord))
+    Prepare contourBord(bord);
+    Prepare &traverse = construit ? contour : contourBord;
+    if (!v.traits.chacun(cases, [&](const Trait *l, const QRectF &c) {
+            if (!seRencontrent(c, cadre) || !traverse().estTraversePar(l->l))
                 return true;
             r.surSaLigne = true;
             return l->cote == t.element && l->coupable;
@@ -526,7 +564,7 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
         r.surSaLigne = false;
         return r;
     }
-    if (horsDessin && e.dessin && ContoursSeChevauchent(boite, points(*e.dessin)))
+    if (horsDessin && e.dessin && contour().chevauche(points(*e.dessin)))
         return r;
     // A text its leader's lines lead to, or a value in its arc's gap, reads
     // as its own where it was built.
@@ -568,24 +606,25 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
             if (carre(q - centre) < plusPres)
                 plusPres = carre(q - centre), pied = q;
         }
-        const std::optional<QLineF> dehors = TraitAvantBoite(QLineF(pied, centre), boite);
+        const std::optional<QLineF> dehors = TraitAvantBoite(QLineF(pied, centre), contour());
         if (!dehors || !(dehors->length() <= renvoiMax))
             return r;
         // Stopped short of the box, so that it touches none of its letters.
         QLineF renvoi = *dehors;
         renvoi.setLength(std::max(0.0, renvoi.length() - 2 * ToleranceContact));
         const QRectF cadreRenvoi = cadreDe(renvoi).adjusted(-1, -1, 1, 1);
-        if (!v.textes.chacun(cadreRenvoi, [&](const TexteImprime *p, const QRectF &c) {
+        const auto casesRenvoi = v.plage(cadreRenvoi);
+        if (!v.textes.chacun(casesRenvoi, [&](const TexteImprime *p, const QRectF &c) {
                 return !(seRencontrent(c, cadreRenvoi) && TraitTraverse(renvoi, points(p->boite)));
             }))
             return r;
-        v.symboles.chacun(cadreRenvoi, [&](const Symbole *s, const QRectF &) {
+        v.symboles.chacun(casesRenvoi, [&](const Symbole *s, const QRectF &) {
             if (s->cote != t.element && seRencontrent(s->cadre, cadreRenvoi) &&
                 TraitTraverse(renvoi, points(s->contour)))
                 ++r.croisements;
             return true;
         });
-        if (!v.traits.chacun(cadreRenvoi, [&](const Trait *l, const QRectF &) {
+        if (!v.traits.chacun(casesRenvoi, [&](const Trait *l, const QRectF &) {
                 if (l->cote == t.element || !seRencontrent(l->cadre, cadreRenvoi) ||
                     !seCoupent(l->l.p1(), l->l.p2(), renvoi.p1(), renvoi.p2()))
                     return true;
@@ -608,7 +647,7 @@ public:
     Index(Entourage &e, std::vector<TexteImprime> &places, const std::vector<TexteImprime> &valeurs)
         : e_(e), places_(places)
     {
-        // The grids cover everything, and every place a value may take.
+        // The grids cover the obstacles and the values where they were built.
         auto etend = [&](const QRectF &r) { zone_ = zone_.isNull() ? r : zone_.united(r); };
         for (const TexteImprime &t : places)
             etend(t.boite.boundingRect());
@@ -620,16 +659,14 @@ public:
             etend(t.cadre);
         for (const Symbole &s : e.symboles)
             etend(s.cadre);
-        const double autour = 30 * std::max(hauteur_, double(ConfigDessin.sDistCote) / MmParUnite);
-        zone_.adjust(-autour, -autour, autour, autour);
-        v_.emplace(indexe(zone_.width() + zone_.height()));
     }
-    // The obstacles; `fin`: in fine cells, for a search.
+    // The obstacles; `fin`: in fine cells, for a search. Built when first
+    // asked for: as plain lists while every value reads where it was built.
     Voisinage &operator()(bool fin)
     {
-        if (fin && !fin_) {
-            v_.emplace(indexe(2 * hauteur_));
-            fin_ = true;
+        if (!v_ || (fin && !fin_)) {
+            v_.emplace(indexe(fin ? 2 * hauteur_ : zone_.width() + zone_.height()));
+            fin_ = fin;
         }
         return *v_;
     }
@@ -638,6 +675,9 @@ private:
     Voisinage indexe(double cote) const
     {
         Voisinage v(zone_, cote);
+        v.textes.reserve(places_.capacity());
+        v.symboles.reserve(e_.symboles.size());
+        v.traits.reserve(e_.traits.capacity());
         for (const TexteImprime &t : places_)
             if (!t.illisible)
                 v.textes.ajoute(&t, t.boite.boundingRect());
@@ -823,11 +863,12 @@ bool place(TexteImprime &t, Index &index, Entourage &e)
 
 } // namespace
 
-void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImprime> &places)
+void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImprime> &places,
+                       GeometriesCotes &geometries)
 {
     if (valeurs.empty())
         return;
-    Entourage e = entourage();
+    Entourage e = entourage(geometries);
     // Room for every value and leader: the grids keep their addresses.
     places.reserve(places.size() + valeurs.size());
     e.traits.reserve(e.traits.size() + valeurs.size());

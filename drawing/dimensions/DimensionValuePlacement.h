@@ -28,15 +28,23 @@
 #pragma once
 
 #include "drawing/DrawingTexts.h"
+#include "drawing/dimensions/DimensionGeometry.h"
 
 #include <vector>
 
 namespace drawing {
 
+// The geometries of the shown dimensions as their values were built, by
+// element in the drawing's order: the placement reads them instead of
+// tracing every dimension again.
+using GeometriesCotes = std::vector<std::pair<qint32, GeometrieCote>>;
+
 // Places `valeurs` (in the drawing's order) one after the other among the
 // texts already in `places`, appending each to it; a value placed elsewhere
 // than built is marked `deplace`, one that needs a leader gets it in
 // `renvoi`, and one with no legible place is marked `illisible`.
-void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImprime> &places);
+// `geometries` are the dimensions' (moved from).
+void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImprime> &places,
+                       GeometriesCotes &geometries);
 
 } // namespace drawing
