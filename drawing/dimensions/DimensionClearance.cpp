@@ -244,6 +244,24 @@ std::vector<QLineF> TraitsPage(const GeometrieCote &g)
     return out;
 }
 
+qint32 EpauleRenvoi(const GeometrieCote &g)
+{
+    const qint32 taille = qint32(std::min({g.xs.size(), g.ys.size(), g.codes.size()}));
+    qint32 symboles = 0, derniere = 0;
+    bool arcs = false, ligneApres = false;
+    for (qint32 j = 1; j <= g.nbItems && j < taille; j += 2) {
+        const qint32 code = g.codes[size_t(j)];
+        symboles += code == 2 ? 1 : 0;
+        arcs = arcs || code == 3;
+        ligneApres = ligneApres || (code == 1 && symboles > 0);
+        if (code == 1 && j + 1 < taille && j >= std::max(g.finRappels, 1))
+            derniere = j;
+    }
+    if (arcs || (symboles == 2 && ligneApres))
+        return 0;
+    return derniere;
+}
+
 void FermeTrou(GeometrieCote &g)
 {
     const qint32 j = g.trou;

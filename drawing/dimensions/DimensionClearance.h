@@ -13,6 +13,7 @@
 
 #include <QLineF>
 #include <QPolygonF>
+#include <QtGlobal>
 #include <array>
 #include <optional>
 #include <span>
@@ -76,6 +77,14 @@ std::optional<QLineF> TraitAvantBoite(const QLineF &l, const ContourConvexe &boi
 // the dimension row's size and type), and its lines (code 1 items).
 std::vector<QPolygonF> SymbolesPage(const GeometrieCote &g, const CoteDessin &cote);
 std::vector<QLineF> TraitsPage(const GeometrieCote &g);
+
+// A leader's shoulder: in a dimension drawn as a leader to its value (no
+// arc, and not a line between two end symbols), the last of its lines,
+// which runs to where the value was built. Its item index, 0 when none. A
+// value moved elsewhere with a leader of its own takes the leader from the
+// shoulder's start, and the shoulder is left out, so that the leader ends
+// at the value.
+qint32 EpauleRenvoi(const GeometrieCote &g);
 
 // Closes the gap a dimension left in its line or arc for its value (the
 // geometry's `trou`): the two pieces become one.

@@ -54,6 +54,7 @@ struct LigneCote {
     bool entreSymboles = false, arc = false;
     double symbole = 0;
     QRectF cadre;
+    std::optional<QLineF> epaule; // a leader's shoulder (EpauleRenvoi)
 };
 
 struct Entourage {
@@ -148,6 +149,12 @@ LigneCote ligneCote(GeometrieCote g, double symbole)
             bouts.push_back(p);
         arcs = arcs || code == 3;
         ligneApres = ligneApres || (code == 1 && !bouts.empty());
+    }
+    if (const qint32 j = EpauleRenvoi(g); j > 0) {
+        QPointF a, b;
+        if (PointVersPage(g.xs[size_t(j)], g.ys[size_t(j)], a) &&
+            PointVersPage(g.xs[size_t(j) + 1], g.ys[size_t(j) + 1], b))
+            out.epaule = QLineF(a, b);
     }
     if (!arcs && bouts.size() == 2 && ligneApres && bouts[0] != bouts[1]) {
         out.segments = {QLineF(bouts[0], bouts[1])};
@@ -369,6 +376,19 @@ double distanceBoite(std::span<const QPointF> boite, const QLineF &l)
                        carre(l.p2() - projete(l.p2(), a, b))});
     }
     return std::sqrt(d2);
+}
+
+// The point of the box's edges nearest p.
+QPointF auBord(QPointF p, const Coins &boite)
+{
+    QPointF bout;
+    double plusPres = INFINITY;
+    for (size_t k = 0; k < boite.size(); ++k) {
+        const QPointF q = projete(p, boite[k], boite[(k + 1) % boite.size()]);
+        if (carre(q - p) < plusPres)
+            plusPres = carre(q - p), bout = q;
+    }
+    return bout;
 }
 
 // Whether two upright rectangles lie further than `d` apart.
@@ -595,20 +615,32 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
                 return r;
     }
     if (renvoye) {
-        // Its foot on the middle half of the line, away from the extension
-        // lines a neighbour in a chain shares.
-        const QPointF centre = cadre.center();
-        QPointF pied;
-        double plusPres = INFINITY;
-        for (const QLineF &l : sienne->segments) {
-            const QPointF quart = (l.p2() - l.p1()) / 4;
-            const QPointF q = projete(centre, l.p1() + quart, l.p2() - quart);
-            if (carre(q - centre) < plusPres)
-                plusPres = carre(q - centre), pied = q;
+        std::optional<QLineF> dehors;
+        if (sienne->epaule) {
+            // A leader's value: from its shoulder's start (the shoulder is
+            // left out) to the nearest edge or corner of its box.
+            const QPointF pied = sienne->epaule->p1();
+            if (dansContour(pied, boite))
+                return r;
+            dehors = QLineF(pied, auBord(pied, boite));
+            if (!(dehors->length() <= renvoiMax + sienne->epaule->length()))
+                return r;
+        } else {
+            // Its foot on the middle half of the line, away from the extension
+            // lines a neighbour in a chain shares.
+            const QPointF centre = cadre.center();
+            QPointF pied;
+            double plusPres = INFINITY;
+            for (const QLineF &l : sienne->segments) {
+                const QPointF quart = (l.p2() - l.p1()) / 4;
+                const QPointF q = projete(centre, l.p1() + quart, l.p2() - quart);
+                if (carre(q - centre) < plusPres)
+                    plusPres = carre(q - centre), pied = q;
+            }
+            dehors = TraitAvantBoite(QLineF(pied, centre), contour());
+            if (!dehors || !(dehors->length() <= renvoiMax))
+                return r;
         }
-        const std::optional<QLineF> dehors = TraitAvantBoite(QLineF(pied, centre), contour());
-        if (!dehors || !(dehors->length() <= renvoiMax))
-            return r;
         // Stopped short of the box, so that it touches none of its letters.
         QLineF renvoi = *dehors;
         renvoi.setLength(std::max(0.0, renvoi.length() - 2 * ToleranceContact));
@@ -855,6 +887,19 @@ bool place(TexteImprime &t, Index &index, Entourage &e)
     }
     if (choisi->isNull())
         return true;
+    if (const LigneCote *sienne = e.ligne(t.element); sienne && sienne->epaule && renvoi.isNull()) {
+        // A leader's value moved beside its leader's lines: its shoulder
+        // (left out) gives way to a leader that ends at it, when it does not
+        // touch the shoulder's start.
+        const QPointF pied = sienne->epaule->p1();
+        QLineF jusquA(pied, auBord(pied, decale(bati, *choisi)));
+        if (jusquA.length() > 2 * ToleranceContact) {
+            jusquA.setLength(jusquA.length() - 2 * ToleranceContact);
+            t.renvoi = jusquA;
+            e.traits.push_back({jusquA, cadreDe(jusquA), Genre::Renvoi});
+            v.traits.ajoute(&e.traits.back(), e.traits.back().cadre.adjusted(-2, -2, 2, 2));
+        }
+    }
     t.boite.translate(*choisi);
     t.origine += *choisi;
     t.deplace = true;

@@ -527,6 +527,36 @@ TEST_F(Placement, aValueMovedOffItsLineLeavesNoGapBehind)
     EXPECT_NEAR(longueur, bas - haut - 2 * g, 2);
 }
 
+// Regression: a note whose value moved off the item's lines kept its
+// shoulder running to where the value was built, past the value's new place.
+// The leader now runs from the shoulder's start to the value's box.
+TEST_F(Placement, aMovedNotesLeaderEndsAtItsValue)
+{
+    rectangle(0, 0, 1000, 1000);
+    // Lines through the place the note builds its value at.
+    for (float x = 520; x <= 1000; x += 40)
+        element(1, x, 650, x, 950);
+    cote(7, {400, 400}, {{100, 300}, {400, 300}}, 3, QStringLiteral("Vitrage 4/16/4"));
+    Messages dits;
+    dessine();
+    const QList<TextOp> v = valeurs();
+    ASSERT_EQ(v.size(), 1) << qPrintable(dits.texts.join(" / "));
+    const QRectF r = boite(v.first()).boundingRect();
+    QPointF finEpaule;
+    ASSERT_TRUE(PointVersPage(800, 700, finEpaule));
+    ASSERT_GT(aBoite(finEpaule, r), 10) << "the value did not move";
+    bool touche = false;
+    for (const DrawOp &op : ops)
+        if (const auto *l = std::get_if<LineOp>(&op)) {
+            for (const QPointF &bout : {l->line.p1(), l->line.p2()}) {
+                EXPECT_GT(QLineF(bout, finEpaule).length(), 2) << "a line still runs to where the value was built";
+                touche = touche || aBoite(bout, r) <= 3;
+            }
+        }
+    EXPECT_TRUE(touche) << "no line ends at the value";
+    EXPECT_TRUE(encreSur(v.first()).isEmpty());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
