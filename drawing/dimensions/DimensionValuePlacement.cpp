@@ -540,20 +540,25 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
 {
     Lecture r;
     const QRectF cadre = cadreDe(boite);
-    Coins large = boite;
-    {
-        const QLineF base(boite[0], boite[1]), travers(boite[0], boite[3]);
+    // Along its baseline a quarter of its height clear of every text;
+    // across, a tenth of its height from a value that moved (where a value
+    // was built, its line parts it from the values beside it).
+    auto elargie = [&](bool travers) {
+        Coins large = boite;
+        const QLineF base(boite[0], boite[1]), haut(boite[0], boite[3]);
         const QPointF d = base.length() > 0 ? (base.p2() - base.p1()) * (marge / base.length()) : QPointF();
-        // Across, a tenth of its height, for a value that moved: where it was
-        // built, its line parts it from the values beside it.
-        const QPointF u = travers.length() > 0 && !construit ? (travers.p2() - travers.p1()) * 0.1 : QPointF();
+        const QPointF u = haut.length() > 0 && travers ? (haut.p2() - haut.p1()) * 0.1 : QPointF();
         large[0] -= d + u, large[3] -= d - u, large[1] += d - u, large[2] += d + u;
-    }
-    const QRectF cadreLarge = cadreDe(large);
+        return large;
+    };
+    const Coins large = elargie(!construit), largeDeplacees = construit ? elargie(true) : large;
+    const QRectF cadreLarge = cadreDe(large), cadreDeplacees = cadreDe(largeDeplacees);
     // Each outline's normals are worked out when an obstacle comes near it.
-    Prepare contourLarge(large), contour(boite);
-    const auto cases = v.plage(cadreLarge.united(cadre));
+    Prepare contourLarge(large), contourDeplacees(largeDeplacees), contour(boite);
+    const auto cases = v.plage(cadreDeplacees.united(cadre));
     if (!v.textes.chacun(cases, [&](const TexteImprime *p, const QRectF &c) {
+            if (p->deplace && construit)
+                return !(seRencontrent(c, cadreDeplacees) && contourDeplacees().chevauche(points(p->boite)));
             return !(seRencontrent(c, cadreLarge) && contourLarge().chevauche(points(p->boite)));
         }))
         return r;

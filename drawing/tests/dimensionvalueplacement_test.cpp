@@ -557,6 +557,25 @@ TEST_F(Placement, aMovedNotesLeaderEndsAtItsValue)
     EXPECT_TRUE(encreSur(v.first()).isEmpty());
 }
 
+// Regression: a drawing whose values do not fit its box even at a twentieth
+// of its scale kept its own scale and left out, with the texts beyond its
+// geometry, its dimension values. The values now print (or are said for
+// want of a legible place): the fit leaves none out.
+TEST_F(Placement, aDrawingTooLargeForItsBoxAtAnyScaleKeepsItsValues)
+{
+    rectangle(0, 0, 1000, 1000);
+    chaineBas(0, pieces(10, 100), 1, 2);
+    chaineBas(0, {1000}, 2, 1);
+    ConfigDessin.sDistCote = 3.5f;
+    CollecteNiveauxCotes();
+    Messages dits;
+    float w = 0, h = 0;
+    ASSERT_TRUE(CalculEchelleCadrage(1440, 1440, 12, 12, 1, w, h));
+    DessineElevation();
+    EXPECT_EQ(valeurs().size() + omises(), 11) << qPrintable(dits.texts.join(" / "));
+    lisibles(valeurs());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
