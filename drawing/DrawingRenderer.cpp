@@ -314,7 +314,7 @@ bool dessineTexte(const TexteImprime &t)
 {
     if (!texteImprime(t))
         return false;
-    if (!AppliquePoliceTexte(t.angle, t.rangTexte))
+    if (!AppliquePoliceTexte(t.angle, t.rangTexte, t.reduction))
         return true;
     if (t.fondBlanc) {
         metsLargeurPlume(1);

@@ -9,6 +9,7 @@
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingExtents.h"
 #include "drawing/DrawingFit.h"
+#include "drawing/TextFont.h"
 #include "drawing/dimensions/DimensionClearance.h"
 #include "drawing/dimensions/DimensionGeometry.h"
 #include "drawing/model/DrawingModel.h"
@@ -925,6 +926,21 @@ void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImpr
     Index index(e, places, valeurs);
     for (TexteImprime &t : valeurs) {
         t.illisible = !place(t, index, e);
+        // Smaller, for want of room at its size, down to the floor.
+        const double taille = TailleTexteMm(t.rangTexte);
+        for (int dixiemes = 9; t.illisible && t.boite.size() == 4 && taille * dixiemes >= 10 * TailleValeurMin - 1e-9;
+             --dixiemes) {
+            TexteImprime petit = t;
+            petit.reduction = dixiemes / 10.0;
+            const QPointF centre = t.boite.boundingRect().center();
+            for (QPointF &coin : petit.boite)
+                coin = centre + (coin - centre) * petit.reduction;
+            petit.origine = petit.boite.first();
+            if (place(petit, index, e)) {
+                petit.illisible = false;
+                t = petit;
+            }
+        }
         places.push_back(t);
         if (!t.illisible)
             index(false).textes.ajoute(&places.back(), t.boite.boundingRect());

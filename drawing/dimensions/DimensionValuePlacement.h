@@ -16,9 +16,12 @@
 // first), these rows with a leader from the middle half of its line; values
 // too close together for one row stand on alternate rows. A place on its own
 // line counts as two levels further than it is; the renderer cuts that line
-// at the value's edges (DimensionClearance.h). A value with no such place is
-// marked `illisible`: the renderer leaves it out, closes its gap and says
-// so once for the drawing, naming the dimension, rather than overprint.
+// at the value's edges (DimensionClearance.h). A value with no such place
+// at its size is tried smaller, a tenth of its size at a time down to
+// TailleValeurMin on paper, centred where it was built; one with no place
+// even then is marked `illisible`: the renderer leaves it out, closes its
+// gap and says so once for the drawing, naming the dimension, rather than
+// overprint.
 //
 // The obstacles are gathered once per call; each value that must move tests
 // its candidates against only those near them.
@@ -33,6 +36,10 @@
 #include <vector>
 
 namespace drawing {
+
+// The smallest size, mm on paper, a value is printed at for want of room:
+// still read on a printed sheet.
+inline constexpr double TailleValeurMin = 1.8;
 
 // The geometries of the shown dimensions as their values were built, by
 // element in the drawing's order: the placement reads them instead of
