@@ -53,6 +53,12 @@ size_t aretes(std::span<const QPointF> p)
     return p.size() == 2 ? 1 : p.size();
 }
 
+// Whether [alo, ahi] and [blo, bhi] overlap by more than ToleranceContact.
+bool intervallesChevauchent(double alo, double ahi, double blo, double bhi)
+{
+    return !(ahi - blo <= ToleranceContact || bhi - alo <= ToleranceContact);
+}
+
 std::pair<double, double> projection(std::span<const QPointF> p, QPointF axe)
 {
     double lo = INFINITY, hi = -INFINITY;
@@ -69,7 +75,7 @@ bool chevauchentSur(std::span<const QPointF> a, std::span<const QPointF> b, QPoi
 {
     const auto [alo, ahi] = projection(a, axe);
     const auto [blo, bhi] = projection(b, axe);
-    return !(ahi - blo <= ToleranceContact || bhi - alo <= ToleranceContact);
+    return intervallesChevauchent(alo, ahi, blo, bhi);
 }
 
 std::span<const QPointF> points(const QPolygonF &p)
@@ -77,10 +83,36 @@ std::span<const QPointF> points(const QPolygonF &p)
     return {p.constData(), size_t(p.size())};
 }
 
+// The box of an outline that is an upright rectangle with some area (most
+// texts): the edge normals are then the axes themselves, and two such
+// outlines overlap as their boxes do.
+std::optional<QRectF> rectangleDroit(std::span<const QPointF> p)
+{
+    if (p.size() != 4)
+        return std::nullopt;
+    const bool horizontaleDabord =
+        p[0].y() == p[1].y() && p[1].x() == p[2].x() && p[2].y() == p[3].y() && p[3].x() == p[0].x();
+    const bool verticaleDabord =
+        p[0].x() == p[1].x() && p[1].y() == p[2].y() && p[2].x() == p[3].x() && p[3].y() == p[0].y();
+    if (!horizontaleDabord && !verticaleDabord)
+        return std::nullopt;
+    const QRectF r = QRectF(p[0], p[2]).normalized();
+    if (!(r.width() > 1e-9 && r.height() > 1e-9))
+        return std::nullopt;
+    return r;
+}
+
 } // namespace
 
-ContourConvexe::ContourConvexe(std::span<const QPointF> contour) : coins_(coins(contour))
+ContourConvexe::ContourConvexe(std::span<const QPointF> contour)
+    : coins_(coins(contour)), droit_(rectangleDroit(coins_))
+{}
+
+void ContourConvexe::prepare() const
 {
+    if (prepare_)
+        return;
+    prepare_ = true;
     const size_t n = aretes(coins_);
     if (n > aretes_.size()) {
         plus_.resize(n);
@@ -103,7 +135,12 @@ bool ContourConvexe::chevauche(std::span<const QPointF> autre0) const
     const std::span<const QPointF> autre = coins(autre0);
     if (coins_.size() < 2 || autre.size() < 2)
         return false;
+    if (droit_)
+        if (const std::optional<QRectF> r = rectangleDroit(autre))
+            return intervallesChevauchent(droit_->left(), droit_->right(), r->left(), r->right()) &&
+                   intervallesChevauchent(droit_->top(), droit_->bottom(), r->top(), r->bottom());
     // Separated along one edge normal of either.
+    prepare();
     for (size_t k = 0; k < nAretes_; ++k)
         if (!chevauchentSur(coins_, autre, QPointF(vue_[k].nx, vue_[k].ny)))
             return false;
@@ -123,6 +160,7 @@ bool ContourConvexe::dedans(QPointF a, QPointF b, double &t0, double &t1) const
 {
     if (coins_.size() < 3)
         return false;
+    prepare();
     const QPointF d = b - a;
     t0 = 0, t1 = 1;
     for (size_t k = 0; k < nAretes_; ++k) {

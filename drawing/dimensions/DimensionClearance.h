@@ -46,14 +46,18 @@ public:
     bool dedans(QPointF a, QPointF b, double &t0, double &t1) const;
 
 private:
+    // Works the edges' normals out, once.
+    void prepare() const;
     struct Arete {
         double qx, qy, nx, ny; // a corner and its edge's normal (left unset until worked out)
     };
     std::span<const QPointF> coins_;
-    std::array<Arete, 8> aretes_;
-    std::vector<Arete> plus_; // an outline of more corners
-    std::span<Arete> vue_{aretes_};
-    size_t nAretes_ = 0;
+    mutable std::array<Arete, 8> aretes_;
+    mutable std::vector<Arete> plus_; // an outline of more corners
+    mutable std::span<Arete> vue_{aretes_};
+    mutable size_t nAretes_ = 0;
+    mutable bool prepare_ = false;
+    std::optional<QRectF> droit_; // an upright rectangle's, for the quick test
 };
 
 // Whether two convex outlines overlap by more than ToleranceContact.
