@@ -926,15 +926,18 @@ void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImpr
     Index index(e, places, valeurs);
     for (TexteImprime &t : valeurs) {
         t.illisible = !place(t, index, e);
-        // Smaller, for want of room at its size, down to the floor.
+        // Smaller, for want of room at its size: at four fifths of it, then
+        // at the floor.
         const double taille = TailleTexteMm(t.rangTexte);
-        for (int dixiemes = 9; t.illisible && t.boite.size() == 4 && taille * dixiemes >= 10 * TailleValeurMin - 1e-9;
-             --dixiemes) {
+        const double plancher = taille > 0 ? TailleValeurMin / taille : 1;
+        for (const double facteur : {0.8, plancher}) {
+            if (!t.illisible || t.boite.size() != 4 || !(facteur < 1) || facteur < plancher)
+                continue;
             TexteImprime petit = t;
-            petit.reduction = dixiemes / 10.0;
+            petit.reduction = facteur;
             const QPointF centre = t.boite.boundingRect().center();
             for (QPointF &coin : petit.boite)
-                coin = centre + (coin - centre) * petit.reduction;
+                coin = centre + (coin - centre) * facteur;
             petit.origine = petit.boite.first();
             if (place(petit, index, e)) {
                 petit.illisible = false;

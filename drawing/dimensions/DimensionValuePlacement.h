@@ -13,11 +13,13 @@
 // as no move), beside its line (resting on it or hanging under it), along
 // its baseline by half line heights up to twice its width, and rows out
 // from its line and back (a level distance each, away from the drawing
-// first), these rows with a leader from the middle half of its line; values
-// too close together for one row stand on alternate rows. A place on its own
+// first), these rows with a leader from the middle half of its line (a
+// leader's value, from its shoulder's start to its box's nearest edge or
+// corner, the shoulder left out: DimensionClearance.h); values too close
+// together for one row stand on alternate rows. A place on its own
 // line counts as two levels further than it is; the renderer cuts that line
 // at the value's edges (DimensionClearance.h). A value with no such place
-// at its size is tried smaller, a tenth of its size at a time down to
+// at its size is tried smaller, at four fifths of it and then at
 // TailleValeurMin on paper, centred where it was built; one with no place
 // even then is marked `illisible`: the renderer leaves it out, closes its
 // gap and says so once for the drawing, naming the dimension, rather than
