@@ -108,16 +108,22 @@ struct Cadrage {
         m.s = s;
         m.bw = (bL + bR + s * largeur) / MmParUnite;
         m.bh = (bB + bT + s * hauteur) / MmParUnite;
-        m.x0 = x, m.y0 = y, m.x1 = x + m.bw, m.y1 = y + m.bh;
-        if (const std::optional<QRectF> autour = EncombrementTextesEtCotes(TextesImprimes())) {
-            m.x0 = std::min(m.x0, autour->left()), m.y0 = std::min(m.y0, autour->top());
-            m.x1 = std::max(m.x1, autour->right()), m.y1 = std::max(m.y1, autour->bottom());
-        }
+        entoure(m, TextesImprimes());
         // A box too small for its bands keeps them in its used size: the
         // texts must not take more than that.
         m.tient = m.x1 - m.x0 <= cibleW(m) + 0.5 && m.y1 - m.y0 <= cibleH(m) + 0.5;
-        m.seul = m.x0 == x && m.y0 == y && m.x1 == x + m.bw && m.y1 == y + m.bh;
         return m;
+    }
+    // The page box of the geometry with its bands, and of `textes` with the
+    // lines and symbols of the shown dimensions around it.
+    void entoure(Mesure &m, const std::vector<TexteImprime> &textes) const
+    {
+        m.x0 = x, m.y0 = y, m.x1 = x + m.bw, m.y1 = y + m.bh;
+        if (const std::optional<QRectF> autour = EncombrementTextesEtCotes(textes)) {
+            m.x0 = std::min(m.x0, autour->left()), m.y0 = std::min(m.y0, autour->top());
+            m.x1 = std::max(m.x1, autour->right()), m.y1 = std::max(m.y1, autour->bottom());
+        }
+        m.seul = m.x0 == x && m.y0 == y && m.x1 == x + m.bw && m.y1 == y + m.bh;
     }
     double cibleW(const Mesure &m) const { return std::max(W, m.bw); }
     double cibleH(const Mesure &m) const { return std::max(H, m.bh); }
@@ -259,11 +265,18 @@ bool CalculEchelleCadrage(qint32 x, qint32 y, float largeurMm, float hauteurMm, 
         m = c.laisseDesTextes(s);
     if (!m) {
         // Not even the geometry and its dimensions fit: the drawing keeps its
-        // own scale, and the renderer leaves out what does not fit (said).
+        // own scale with its dimension values, which are never left out; the
+        // renderer leaves out the drawing texts beyond them (said).
         TextesEcartes.clear();
         m = c.mesure(s);
-        if (m)
-            m->tient = false, m->seul = true;
+        if (m) {
+            std::vector<TexteImprime> valeurs;
+            for (const TexteImprime &t : TextesImprimes())
+                if (t.valeurCote)
+                    valeurs.push_back(t);
+            c.entoure(*m, valeurs);
+            m->tient = false;
+        }
     }
     if (ControleSortie && !(ControleSortie->font() == police))
         ControleSortie->setFont(police);

@@ -85,7 +85,10 @@ bool VsPRT_calculratioimpr(qint32 x, qint32 y, float largeurCm, float hauteurCm,
 // twentieth, for those that each fit beside the drawing and its dimensions,
 // and a drawing text that fits neither alone nor beside those kept before it
 // is left out (TextesEcartes, said by the renderer). Dimension values are
-// never left out for the texts.
+// never left out for the texts. When even the geometry and its values do
+// not fit at a twentieth, the drawing keeps the geometry's own scale and
+// its box takes the values and dimensions; the drawing texts beyond it are
+// left out (said).
 // Whatever lies left of or above the geometry's bands moves
 // the drawing right or down, so nothing leaves the box at (x, y). Sets
 // EchelleCourante, OrigineX, OrigineY, CadreDessin, TexteMaxPage and

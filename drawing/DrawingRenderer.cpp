@@ -314,7 +314,7 @@ bool dessineTexte(const TexteImprime &t)
 {
     if (!texteImprime(t))
         return false;
-    if (!AppliquePoliceTexte(t.angle, t.rangTexte))
+    if (!AppliquePoliceTexte(t.angle, t.rangTexte, t.reduction))
         return true;
     if (t.fondBlanc) {
         metsLargeurPlume(1);
@@ -374,10 +374,16 @@ void dessineCote(qint32 i)
     GeometrieCote g;
     if (!TraceMemCote(i, g))
         return;
-    if (std::find(valeurs.deplacees.begin(), valeurs.deplacees.end(), i) != valeurs.deplacees.end())
+    const bool deplacee = std::find(valeurs.deplacees.begin(), valeurs.deplacees.end(), i) != valeurs.deplacees.end();
+    if (deplacee)
         FermeTrou(g);
+    // A leader's value that moved leaves out the shoulder, which ran to
+    // where the value was built: the value's own leader ends at it.
+    if (const qint32 epaule = EpauleRenvoi(g); epaule > 0 && deplacee)
+        g.codes[size_t(epaule)] = 0;
+    const auto renvoi = valeurs.renvois.find(i);
     dessineGeometrie(g, TableCotes.contains(e.DebutChaine) ? &TableCotes[e.DebutChaine] : nullptr);
-    if (const auto renvoi = valeurs.renvois.find(i); renvoi != valeurs.renvois.end()) {
+    if (renvoi != valeurs.renvois.end()) {
         QLineF l = renvoi->second;
         if (ClipSegment(CadreDessin, l))
             c()->drawLine(l.x1(), l.y1(), l.x2(), l.y2());

@@ -184,6 +184,7 @@ namespace {
 std::vector<TexteImprime> construitTextes(std::vector<TexteImprime> *omis)
 {
     std::vector<TexteImprime> textes, valeurs;
+    GeometriesCotes geometries;
     for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
         const Primaire e = TablePrimaires[i];
         if (!EstCalqueVisible(e.Calque))
@@ -215,6 +216,7 @@ std::vector<TexteImprime> construitTextes(std::vector<TexteImprime> *omis)
                 t.valeurCote = true;
                 valeurs.push_back(t);
             }
+            geometries.emplace_back(i, std::move(g));
             break;
         }
         case 55: {
@@ -238,7 +240,7 @@ std::vector<TexteImprime> construitTextes(std::vector<TexteImprime> *omis)
     }
     retireTropGrands(textes, omis);
     retireTropGrands(valeurs, omis);
-    PlaceValeursCotes(valeurs, textes);
+    PlaceValeursCotes(valeurs, textes, geometries);
     std::stable_sort(textes.begin(), textes.end(),
                      [](const TexteImprime &a, const TexteImprime &b) { return a.element < b.element; });
     return textes;

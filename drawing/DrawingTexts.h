@@ -38,6 +38,9 @@ struct TexteImprime {
     bool valeurCote = false;
     bool deplace = false; // a value placed elsewhere than its dimension built it
     QLineF renvoi;        // a value's leader from its box to its dimension line; null when none
+    // A value printed smaller for want of a legible place at its size: the
+    // factor of its font size (DimensionValuePlacement.h).
+    double reduction = 1;
     // A value with no legible place near its own dimension: not printed, and
     // said by the renderer (DimensionValuePlacement.h).
     bool illisible = false;

@@ -55,14 +55,24 @@ QString PoliceDisponible(const QString &nom)
     return resultat;
 }
 
-bool AppliquePoliceTexte(double angle, qint32 texte)
+double TailleTexteMm(qint32 texte)
+{
+    if (!TableTextes.contains(texte))
+        return 0;
+    const TexteDessin &t = TableTextes[texte];
+    return t.Taille < 0 ? double(std::abs(t.Taille)) * EchelleCourante : double(t.Taille);
+}
+
+bool AppliquePoliceTexte(double angle, qint32 texte, double facteur)
 {
     platform::PrintCanvas *c = ControleSortie;
     if (!c || !TableTextes.contains(texte))
         return false;
     const TexteDessin &t = TableTextes[texte];
-    const double tailleMm = t.Taille < 0 ? double(std::abs(t.Taille)) * EchelleCourante : double(t.Taille);
+    const double tailleMm = TailleTexteMm(texte);
     double points = tailleMm / MmParPoint;
+    if (facteur != 1)
+        points *= facteur;
     if (!std::isfinite(points))
         return false;
     if (points > TaillePoliceMax)

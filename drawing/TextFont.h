@@ -25,8 +25,13 @@ namespace drawing {
 // its size (negative sizes are drawing mm, scaled by EchelleCourante), bold,
 // italic, underline, strikethrough, and the text angle of `angle` radians;
 // each property only when it differs. False (nothing set) for a row outside
-// the table or a size that is not a finite number.
-bool AppliquePoliceTexte(double angle, qint32 texte);
+// the table or a size that is not a finite number. `facteur` scales the
+// size: a dimension value printed smaller for want of room at its own.
+bool AppliquePoliceTexte(double angle, qint32 texte, double facteur = 1);
+
+// The size, mm on paper, of the texts of row `texte` at the current scale;
+// 0 for a row outside the table.
+double TailleTexteMm(qint32 texte);
 
 // The angle, radians, at which the control draws a text asked at `angle`:
 // the angle brought into one turn, in whole tenths of a degree. A text's box

@@ -1,6 +1,8 @@
 // Clearance of dimension values on the page; see DimensionClearance.h. The
 // overlap test separates the two outlines by an axis (one edge normal of
 // either); the cut clips the segment against each box's edges in turn.
+// Both look at the outlines in place: the placement tests them for every
+// candidate place of a value.
 #include "drawing/dimensions/DimensionClearance.h"
 
 #include "drawing/DrawingFit.h"
@@ -9,42 +11,55 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 namespace drawing {
 
 namespace {
 
-// The corners of an outline without a closing repeat of its first point.
-QPolygonF coins(const QPolygonF &p)
+// The corners of an outline without a closing repeat of its first point,
+// viewed in place: the tests run for every candidate place of a value and
+// copy nothing.
+std::span<const QPointF> coins(std::span<const QPointF> p)
 {
-    QPolygonF out = p;
-    if (out.size() > 2 && out.first() == out.last())
-        out.removeLast();
-    return out;
+    if (p.size() > 2 && p.front() == p.back())
+        return p.first(p.size() - 1);
+    return p;
 }
 
-QPointF centre(const QPolygonF &p)
+QPointF centre(std::span<const QPointF> p)
 {
     QPointF c;
     for (const QPointF &q : p)
         c += q;
-    return p.isEmpty() ? c : c / double(p.size());
+    return p.empty() ? c : c / double(p.size());
 }
 
-// Unit normals of the outline's edges (a segment has one).
-void normales(const QPolygonF &p, std::vector<QPointF> &axes)
+// The unit normal of edge k of an outline (a segment has one); false for
+// an edge without length.
+bool normale(std::span<const QPointF> p, size_t k, QPointF &n)
 {
-    const qsizetype n = p.size();
-    for (qsizetype k = 0; k < (n == 2 ? 1 : n); ++k) {
-        const QPointF e = p.at((k + 1) % n) - p.at(k);
-        const double l = std::hypot(e.x(), e.y());
-        if (l > 1e-9)
-            axes.emplace_back(-e.y() / l, e.x() / l);
-    }
+    const QPointF e = p[(k + 1) % p.size()] - p[k];
+    const double l = std::sqrt(e.x() * e.x() + e.y() * e.y());
+    if (!(l > 1e-9))
+        return false;
+    n = QPointF(-e.y() / l, e.x() / l);
+    return true;
 }
 
-std::pair<double, double> projection(const QPolygonF &p, QPointF axe)
+size_t aretes(std::span<const QPointF> p)
+{
+    return p.size() == 2 ? 1 : p.size();
+}
+
+// Whether [alo, ahi] and [blo, bhi] overlap by more than ToleranceContact.
+bool intervallesChevauchent(double alo, double ahi, double blo, double bhi)
+{
+    return !(ahi - blo <= ToleranceContact || bhi - alo <= ToleranceContact);
+}
+
+std::pair<double, double> projection(std::span<const QPointF> p, QPointF axe)
 {
     double lo = INFINITY, hi = -INFINITY;
     for (const QPointF &q : p) {
@@ -54,23 +69,102 @@ std::pair<double, double> projection(const QPolygonF &p, QPointF axe)
     return {lo, hi};
 }
 
-// The range of t in [t0, t1] where a + t (b - a) lies inside the convex box
-// shrunk by ToleranceContact; false when none.
-bool dedans(QPointF a, QPointF b, const QPolygonF &boite, double &t0, double &t1)
+// Whether the two outlines' projections on the axis overlap by more than
+// ToleranceContact.
+bool chevauchentSur(std::span<const QPointF> a, std::span<const QPointF> b, QPointF axe)
 {
-    const QPolygonF p = coins(boite);
-    if (p.size() < 3)
-        return false;
-    const QPointF c = centre(p), d = b - a;
-    t0 = 0, t1 = 1;
-    for (qsizetype k = 0; k < p.size(); ++k) {
-        const QPointF q = p.at(k), e = p.at((k + 1) % p.size()) - q;
-        const double l = std::hypot(e.x(), e.y());
-        if (l <= 1e-9)
+    const auto [alo, ahi] = projection(a, axe);
+    const auto [blo, bhi] = projection(b, axe);
+    return intervallesChevauchent(alo, ahi, blo, bhi);
+}
+
+std::span<const QPointF> points(const QPolygonF &p)
+{
+    return {p.constData(), size_t(p.size())};
+}
+
+// The box of an outline that is an upright rectangle with some area (most
+// texts): the edge normals are then the axes themselves, and two such
+// outlines overlap as their boxes do.
+std::optional<QRectF> rectangleDroit(std::span<const QPointF> p)
+{
+    if (p.size() != 4)
+        return std::nullopt;
+    const bool horizontaleDabord =
+        p[0].y() == p[1].y() && p[1].x() == p[2].x() && p[2].y() == p[3].y() && p[3].x() == p[0].x();
+    const bool verticaleDabord =
+        p[0].x() == p[1].x() && p[1].y() == p[2].y() && p[2].x() == p[3].x() && p[3].y() == p[0].y();
+    if (!horizontaleDabord && !verticaleDabord)
+        return std::nullopt;
+    const QRectF r = QRectF(p[0], p[2]).normalized();
+    if (!(r.width() > 1e-9 && r.height() > 1e-9))
+        return std::nullopt;
+    return r;
+}
+
+} // namespace
+
+ContourConvexe::ContourConvexe(std::span<const QPointF> contour)
+    : coins_(coins(contour)), droit_(rectangleDroit(coins_))
+{}
+
+void ContourConvexe::prepare() const
+{
+    if (prepare_)
+        return;
+    prepare_ = true;
+    const size_t n = aretes(coins_);
+    if (n > aretes_.size()) {
+        plus_.resize(n);
+        vue_ = plus_;
+    }
+    const QPointF c = centre(coins_);
+    for (size_t k = 0; k < n; ++k) {
+        const QPointF q = coins_[k];
+        QPointF normal;
+        if (!normale(coins_, k, normal))
             continue;
-        QPointF n(-e.y() / l, e.x() / l);
-        if ((c - q).x() * n.x() + (c - q).y() * n.y() > 0)
-            n = -n; // outwards
+        if ((c - q).x() * normal.x() + (c - q).y() * normal.y() > 0)
+            normal = -normal; // outwards
+        vue_[nAretes_++] = {q.x(), q.y(), normal.x(), normal.y()};
+    }
+}
+
+bool ContourConvexe::chevauche(std::span<const QPointF> autre0) const
+{
+    const std::span<const QPointF> autre = coins(autre0);
+    if (coins_.size() < 2 || autre.size() < 2)
+        return false;
+    if (droit_)
+        if (const std::optional<QRectF> r = rectangleDroit(autre))
+            return intervallesChevauchent(droit_->left(), droit_->right(), r->left(), r->right()) &&
+                   intervallesChevauchent(droit_->top(), droit_->bottom(), r->top(), r->bottom());
+    // Separated along one edge normal of either.
+    prepare();
+    for (size_t k = 0; k < nAretes_; ++k)
+        if (!chevauchentSur(coins_, autre, QPointF(vue_[k].nx, vue_[k].ny)))
+            return false;
+    bool axe = nAretes_ > 0;
+    for (size_t k = 0; k < aretes(autre); ++k) {
+        QPointF n;
+        if (!normale(autre, k, n))
+            continue;
+        axe = true;
+        if (!chevauchentSur(coins_, autre, n))
+            return false;
+    }
+    return axe;
+}
+
+bool ContourConvexe::dedans(QPointF a, QPointF b, double &t0, double &t1) const
+{
+    if (coins_.size() < 3)
+        return false;
+    prepare();
+    const QPointF d = b - a;
+    t0 = 0, t1 = 1;
+    for (size_t k = 0; k < nAretes_; ++k) {
+        const QPointF q(vue_[k].qx, vue_[k].qy), n(vue_[k].nx, vue_[k].ny);
         // Inside this edge: n . (x - q) < -tolerance.
         const double f0 = (a - q).x() * n.x() + (a - q).y() * n.y() + ToleranceContact;
         const double df = d.x() * n.x() + d.y() * n.y();
@@ -90,29 +184,30 @@ bool dedans(QPointF a, QPointF b, const QPolygonF &boite, double &t0, double &t1
     return true;
 }
 
-} // namespace
-
-bool ContoursSeChevauchent(const QPolygonF &a0, const QPolygonF &b0)
+bool ContourConvexe::estTraversePar(const QLineF &l) const
 {
-    const QPolygonF a = coins(a0), b = coins(b0);
-    if (a.size() < 2 || b.size() < 2)
-        return false;
-    std::vector<QPointF> axes;
-    normales(a, axes);
-    normales(b, axes);
-    for (const QPointF &axe : axes) {
-        const auto [alo, ahi] = projection(a, axe);
-        const auto [blo, bhi] = projection(b, axe);
-        if (ahi - blo <= ToleranceContact || bhi - alo <= ToleranceContact)
-            return false;
-    }
-    return !axes.empty();
+    double t0 = 0, t1 = 0;
+    return dedans(l.p1(), l.p2(), t0, t1);
+}
+
+bool ContoursSeChevauchent(std::span<const QPointF> a, std::span<const QPointF> b)
+{
+    return ContourConvexe(a).chevauche(b);
+}
+
+bool ContoursSeChevauchent(const QPolygonF &a, const QPolygonF &b)
+{
+    return ContoursSeChevauchent(points(a), points(b));
+}
+
+bool TraitTraverse(const QLineF &l, std::span<const QPointF> boite)
+{
+    return ContourConvexe(boite).estTraversePar(l);
 }
 
 bool TraitTraverse(const QLineF &l, const QPolygonF &boite)
 {
-    double t0 = 0, t1 = 0;
-    return dedans(l.p1(), l.p2(), boite, t0, t1);
+    return TraitTraverse(l, points(boite));
 }
 
 std::vector<QLineF> TraitHorsBoites(const QLineF &l, const std::vector<QPolygonF> &boites)
@@ -121,7 +216,7 @@ std::vector<QLineF> TraitHorsBoites(const QLineF &l, const std::vector<QPolygonF
     std::vector<std::pair<double, double>> morceaux{{0, 1}};
     for (const QPolygonF &boite : boites) {
         double t0 = 0, t1 = 0;
-        if (!dedans(l.p1(), l.p2(), boite, t0, t1))
+        if (!ContourConvexe(points(boite)).dedans(l.p1(), l.p2(), t0, t1))
             continue;
         std::vector<std::pair<double, double>> restes;
         for (const auto &[a, b] : morceaux) {
@@ -140,6 +235,16 @@ std::vector<QLineF> TraitHorsBoites(const QLineF &l, const std::vector<QPolygonF
     for (const auto &[a, b] : morceaux)
         out.emplace_back(l.pointAt(a), l.pointAt(b));
     return out;
+}
+
+std::optional<QLineF> TraitAvantBoite(const QLineF &l, const ContourConvexe &boite)
+{
+    double t0 = 0, t1 = 0;
+    if (!boite.dedans(l.p1(), l.p2(), t0, t1))
+        return l;
+    if (t0 > 0)
+        return QLineF(l.pointAt(0), l.pointAt(t0));
+    return std::nullopt;
 }
 
 std::vector<QPolygonF> SymbolesPage(const GeometrieCote &g, const CoteDessin &cote)
@@ -175,6 +280,24 @@ std::vector<QLineF> TraitsPage(const GeometrieCote &g)
             out.emplace_back(a, b);
     }
     return out;
+}
+
+qint32 EpauleRenvoi(const GeometrieCote &g)
+{
+    const qint32 taille = qint32(std::min({g.xs.size(), g.ys.size(), g.codes.size()}));
+    qint32 symboles = 0, derniere = 0;
+    bool arcs = false, ligneApres = false;
+    for (qint32 j = 1; j <= g.nbItems && j < taille; j += 2) {
+        const qint32 code = g.codes[size_t(j)];
+        symboles += code == 2 ? 1 : 0;
+        arcs = arcs || code == 3;
+        ligneApres = ligneApres || (code == 1 && symboles > 0);
+        if (code == 1 && j + 1 < taille && j >= std::max(g.finRappels, 1))
+            derniere = j;
+    }
+    if (arcs || (symboles == 2 && ligneApres))
+        return 0;
+    return derniere;
 }
 
 void FermeTrou(GeometrieCote &g)

@@ -13,6 +13,10 @@
 
 #include <QLineF>
 #include <QPolygonF>
+#include <QtGlobal>
+#include <array>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace drawing {
@@ -24,20 +28,67 @@ struct GeometrieCote;
 // or box that only touches an edge (within rounding) stays clear.
 inline constexpr double ToleranceContact = 1;
 
+// A convex outline made ready for many tests against it (a value's box at
+// one candidate place): its edges' outward unit normals, computed once. It
+// views the points it is given, which must outlive it.
+class ContourConvexe
+{
+public:
+    explicit ContourConvexe(std::span<const QPointF> contour);
+    ContourConvexe(const ContourConvexe &) = delete;
+    ContourConvexe &operator=(const ContourConvexe &) = delete;
+    // Whether it and outline `autre` overlap (ContoursSeChevauchent).
+    bool chevauche(std::span<const QPointF> autre) const;
+    // Whether segment l runs through it (TraitTraverse).
+    bool estTraversePar(const QLineF &l) const;
+    // The range of t in [t0, t1] where a + t (b - a) lies inside it, shrunk
+    // by ToleranceContact; false when none.
+    bool dedans(QPointF a, QPointF b, double &t0, double &t1) const;
+
+private:
+    // Works the edges' normals out, once.
+    void prepare() const;
+    struct Arete {
+        double qx, qy, nx, ny; // a corner and its edge's normal (left unset until worked out)
+    };
+    std::span<const QPointF> coins_;
+    mutable std::array<Arete, 8> aretes_;
+    mutable std::vector<Arete> plus_; // an outline of more corners
+    mutable std::span<Arete> vue_{aretes_};
+    mutable size_t nAretes_ = 0;
+    mutable bool prepare_ = false;
+    std::optional<QRectF> droit_; // an upright rectangle's, for the quick test
+};
+
 // Whether two convex outlines overlap by more than ToleranceContact.
 bool ContoursSeChevauchent(const QPolygonF &a, const QPolygonF &b);
+bool ContoursSeChevauchent(std::span<const QPointF> a, std::span<const QPointF> b);
 
 // Whether segment l runs through the box (deeper than ToleranceContact).
 bool TraitTraverse(const QLineF &l, const QPolygonF &boite);
+bool TraitTraverse(const QLineF &l, std::span<const QPointF> boite);
 
 // The pieces of segment l that lie outside every box (convex outlines); the
 // segment whole when it crosses none.
 std::vector<QLineF> TraitHorsBoites(const QLineF &l, const std::vector<QPolygonF> &boites);
 
+// The piece of segment l from its start to where it enters the box (its
+// first piece outside it, as TraitHorsBoites gives it for that one box):
+// the segment whole when it does not enter it, nothing when it starts in it.
+std::optional<QLineF> TraitAvantBoite(const QLineF &l, const ContourConvexe &boite);
+
 // On the page: the outlines of a geometry's end symbols (code 2 items, with
 // the dimension row's size and type), and its lines (code 1 items).
 std::vector<QPolygonF> SymbolesPage(const GeometrieCote &g, const CoteDessin &cote);
 std::vector<QLineF> TraitsPage(const GeometrieCote &g);
+
+// A leader's shoulder: in a dimension drawn as a leader to its value (no
+// arc, and not a line between two end symbols), the last of its lines,
+// which runs to where the value was built. Its item index, 0 when none. A
+// value moved elsewhere with a leader of its own takes the leader from the
+// shoulder's start, and the shoulder is left out, so that the leader ends
+// at the value.
+qint32 EpauleRenvoi(const GeometrieCote &g);
 
 // Closes the gap a dimension left in its line or arc for its value (the
 // geometry's `trou`): the two pieces become one.

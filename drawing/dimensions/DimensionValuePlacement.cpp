@@ -1,22 +1,25 @@
 // Placing dimension values on the page; see DimensionValuePlacement.h. The
-// obstacles are gathered once a drawing; each value that must move tests its
-// candidate places against only those that lie near them (one pass over the
-// lists with the candidates' bounding box).
+// obstacles are gathered once a drawing. A value is first read where it was
+// built, against plain lists of the obstacles' boxes; only when one must
+// move are the obstacles bucketed into a grid, so that each of its candidate
+// places tests only those near it. A candidate is four corners on the stack:
+// trying one allocates nothing.
 #include "drawing/dimensions/DimensionValuePlacement.h"
 
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingExtents.h"
 #include "drawing/DrawingFit.h"
+#include "drawing/TextFont.h"
 #include "drawing/dimensions/DimensionClearance.h"
 #include "drawing/dimensions/DimensionGeometry.h"
 #include "drawing/model/DrawingModel.h"
 #include "drawing/model/PlaneGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <functional>
-#include <map>
 #include <optional>
+#include <span>
 
 namespace drawing {
 
@@ -52,14 +55,30 @@ struct LigneCote {
     bool entreSymboles = false, arc = false;
     double symbole = 0;
     QRectF cadre;
+    std::optional<QLineF> epaule; // a leader's shoulder (EpauleRenvoi)
 };
 
 struct Entourage {
     std::vector<Symbole> symboles;
     std::vector<Trait> traits;
-    std::map<qint32, LigneCote> lignes;
-    std::map<qint32, std::vector<QPointF>> autresPlaces;
+    // By dimension, in the drawing's order (each dimension once).
+    std::vector<std::pair<qint32, LigneCote>> lignes;
+    std::vector<std::pair<qint32, std::vector<QPointF>>> autresPlaces;
     std::optional<QPolygonF> dessin; // the geometry's extents
+
+    const LigneCote *ligne(qint32 element) const
+    {
+        const auto i = std::lower_bound(lignes.begin(), lignes.end(), element,
+                                        [](const auto &l, qint32 e) { return l.first < e; });
+        return i != lignes.end() && i->first == element ? &i->second : nullptr;
+    }
+    const std::vector<QPointF> *autres(qint32 element) const
+    {
+        for (const auto &[e, places] : autresPlaces)
+            if (e == element)
+                return &places;
+        return nullptr;
+    }
 };
 
 QRectF cadreDe(const QLineF &l)
@@ -132,6 +151,12 @@ LigneCote ligneCote(GeometrieCote g, double symbole)
         arcs = arcs || code == 3;
         ligneApres = ligneApres || (code == 1 && !bouts.empty());
     }
+    if (const qint32 j = EpauleRenvoi(g); j > 0) {
+        QPointF a, b;
+        if (PointVersPage(g.xs[size_t(j)], g.ys[size_t(j)], a) &&
+            PointVersPage(g.xs[size_t(j) + 1], g.ys[size_t(j) + 1], b))
+            out.epaule = QLineF(a, b);
+    }
     if (!arcs && bouts.size() == 2 && ligneApres && bouts[0] != bouts[1]) {
         out.segments = {QLineF(bouts[0], bouts[1])};
         out.entreSymboles = true;
@@ -148,8 +173,9 @@ LigneCote ligneCote(GeometrieCote g, double symbole)
     return out;
 }
 
-Entourage entourage()
+Entourage entourage(GeometriesCotes &geometries)
 {
+    auto cote = geometries.begin();
     Entourage e;
     std::vector<QLineF> geometrie;
     for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
@@ -185,8 +211,13 @@ Entourage entourage()
             break;
         }
         GeometrieCote g;
-        if (p.Nature == 21 && TableTextes.contains(p.Lien) && TableCotes.contains(p.DebutChaine) &&
-            TraceMemCote(i, g)) {
+        // A dimension's geometry as its value was built (in the drawing's order).
+        while (cote != geometries.end() && cote->first < i)
+            ++cote;
+        const bool tracee = cote != geometries.end() && cote->first == i;
+        if (tracee)
+            g = std::move(cote->second);
+        if (p.Nature == 21 && tracee && TableTextes.contains(p.Lien) && TableCotes.contains(p.DebutChaine)) {
             const CoteDessin &cote = TableCotes[p.DebutChaine];
             for (const QPolygonF &c : SymbolesPage(g, cote))
                 e.symboles.push_back({c, c.boundingRect(), i});
@@ -194,15 +225,19 @@ Entourage entourage()
             traitsGeometrie(g, traits);
             for (const auto &[l, j] : traits)
                 e.traits.push_back({l, cadreDe(l), Genre::Cote, i, j >= g.finRappels});
-            e.lignes[i] = ligneCote(g, std::abs(double(cote.TailleSymbole)) / MmParUnite);
             const size_t k = size_t(g.nbItems) + 1;
             QPointF bati;
-            if (!g.autresPlaces.empty() && k < g.xs.size() && k < g.ys.size() && PointVersPage(g.xs[k], g.ys[k], bati))
+            if (!g.autresPlaces.empty() && k < g.xs.size() && k < g.ys.size() &&
+                PointVersPage(g.xs[k], g.ys[k], bati)) {
+                std::vector<QPointF> autres;
                 for (const PointDessin &autre : g.autresPlaces) {
                     QPointF q;
                     if (PointVersPage(autre.x, autre.y, q))
-                        e.autresPlaces[i].push_back(q - bati);
+                        autres.push_back(q - bati);
                 }
+                e.autresPlaces.emplace_back(i, std::move(autres));
+            }
+            e.lignes.emplace_back(i, ligneCote(std::move(g), std::abs(double(cote.TailleSymbole)) / MmParUnite));
         } else if (p.Nature == 55) {
             if (TraceMemSybCoupeElev(i, g))
                 for (const QLineF &l : TraitsPage(g))
@@ -218,6 +253,44 @@ Entourage entourage()
         PointVersPage(xmax, ymax, b))
         e.dessin = QPolygonF(QRectF(a, b).normalized());
     return e;
+}
+
+// A value's box: its four corners, from its upper left one along its
+// baseline, then down.
+using Coins = std::array<QPointF, 4>;
+
+Coins coinsDe(const QPolygonF &p)
+{
+    return {p.at(0), p.at(1), p.at(2), p.at(3)};
+}
+
+Coins decale(const Coins &c, QPointF d)
+{
+    return {c[0] + d, c[1] + d, c[2] + d, c[3] + d};
+}
+
+QRectF cadreDe(const Coins &c)
+{
+    double x0 = c[0].x(), x1 = x0, y0 = c[0].y(), y1 = y0;
+    for (const QPointF &p : c) {
+        x0 = std::min(x0, p.x()), x1 = std::max(x1, p.x());
+        y0 = std::min(y0, p.y()), y1 = std::max(y1, p.y());
+    }
+    return QRectF(x0, y0, x1 - x0, y1 - y0);
+}
+
+std::span<const QPointF> points(const QPolygonF &p)
+{
+    return {p.constData(), size_t(p.size())};
+}
+
+// Whether two upright rectangles share some area (QRectF::intersects, here
+// for the rectangles the placement builds, which are never turned inside
+// out, and inline: it runs for every obstacle near every candidate).
+bool seRencontrent(const QRectF &a, const QRectF &b)
+{
+    return a.width() > 0 && a.height() > 0 && b.width() > 0 && b.height() > 0 && a.left() < b.right() &&
+           b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
 }
 
 // The height of a value's box on the page (across its baseline), and its width.
@@ -246,9 +319,14 @@ QPointF projete(QPointF p, QPointF a, QPointF b)
     return a + d * t;
 }
 
+double carre(QPointF v)
+{
+    return produit(v, v);
+}
+
 double norme(QPointF v)
 {
-    return std::hypot(v.x(), v.y());
+    return std::sqrt(carre(v));
 }
 
 // Whether segments ab and cd cross or touch.
@@ -269,109 +347,181 @@ bool seCoupent(QPointF a, QPointF b, QPointF c, QPointF d)
            (d4 == 0 && sur(a, b, d));
 }
 
-bool dansContour(QPointF p, const QPolygonF &boite)
+// Whether p lies inside the outline (crossings of a ray to the right; a
+// point on an edge is found by the edge tests of the callers).
+bool dansContour(QPointF p, std::span<const QPointF> boite)
 {
-    return boite.containsPoint(p, Qt::OddEvenFill);
+    bool dedans = false;
+    const size_t n = boite.size();
+    for (size_t k = 0, j = n - 1; k < n; j = k++) {
+        const QPointF a = boite[k], b = boite[j];
+        if ((a.y() > p.y()) != (b.y() > p.y()) && p.x() < (b.x() - a.x()) * (p.y() - a.y()) / (b.y() - a.y()) + a.x())
+            dedans = !dedans;
+    }
+    return dedans;
 }
 
 // The distance from a value's box (its corners) to segment l: 0 when they
 // touch or cross.
-double distanceBoite(const QPolygonF &boite, const QLineF &l)
+double distanceBoite(std::span<const QPointF> boite, const QLineF &l)
 {
-    const qsizetype n = boite.size();
+    const size_t n = boite.size();
     if (n >= 3 && dansContour(l.p1(), boite))
         return 0;
-    double d = INFINITY;
-    for (qsizetype k = 0; k < n; ++k) {
-        const QPointF a = boite.at(k), b = boite.at((k + 1) % n);
+    double d2 = INFINITY;
+    for (size_t k = 0; k < n; ++k) {
+        const QPointF a = boite[k], b = boite[(k + 1) % n];
         if (seCoupent(a, b, l.p1(), l.p2()))
             return 0;
-        d = std::min({d, norme(a - projete(a, l.p1(), l.p2())), norme(l.p1() - projete(l.p1(), a, b)),
-                      norme(l.p2() - projete(l.p2(), a, b))});
+        d2 = std::min({d2, carre(a - projete(a, l.p1(), l.p2())), carre(l.p1() - projete(l.p1(), a, b)),
+                       carre(l.p2() - projete(l.p2(), a, b))});
     }
-    return d;
+    return std::sqrt(d2);
 }
 
-// The distance between two upright rectangles (0 when they meet).
-double ecartCadres(const QRectF &a, const QRectF &b)
+// The point of the box's edges nearest p.
+QPointF auBord(QPointF p, const Coins &boite)
+{
+    QPointF bout;
+    double plusPres = INFINITY;
+    for (size_t k = 0; k < boite.size(); ++k) {
+        const QPointF q = projete(p, boite[k], boite[(k + 1) % boite.size()]);
+        if (carre(q - p) < plusPres)
+            plusPres = carre(q - p), bout = q;
+    }
+    return bout;
+}
+
+// Whether two upright rectangles lie further than `d` apart.
+bool cadresEloignes(const QRectF &a, const QRectF &b, double d)
 {
     const double dx = std::max({0.0, b.left() - a.right(), a.left() - b.right()});
     const double dy = std::max({0.0, b.top() - a.bottom(), a.top() - b.bottom()});
-    return std::hypot(dx, dy);
+    return dx > d || dy > d || dx * dx + dy * dy > d * d;
 }
 
+// A range of cells of a grid.
+struct Plage {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 // Items bucketed by the cells of a grid over a zone: a box meets only the
-// items of the cells it covers, each once.
+// items of the cells it covers, each once. What lies beyond the zone falls
+// in its border cells. Each item keeps the box it was
+// added with, which the callers test first. A cell is a chain through one
+// array, so that building a grid allocates only as it grows.
 template <typename T> class Grille
 {
 public:
-    // Cells of side `cote` at least, and about 1024 of them at most.
+    // Cells of side `cote` at least, and about 1024 of them at most; one
+    // cell (a plain list) for a side of the zone's size.
     Grille(const QRectF &zone, double cote)
         : zone_(zone), cote_(std::max({cote, 1.0, std::sqrt(zone.width() * zone.height() / 1024)}))
     {
         nx_ = std::clamp(int(std::ceil(zone.width() / cote_)), 1, 1024);
         ny_ = std::clamp(int(std::ceil(zone.height() / cote_)), 1, 1024);
-        cases_.resize(size_t(nx_) * size_t(ny_));
+        tetes_.assign(size_t(nx_) * size_t(ny_), -1);
     }
     void ajoute(const T *item, const QRectF &cadre)
     {
-        if (!cadre.intersects(zone_))
-            return;
         const int k = int(items_.size());
-        items_.push_back(item);
-        marques_.push_back(0);
-        int x0, y0, x1, y1;
-        cellules(cadre, x0, y0, x1, y1);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                cases_[size_t(y) * size_t(nx_) + size_t(x)].push_back(k);
+        items_.push_back({item, cadre, 0});
+        const Plage p = plage(cadre);
+        for (int y = p.y0; y <= p.y1; ++y)
+            for (int x = p.x0; x <= p.x1; ++x) {
+                int &tete = tetes_[size_t(y) * size_t(nx_) + size_t(x)];
+                liens_.push_back({k, tete});
+                tete = int(liens_.size()) - 1;
+            }
     }
-    // Calls f for each item near `r` until it returns false; false then.
-    template <typename F> bool chacun(const QRectF &r, F &&f) const
+    // The cells a box covers (with a margin of two units); grids of one zone
+    // and side share them.
+    Plage plage(const QRectF &r) const
     {
-        if (items_.empty() || !r.intersects(zone_))
+        auto index = [&](double v, double debut, int n) {
+            const double c = (v - debut) / cote_;
+            return !(c > 0) ? 0 : c >= n - 1 ? n - 1 : int(c);
+        };
+        return {index(r.left() - 2, zone_.left(), nx_), index(r.top() - 2, zone_.top(), ny_),
+                index(r.right() + 2, zone_.left(), nx_), index(r.bottom() + 2, zone_.top(), ny_)};
+    }
+    void reserve(size_t n)
+    {
+        items_.reserve(n);
+        liens_.reserve(2 * n);
+    }
+    // Calls f(item, its box) for each item in the cells of `p` until it
+    // returns false; false then.
+    template <typename F> bool chacun(const Plage &p, F &&f) const
+    {
+        if (items_.empty())
             return true;
+        if (tetes_.size() == 1) {
+            for (const Entree &i : items_)
+                if (!f(i.item, i.cadre))
+                    return false;
+            return true;
+        }
         ++tour_;
-        int x0, y0, x1, y1;
-        cellules(r, x0, y0, x1, y1);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                for (int k : cases_[size_t(y) * size_t(nx_) + size_t(x)])
-                    if (marques_[size_t(k)] != tour_) {
-                        marques_[size_t(k)] = tour_;
-                        if (!f(items_[size_t(k)]))
-                            return false;
-                    }
+        for (int y = p.y0; y <= p.y1; ++y)
+            for (int x = p.x0; x <= p.x1; ++x)
+                for (int l = tetes_[size_t(y) * size_t(nx_) + size_t(x)]; l >= 0; l = liens_[size_t(l)].suivant) {
+                    Entree &i = items_[size_t(liens_[size_t(l)].item)];
+                    if (i.tour == tour_)
+                        continue;
+                    i.tour = tour_;
+                    if (!f(i.item, i.cadre))
+                        return false;
+                }
         return true;
     }
 
 private:
-    void cellules(const QRectF &r, int &x0, int &y0, int &x1, int &y1) const
-    {
-        auto index = [&](double v, double debut, int n) {
-            const double c = std::floor((v - debut) / cote_);
-            return !(c > 0) ? 0 : c >= n - 1 ? n - 1 : int(c);
-        };
-        x0 = index(r.left() - 2, zone_.left(), nx_), x1 = index(r.right() + 2, zone_.left(), nx_);
-        y0 = index(r.top() - 2, zone_.top(), ny_), y1 = index(r.bottom() + 2, zone_.top(), ny_);
-    }
+    struct Entree {
+        const T *item;
+        QRectF cadre;
+        unsigned tour; // the last query that met it
+    };
+    struct Lien {
+        int item, suivant;
+    };
     QRectF zone_;
     double cote_;
     int nx_ = 1, ny_ = 1;
-    std::vector<std::vector<int>> cases_;
-    std::vector<const T *> items_;
-    mutable std::vector<unsigned> marques_;
+    std::vector<int> tetes_; // each cell's last link, -1 when none
+    std::vector<Lien> liens_;
+    mutable std::vector<Entree> items_;
     mutable unsigned tour_ = 0;
 };
 
-// The obstacles of one drawing in grids over the page (about 32 x 32
-// cells): a candidate place tests only those in the cells it covers. Texts
-// and leaders join as the values are placed.
+// The obstacles of one drawing, each list with its items' boxes: plain
+// lists to read values where they were built, then grids over the page
+// (about 32 x 32 cells) once a value must move. Texts and leaders join as
+// the values are placed.
 struct Voisinage {
     Grille<TexteImprime> textes;
     Grille<Symbole> symboles;
     Grille<Trait> traits;
     Voisinage(const QRectF &zone, double cote) : textes(zone, cote), symboles(zone, cote), traits(zone, cote) {}
+    // The cells of a box, in all three grids.
+    Plage plage(const QRectF &r) const { return traits.plage(r); }
+};
+
+// A box's outline, made ready for the tests when first asked for.
+class Prepare
+{
+public:
+    explicit Prepare(const Coins &coins) : coins_(coins) {}
+    const ContourConvexe &operator()()
+    {
+        if (!contour_)
+            contour_.emplace(coins_);
+        return *contour_;
+    }
+
+private:
+    const Coins &coins_;
+    std::optional<ContourConvexe> contour_;
 };
 
 // How a value reads at one place.
@@ -386,33 +536,41 @@ struct Lecture {
 // the baseline), symbols and lines, outside the drawing when it was built
 // outside, and read as its own dimension's. `construit`: a place its
 // dimension built for it, which needs no leader.
-Lecture lis(const TexteImprime &t, const QPolygonF &boite, double marge, bool horsDessin, const Voisinage &v,
+Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDessin, const Voisinage &v,
             const Entourage &e, double renvoiMax, bool construit)
 {
     Lecture r;
-    const QRectF cadre = boite.boundingRect();
-    QPolygonF large = boite;
-    if (boite.size() >= 4) {
-        const QLineF base(boite.at(0), boite.at(1)), travers(boite.at(0), boite.at(3));
+    const QRectF cadre = cadreDe(boite);
+    // Along its baseline a quarter of its height clear of every text;
+    // across, a tenth of its height from a value that moved (where a value
+    // was built, its line parts it from the values beside it).
+    auto elargie = [&](bool travers) {
+        Coins large = boite;
+        const QLineF base(boite[0], boite[1]), haut(boite[0], boite[3]);
         const QPointF d = base.length() > 0 ? (base.p2() - base.p1()) * (marge / base.length()) : QPointF();
-        // Across, a tenth of its height, for a value that moved: where it was
-        // built, its line parts it from the values beside it.
-        const QPointF u = travers.length() > 0 && !construit ? (travers.p2() - travers.p1()) * 0.1 : QPointF();
+        const QPointF u = haut.length() > 0 && travers ? (haut.p2() - haut.p1()) * 0.1 : QPointF();
         large[0] -= d + u, large[3] -= d - u, large[1] += d - u, large[2] += d + u;
-    }
-    const QRectF cadreLarge = large.boundingRect();
-    if (!v.textes.chacun(cadreLarge, [&](const TexteImprime *p) {
-            return !(p->boite.boundingRect().intersects(cadreLarge) && ContoursSeChevauchent(large, p->boite));
+        return large;
+    };
+    const Coins large = elargie(!construit), largeDeplacees = construit ? elargie(true) : large;
+    const QRectF cadreLarge = cadreDe(large), cadreDeplacees = cadreDe(largeDeplacees);
+    // Each outline's normals are worked out when an obstacle comes near it.
+    Prepare contourLarge(large), contourDeplacees(largeDeplacees), contour(boite);
+    const auto cases = v.plage(cadreDeplacees.united(cadre));
+    if (!v.textes.chacun(cases, [&](const TexteImprime *p, const QRectF &c) {
+            if (p->deplace && construit)
+                return !(seRencontrent(c, cadreDeplacees) && contourDeplacees().chevauche(points(p->boite)));
+            return !(seRencontrent(c, cadreLarge) && contourLarge().chevauche(points(p->boite)));
         }))
         return r;
-    if (!v.symboles.chacun(cadre, [&](const Symbole *s) {
-            return !(s->cadre.adjusted(-1, -1, 1, 1).intersects(cadre) && ContoursSeChevauchent(boite, s->contour));
+    if (!v.symboles.chacun(cases, [&](const Symbole *s, const QRectF &c) {
+            return !(seRencontrent(c, cadre) && contour().chevauche(points(s->contour)));
         }))
         return r;
     // A line may touch the edge of a box its dimension built; one that moved
     // keeps a unit clear of every line, as it does of texts.
-    QPolygonF bord = boite;
-    if (!construit && boite.size() >= 4) {
+    Coins bord = boite;
+    if (!construit) {
         const QPointF c = cadre.center();
         for (QPointF &q : bord) {
             const QPointF d = q - c;
@@ -421,8 +579,10 @@ Lecture lis(const TexteImprime &t, const QPolygonF &boite, double marge, bool ho
                 q += d * (ToleranceContact * 1.5 / l);
         }
     }
-    if (!v.traits.chacun(cadre, [&](const Trait *l) {
-            if (!l->cadre.adjusted(-2, -2, 2, 2).intersects(cadre) || !TraitTraverse(l->l, bord))
+    Prepare contourBord(bord);
+    Prepare &traverse = construit ? contour : contourBord;
+    if (!v.traits.chacun(cases, [&](const Trait *l, const QRectF &c) {
+            if (!seRencontrent(c, cadre) || !traverse().estTraversePar(l->l))
                 return true;
             r.surSaLigne = true;
             return l->cote == t.element && l->coupable;
@@ -430,12 +590,12 @@ Lecture lis(const TexteImprime &t, const QPolygonF &boite, double marge, bool ho
         r.surSaLigne = false;
         return r;
     }
-    if (horsDessin && e.dessin && ContoursSeChevauchent(boite, *e.dessin))
+    if (horsDessin && e.dessin && contour().chevauche(points(*e.dessin)))
         return r;
     // A text its leader's lines lead to, or a value in its arc's gap, reads
     // as its own where it was built.
-    const auto propre = e.lignes.find(t.element);
-    if (propre == e.lignes.end() || propre->second.segments.empty() || (construit && !propre->second.entreSymboles)) {
+    const LigneCote *sienne = e.ligne(t.element);
+    if (!sienne || sienne->segments.empty() || (construit && !sienne->entreSymboles)) {
         r.libre = true;
         return r;
     }
@@ -445,52 +605,65 @@ Lecture lis(const TexteImprime &t, const QPolygonF &boite, double marge, bool ho
     // dimension's line, by more than a unit. Elsewhere, a short leader from
     // its line to its middle says whose it is; the leader crosses no value
     // and no other leader, and the value touches no other dimension's line.
-    const LigneCote &sienne = propre->second;
-    const double p = sienne.entreSymboles ? sienne.symbole + marge + 2 : sienne.arc ? 0 : 5 * marge;
+    const double p = sienne->entreSymboles ? sienne->symbole + marge + 2 : sienne->arc ? 0 : 5 * marge;
     double aSonSupport = INFINITY;
-    for (const QLineF &l : propre->second.segments) {
+    for (const QLineF &l : sienne->segments) {
         const QPointF d = l.length() > 0 ? (l.p2() - l.p1()) * (p / l.length()) : QPointF();
         aSonSupport = std::min(aSonSupport, distanceBoite(boite, QLineF(l.p1() - d, l.p2() + d)));
     }
     const bool renvoye = !construit && aSonSupport > ToleranceContact + 1;
     const double garde = renvoye ? ToleranceContact + 1 : aSonSupport + ToleranceContact;
     for (const auto &[element, autre] : e.lignes) {
-        if (element == t.element || ecartCadres(autre.cadre, cadre) > garde)
+        if (element == t.element || cadresEloignes(autre.cadre, cadre, garde))
             continue;
         for (const QLineF &l : autre.segments)
             if (distanceBoite(boite, l) <= garde)
                 return r;
     }
     if (renvoye) {
-        // Its foot on the middle half of the line, away from the extension
-        // lines a neighbour in a chain shares.
-        const QPointF centre = cadre.center();
-        QPointF pied;
-        double plusPres = INFINITY;
-        for (const QLineF &l : propre->second.segments) {
-            const QPointF quart = (l.p2() - l.p1()) / 4;
-            const QPointF q = projete(centre, l.p1() + quart, l.p2() - quart);
-            if (norme(q - centre) < plusPres)
-                plusPres = norme(q - centre), pied = q;
+        std::optional<QLineF> dehors;
+        if (sienne->epaule) {
+            // A leader's value: from its shoulder's start (the shoulder is
+            // left out) to the nearest edge or corner of its box.
+            const QPointF pied = sienne->epaule->p1();
+            if (dansContour(pied, boite))
+                return r;
+            dehors = QLineF(pied, auBord(pied, boite));
+            if (!(dehors->length() <= renvoiMax + sienne->epaule->length()))
+                return r;
+        } else {
+            // Its foot on the middle half of the line, away from the extension
+            // lines a neighbour in a chain shares.
+            const QPointF centre = cadre.center();
+            QPointF pied;
+            double plusPres = INFINITY;
+            for (const QLineF &l : sienne->segments) {
+                const QPointF quart = (l.p2() - l.p1()) / 4;
+                const QPointF q = projete(centre, l.p1() + quart, l.p2() - quart);
+                if (carre(q - centre) < plusPres)
+                    plusPres = carre(q - centre), pied = q;
+            }
+            dehors = TraitAvantBoite(QLineF(pied, centre), contour());
+            if (!dehors || !(dehors->length() <= renvoiMax))
+                return r;
         }
-        const std::vector<QLineF> dehors = TraitHorsBoites(QLineF(pied, centre), {boite});
-        if (dehors.empty() || dehors.front().p1() != pied || !(dehors.front().length() <= renvoiMax))
-            return r;
         // Stopped short of the box, so that it touches none of its letters.
-        QLineF renvoi = dehors.front();
+        QLineF renvoi = *dehors;
         renvoi.setLength(std::max(0.0, renvoi.length() - 2 * ToleranceContact));
         const QRectF cadreRenvoi = cadreDe(renvoi).adjusted(-1, -1, 1, 1);
-        if (!v.textes.chacun(cadreRenvoi, [&](const TexteImprime *p) {
-                return !(p->boite.boundingRect().intersects(cadreRenvoi) && TraitTraverse(renvoi, p->boite));
+        const auto casesRenvoi = v.plage(cadreRenvoi);
+        if (!v.textes.chacun(casesRenvoi, [&](const TexteImprime *p, const QRectF &c) {
+                return !(seRencontrent(c, cadreRenvoi) && TraitTraverse(renvoi, points(p->boite)));
             }))
             return r;
-        v.symboles.chacun(cadreRenvoi, [&](const Symbole *s) {
-            if (s->cote != t.element && s->cadre.intersects(cadreRenvoi) && TraitTraverse(renvoi, s->contour))
+        v.symboles.chacun(casesRenvoi, [&](const Symbole *s, const QRectF &) {
+            if (s->cote != t.element && seRencontrent(s->cadre, cadreRenvoi) &&
+                TraitTraverse(renvoi, points(s->contour)))
                 ++r.croisements;
             return true;
         });
-        if (!v.traits.chacun(cadreRenvoi, [&](const Trait *l) {
-                if (l->cote == t.element || !l->cadre.intersects(cadreRenvoi) ||
+        if (!v.traits.chacun(casesRenvoi, [&](const Trait *l, const QRectF &) {
+                if (l->cote == t.element || !seRencontrent(l->cadre, cadreRenvoi) ||
                     !seCoupent(l->l.p1(), l->l.p2(), renvoi.p1(), renvoi.p2()))
                     return true;
                 ++r.croisements;
@@ -503,74 +676,188 @@ Lecture lis(const TexteImprime &t, const QPolygonF &boite, double marge, bool ho
     return r;
 }
 
-// Places value t; false when it has no legible place.
-// `index(fin)` gives the obstacles: in one cell for the built place, which
-// usually reads, in fine cells (`fin`) for a search.
-bool place(TexteImprime &t, const std::function<Voisinage &(bool)> &index, Entourage &e)
+// The obstacles as the values are placed: plain lists while every value
+// reads where it was built, a grid of fine cells from the first value that
+// must move on.
+class Index
 {
-    const double h = hauteurBoite(t.boite), w = largeur(t);
+public:
+    Index(Entourage &e, std::vector<TexteImprime> &places, const std::vector<TexteImprime> &valeurs)
+        : e_(e), places_(places)
+    {
+        // The grids cover the obstacles and the values where they were built.
+        auto etend = [&](const QRectF &r) { zone_ = zone_.isNull() ? r : zone_.united(r); };
+        for (const TexteImprime &t : places)
+            etend(t.boite.boundingRect());
+        for (const TexteImprime &t : valeurs) {
+            etend(t.boite.boundingRect());
+            hauteur_ = std::max(hauteur_, hauteurBoite(t.boite));
+        }
+        for (const Trait &t : e.traits)
+            etend(t.cadre);
+        for (const Symbole &s : e.symboles)
+            etend(s.cadre);
+    }
+    // The obstacles; `fin`: in fine cells, for a search. Built when first
+    // asked for: as plain lists while every value reads where it was built.
+    Voisinage &operator()(bool fin)
+    {
+        if (!v_ || (fin && !fin_)) {
+            v_.emplace(indexe(fin ? 2 * hauteur_ : zone_.width() + zone_.height()));
+            fin_ = fin;
+        }
+        return *v_;
+    }
+
+private:
+    Voisinage indexe(double cote) const
+    {
+        Voisinage v(zone_, cote);
+        v.textes.reserve(places_.capacity());
+        v.symboles.reserve(e_.symboles.size());
+        v.traits.reserve(e_.traits.capacity());
+        for (const TexteImprime &t : places_)
+            if (!t.illisible)
+                v.textes.ajoute(&t, t.boite.boundingRect());
+        for (const Symbole &s : e_.symboles)
+            v.symboles.ajoute(&s, s.cadre.adjusted(-1, -1, 1, 1));
+        for (const Trait &t : e_.traits)
+            v.traits.ajoute(&t, t.cadre.adjusted(-2, -2, 2, 2));
+        return v;
+    }
+    Entourage &e_;
+    std::vector<TexteImprime> &places_;
+    QRectF zone_;
+    double hauteur_ = 0;
+    std::optional<Voisinage> v_;
+    bool fin_ = false;
+};
+
+// A move of the built place with its distance.
+struct Essai {
+    QPointF d;
+    double distance = 0;
+    double long_ = 0; // along its baseline
+    double borne = 0; // the least it can cost
+};
+
+// The moves of a value's built place, the cheapest first: the built place
+// itself, its alternatives (counted as no move), then rows across its
+// baseline: beside its line (resting on it or hanging under it), then a
+// level apart each, out and back, away from the drawing first; in each row
+// moves along its baseline by half line heights up to twice its width, one
+// way then the other. A move a level or more from its line needs a leader
+// and costs more. Each row comes in order of cost, so the rows are merged
+// as they are read: a search that stops at a cost makes only the moves
+// below it. Moves of one cost come in the order just given.
+class Essais
+{
+public:
+    Essais(const TexteImprime &t, double sens, double pas, const std::vector<QPointF> *autres)
+        : haut_(-std::sin(t.angle), -std::cos(t.angle)), long_(std::cos(t.angle), -std::sin(t.angle)),
+          h_(hauteurBoite(t.boite)), pas_(pas), autres_(autres)
+    {
+        // Clamped as a double: a long text of tiny height must not overflow the int.
+        const double pasVoulus = h_ > 0 ? std::ceil(2 * (largeur(t) + h_ / 2) / (h_ / 2)) : 0;
+        const int pasLong = pasVoulus >= 40 ? 40 : pasVoulus > 0 ? int(pasVoulus) : 0;
+        const double demi = h_ / 2 + ToleranceContact;
+        for (int a = 0; a <= 5; ++a)
+            for (double cote : {1.0, -1.0}) {
+                if (a == 0 && cote < 0)
+                    continue;
+                // a = 1 stands beside the line, from 2 on a level apart each.
+                Rangee &r = rangees_[size_t(n_++)];
+                r.a = a;
+                r.travers = cote * sens * (a == 0 ? 0 : a == 1 ? demi : (a - 1) * pas);
+                r.jMax = a <= 1 ? pasLong : std::min(pasLong, 12);
+                remplit(r);
+            }
+    }
+    // The next move; false after the last.
+    bool suivant(Essai &e)
+    {
+        if (etape_ == 0) {
+            ++etape_;
+            e = Essai{};
+            return true;
+        }
+        if (autres_ && size_t(etape_) <= autres_->size()) {
+            e = Essai{(*autres_)[size_t(etape_ - 1)]};
+            ++etape_;
+            return true;
+        }
+        Rangee *moins = nullptr;
+        for (int k = 0; k < n_; ++k) {
+            Rangee &r = rangees_[size_t(k)];
+            if (r.lu < r.n && (!moins || r.file[size_t(r.lu)].borne < moins->file[size_t(moins->lu)].borne))
+                moins = &r;
+        }
+        if (!moins)
+            return false;
+        e = moins->file[size_t(moins->lu++)];
+        if (moins->lu == moins->n)
+            remplit(*moins);
+        return true;
+    }
+
+private:
+    // One row: its moves of the next step along the baseline, in order.
+    struct Rangee {
+        int a = 0, jMax = 0, j = -1;
+        double travers = 0;
+        std::array<Essai, 2> file;
+        int n = 0, lu = 0;
+    };
+    void remplit(Rangee &r) const
+    {
+        r.n = r.lu = 0;
+        while (r.n == 0 && ++r.j <= r.jMax)
+            for (double l : {1.0, -1.0}) {
+                if ((r.j == 0 && l < 0) || (r.a == 0 && r.j == 0))
+                    continue;
+                const QPointF d = haut_ * r.travers + long_ * (l * r.j * h_ / 2);
+                const double distance = std::hypot(d.x(), d.y());
+                const double le = r.j * h_ / 2;
+                r.file[size_t(r.n++)] = {d, distance, le, r.a >= 2 ? distance + 3 * le + pas_ / 2 : distance};
+            }
+        if (r.n == 2 && r.file[1].borne < r.file[0].borne)
+            std::swap(r.file[0], r.file[1]);
+    }
+    QPointF haut_, long_;
+    double h_, pas_;
+    const std::vector<QPointF> *autres_;
+    std::array<Rangee, 11> rangees_;
+    int n_ = 0, etape_ = 0;
+};
+
+// Places value t; false when it has no legible place.
+bool place(TexteImprime &t, Index &index, Entourage &e)
+{
+    if (t.boite.size() != 4)
+        return true; // not a value's box: it prints as built
+    const Coins bati = coinsDe(t.boite);
+    const double h = hauteurBoite(t.boite);
     const double marge = h / 4;
     // A value built outside the drawing for a line outside it stays outside.
     bool horsDessin = !(e.dessin && ContoursSeChevauchent(t.boite, *e.dessin));
-    if (const auto propre = e.lignes.find(t.element); horsDessin && e.dessin && propre != e.lignes.end())
-        for (const QLineF &l : propre->second.segments)
-            horsDessin = horsDessin && distanceBoite(*e.dessin, l) > 0;
+    if (const LigneCote *propre = e.ligne(t.element); horsDessin && e.dessin && propre)
+        for (const QLineF &l : propre->segments)
+            horsDessin = horsDessin && distanceBoite(points(*e.dessin), l) > 0;
     const double pas = std::max(h * 1.1, double(ConfigDessin.sDistCote) / MmParUnite);
     const double renvoiMax = 4 * pas;
-    const QRectF bati = t.boite.boundingRect();
+    const QRectF cadreBati = cadreDe(bati);
+    // Where it was built, when that reads: the common case.
+    const Lecture telQuel = lis(t, bati, marge, horsDessin, index(false), e, renvoiMax, true);
     {
-        // Where it was built, when that reads: the common case.
-        const Lecture l = lis(t, t.boite, marge, horsDessin, index(false), e, renvoiMax, true);
+        const Lecture &l = telQuel;
         if (l.libre && !l.surSaLigne && l.renvoi.isNull())
             return true;
     }
     Voisinage &v = index(true);
-    // Moves of the built place, each with its distance: its alternative
-    // counts as no move; levels out and back, beside its line (resting on
-    // it or hanging under it), along its baseline by half line heights up
-    // to twice its width, and these together near it.
-    struct Essai {
-        QPointF d;
-        double distance;
-        double long_ = 0; // along its baseline
-        double borne = 0; // the least it can cost
-    };
-    std::vector<Essai> essais{{QPointF(), 0}};
-    essais.reserve(1024);
-    if (const auto autres = e.autresPlaces.find(t.element); autres != e.autresPlaces.end())
-        for (const QPointF &d : autres->second)
-            essais.push_back({d, 0});
     const QPointF haut(-std::sin(t.angle), -std::cos(t.angle));
-    const QPointF long_(std::cos(t.angle), -std::sin(t.angle));
-    const QPointF milieu = e.dessin ? e.dessin->boundingRect().center() : bati.center();
-    const QPointF ecart = bati.center() - milieu;
-    const double sens = produit(ecart, haut) >= 0 ? 1 : -1;
-    // Clamped as a double: a long text of tiny height must not overflow the int.
-    const double pasVoulus = h > 0 ? std::ceil(2 * (w + h / 2) / (h / 2)) : 0;
-    const int pasLong = pasVoulus >= 40 ? 40 : pasVoulus > 0 ? int(pasVoulus) : 0;
-    const double demi = h / 2 + ToleranceContact;
-    for (int a = 0; a <= 5; ++a)
-        for (double cote : {1.0, -1.0}) {
-            if (a == 0 && cote < 0)
-                continue;
-            // a = 1 stands beside the line, from 2 on a level apart each.
-            const double travers = cote * sens * (a == 0 ? 0 : a == 1 ? demi : (a - 1) * pas);
-            const int jMax = a <= 1 ? pasLong : std::min(pasLong, 12);
-            for (int j = 0; j <= jMax; ++j)
-                for (double l : {1.0, -1.0}) {
-                    if ((j == 0 && l < 0) || (a == 0 && j == 0))
-                        continue;
-                    const QPointF d = haut * travers + long_ * (l * j * h / 2);
-                    const double distance = std::hypot(d.x(), d.y());
-                    // A level or more from its line it needs a leader.
-                    const double long_ = j * h / 2;
-                    essais.push_back({d, distance, long_, a >= 2 ? distance + 3 * long_ + pas / 2 : distance});
-                }
-        }
-    // Cheaper first; at one cost away from the drawing first, then forwards
-    // along the baseline.
-    std::stable_sort(essais.begin() + 1, essais.end(),
-                     [](const Essai &a, const Essai &b) { return a.borne < b.borne; });
+    const QPointF milieu = e.dessin ? e.dessin->boundingRect().center() : cadreBati.center();
+    const double sens = produit(cadreBati.center() - milieu, haut) >= 0 ? 1 : -1;
+    Essais essais(t, sens, pas, e.autres(t.element));
     // The nearest place that reads; one on its own line counts as two levels
     // further than it is; one with a leader as half a level further, half a
     // level more for each line or symbol that leader crosses, and its move
@@ -579,12 +866,14 @@ bool place(TexteImprime &t, const std::function<Voisinage &(bool)> &index, Entou
     std::optional<QPointF> choisi;
     QLineF renvoi;
     double meilleur = INFINITY;
-    for (const Essai &essai : essais) {
+    bool premier = true;
+    for (Essai essai; essais.suivant(essai); premier = false) {
         if (essai.borne >= meilleur)
             break;
         const QPointF d(std::nearbyint(essai.d.x()), std::nearbyint(essai.d.y()));
-        const QPolygonF boite = t.boite.translated(d);
-        const Lecture l = lis(t, boite, marge, horsDessin, v, e, renvoiMax, essai.distance == 0);
+        // The built place was read above.
+        const Lecture l =
+            premier ? telQuel : lis(t, decale(bati, d), marge, horsDessin, v, e, renvoiMax, essai.distance == 0);
         if (!l.libre)
             continue;
         const double cout = essai.distance + (l.surSaLigne ? 2 * pas : 0) +
@@ -604,6 +893,19 @@ bool place(TexteImprime &t, const std::function<Voisinage &(bool)> &index, Entou
     }
     if (choisi->isNull())
         return true;
+    if (const LigneCote *sienne = e.ligne(t.element); sienne && sienne->epaule && renvoi.isNull()) {
+        // A leader's value moved beside its leader's lines: its shoulder
+        // (left out) gives way to a leader that ends at it, when it does not
+        // touch the shoulder's start.
+        const QPointF pied = sienne->epaule->p1();
+        QLineF jusquA(pied, auBord(pied, decale(bati, *choisi)));
+        if (jusquA.length() > 2 * ToleranceContact) {
+            jusquA.setLength(jusquA.length() - 2 * ToleranceContact);
+            t.renvoi = jusquA;
+            e.traits.push_back({jusquA, cadreDe(jusquA), Genre::Renvoi});
+            v.traits.ajoute(&e.traits.back(), e.traits.back().cadre.adjusted(-2, -2, 2, 2));
+        }
+    }
     t.boite.translate(*choisi);
     t.origine += *choisi;
     t.deplace = true;
@@ -612,55 +914,39 @@ bool place(TexteImprime &t, const std::function<Voisinage &(bool)> &index, Entou
 
 } // namespace
 
-void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImprime> &places)
+void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImprime> &places,
+                       GeometriesCotes &geometries)
 {
     if (valeurs.empty())
         return;
-    Entourage e = entourage();
+    Entourage e = entourage(geometries);
     // Room for every value and leader: the grids keep their addresses.
     places.reserve(places.size() + valeurs.size());
     e.traits.reserve(e.traits.size() + valeurs.size());
-    // The grids cover everything, and every place a value may take.
-    QRectF zone;
-    double hauteur = 0;
-    auto etend = [&](const QRectF &r) { zone = zone.isNull() ? r : zone.united(r); };
-    for (const TexteImprime &t : places)
-        etend(t.boite.boundingRect());
-    for (const TexteImprime &t : valeurs) {
-        etend(t.boite.boundingRect());
-        hauteur = std::max(hauteur, hauteurBoite(t.boite));
-    }
-    for (const Trait &t : e.traits)
-        etend(t.cadre);
-    for (const Symbole &s : e.symboles)
-        etend(s.cadre);
-    const double autour = 30 * std::max(hauteur, double(ConfigDessin.sDistCote) / MmParUnite);
-    zone.adjust(-autour, -autour, autour, autour);
-    auto indexe = [&](double cote) {
-        Voisinage v(zone, cote);
-        for (const TexteImprime &t : places)
-            if (!t.illisible)
-                v.textes.ajoute(&t, t.boite.boundingRect());
-        for (const Symbole &s : e.symboles)
-            v.symboles.ajoute(&s, s.cadre.adjusted(-1, -1, 1, 1));
-        for (const Trait &t : e.traits)
-            v.traits.ajoute(&t, t.cadre.adjusted(-2, -2, 2, 2));
-        return v;
-    };
-    std::optional<Voisinage> v = indexe(zone.width() + zone.height());
-    bool fin = false;
-    const std::function<Voisinage &(bool)> index = [&](bool voulu) -> Voisinage & {
-        if (voulu && !fin) {
-            v = indexe(2 * hauteur);
-            fin = true;
-        }
-        return *v;
-    };
+    Index index(e, places, valeurs);
     for (TexteImprime &t : valeurs) {
         t.illisible = !place(t, index, e);
+        // Smaller, for want of room at its size: at four fifths of it, then
+        // at the floor.
+        const double taille = TailleTexteMm(t.rangTexte);
+        const double plancher = taille > 0 ? TailleValeurMin / taille : 1;
+        for (const double facteur : {0.8, plancher}) {
+            if (!t.illisible || t.boite.size() != 4 || !(facteur < 1) || facteur < plancher)
+                continue;
+            TexteImprime petit = t;
+            petit.reduction = facteur;
+            const QPointF centre = t.boite.boundingRect().center();
+            for (QPointF &coin : petit.boite)
+                coin = centre + (coin - centre) * facteur;
+            petit.origine = petit.boite.first();
+            if (place(petit, index, e)) {
+                petit.illisible = false;
+                t = petit;
+            }
+        }
         places.push_back(t);
         if (!t.illisible)
-            v->textes.ajoute(&places.back(), t.boite.boundingRect());
+            index(false).textes.ajoute(&places.back(), t.boite.boundingRect());
     }
 }
 

@@ -13,12 +13,17 @@
 // as no move), beside its line (resting on it or hanging under it), along
 // its baseline by half line heights up to twice its width, and rows out
 // from its line and back (a level distance each, away from the drawing
-// first), these rows with a leader from the middle half of its line; values
-// too close together for one row stand on alternate rows. A place on its own
+// first), these rows with a leader from the middle half of its line (a
+// leader's value, from its shoulder's start to its box's nearest edge or
+// corner, the shoulder left out: DimensionClearance.h); values too close
+// together for one row stand on alternate rows. A place on its own
 // line counts as two levels further than it is; the renderer cuts that line
-// at the value's edges (DimensionClearance.h). A value with no such place is
-// marked `illisible`: the renderer leaves it out, closes its gap and says
-// so once for the drawing, naming the dimension, rather than overprint.
+// at the value's edges (DimensionClearance.h). A value with no such place
+// at its size is tried smaller, at four fifths of it and then at
+// TailleValeurMin on paper, centred where it was built; one with no place
+// even then is marked `illisible`: the renderer leaves it out, closes its
+// gap and says so once for the drawing, naming the dimension, rather than
+// overprint.
 //
 // The obstacles are gathered once per call; each value that must move tests
 // its candidates against only those near them.
@@ -28,15 +33,27 @@
 #pragma once
 
 #include "drawing/DrawingTexts.h"
+#include "drawing/dimensions/DimensionGeometry.h"
 
 #include <vector>
 
 namespace drawing {
 
+// The smallest size, mm on paper, a value is printed at for want of room:
+// still read on a printed sheet.
+inline constexpr double TailleValeurMin = 1.8;
+
+// The geometries of the shown dimensions as their values were built, by
+// element in the drawing's order: the placement reads them instead of
+// tracing every dimension again.
+using GeometriesCotes = std::vector<std::pair<qint32, GeometrieCote>>;
+
 // Places `valeurs` (in the drawing's order) one after the other among the
 // texts already in `places`, appending each to it; a value placed elsewhere
 // than built is marked `deplace`, one that needs a leader gets it in
 // `renvoi`, and one with no legible place is marked `illisible`.
-void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImprime> &places);
+// `geometries` are the dimensions' (moved from).
+void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImprime> &places,
+                       GeometriesCotes &geometries);
 
 } // namespace drawing

@@ -77,12 +77,14 @@ void rectangle(float x0, float y0, float x1, float y1)
     element(1, x0, y1, x0, y0);
 }
 
-// The page box of a printed value (100 twips a character, 200 high, turned
-// about its upper left corner).
+// The page box of a printed value (100 twips a character, 200 high at the
+// values' size of 3 mm, in proportion to a smaller size; turned about its
+// upper left corner).
 QPolygonF boite(const TextOp &t)
 {
-    const double a = t.font.angle * PiDessin / 1800, w = 100.0 * t.text.size();
-    const QPointF le(w * std::cos(a), -w * std::sin(a)), bas(200 * std::sin(a), 200 * std::cos(a));
+    const double k = std::min(1.0, t.font.size * MmParPoint / 3);
+    const double a = t.font.angle * PiDessin / 1800, w = 100.0 * k * t.text.size(), h = 200 * k;
+    const QPointF le(w * std::cos(a), -w * std::sin(a)), bas(h * std::sin(a), h * std::cos(a));
     return QPolygonF({t.origin, t.origin + le, t.origin + le + bas, t.origin + bas});
 }
 
@@ -353,11 +355,13 @@ TEST_F(Placement, noValueHasALineArrowOrSymbolThroughIt)
 // is left out, and said once for the drawing.
 TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
 {
+    // `imprimees`: how many values print at least (the others are said); a
+    // value with no room at its size prints smaller.
     struct Case {
         const char *name;
         std::function<void()> dessin;
         float echelle;
-        int cotes;
+        int cotes, imprimees;
     } cases[] = {
         {"60 x 10 + 300 on 900",
          [] {
@@ -365,28 +369,28 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
              chaineBas(0, pieces(60, 10, {300}), 1, 2);
              chaineBas(0, {900}, 2, 1);
          },
-         0.08f, 62},
+         0.08f, 62, 12},
         {"40 x 15 + 300 upright",
          [] {
              rectangle(0, 0, 900, 900);
              chaineDroite(900, 0, pieces(40, 15, {300}), 1, 2);
              chaineDroite(900, 0, {900}, 2, 1);
          },
-         0.08f, 42},
+         0.08f, 42, 12},
         {"20 x 10 + 400 on 600",
          [] {
              rectangle(0, 0, 600, 600);
              chaineBas(0, pieces(20, 10, {400}), 1, 2);
              chaineBas(0, {600}, 2, 1);
          },
-         0.12f, 22},
+         0.12f, 22, 9},
         {"30 x 15 + 550 on 1000",
          [] {
              rectangle(0, 0, 1000, 1000);
              chaineBas(0, pieces(30, 15, {550}), 1, 2);
              chaineBas(0, {1000}, 2, 1);
          },
-         0.07f, 32},
+         0.07f, 32, 11},
         {"7000 x 300 with 50 x 140",
          [] {
              rectangle(0, 0, 7000, 300);
@@ -395,7 +399,7 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
              chaineDroite(7000, 0, {70, 160, 70}, 1, 2);
              chaineDroite(7000, 0, {300}, 2, 1);
          },
-         0.0125f, 55},
+         0.0125f, 55, 34},
         {"small radius on a right angle's arc",
          [] {
              rectangle(0, 0, 1000, 1000);
@@ -403,7 +407,7 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
              element(5, 540, 540, 544, 540);
              cote(6, {540, 540}, {{2.83, 2.83}});
          },
-         0.05f, 2},
+         0.05f, 2, 2},
         {"long kept text beside an upright chain",
          [] {
              rectangle(0, 0, 800, 800);
@@ -412,7 +416,7 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
              chaineBas(0, {800}, 1, 1);
              cote(1, {770, 650}, {{0, 50}, {20, 50}}, 3, QStringLiteral("20 environ (a verifier)"));
          },
-         0.1f, 6},
+         0.1f, 6, 6},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -436,6 +440,7 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
                     elements[a] = t.element;
         }
         EXPECT_EQ(v.size() + omises, c.cotes);
+        EXPECT_GE(v.size(), c.imprimees);
         EXPECT_EQ(dits.texts.size(), omises > 0 ? 1 : 0) << qPrintable(dits.texts.join(" / "));
         std::map<qint32, QList<QLineF>> lignes;
         for (qint32 i = 1; i <= TablePrimaires.count; ++i)
@@ -525,6 +530,55 @@ TEST_F(Placement, aValueMovedOffItsLineLeavesNoGapBehind)
         if (const auto *l = std::get_if<LineOp>(&op); l && l->line.x1() == X && l->line.x2() == X)
             longueur += l->line.length();
     EXPECT_NEAR(longueur, bas - haut - 2 * g, 2);
+}
+
+// Regression: a note whose value moved off the item's lines kept its
+// shoulder running to where the value was built, past the value's new place.
+// The leader now runs from the shoulder's start to the value's box.
+TEST_F(Placement, aMovedNotesLeaderEndsAtItsValue)
+{
+    rectangle(0, 0, 1000, 1000);
+    // Lines through the place the note builds its value at.
+    for (float x = 520; x <= 1000; x += 40)
+        element(1, x, 650, x, 950);
+    cote(7, {400, 400}, {{100, 300}, {400, 300}}, 3, QStringLiteral("Vitrage 4/16/4"));
+    Messages dits;
+    dessine();
+    const QList<TextOp> v = valeurs();
+    ASSERT_EQ(v.size(), 1) << qPrintable(dits.texts.join(" / "));
+    const QRectF r = boite(v.first()).boundingRect();
+    QPointF finEpaule;
+    ASSERT_TRUE(PointVersPage(800, 700, finEpaule));
+    ASSERT_GT(aBoite(finEpaule, r), 10) << "the value did not move";
+    bool touche = false;
+    for (const DrawOp &op : ops)
+        if (const auto *l = std::get_if<LineOp>(&op)) {
+            for (const QPointF &bout : {l->line.p1(), l->line.p2()}) {
+                EXPECT_GT(QLineF(bout, finEpaule).length(), 2) << "a line still runs to where the value was built";
+                touche = touche || aBoite(bout, r) <= 3;
+            }
+        }
+    EXPECT_TRUE(touche) << "no line ends at the value";
+    EXPECT_TRUE(encreSur(v.first()).isEmpty());
+}
+
+// Regression: a drawing whose values do not fit its box even at a twentieth
+// of its scale kept its own scale and left out, with the texts beyond its
+// geometry, its dimension values. The values now print (or are said for
+// want of a legible place): the fit leaves none out.
+TEST_F(Placement, aDrawingTooLargeForItsBoxAtAnyScaleKeepsItsValues)
+{
+    rectangle(0, 0, 1000, 1000);
+    chaineBas(0, pieces(10, 100), 1, 2);
+    chaineBas(0, {1000}, 2, 1);
+    ConfigDessin.sDistCote = 3.5f;
+    CollecteNiveauxCotes();
+    Messages dits;
+    float w = 0, h = 0;
+    ASSERT_TRUE(CalculEchelleCadrage(1440, 1440, 12, 12, 1, w, h));
+    DessineElevation();
+    EXPECT_EQ(valeurs().size() + omises(), 11) << qPrintable(dits.texts.join(" / "));
+    lisibles(valeurs());
 }
 
 } // namespace
