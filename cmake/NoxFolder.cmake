@@ -52,19 +52,20 @@ option(NOX_PCH "Share precompiled headers among libraries and among tests" ON)
 set(NOX_TEST_DEFINITIONS NOX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" NOX_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
 set(NOX_TEST_OPTIONS "$<$<CONFIG:RelWithDebInfo>:-O1>")
 
-# Qt Sql comes in through its include folder alone: linking it would define
-# QT_SQL_LIB, and a header precompiled with a macro its user does not define
-# is refused.
+# Qt Sql and Qt Gui come in through their include folders alone: linking them
+# would define QT_SQL_LIB and QT_GUI_LIB, and a header precompiled with a
+# macro its user does not define is refused.
 if(NOX_PCH)
-  set(qt_sql_includes $<TARGET_PROPERTY:Qt6::Sql,INTERFACE_INCLUDE_DIRECTORIES>)
+  set(qt_includes $<TARGET_PROPERTY:Qt6::Sql,INTERFACE_INCLUDE_DIRECTORIES>
+                  $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>)
   add_library(nox_pch_libraries OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch/PchHolder.cpp)
   target_link_libraries(nox_pch_libraries PRIVATE Qt6::Core)
-  target_include_directories(nox_pch_libraries PRIVATE ${qt_sql_includes})
+  target_include_directories(nox_pch_libraries PRIVATE ${qt_includes})
   target_precompile_headers(nox_pch_libraries PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/NoxPch.h)
 
   add_executable(nox_pch_tests ${CMAKE_SOURCE_DIR}/cmake/pch/PchTestMain.cpp)
   target_link_libraries(nox_pch_tests PRIVATE Qt6::Core GTest::gtest)
-  target_include_directories(nox_pch_tests PRIVATE ${qt_sql_includes})
+  target_include_directories(nox_pch_tests PRIVATE ${qt_includes})
   target_compile_definitions(nox_pch_tests PRIVATE ${NOX_TEST_DEFINITIONS})
   target_compile_options(nox_pch_tests PRIVATE ${NOX_TEST_OPTIONS})
   target_precompile_headers(nox_pch_tests PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/NoxTestPch.h)
