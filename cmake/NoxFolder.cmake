@@ -9,8 +9,8 @@
 #   depend on which sources happen to share a compilation unit with it (a
 #   file-local overload or constant, a macro, a pragma or a using-declaration
 #   of one file would otherwise reach the next). The build stays lean by other
-#   means: the shared precompiled headers below, lld, tests at -O1 -g1 and moc
-#   only where needed.
+#   means: the shared precompiled headers below, lld, -g1 debug information,
+#   tests at -O1 and moc only where needed.
 #
 # nox_tests(<prefix> LINKS <deps>...)
 #   One GoogleTest executable per tests/<module>_test.cpp, registered with
@@ -18,15 +18,14 @@
 #   fixtures folder in NOX_TEST_DATA. The folder's tests/support/*.cpp are
 #   compiled once, into an object library every test program of the folder
 #   links whole (a support file may register a GoogleTest environment).
-#   Tests build at -O1 -g1 in RelWithDebInfo: they spend less time compiling
-#   than -O2 would, and -g1 keeps the line tables a failing test's backtrace
-#   needs (file and line) while writing less than half the object code -g
-#   did (no variable and type descriptions, which GoogleTest's templates make
-#   large). Libraries and programs keep RelWithDebInfo's -O2 -g.
+#   Tests build at -O1 in RelWithDebInfo: they spend less time compiling
+#   than -O2 would. Like everything else they carry -g1 debug information
+#   (CMakeLists.txt).
 #
-# With NOX_PCH=ON (the default), libraries and test programs share two
-# precompiled headers (cmake/pch/): one compiled for the libraries, one for
-# the tests, each with the flags of the targets that use it.
+# With NOX_PCH=ON (the default), every target shares one of two precompiled
+# headers (cmake/pch/): one compiled for the libraries, programs, benchmarks
+# and fuzz targets, one for the tests and their support code, each with the
+# flags of the targets that use it (nox_precompiled).
 
 # Qt's moc runs only for the targets whose files declare a Q_OBJECT class
 # (nox_automoc below), not for every target: each target it runs for gets a
@@ -51,26 +50,43 @@ option(NOX_PCH "Share precompiled headers among libraries and among tests" ON)
 
 # What every test program compiles with, its precompiled header included.
 set(NOX_TEST_DEFINITIONS NOX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" NOX_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-set(NOX_TEST_OPTIONS "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
+set(NOX_TEST_OPTIONS "$<$<CONFIG:RelWithDebInfo>:-O1>")
 
-# Qt Sql comes in through its include folder alone: linking it would define
-# QT_SQL_LIB, and a header precompiled with a macro its user does not define
-# is refused.
+# Qt Sql and Qt Gui come in through their include folders alone: linking them
+# would define QT_SQL_LIB and QT_GUI_LIB, and a header precompiled with a
+# macro its user does not define is refused.
 if(NOX_PCH)
-  set(qt_sql_includes $<TARGET_PROPERTY:Qt6::Sql,INTERFACE_INCLUDE_DIRECTORIES>)
+  set(qt_includes $<TARGET_PROPERTY:Qt6::Sql,INTERFACE_INCLUDE_DIRECTORIES>
+                  $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>)
   add_library(nox_pch_libraries OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch/PchHolder.cpp)
   target_link_libraries(nox_pch_libraries PRIVATE Qt6::Core)
-  target_include_directories(nox_pch_libraries PRIVATE ${qt_sql_includes})
+  target_include_directories(nox_pch_libraries PRIVATE ${qt_includes})
   target_precompile_headers(nox_pch_libraries PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/NoxPch.h)
 
   add_executable(nox_pch_tests ${CMAKE_SOURCE_DIR}/cmake/pch/PchTestMain.cpp)
   target_link_libraries(nox_pch_tests PRIVATE Qt6::Core GTest::gtest)
-  target_include_directories(nox_pch_tests PRIVATE ${qt_sql_includes})
+  target_include_directories(nox_pch_tests PRIVATE ${qt_includes})
   target_compile_definitions(nox_pch_tests PRIVATE ${NOX_TEST_DEFINITIONS})
   target_compile_options(nox_pch_tests PRIVATE ${NOX_TEST_OPTIONS})
   target_precompile_headers(nox_pch_tests PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/NoxTestPch.h)
   set_target_properties(nox_pch_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
 endif()
+
+# nox_precompiled(<target> LIBRARIES|TESTS)
+#   Compiles <target>'s sources with the shared precompiled header of the
+#   libraries (programs, benchmarks and fuzz targets too) or of the tests.
+#   Even a source that needs few of its headers gains: parsing Qt Core's
+#   headers alone costs more than loading the whole precompiled header.
+function(nox_precompiled target kind)
+  if(NOT NOX_PCH)
+    return()
+  endif()
+  if(kind STREQUAL "TESTS")
+    target_precompile_headers(${target} REUSE_FROM nox_pch_tests)
+  else()
+    target_precompile_headers(${target} REUSE_FROM nox_pch_libraries)
+  endif()
+endfunction()
 
 function(nox_library target)
   cmake_parse_arguments(ARG "" "" "LINKS;EXCLUDE;SUBDIRS" ${ARGN})
@@ -91,9 +107,7 @@ function(nox_library target)
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_LINKS})
     nox_automoc(${target} ${sources} ${headers})
-    if(NOX_PCH)
-      target_precompile_headers(${target} REUSE_FROM nox_pch_libraries)
-    endif()
+    nox_precompiled(${target} LIBRARIES)
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -114,6 +128,7 @@ function(nox_tests prefix)
     target_compile_definitions(${support_library} PRIVATE ${NOX_TEST_DEFINITIONS})
     target_compile_options(${support_library} PRIVATE ${NOX_TEST_OPTIONS})
     nox_automoc(${support_library} ${support} ${support_headers})
+    nox_precompiled(${support_library} TESTS)
   endif()
   foreach(test IN LISTS tests)
     get_filename_component(module ${test} NAME_WE)
@@ -124,9 +139,7 @@ function(nox_tests prefix)
     target_compile_definitions(${name} PRIVATE ${NOX_TEST_DEFINITIONS})
     target_compile_options(${name} PRIVATE ${NOX_TEST_OPTIONS})
     nox_automoc(${name} ${test})
-    if(NOX_PCH)
-      target_precompile_headers(${name} REUSE_FROM nox_pch_tests)
-    endif()
+    nox_precompiled(${name} TESTS)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NOX_TEST_OUTPUT_DIRECTORY})
     nox_add_test(${name} $<TARGET_FILE:${name}>)
   endforeach()
@@ -140,5 +153,6 @@ function(nox_program name)
     add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS})
     nox_automoc(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+    nox_precompiled(${name} LIBRARIES)
   endif()
 endfunction()

@@ -84,6 +84,11 @@ if(NOX_SANITIZE)
     "sanitizer report [^\n]*/caller\\.cmake_sanitizer_childreport\\.[0-9]+\n(=+\n)?[^\n]*heap-use-after-free")
 endif()
 
+# The replay driver is compiled once, for every replay program.
+add_library(nox_fuzz_replay OBJECT ${CMAKE_SOURCE_DIR}/cmake/FuzzReplay.cpp)
+
+# A fuzz target's sources are compiled once (object library <name>_entry),
+# for its replay program and, with NOX_FUZZ, for its libFuzzer program.
 function(nox_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;CORPUS" ${ARGN})
   set(corpus "")
@@ -92,14 +97,18 @@ function(nox_fuzzer name)
     list(APPEND corpus ${abs})
   endforeach()
 
-  add_executable(${name}_replay ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/FuzzReplay.cpp)
-  target_link_libraries(${name}_replay PRIVATE ${ARG_LINKS})
+  add_library(${name}_entry OBJECT ${ARG_SOURCES})
+  target_link_libraries(${name}_entry PUBLIC ${ARG_LINKS})
+  nox_precompiled(${name}_entry LIBRARIES)
+
+  add_executable(${name}_replay)
+  target_link_libraries(${name}_replay PRIVATE ${name}_entry nox_fuzz_replay)
   set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NOX_TEST_OUTPUT_DIRECTORY})
   nox_add_test(${name} $<TARGET_FILE:${name}_replay> ${corpus})
 
   if(NOX_FUZZ)
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+    add_executable(${name})
+    target_link_libraries(${name} PRIVATE ${name}_entry)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   endif()
