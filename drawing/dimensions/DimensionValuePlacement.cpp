@@ -65,6 +65,32 @@ struct Entourage {
     std::vector<std::pair<qint32, LigneCote>> lignes;
     std::vector<std::pair<qint32, std::vector<QPointF>>> autresPlaces;
     std::optional<QPolygonF> dessin; // the geometry's extents
+    // The drawing's lines, and its separate parts, a box each: the item,
+    // and each profile section or detail drawn apart from it (see parties).
+    // The parts are worked out for the first value that must move.
+    std::vector<QLineF> geometrie;
+    std::optional<std::vector<QRectF>> parties;
+
+    // Whether outline `contour` overlaps a part of the drawing.
+    bool surLeDessin(std::span<const QPointF> contour) const
+    {
+        if (!parties || parties->empty())
+            return false;
+        double gauche = INFINITY, droite = -INFINITY, haut = INFINITY, bas = -INFINITY;
+        for (const QPointF &q : contour) {
+            gauche = std::min(gauche, q.x()), droite = std::max(droite, q.x());
+            haut = std::min(haut, q.y()), bas = std::max(bas, q.y());
+        }
+        for (const QRectF &partie : *parties) {
+            if (partie.left() > droite || gauche > partie.right() || partie.top() > bas || haut > partie.bottom())
+                continue;
+            const std::array<QPointF, 4> coins = {partie.topLeft(), partie.topRight(), partie.bottomRight(),
+                                                 partie.bottomLeft()};
+            if (ContoursSeChevauchent(contour, coins))
+                return true;
+        }
+        return false;
+    }
 
     const LigneCote *ligne(qint32 element) const
     {
@@ -84,6 +110,37 @@ struct Entourage {
 QRectF cadreDe(const QLineF &l)
 {
     return QRectF(l.p1(), l.p2()).normalized();
+}
+
+// The drawing's separate parts: boxes round groups of lines that meet or
+// come within a unit. One box round everything would take in the gap
+// between an item and the sections drawn below it, and a value built in
+// that gap, counted inside, could move into the item, where it reads as one
+// of the item's own sizes.
+std::vector<QRectF> parties(const std::vector<QLineF> &lignes)
+{
+    // Kept as boxes that never meet: a line's box joins every part it
+    // meets, and a part that grew joins every other it then meets.
+    const auto serencontrent = [](const QRectF &a, const QRectF &b) {
+        return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+    };
+    std::vector<QRectF> out;
+    for (const QLineF &l : lignes) {
+        QRectF boite = cadreDe(l).adjusted(-0.5, -0.5, 0.5, 0.5);
+        for (bool joint = true; joint;) {
+            joint = false;
+            for (std::size_t k = 0; k < out.size(); ++k)
+                if (serencontrent(out[k], boite)) {
+                    boite |= out[k];
+                    out[k] = out.back();
+                    out.pop_back();
+                    joint = true;
+                    break;
+                }
+        }
+        out.push_back(boite);
+    }
+    return out;
 }
 
 void ajouteTrait(std::vector<QLineF> &traits, float x1, float y1, float x2, float y2)
@@ -247,6 +304,7 @@ Entourage entourage(GeometriesCotes &geometries)
     }
     for (const QLineF &l : geometrie)
         e.traits.push_back({l, cadreDe(l), Genre::Geometrie});
+    e.geometrie = std::move(geometrie);
     float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     QPointF a, b;
     if (CalculEncombrement(xmin, ymin, xmax, ymax, ModeEncombrementCadrage) && PointVersPage(xmin, ymin, a) &&
@@ -590,7 +648,7 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
         r.surSaLigne = false;
         return r;
     }
-    if (horsDessin && e.dessin && contour().chevauche(points(*e.dessin)))
+    if (horsDessin && e.surLeDessin(boite))
         return r;
     // A text its leader's lines lead to, or a value in its arc's gap, reads
     // as its own where it was built.
@@ -838,21 +896,26 @@ bool place(TexteImprime &t, Index &index, Entourage &e)
     const Coins bati = coinsDe(t.boite);
     const double h = hauteurBoite(t.boite);
     const double marge = h / 4;
-    // A value built outside the drawing for a line outside it stays outside.
-    bool horsDessin = !(e.dessin && ContoursSeChevauchent(t.boite, *e.dessin));
-    if (const LigneCote *propre = e.ligne(t.element); horsDessin && e.dessin && propre)
-        for (const QLineF &l : propre->segments)
-            horsDessin = horsDessin && distanceBoite(points(*e.dessin), l) > 0;
     const double pas = std::max(h * 1.1, double(ConfigDessin.sDistCote) / MmParUnite);
     const double renvoiMax = 4 * pas;
     const QRectF cadreBati = cadreDe(bati);
-    // Where it was built, when that reads: the common case.
-    const Lecture telQuel = lis(t, bati, marge, horsDessin, index(false), e, renvoiMax, true);
+    // Where it was built, when that reads: the common case. (Whether it
+    // must stay off the drawing does not matter there: it is where it is.)
+    const Lecture telQuel = lis(t, bati, marge, false, index(false), e, renvoiMax, true);
     {
         const Lecture &l = telQuel;
         if (l.libre && !l.surSaLigne && l.renvoi.isNull())
             return true;
     }
+    // A value built outside the drawing's parts for a line outside them
+    // stays outside them.
+    if (!e.parties)
+        e.parties = parties(e.geometrie);
+    bool horsDessin = !e.parties->empty() && !e.surLeDessin(points(t.boite));
+    if (const LigneCote *propre = e.ligne(t.element); horsDessin && propre)
+        for (const QLineF &l : propre->segments)
+            for (const QRectF &partie : *e.parties)
+                horsDessin = horsDessin && distanceBoite(points(QPolygonF(partie)), l) > 0;
     Voisinage &v = index(true);
     const QPointF haut(-std::sin(t.angle), -std::cos(t.angle));
     const QPointF milieu = e.dessin ? e.dessin->boundingRect().center() : cadreBati.center();

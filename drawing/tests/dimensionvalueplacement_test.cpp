@@ -581,6 +581,30 @@ TEST_F(Placement, aDrawingTooLargeForItsBoxAtAnyScaleKeepsItsValues)
     lisibles(valeurs());
 }
 
+// Regression: with a profile section drawn below the item, the box taken as
+// the drawing ran from the item down to the section, so a chain's values,
+// built between the two, counted as inside the drawing and moved into the
+// item (into its glazing), where they read as the item's own sizes.
+TEST_F(Placement, valuesBuiltBetweenTheItemAndASectionBelowItStayOutOfTheItem)
+{
+    InitTablesDessin();
+    ResetDimensionLevels();
+    rectangle(0, 0, 900, 900);
+    rectangle(100, 100, 800, 800); // the glazing
+    rectangle(0, -700, 200, -500); // a profile section, apart
+    chaineBas(0, pieces(30, 15, {450}), 1, 2);
+    chaineBas(0, {900}, 2, 1);
+    dessine(0.08f);
+    QPointF a, b;
+    ASSERT_TRUE(PointVersPage(0, 0, a) && PointVersPage(900, 900, b));
+    const QRectF article = QRectF(a, b).normalized().adjusted(1, 1, -1, -1);
+    const QList<TextOp> v = valeurs();
+    EXPECT_FALSE(v.isEmpty());
+    for (const TextOp &t : v)
+        EXPECT_FALSE(boite(t).boundingRect().intersects(article)) << qPrintable(t.text);
+    lisibles(v);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
