@@ -85,7 +85,7 @@ struct Entourage {
             if (partie.left() > droite || gauche > partie.right() || partie.top() > bas || haut > partie.bottom())
                 continue;
             const std::array<QPointF, 4> coins = {partie.topLeft(), partie.topRight(), partie.bottomRight(),
-                                                 partie.bottomLeft()};
+                                                  partie.bottomLeft()};
             if (ContoursSeChevauchent(contour, coins))
                 return true;
         }
