@@ -21,6 +21,7 @@
 #include "platform/os/ProgramInfo.h"
 
 #include <QList>
+#include <utility>
 
 namespace projectexport {
 
@@ -195,9 +196,9 @@ void ecrireArticles(const Balise &repere, qint32 idProjet)
         article("PtrDecorInterieur", decorInt);
         const QString ou = QStringLiteral("dossier ") + QString::number(idProjet) + QStringLiteral(", article ") +
                            datalayer::par_RefSocTexte(entier(champ(rs, "PtrIdDesc")));
-        for (const char *prix : {"Prix", "PrixImpose"}) {
-            const QVariant valeur = ex_Abs(champ(rs, (QByteArray("s") + prix).constData()));
-            article.nombre(prix, valeur.toDouble(), ex_TexteValeur(valeur), ou);
+        for (const auto &[element, champPrix] : {std::pair{"Prix", "sPrix"}, std::pair{"PrixImpose", "sPrixImpose"}}) {
+            const QVariant valeur = ex_Abs(champ(rs, champPrix));
+            article.nombre(element, valeur.toDouble(), ex_TexteValeur(valeur), ou);
         }
     }
     framework::kavData().CloseRecordset(rs);

@@ -34,9 +34,7 @@ platform::RecordsetPtr openIndexed(const QString &table, const QString &index)
     return rs;
 }
 
-// Code of a kind by name: the name index is used for the one seek, then the
-// recordset goes back to its (group, type) index for the other readers.
-// The recordset is on its name index.
+// Code of a kind by name, sought on a recordset that is on its name index.
 int codeSought(const platform::RecordsetPtr &rs, const QString &groupField, const QString &typeField,
                const QString &name)
 {
@@ -47,6 +45,8 @@ int codeSought(const platform::RecordsetPtr &rs, const QString &groupField, cons
     return type != 0 ? group * 100 + type : group;
 }
 
+// Code of a kind by name: the name index is used for the one seek, then the
+// recordset goes back to its (group, type) index for the other readers.
 int codeByName(const platform::RecordsetPtr &rs, const QString &nameIndex, const QString &keyIndex,
                const QString &groupField, const QString &typeField, const QString &name)
 {

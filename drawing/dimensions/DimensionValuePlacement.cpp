@@ -65,32 +65,10 @@ struct Entourage {
     std::vector<std::pair<qint32, LigneCote>> lignes;
     std::vector<std::pair<qint32, std::vector<QPointF>>> autresPlaces;
     std::optional<QPolygonF> dessin; // the geometry's extents
-    // The drawing's lines, and its separate parts, a box each: the item,
-    // and each profile section or detail drawn apart from it (see parties).
-    // The parts are worked out for the first value that must move.
-    std::vector<QLineF> geometrie;
+    // The drawing's separate parts, a box each: the item, and each profile
+    // section or detail drawn apart from it (see parties). Worked out for
+    // the first value that must move.
     std::optional<std::vector<QRectF>> parties;
-
-    // Whether outline `contour` overlaps a part of the drawing.
-    bool surLeDessin(std::span<const QPointF> contour) const
-    {
-        if (!parties || parties->empty())
-            return false;
-        double gauche = INFINITY, droite = -INFINITY, haut = INFINITY, bas = -INFINITY;
-        for (const QPointF &q : contour) {
-            gauche = std::min(gauche, q.x()), droite = std::max(droite, q.x());
-            haut = std::min(haut, q.y()), bas = std::max(bas, q.y());
-        }
-        for (const QRectF &partie : *parties) {
-            if (partie.left() > droite || gauche > partie.right() || partie.top() > bas || haut > partie.bottom())
-                continue;
-            const std::array<QPointF, 4> coins = {partie.topLeft(), partie.topRight(), partie.bottomRight(),
-                                                  partie.bottomLeft()};
-            if (ContoursSeChevauchent(contour, coins))
-                return true;
-        }
-        return false;
-    }
 
     const LigneCote *ligne(qint32 element) const
     {
@@ -117,7 +95,7 @@ QRectF cadreDe(const QLineF &l)
 // between an item and the sections drawn below it, and a value built in
 // that gap, counted inside, could move into the item, where it reads as one
 // of the item's own sizes.
-std::vector<QRectF> parties(const std::vector<QLineF> &lignes)
+std::vector<QRectF> parties(const std::vector<Trait> &traits)
 {
     // Kept as boxes that never meet: a line's box joins every part it
     // meets, and a part that grew joins every other it then meets.
@@ -125,8 +103,10 @@ std::vector<QRectF> parties(const std::vector<QLineF> &lignes)
         return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
     };
     std::vector<QRectF> out;
-    for (const QLineF &l : lignes) {
-        QRectF boite = cadreDe(l).adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (const Trait &t : traits) {
+        if (t.genre != Genre::Geometrie)
+            continue;
+        QRectF boite = t.cadre.adjusted(-0.5, -0.5, 0.5, 0.5);
         for (bool joint = true; joint;) {
             joint = false;
             for (std::size_t k = 0; k < out.size(); ++k)
@@ -304,7 +284,6 @@ Entourage entourage(GeometriesCotes &geometries)
     }
     for (const QLineF &l : geometrie)
         e.traits.push_back({l, cadreDe(l), Genre::Geometrie});
-    e.geometrie = std::move(geometrie);
     float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     QPointF a, b;
     if (CalculEncombrement(xmin, ymin, xmax, ymax, ModeEncombrementCadrage) && PointVersPage(xmin, ymin, a) &&
@@ -340,6 +319,28 @@ QRectF cadreDe(const Coins &c)
 std::span<const QPointF> points(const QPolygonF &p)
 {
     return {p.constData(), size_t(p.size())};
+}
+
+Coins coinsDe(const QRectF &r)
+{
+    return {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
+}
+
+// Whether outline `contour` overlaps a part of the drawing.
+bool surLeDessin(const Entourage &e, std::span<const QPointF> contour)
+{
+    if (!e.parties || e.parties->empty())
+        return false;
+    double gauche = INFINITY, droite = -INFINITY, haut = INFINITY, bas = -INFINITY;
+    for (const QPointF &q : contour) {
+        gauche = std::min(gauche, q.x()), droite = std::max(droite, q.x());
+        haut = std::min(haut, q.y()), bas = std::max(bas, q.y());
+    }
+    for (const QRectF &partie : *e.parties)
+        if (partie.left() <= droite && gauche <= partie.right() && partie.top() <= bas && haut <= partie.bottom() &&
+            ContoursSeChevauchent(contour, coinsDe(partie)))
+            return true;
+    return false;
 }
 
 // Whether two upright rectangles share some area (QRectF::intersects, here
@@ -648,7 +649,7 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
         r.surSaLigne = false;
         return r;
     }
-    if (horsDessin && e.surLeDessin(boite))
+    if (horsDessin && surLeDessin(e, boite))
         return r;
     // A text its leader's lines lead to, or a value in its arc's gap, reads
     // as its own where it was built.
@@ -910,12 +911,12 @@ bool place(TexteImprime &t, Index &index, Entourage &e)
     // A value built outside the drawing's parts for a line outside them
     // stays outside them.
     if (!e.parties)
-        e.parties = parties(e.geometrie);
-    bool horsDessin = !e.parties->empty() && !e.surLeDessin(points(t.boite));
+        e.parties = parties(e.traits);
+    bool horsDessin = !e.parties->empty() && !surLeDessin(e, points(t.boite));
     if (const LigneCote *propre = e.ligne(t.element); horsDessin && propre)
         for (const QLineF &l : propre->segments)
             for (const QRectF &partie : *e.parties)
-                horsDessin = horsDessin && distanceBoite(points(QPolygonF(partie)), l) > 0;
+                horsDessin = horsDessin && distanceBoite(coinsDe(partie), l) > 0;
     Voisinage &v = index(true);
     const QPointF haut(-std::sin(t.angle), -std::cos(t.angle));
     const QPointF milieu = e.dessin ? e.dessin->boundingRect().center() : cadreBati.center();
