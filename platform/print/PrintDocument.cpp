@@ -371,6 +371,11 @@ void PrintDocument::touch()
 void PrintDocument::addOp(DrawOp op)
 {
     ++version_;
+    // Layout leaves texts at fractions of a unit (paddings in millimetres,
+    // line heights from font metrics); moved by less than 1/64 of a twip onto
+    // the glyphs' own grid, they print with no system of their own.
+    if (auto *t = std::get_if<TextOp>(&op))
+        t->origin = onGlyphGrid(t->origin);
     if (overlayPage_ >= 1 && overlayPage_ <= pages_.size())
         pages_[overlayPage_ - 1].ops.append(std::move(op));
     else if (composing_ && !pages_.isEmpty())

@@ -227,6 +227,11 @@ std::optional<GridOrigin> splitOnGrid(const QPointF &origin)
 
 } // namespace
 
+QPointF onGlyphGrid(const QPointF &origin)
+{
+    return {std::round(origin.x() * 64) / 64, std::round(origin.y() * 64) / 64};
+}
+
 // Texts are most of a page's operations. One that is neither clipped nor
 // turned is drawn straight on the painter's state: no save and restore
 // around it (each restore makes a PDF engine write the graphics state

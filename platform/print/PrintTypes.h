@@ -138,6 +138,12 @@ namespace platform {
 // Draws operations on a painter whose user space is in twips.
 void renderOps(QPainter &painter, const QList<DrawOp> &ops);
 
+// The point nearest `origin` on the grid of 1/64 unit on which Qt places
+// glyphs. A text whose origin lies on it is drawn straight on the page's
+// system; one off it needs a system of its own, which a PDF engine writes
+// out with the whole graphics state before and after the text.
+QPointF onGlyphGrid(const QPointF &origin);
+
 // Reads the page-coordinate text that polygons and polylines take: each point
 // its x, a blank and its y, points separated by blanks or by " ,". Nothing
 // when the text holds anything else or an odd number of values.

@@ -115,6 +115,31 @@ TEST(PrintDocumentText, aWrittenTextCoversWhatItsMeasureSays)
     }
 }
 
+// Texts land on the grid of 1/64 twip on which glyphs are placed, within
+// 1/128 of where they were asked: a text off it would need a system of its
+// own on the page, written out with the whole graphics state around it.
+TEST(PrintDocumentText, textsLandOnTheGlyphGridNextToWhereTheyWereAsked)
+{
+    PrintDocument doc;
+    doc.startDoc();
+    doc.setFontName("Arial");
+    doc.setFontSize(7.3);
+    doc.setCurrentX(1000.3);
+    doc.setCurrentY(2000.7071);
+    doc.writeText("Vitrage\nfeuillete");
+    doc.setCurrentX(850.5);
+    doc.addTable(">1701.3|^1133.9;", {"Prix", "Qte"}, {"1 234,50", "12"}, ColorWhite, ColorWhite, false);
+    const QList<Placed> texts = textsOf(doc.pages()[0]);
+    ASSERT_EQ(texts.size(), 6);
+    for (const Placed &t : texts) {
+        SCOPED_TRACE(t.text.toStdString());
+        EXPECT_EQ(t.at.x() * 64, std::round(t.at.x() * 64));
+        EXPECT_EQ(t.at.y() * 64, std::round(t.at.y() * 64));
+    }
+    EXPECT_NEAR(texts[0].at.x(), 1000.3, 1.0 / 128);
+    EXPECT_NEAR(texts[0].at.y(), 2000.7071, 1.0 / 128);
+}
+
 TEST(PrintDocumentPages, paragraphsFlowOntoNewPagesRaisingThePageEvents)
 {
     PrintDocument doc;
