@@ -36,6 +36,8 @@ constexpr int EssaisCadrage = 40;
 // and for the texts that each fit beside it when they do not all fit.
 constexpr float EchelleMinTextes = 0.2f;
 constexpr float EchelleMinTextesSeuls = 0.05f;
+// A fit that fills this much of the box on one side is not tried larger.
+constexpr double RemplissageSerre = 0.985;
 // Halvings of the ratio between a scale that fits and one that does not.
 constexpr int EssaisDichotomie = 12;
 
@@ -128,20 +130,69 @@ struct Cadrage {
     double cibleW(const Mesure &m) const { return std::max(W, m.bw); }
     double cibleH(const Mesure &m) const { return std::max(H, m.bh); }
 
+    // The scale for the next try after m overflowed the box. A text's size
+    // on paper does not shrink with the drawing: what reached beyond the
+    // geometry's box with its bands is taken as fixed, and the geometry
+    // alone shrinks into the room left beside it. Never more than shrinking
+    // the whole in proportion, which is what remains when no room is left.
+    double prochaineEchelle(const Mesure &m) const
+    {
+        const auto axe = [&m](double total, double cible, float etendue) {
+            const double proportion = cible / total;
+            const double geometrie = double(m.s) * double(etendue) / double(MmParUnite);
+            const double reste = cible - (total - geometrie);
+            if (total <= cible || !(geometrie > 0) || !(reste > 0))
+                return proportion;
+            return std::min(proportion, reste / geometrie);
+        };
+        return double(m.s) * std::min(axe(m.x1 - m.x0, cibleW(m), largeur), axe(m.y1 - m.y0, cibleH(m), hauteur));
+    }
+
+    // After a try that overflowed and one that fits loosely (texts placed
+    // at drawing distances from the geometry shrink with it): the scale
+    // between them at which the whole, taken as growing in a straight line
+    // with the scale, fills the box; nothing when the fit is close already.
+    std::optional<float> entre(const Mesure &deborde, const Mesure &tient) const
+    {
+        const auto axe = [&](double totalD, double totalT, double cible) -> std::optional<double> {
+            const double pente = (totalD - totalT) / (double(deborde.s) - double(tient.s));
+            if (!(pente > 0) || !std::isfinite(pente))
+                return std::nullopt;
+            return double(tient.s) + (cible - totalT) / pente;
+        };
+        const double remplitW = (tient.x1 - tient.x0) / cibleW(tient), remplitH = (tient.y1 - tient.y0) / cibleH(tient);
+        if (std::max(remplitW, remplitH) >= RemplissageSerre)
+            return std::nullopt;
+        const std::optional<double> sw = axe(deborde.x1 - deborde.x0, tient.x1 - tient.x0, cibleW(tient));
+        const std::optional<double> sh = axe(deborde.y1 - deborde.y0, tient.y1 - tient.y0, cibleH(tient));
+        if (!sw && !sh)
+            return std::nullopt;
+        const float s = float(std::min(sw.value_or(*sh), sh.value_or(*sw)) * 0.995);
+        return s > tient.s && s < deborde.s ? std::optional<float>(s) : std::nullopt;
+    }
+
     // The largest scale from `depuis` down to `plancher` at which the whole
-    // fits: each try shrinks the scale by what the last one overflowed (a
-    // text's size on paper does not shrink with the drawing). Nothing when
-    // no try fits.
+    // fits, each try shrinking the scale by what the last one overflowed;
+    // a loose fit is then tried once between it and the last overflow.
+    // Nothing when no try fits. The last scale measured is the one returned.
     std::optional<Mesure> cherche(float depuis, float plancher) const
     {
         float s = depuis;
+        std::optional<Mesure> deborde;
         for (int essai = 0; essai < EssaisCadrage; ++essai) {
             const std::optional<Mesure> m = mesure(s);
             if (!m)
                 return std::nullopt;
-            if (m->place())
-                return m;
-            s = float(s * std::min(cibleW(*m) / (m->x1 - m->x0), cibleH(*m) / (m->y1 - m->y0)) * 0.995);
+            if (m->place()) {
+                const std::optional<float> mieux = deborde ? entre(*deborde, *m) : std::nullopt;
+                if (!mieux)
+                    return m;
+                if (std::optional<Mesure> serre = mesure(*mieux); serre && serre->place())
+                    return serre;
+                return mesure(m->s);
+            }
+            deborde = m;
+            s = float(prochaineEchelle(*m) * 0.995);
             if (!(s > 0) || !std::isfinite(s) || s < plancher)
                 return std::nullopt;
         }
