@@ -46,6 +46,9 @@ struct FontEntry {
     QFont font;
     std::unique_ptr<QFontMetricsF> metrics;
     QHash<QString, double> advances;
+    // Texts broken into lines, by width and text: a page's long cells and
+    // paragraphs come back item after item.
+    QHash<std::pair<double, QString>, QStringList> wrapped;
     // Texts shaped for painting, by text, for devices of one resolution: the
     // glyphs and their places from the baseline; no glyphs: drawn as text.
     QHash<QString, QGlyphRun> glyphRuns;
@@ -79,7 +82,7 @@ FontEntry &fontEntry(const FontSpec &spec)
         }
     }
     const QFont font = qFont(spec);
-    auto entry = std::make_unique<FontEntry>(FontEntry{spec, font, std::make_unique<QFontMetricsF>(font), {}, {}, 0, 0});
+    auto entry = std::make_unique<FontEntry>(FontEntry{spec, font, std::make_unique<QFontMetricsF>(font), {}, {}, {}, 0, 0});
     entry->used = ++clock;
     if (cache.size() >= 64) {
         last = std::size_t(std::min_element(cache.begin(), cache.end(), [](const auto &a, const auto &b) {
@@ -427,32 +430,9 @@ QStringList unbreakablePieces(const QString &word)
     return pieces;
 }
 
-} // namespace
-
-double widestNumber(const QString &text, const FontSpec &font)
+// A text broken into the lines that fit `width` (see wrapText).
+QStringList wrapLines(const QString &text, const FontSpec &font, double width)
 {
-    // Called for every cell: only the numbers are cut out and measured.
-    double widest = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype end = pieceEnd(text, i);
-        if (end - i > 1)
-            widest = qMax(widest, textAdvance(font, text.mid(i, end - i)));
-        i = end;
-    }
-    return widest;
-}
-
-QStringList wrapText(const QString &text, const FontSpec &font, double width)
-{
-    // Most texts are one line that fits: no copy, no split. Widths come from
-    // the per-font cache (the same cell texts and word runs recur page
-    // after page), and are the metrics' own figures for the whole run, so
-    // lines break where they would if each were measured afresh.
-    const auto special = [](QChar c) {
-        return c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
-    };
-    if (std::none_of(text.cbegin(), text.cend(), special) && (width <= 0 || textAdvance(font, text) <= width))
-        return {text};
     QString plain = text;
     plain.replace(QLatin1Char('\t'), QStringLiteral("    "));
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -530,6 +510,41 @@ QStringList wrapText(const QString &text, const FontSpec &font, double width)
         lines << current;
     }
     return lines;
+}
+
+} // namespace
+
+double widestNumber(const QString &text, const FontSpec &font)
+{
+    // Called for every cell: only the numbers are cut out and measured.
+    double widest = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype end = pieceEnd(text, i);
+        if (end - i > 1)
+            widest = qMax(widest, textAdvance(font, text.mid(i, end - i)));
+        i = end;
+    }
+    return widest;
+}
+
+QStringList wrapText(const QString &text, const FontSpec &font, double width)
+{
+    // Most texts are one line that fits: no copy, no split. Widths come from
+    // the per-font cache (the same cell texts and word runs recur page
+    // after page), and are the metrics' own figures for the whole run, so
+    // lines break where they would if each were measured afresh.
+    const auto special = [](QChar c) {
+        return c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    };
+    if (std::none_of(text.cbegin(), text.cend(), special) && (width <= 0 || textAdvance(font, text) <= width))
+        return {text};
+    FontEntry &entry = fontEntry(font);
+    const std::pair<double, QString> key(width, text);
+    if (const auto it = entry.wrapped.constFind(key); it != entry.wrapped.cend())
+        return it.value();
+    if (entry.wrapped.size() >= 2048)
+        entry.wrapped.clear();
+    return *entry.wrapped.insert(key, wrapLines(text, font, width));
 }
 
 } // namespace platform
