@@ -403,9 +403,11 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
         {"small radius on a right angle's arc",
          [] {
              rectangle(0, 0, 1000, 1000);
-             cote(4, {300, 300}, {{200, 0}, {0, 200}, {200, 0}, {0, 200}});
-             element(5, 540, 540, 544, 540);
-             cote(6, {540, 540}, {{2.83, 2.83}});
+             // The radius's value is built on the arc, clear of its symbols
+             // and of the angle's value.
+             cote(4, {300, 300}, {{400, 0}, {0, 400}, {400, 0}, {0, 400}});
+             element(5, 775, 536, 779, 536);
+             cote(6, {775, 536}, {{2.83, 2.83}});
          },
          0.05f, 2, 2},
         {"long kept text beside an upright chain",
@@ -461,6 +463,15 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
         for (qsizetype a = 0; a < v.size(); ++a) {
             ASSERT_NE(elements[a], 0) << qPrintable(v[a].text);
             const QRectF r = boite(v[a]).boundingRect();
+            // Never on another dimension's line or arc, nor in its gap, as
+            // the dimension records them (the renderer cuts an arc under a
+            // value, so the ink alone cannot tell).
+            for (const auto &[autre, ligne] : lignes) {
+                if (autre != elements[a]) {
+                    EXPECT_GT(ecart(r.adjusted(1, 1, -1, -1), ligne), 0)
+                        << qPrintable(v[a].text) << " #" << a << " stands on dimension " << autre << "'s line";
+                }
+            }
             const QList<QLineF> &sienne = lignes[elements[a]];
             const QList<QLineF> prolongee = ligneDe(elements[a], true);
             // A leader: a line from the value's box, off every dimension's
