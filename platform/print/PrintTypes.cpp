@@ -82,7 +82,8 @@ FontEntry &fontEntry(const FontSpec &spec)
         }
     }
     const QFont font = qFont(spec);
-    auto entry = std::make_unique<FontEntry>(FontEntry{spec, font, std::make_unique<QFontMetricsF>(font), {}, {}, {}, 0, 0});
+    auto entry =
+        std::make_unique<FontEntry>(FontEntry{spec, font, std::make_unique<QFontMetricsF>(font), {}, {}, {}, 0, 0});
     entry->used = ++clock;
     if (cache.size() >= 64) {
         last = std::size_t(std::min_element(cache.begin(), cache.end(), [](const auto &a, const auto &b) {
