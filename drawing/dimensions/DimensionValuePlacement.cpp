@@ -890,24 +890,43 @@ private:
 };
 
 // Places value t; false when it has no legible place.
+// A value's box as built, and the distances its moves are measured in.
+struct Gabarit {
+    Coins bati;
+    double marge, pas, renvoiMax;
+    explicit Gabarit(const TexteImprime &t) : bati(coinsDe(t.boite))
+    {
+        const double h = hauteurBoite(t.boite);
+        marge = h / 4;
+        pas = std::max(h * 1.1, double(ConfigDessin.sDistCote) / MmParUnite);
+        renvoiMax = 4 * pas;
+    }
+};
+
+// How value t reads where it was built. (Whether it must stay off the
+// drawing does not matter there: it is where it is.)
+Lecture telQuel(const TexteImprime &t, const Gabarit &g, Index &index, const Entourage &e)
+{
+    return lis(t, g.bati, g.marge, false, index(false), e, g.renvoiMax, true);
+}
+
+bool resteOuIlEst(const Lecture &l)
+{
+    return l.libre && !l.surSaLigne && l.renvoi.isNull();
+}
+
 bool place(TexteImprime &t, Index &index, Entourage &e)
 {
     if (t.boite.size() != 4)
         return true; // not a value's box: it prints as built
-    const Coins bati = coinsDe(t.boite);
-    const double h = hauteurBoite(t.boite);
-    const double marge = h / 4;
-    const double pas = std::max(h * 1.1, double(ConfigDessin.sDistCote) / MmParUnite);
-    const double renvoiMax = 4 * pas;
+    const Gabarit g(t);
+    const Coins &bati = g.bati;
+    const double marge = g.marge, pas = g.pas, renvoiMax = g.renvoiMax;
     const QRectF cadreBati = cadreDe(bati);
-    // Where it was built, when that reads: the common case. (Whether it
-    // must stay off the drawing does not matter there: it is where it is.)
-    const Lecture telQuel = lis(t, bati, marge, false, index(false), e, renvoiMax, true);
-    {
-        const Lecture &l = telQuel;
-        if (l.libre && !l.surSaLigne && l.renvoi.isNull())
-            return true;
-    }
+    // Where it was built, when that reads: the common case.
+    const Lecture tel = telQuel(t, g, index, e);
+    if (resteOuIlEst(tel))
+        return true;
     // A value built outside the drawing's parts for a line outside them
     // stays outside them.
     if (!e.parties)
@@ -937,7 +956,7 @@ bool place(TexteImprime &t, Index &index, Entourage &e)
         const QPointF d(std::nearbyint(essai.d.x()), std::nearbyint(essai.d.y()));
         // The built place was read above.
         const Lecture l =
-            premier ? telQuel : lis(t, decale(bati, d), marge, horsDessin, v, e, renvoiMax, essai.distance == 0);
+            premier ? tel : lis(t, decale(bati, d), marge, horsDessin, v, e, renvoiMax, essai.distance == 0);
         if (!l.libre)
             continue;
         const double cout = essai.distance + (l.surSaLigne ? 2 * pas : 0) +
@@ -988,7 +1007,26 @@ void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImpr
     places.reserve(places.size() + valeurs.size());
     e.traits.reserve(e.traits.size() + valeurs.size());
     Index index(e, places, valeurs);
+    const auto garde = [&](const TexteImprime &t) {
+        places.push_back(t);
+        if (!t.illisible)
+            index(false).textes.ajoute(&places.back(), t.boite.boundingRect());
+    };
+    // The values that read where they were built keep their places first: a
+    // value that must move then finds them taken, instead of taking the place
+    // of one that reads as built, or laying its leader across it (a chain's
+    // overall value below its crowded pieces').
+    std::vector<TexteImprime *> aDeplacer;
     for (TexteImprime &t : valeurs) {
+        if (t.boite.size() == 4 && !resteOuIlEst(telQuel(t, Gabarit(t), index, e))) {
+            aDeplacer.push_back(&t);
+            continue;
+        }
+        t.illisible = false;
+        garde(t);
+    }
+    for (TexteImprime *valeur : aDeplacer) {
+        TexteImprime &t = *valeur;
         t.illisible = !place(t, index, e);
         // Smaller, for want of room at its size: at four fifths of it, then
         // at the floor.
@@ -1008,9 +1046,7 @@ void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImpr
                 t = petit;
             }
         }
-        places.push_back(t);
-        if (!t.illisible)
-            index(false).textes.ajoute(&places.back(), t.boite.boundingRect());
+        garde(t);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "support/RecordingCanvas.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -260,17 +261,19 @@ struct Placement : ::testing::Test {
         return n;
     }
     // No ink through any value, and a clear space of at least a tenth of a
-    // line height between any two values.
+    // line height between any two values along their baselines. Across them,
+    // the values of two levels may stand one above the other, a level apart:
+    // their boxes (200 high here, for a text about 195 high) then touch.
     void lisibles(const QList<TextOp> &v) const
     {
         for (qsizetype a = 0; a < v.size(); ++a) {
             const QStringList encre = encreSur(v[a]);
             EXPECT_TRUE(encre.isEmpty()) << qPrintable(v[a].text) << " #" << a << ": " << qPrintable(encre.join(", "));
+            const bool couche = v[a].font.angle == 0;
+            const QRectF autour = boite(v[a]).boundingRect().adjusted(couche ? -10 : 3, couche ? 3 : -10,
+                                                                      couche ? 10 : -3, couche ? -3 : 10);
             for (qsizetype b = a + 1; b < v.size(); ++b)
-                EXPECT_FALSE(boite(v[a])
-                                 .boundingRect()
-                                 .adjusted(-10, -10, 10, 10)
-                                 .intersects(boite(v[b]).boundingRect().adjusted(1, 1, -1, -1)))
+                EXPECT_FALSE(autour.intersects(boite(v[b]).boundingRect().adjusted(1, 1, -1, -1)))
                     << qPrintable(v[a].text) << " #" << a << " against #" << b;
         }
     }
@@ -356,12 +359,15 @@ TEST_F(Placement, noValueHasALineArrowOrSymbolThroughIt)
 TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
 {
     // `imprimees`: how many values print at least (the others are said); a
-    // value with no room at its size prints smaller.
+    // value with no room at its size prints smaller. `garde`: a value that
+    // reads where it was built, which the values that must move leave there
+    // (the overall size below a crowded chain).
     struct Case {
         const char *name;
         std::function<void()> dessin;
         float echelle;
         int cotes, imprimees;
+        const char *garde;
     } cases[] = {
         {"60 x 10 + 300 on 900",
          [] {
@@ -369,28 +375,28 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
              chaineBas(0, pieces(60, 10, {300}), 1, 2);
              chaineBas(0, {900}, 2, 1);
          },
-         0.08f, 62, 12},
+         0.08f, 62, 12, "900"},
         {"40 x 15 + 300 upright",
          [] {
              rectangle(0, 0, 900, 900);
              chaineDroite(900, 0, pieces(40, 15, {300}), 1, 2);
              chaineDroite(900, 0, {900}, 2, 1);
          },
-         0.08f, 42, 12},
+         0.08f, 42, 12, "900"},
         {"20 x 10 + 400 on 600",
          [] {
              rectangle(0, 0, 600, 600);
              chaineBas(0, pieces(20, 10, {400}), 1, 2);
              chaineBas(0, {600}, 2, 1);
          },
-         0.12f, 22, 9},
+         0.12f, 22, 9, "600"},
         {"30 x 15 + 550 on 1000",
          [] {
              rectangle(0, 0, 1000, 1000);
              chaineBas(0, pieces(30, 15, {550}), 1, 2);
              chaineBas(0, {1000}, 2, 1);
          },
-         0.07f, 32, 11},
+         0.07f, 32, 9, "1000"},
         {"7000 x 300 with 50 x 140",
          [] {
              rectangle(0, 0, 7000, 300);
@@ -399,7 +405,7 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
              chaineDroite(7000, 0, {70, 160, 70}, 1, 2);
              chaineDroite(7000, 0, {300}, 2, 1);
          },
-         0.0125f, 55, 34},
+         0.0125f, 55, 33, "7000"},
         {"small radius on a right angle's arc",
          [] {
              rectangle(0, 0, 1000, 1000);
@@ -409,7 +415,7 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
              element(5, 775, 536, 779, 536);
              cote(6, {775, 536}, {{2.83, 2.83}});
          },
-         0.05f, 2, 2},
+         0.05f, 2, 2, "90"},
         {"long kept text beside an upright chain",
          [] {
              rectangle(0, 0, 800, 800);
@@ -418,7 +424,7 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
              chaineBas(0, {800}, 1, 1);
              cote(1, {770, 650}, {{0, 50}, {20, 50}}, 3, QStringLiteral("20 environ (a verifier)"));
          },
-         0.1f, 6, 6},
+         0.1f, 6, 6, "660"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -443,6 +449,7 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
         }
         EXPECT_EQ(v.size() + omises, c.cotes);
         EXPECT_GE(v.size(), c.imprimees);
+        EXPECT_TRUE(std::any_of(v.begin(), v.end(), [&](const TextOp &t) { return t.text == c.garde; })) << c.garde;
         EXPECT_EQ(dits.texts.size(), omises > 0 ? 1 : 0) << qPrintable(dits.texts.join(" / "));
         std::map<qint32, QList<QLineF>> lignes;
         for (qint32 i = 1; i <= TablePrimaires.count; ++i)
