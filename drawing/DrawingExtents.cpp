@@ -73,11 +73,14 @@ qint32 ajouteContour(Boite &b, qint32 i)
 {
     const qint32 debut = TablePrimaires[i].DebutChaine;
     qint32 premier = i;
-    while (premier > 1 && TablePrimaires[premier - 1].DebutChaine == debut)
+    const auto dansLaChaine = [debut](qint32 k) {
+        return TablePrimaires[k].DebutChaine == debut && RangDeContour(TablePrimaires[k].Nature);
+    };
+    while (premier > 1 && dansLaChaine(premier - 1))
         --premier;
     b.ajoute(TablePrimaires[premier].X1, TablePrimaires[premier].Y1);
     qint32 k = premier;
-    for (; k <= TablePrimaires.count && TablePrimaires[k].DebutChaine == debut; ++k) {
+    for (; k <= TablePrimaires.count && dansLaChaine(k); ++k) {
         const Primaire &e = TablePrimaires[k];
         if (e.Nature == 32 || e.Nature == 42) {
             b.ajoute(e.X2, e.Y2);

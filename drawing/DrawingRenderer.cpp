@@ -167,10 +167,13 @@ qint32 dessineContour(qint32 i)
 {
     const qint32 debut = TablePrimaires[i].DebutChaine;
     qint32 premier = i;
-    while (premier > 1 && TablePrimaires[premier - 1].DebutChaine == debut)
+    const auto dansLaChaine = [debut](qint32 k) {
+        return TablePrimaires[k].DebutChaine == debut && RangDeContour(TablePrimaires[k].Nature);
+    };
+    while (premier > 1 && dansLaChaine(premier - 1))
         --premier;
     qint32 fin = premier;
-    while (fin + 1 <= TablePrimaires.count && TablePrimaires[fin + 1].DebutChaine == debut)
+    while (fin + 1 <= TablePrimaires.count && dansLaChaine(fin + 1))
         ++fin;
     if (chainesDessinees[size_t(premier)])
         return fin;

@@ -119,6 +119,15 @@ qint32 IndexPointCoteDessin(qint32 idCote);
 // type 2 chain, 0/0 (not drawn) for the others.
 std::pair<qint16, qint16> NaturesConge(qint16 type);
 
+// True for the natures of a contour's rows: its segments and its fillets'
+// arcs. A contour's chain number is the row it starts at, which another
+// element's link may equal (a dimension's is its TableCotes row): only
+// contour rows belong to a contour's chain.
+inline bool RangDeContour(qint16 nature)
+{
+    return nature == 32 || nature == 33 || nature == 34 || nature == 42 || nature == 43 || nature == 44;
+}
+
 // True for a layer number the configuration knows (0 to 22).
 inline bool calqueValide(qint32 calque)
 {

@@ -181,6 +181,28 @@ TEST_F(Renderer, contourMotifsChooseFillOutlineOrNothing)
     }
 }
 
+// Regression: a contour's chain number is the row it starts at; a dimension
+// just after it whose own link (its TableCotes row) had the same number was
+// taken as part of the contour, and only its value was printed.
+TEST_F(Renderer, anElementAfterAContourWithTheSameChainNumberIsDrawnAsItself)
+{
+    contour(QStringLiteral("1"));
+    ASSERT_EQ(TablePrimaires[1].DebutChaine, 1);
+    const qint32 cote = element(21, 0, -100, 0, -100);
+    TablePrimaires[cote].DebutChaine = AjouteCote();
+    ASSERT_EQ(TablePrimaires[cote].DebutChaine, 1);
+    TableCotes[1] = CoteDessin{cote, 0, 3, 2, 0.1f, 0, 5, 1, -1, 0, 0, 0};
+    for (const QPointF &p : {QPointF(0, 100), QPointF(1000, 100)}) {
+        const qint32 k = AjoutePointCote();
+        TablePointsCotes[k] = {float(p.x()), float(p.y()), 1};
+    }
+    TablePrimaires[cote].Lien = AjouteTexte();
+    TableTextes[TablePrimaires[cote].Lien] = TexteDessin{cote, 0, 3, 0, 0, 0, 0, 0, 0, QStringLiteral("Arial"), {}};
+    dessine();
+    EXPECT_EQ(tous<PolyOp>().size(), 1 + 2); // the contour, and the dimension's two end symbols
+    EXPECT_GE(tous<LineOp>().size(), 2);     // the dimension's line, each side of its value
+}
+
 TEST_F(Renderer, aRoundedContourWalksItsArcInTheOutlinesDirection)
 {
     // A 100 x 100 square whose upper right corner is rounded (radius 20),
