@@ -352,6 +352,17 @@ bool seRencontrent(const QRectF &a, const QRectF &b)
            b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
 }
 
+// Whether two dimensions' straight lines run across each other (neither
+// along the other nor an arc).
+bool Travers(const LigneCote *a, const LigneCote *b)
+{
+    if (!a || !b || a->arc || b->arc || a->segments.empty() || b->segments.empty())
+        return false;
+    const QLineF &u = a->segments.front(), &v = b->segments.front();
+    const double longueurs = u.length() * v.length();
+    return longueurs > 0 && std::abs(u.dx() * v.dy() - u.dy() * v.dx()) > 0.1 * longueurs;
+}
+
 // The height of a value's box on the page (across its baseline), and its width.
 double hauteurBoite(const QPolygonF &boite)
 {
@@ -715,18 +726,26 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
                 return !(seRencontrent(c, cadreRenvoi) && TraitTraverse(renvoi, points(p->boite)));
             }))
             return r;
-        v.symboles.chacun(casesRenvoi, [&](const Symbole *s, const QRectF &) {
-            if (s->cote != t.element && seRencontrent(s->cadre, cadreRenvoi) &&
-                TraitTraverse(renvoi, points(s->contour)))
+        // Against the boxes the grids hold, which have room round them: a
+        // level or upright line's own box is empty, and meets nothing.
+        // It may cross the lines and symbols of dimensions along its own
+        // (a chain's neighbours), at a cost, but not those of a dimension
+        // running across it, beside which it would read as that one's.
+        const auto enTravers = [&](qint32 cote) { return cote != 0 && Travers(sienne, e.ligne(cote)); };
+        if (!v.symboles.chacun(casesRenvoi, [&](const Symbole *s, const QRectF &c) {
+                if (s->cote == t.element || !seRencontrent(c, cadreRenvoi) ||
+                    !TraitTraverse(renvoi, points(s->contour)))
+                    return true;
                 ++r.croisements;
-            return true;
-        });
-        if (!v.traits.chacun(casesRenvoi, [&](const Trait *l, const QRectF &) {
-                if (l->cote == t.element || !seRencontrent(l->cadre, cadreRenvoi) ||
+                return !enTravers(s->cote);
+            }))
+            return r;
+        if (!v.traits.chacun(casesRenvoi, [&](const Trait *l, const QRectF &c) {
+                if (l->cote == t.element || !seRencontrent(c, cadreRenvoi) ||
                     !seCoupent(l->l.p1(), l->l.p2(), renvoi.p1(), renvoi.p2()))
                     return true;
                 ++r.croisements;
-                return l->genre != Genre::Renvoi;
+                return l->genre != Genre::Renvoi && !enTravers(l->cote);
             }))
             return r;
         r.renvoi = renvoi;

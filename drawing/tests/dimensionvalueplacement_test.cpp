@@ -405,7 +405,7 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
              chaineDroite(7000, 0, {70, 160, 70}, 1, 2);
              chaineDroite(7000, 0, {300}, 2, 1);
          },
-         0.0125f, 55, 33, "7000"},
+         0.0125f, 55, 32, "7000"},
         {"small radius on a right angle's arc",
          [] {
              rectangle(0, 0, 1000, 1000);
@@ -451,6 +451,35 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
         EXPECT_GE(v.size(), c.imprimees);
         EXPECT_TRUE(std::any_of(v.begin(), v.end(), [&](const TextOp &t) { return t.text == c.garde; })) << c.garde;
         EXPECT_EQ(dits.texts.size(), omises > 0 ? 1 : 0) << qPrintable(dits.texts.join(" / "));
+        // No leader crosses another, nor the line of a dimension running
+        // across its own, beside which its value would read as that one's.
+        std::map<qint32, QList<QLineF>> lignesCotes;
+        for (qint32 i = 1; i <= TablePrimaires.count; ++i)
+            if (TablePrimaires[i].Nature == 21)
+                lignesCotes[i] = ligneDe(i);
+        const auto enTravers = [](const QList<QLineF> &a, const QList<QLineF> &b) {
+            if (a.size() != 1 || b.size() != 1)
+                return false;
+            const QLineF &u = a.first(), &w = b.first();
+            return std::abs(u.dx() * w.dy() - u.dy() * w.dx()) > 0.1 * u.length() * w.length();
+        };
+        QList<std::pair<QLineF, qint32>> renvois;
+        for (const TexteImprime &t : TextesImprimes())
+            if (t.valeurCote && !t.illisible && !t.renvoi.isNull())
+                renvois << std::pair{t.renvoi, t.element};
+        for (qsizetype a = 0; a < renvois.size(); ++a) {
+            for (qsizetype b = a + 1; b < renvois.size(); ++b)
+                EXPECT_NE(renvois[a].first.intersects(renvois[b].first), QLineF::BoundedIntersection)
+                    << "leaders " << a << " and " << b << " cross";
+            for (const auto &[autre, ligne] : lignesCotes) {
+                if (autre == renvois[a].second || !enTravers(lignesCotes[renvois[a].second], ligne))
+                    continue;
+                for (const QLineF &l : ligne) {
+                    EXPECT_NE(renvois[a].first.intersects(l), QLineF::BoundedIntersection)
+                        << "the leader of dimension " << renvois[a].second << " crosses dimension " << autre;
+                }
+            }
+        }
         std::map<qint32, QList<QLineF>> lignes;
         for (qint32 i = 1; i <= TablePrimaires.count; ++i)
             if (TablePrimaires[i].Nature == 21)
