@@ -167,7 +167,7 @@ struct Cadrage {
         const std::optional<double> sh = axe(deborde.y1 - deborde.y0, tient.y1 - tient.y0, cibleH(tient));
         if (!sw && !sh)
             return std::nullopt;
-        const float s = float(std::min(sw.value_or(*sh), sh.value_or(*sw)) * 0.995);
+        const float s = float((sw && sh ? std::min(*sw, *sh) : sw ? *sw : *sh) * 0.995);
         return s > tient.s && s < deborde.s ? std::optional<float>(s) : std::nullopt;
     }
 

@@ -354,7 +354,7 @@ bool seRencontrent(const QRectF &a, const QRectF &b)
 
 // Whether two dimensions' straight lines run across each other (neither
 // along the other nor an arc).
-bool Travers(const LigneCote *a, const LigneCote *b)
+bool lignesEnTravers(const LigneCote *a, const LigneCote *b)
 {
     if (!a || !b || a->arc || b->arc || a->segments.empty() || b->segments.empty())
         return false;
@@ -731,7 +731,7 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
         // It may cross the lines and symbols of dimensions along its own
         // (a chain's neighbours), at a cost, but not those of a dimension
         // running across it, beside which it would read as that one's.
-        const auto enTravers = [&](qint32 cote) { return cote != 0 && Travers(sienne, e.ligne(cote)); };
+        const auto enTravers = [&](qint32 cote) { return cote != 0 && lignesEnTravers(sienne, e.ligne(cote)); };
         if (!v.symboles.chacun(casesRenvoi, [&](const Symbole *s, const QRectF &c) {
                 if (s->cote == t.element || !seRencontrent(c, cadreRenvoi) ||
                     !TraitTraverse(renvoi, points(s->contour)))
@@ -908,7 +908,6 @@ private:
     int n_ = 0, etape_ = 0;
 };
 
-// Places value t; false when it has no legible place.
 // A value's box as built, and the distances its moves are measured in.
 struct Gabarit {
     Coins bati;
@@ -934,6 +933,7 @@ bool resteOuIlEst(const Lecture &l)
     return l.libre && !l.surSaLigne && l.renvoi.isNull();
 }
 
+// Places value t; false when it has no legible place.
 bool place(TexteImprime &t, Index &index, Entourage &e)
 {
     if (t.boite.size() != 4)
