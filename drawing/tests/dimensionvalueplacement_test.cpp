@@ -352,10 +352,12 @@ TEST_F(Placement, noValueHasALineArrowOrSymbolThroughIt)
 // another and on the arrowheads; a value that moved landed in a gap cut into
 // another dimension's line, or beside another chain, where it read as that
 // dimension's; an angular dimension's arc ran through a small radius's
-// value; and nothing was said. Each value now prints clear of all ink and
-// of the other values, nearer its own dimension's line than any other's or
-// at the end of a leader that touches its line; a value with no such place
-// is left out, and said once for the drawing.
+// value; and nothing was said. Later, moved values pushed out the overall
+// size below a crowded chain, and leaders crossed level or upright leaders
+// unseen. Each value now prints clear of all ink and of the other values,
+// nearer its own dimension's line than any other's or at the end of a leader
+// that touches its line and crosses no other leader; a value with no such
+// place is left out, and said once for the drawing.
 TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
 {
     // `imprimees`: how many values print at least (the others are said); a
@@ -406,6 +408,15 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
              chaineDroite(7000, 0, {300}, 2, 1);
          },
          0.0125f, 55, 32, "7000"},
+        {"7000 x 300 a little larger, leaders side by side",
+         [] {
+             rectangle(0, 0, 7000, 300);
+             chaineBas(0, pieces(50, 140), 1, 2);
+             chaineBas(0, {7000}, 2, 1);
+             chaineDroite(7000, 0, {70, 160, 70}, 1, 2);
+             chaineDroite(7000, 0, {300}, 2, 1);
+         },
+         0.013f, 55, 32, "7000"},
         {"small radius on a right angle's arc",
          [] {
              rectangle(0, 0, 1000, 1000);
