@@ -78,6 +78,17 @@ void rectangle(float x0, float y0, float x1, float y1)
     element(1, x0, y1, x0, y0);
 }
 
+// A long, low item: a chain of 50 x 140 under it and its overall size, and
+// an upright chain of 70, 160, 70 at its right end with its overall size.
+void long7000()
+{
+    rectangle(0, 0, 7000, 300);
+    chaineBas(0, pieces(50, 140), 1, 2);
+    chaineBas(0, {7000}, 2, 1);
+    chaineDroite(7000, 0, {70, 160, 70}, 1, 2);
+    chaineDroite(7000, 0, {300}, 2, 1);
+}
+
 // The page box of a printed value (100 twips a character, 200 high at the
 // values' size of 3 mm, in proportion to a smaller size; turned about its
 // upper left corner).
@@ -399,24 +410,8 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
              chaineBas(0, {1000}, 2, 1);
          },
          0.07f, 32, 9, "1000"},
-        {"7000 x 300 with 50 x 140",
-         [] {
-             rectangle(0, 0, 7000, 300);
-             chaineBas(0, pieces(50, 140), 1, 2);
-             chaineBas(0, {7000}, 2, 1);
-             chaineDroite(7000, 0, {70, 160, 70}, 1, 2);
-             chaineDroite(7000, 0, {300}, 2, 1);
-         },
-         0.0125f, 55, 32, "7000"},
-        {"7000 x 300 a little larger, leaders side by side",
-         [] {
-             rectangle(0, 0, 7000, 300);
-             chaineBas(0, pieces(50, 140), 1, 2);
-             chaineBas(0, {7000}, 2, 1);
-             chaineDroite(7000, 0, {70, 160, 70}, 1, 2);
-             chaineDroite(7000, 0, {300}, 2, 1);
-         },
-         0.013f, 55, 32, "7000"},
+        {"7000 x 300 with 50 x 140", long7000, 0.0125f, 55, 32, "7000"},
+        {"7000 x 300 a little larger, leaders side by side", long7000, 0.013f, 55, 32, "7000"},
         {"small radius on a right angle's arc",
          [] {
              rectangle(0, 0, 1000, 1000);
