@@ -8,6 +8,7 @@
 
 #include "drawing/dimensions/DimensionLevels.h"
 #include "drawing/DrawingConfig.h"
+#include "drawing/DrawingErrors.h"
 #include "drawing/DrawingExtents.h"
 #include "drawing/DrawingTexts.h"
 #include "platform/print/PrintCanvas.h"
@@ -331,7 +332,14 @@ bool CalculEchelleCadrage(qint32 x, qint32 y, float largeurMm, float hauteurMm, 
     }
     if (ControleSortie && !(ControleSortie->font() == police))
         ControleSortie->setFont(police);
-    if (!m) {
+    // A dimension or text beyond any page (a point stored with an absurd
+    // offset) cannot be kept beside the drawing: the item's picture stands in.
+    const bool horsPage =
+        m && !(std::max({std::abs(m->x0), std::abs(m->x1), std::abs(m->y0), std::abs(m->y1)}) <= LimitePage);
+    if (horsPage)
+        AnomalieDessin(QStringLiteral("Dessin endommagé : une cote ou un texte s'étend bien au-delà de la page ; "
+                                      "l'image du repère est imprimée à sa place"));
+    if (!m || horsPage) {
         largeurUtile = largeurMm;
         hauteurUtile = hauteurMm;
         EchelleCourante = 0;
