@@ -58,15 +58,18 @@ QSizeF ligne(double size, const QString &line)
 }
 
 // A text as the canvas writes it: its lines (tabs as four blanks, one line
-// per line break), the widest and all of them.
+// per line break), the widest, and from the first line's top to the last
+// one's foot. The canvas writes each line one of its own line heights under
+// the one before, whatever this measure says a line is.
 QSizeF mesure(const platform::PrintCanvas &canvas, const QString &text)
 {
-    QSizeF extent;
-    for (const QString &line : canvas.writtenLines(text)) {
-        const QSizeF one = ligne(canvas.font().size, line);
-        extent = QSizeF(std::max(extent.width(), one.width()), extent.height() + one.height());
-    }
-    return extent;
+    const QStringList lines = canvas.writtenLines(text);
+    double widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, ligne(canvas.font().size, line).width());
+    if (lines.isEmpty())
+        return {};
+    return QSizeF(widest, double(lines.size() - 1) * canvas.lineHeight() + ligne(canvas.font().size, {}).height());
 }
 
 // The corners an operation reaches on the page, and how far past them it may
