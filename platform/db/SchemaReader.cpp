@@ -285,9 +285,7 @@ private:
     QSqlDatabase db_;
 };
 
-} // namespace
-
-JetType jetTypeOf(const QString &declaredType, bool isPrimaryKey)
+JetType parseJetType(const QString &declaredType, bool isPrimaryKey)
 {
     static const QRegularExpression form(QStringLiteral("^\\s*([A-Za-z]+)\\s*(?:\\(\\s*(\\d+)\\s*\\))?\\s*$"));
     const QRegularExpressionMatch m = form.match(declaredType);
@@ -314,6 +312,21 @@ JetType jetTypeOf(const QString &declaredType, bool isPrimaryKey)
     if (word == QLatin1String("INTEGER"))
         return isPrimaryKey ? JetType{FieldLong, 4, true} : JetType{};
     return plain.value(word);
+}
+
+} // namespace
+
+JetType jetTypeOf(const QString &declaredType, bool isPrimaryKey)
+{
+    // A recordset reads its columns' declared types at every open, item
+    // after item: the few types a schema declares are parsed once.
+    thread_local QHash<QString, JetType> parsed[2];
+    QHash<QString, JetType> &known = parsed[isPrimaryKey ? 1 : 0];
+    if (const auto it = known.constFind(declaredType); it != known.cend())
+        return it.value();
+    if (known.size() >= 256)
+        known.clear();
+    return *known.insert(declaredType, parseJetType(declaredType, isPrimaryKey));
 }
 
 std::optional<DatabaseSchema> readSchema(const QString &path, QString *error)
