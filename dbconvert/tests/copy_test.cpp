@@ -432,7 +432,11 @@ TEST_F(CopiePostgres, aDesktopFileLockedBeforeTheCopyIsNamedAsLockedNeverOk)
     verrou.liberer();
     platform::JetDatabase::setBusyTimeout(busy);
     const QString fin = messages.textes().last();
-    EXPECT_FALSE(fin.contains("OK")) << fin.toStdString();
+    // The status is the first line's last word: the rest names files, and a random folder
+    // name may hold "OK" of its own.
+    const QString statut = fin.section(QStringLiteral("\r\n"), 0, 0);
+    EXPECT_FALSE(statut.endsWith(QStringLiteral(" OK"))) << fin.toStdString();
+    EXPECT_TRUE(statut.endsWith(QStringLiteral(" interrompu !"))) << fin.toStdString();
     EXPECT_TRUE(fin.contains("base verrouillée par un autre utilisateur")) << fin.toStdString();
     EXPECT_TRUE(fin.contains(sai)) << fin.toStdString();
     EXPECT_EQ(surServeur("tbl_Clients"), 0);

@@ -2,6 +2,8 @@
 // when the process has no widgets (command-line tools, tests).
 #include "platform/os/MessageSink.h"
 
+#include "platform/os/ProgramInfo.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -55,10 +57,15 @@ QMessageBox::StandardButton standardButton(int answer)
     return QMessageBox::Ok;
 }
 
+// Every line starts with the program's name, so that a run's messages can be
+// picked out of a shared log or terminal by it; the box's own title follows
+// when it is another ("KAV", the suite's title of framework messages).
 int stderrSink(const Message &m)
 {
     const int answer = unattendedAnswer(m.style);
-    std::fprintf(stderr, "%s: %s [%s]\n", qUtf8Printable(m.title), qUtf8Printable(m.text),
+    const QString program = programTitle();
+    const QString title = m.title.isEmpty() || m.title == program ? QString() : m.title + QStringLiteral(": ");
+    std::fprintf(stderr, "%s: %s%s [%s]\n", qUtf8Printable(program), qUtf8Printable(title), qUtf8Printable(m.text),
                  qUtf8Printable(buttonText(answer)));
     std::fflush(stderr);
     return answer;

@@ -2,8 +2,12 @@
 // message; a replaced end hook observes the end without leaving the process.
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramEnd.h"
+#include "platform/os/ProgramInfo.h"
 
+#include <QTemporaryFile>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -50,6 +54,41 @@ TEST(MessageSink, unattendedRetryCancelQuestionIsCancelled)
     EXPECT_EQ(showMessage("tbl_Article", "database is locked", MsgRetryCancel), AnswerCancel);
     EXPECT_EQ(showMessage("KAV", "?", MsgAbortRetryIgnore | MsgDefaultButton2), AnswerRetry);
     EXPECT_EQ(showMessage("KAV", "?", MsgYesNo), AnswerYes);
+}
+
+namespace {
+// What the default sink writes on standard error for one message.
+QString stderrLineOf(const QString &title, const QString &text)
+{
+    QTemporaryFile capture;
+    EXPECT_TRUE(capture.open());
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(capture.handle(), STDERR_FILENO);
+    showMessage(title, text, MsgOkOnly);
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    capture.seek(0);
+    return QString::fromUtf8(capture.readAll());
+}
+} // namespace
+
+// Framework messages (title "KAV") started their line with "KAV:", others with
+// the program's name: a run's messages could not be picked out by the name.
+TEST(MessageSink, everyStandardErrorLineStartsWithTheProgramsName)
+{
+    const QString program = programTitle();
+    const struct {
+        QString title;
+        QString line;
+    } cases[] = {
+        {"KAV", program + ": KAV: Montant hors limites [OK]\n"},
+        {program, program + ": Montant hors limites [OK]\n"},
+        {"", program + ": Montant hors limites [OK]\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(stderrLineOf(c.title, "Montant hors limites"), c.line) << qPrintable(c.title);
 }
 
 TEST(ProgramEnd, replacedHookObservesTheEnd)
