@@ -388,8 +388,9 @@ TEST_F(PriceUpdaterTest, aPriceAnotherImportWritesWhileThisOneWaitsIsChangedNotA
     // The other import commits as soon as this one says it waits, or asks.
     QStringList said;
     auto commitOther = [&] {
-        if (other.enTransaction())
+        if (other.enTransaction()) {
             EXPECT_TRUE(other.executer(QByteArray("COMMIT"))) << other.erreur().toStdString();
+        }
     };
     updater.afficher = [&](const QString &text) {
         if (text == AttenteLotTexte) {
