@@ -96,7 +96,11 @@ bool xmlChargerOctets(QByteArray bytes, XmlDocument &document, QString *why)
         utf8 = text.toUtf8();
     }
     auto doc = std::make_shared<pugi::xml_document>();
-    const unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype;
+    // Comments and processing instructions stay nodes where they stand: a
+    // comment before the root is the document's first child, and an element
+    // holding a comment beside its text has no single text child.
+    const unsigned options =
+        pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_comments | pugi::parse_pi;
     const pugi::xml_parse_result result =
         doc->load_buffer(utf8.constData(), size_t(utf8.size()), options, pugi::encoding_utf8);
     if (!result || hasDoctype(*doc)) {

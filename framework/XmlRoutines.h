@@ -1,9 +1,11 @@
 // The XML helpers of the programs (Lotcourier's documents, Tariffeed's price
 // files) over a pugixml document object model with XPath selection.
 //
-// Loading keeps the XML declaration as the document's first node, as the
-// programs' paths expect: root selections start from the document's first
-// child. A file is decoded in the encoding it declares and must be
+// Loading keeps the XML declaration, comments and processing instructions as
+// nodes where they stand, as the programs' paths expect: root selections start
+// from the document's first child, which is then the declaration or a comment
+// before the root, and an element's text is read only when its one child is
+// text. A file is decoded in the encoding it declares and must be
 // well-formed (platform/os/XmlText.h): a file that is not is refused whole,
 // never read in part. A file holding a DOCTYPE is refused (no entity of any
 // kind is expanded). Saving puts the declaration <?xml version="1.0"?> first.

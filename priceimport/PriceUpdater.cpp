@@ -6,6 +6,7 @@
 #include "platform/os/ProgramInfo.h"
 #include "priceimport/FonctionsSql.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
@@ -45,8 +46,8 @@ constexpr int kEcrituresMax = 64;
     "SELECT r.IdRefSoc, r.PtrIdArticle, r.PtrIdFournDefaut, a.PtrIdDecorImpose, a.rowid IS NOT NULL "                  \
     "FROM tbl_RefSociete AS r LEFT JOIN tbl_Article AS a ON a.IdArticle = r.PtrIdArticle "
 const char kRefSocTexte[] = NOX_REFSOC_ARTICLE "WHERE r.tRefSoc = ?1 ORDER BY r.tRefSoc, r.rowid LIMIT 1";
-const char kRefSocTextes[] = NOX_REFSOC_ARTICLE
-    "WHERE r.tRefSoc IN (SELECT value FROM json_each(?1)) ORDER BY r.tRefSoc, r.rowid LIMIT 1";
+const char kRefSocTextes[] =
+    NOX_REFSOC_ARTICLE "WHERE r.tRefSoc IN (SELECT value FROM json_each(?1)) ORDER BY r.tRefSoc, r.rowid LIMIT 1";
 #undef NOX_REFSOC_ARTICLE
 const char kRefSocPrefixe[] = "SELECT tRefSoc FROM tbl_RefSociete WHERE tRefSoc >= ?1 AND tRefSoc < ?2 "
                               "ORDER BY tRefSoc, rowid";
@@ -115,6 +116,15 @@ const char kVitrageChanger[] = "UPDATE tbl_RempPrix SET sPrix1 = ?1, sPrixForfai
                                "WHERE rowid = ?4";
 const char kDescription[] = "UPDATE tbl_DescId SET tDescription = ?1 WHERE rowid = ?2";
 
+// A batch's transaction takes the file's write lock before its first read:
+// what a record reads to choose between changing a row and adding one stays
+// true until it writes, and another import of the same prices waits for the
+// commit instead of adding the same rows a second time.
+const char kLotOuvrir[] = "BEGIN IMMEDIATE";
+const char kLotValider[] = "COMMIT";
+// Changes when another connection has committed to the file since.
+const char kVersionDonnees[] = "PRAGMA data_version";
+
 const char kPointOuvrir[] = "SAVEPOINT enregistrement";
 const char kPointLiberer[] = "RELEASE enregistrement";
 const char kPointAnnuler[] = "ROLLBACK TO enregistrement";
@@ -161,13 +171,62 @@ void MiseAJourPrix::OuvrirTables(const platform::DatabasePtr &parametres)
     m_traites.clear();
     m_traitesTries = 0;
     m_refuses = 0;
+    m_lotOuvert = false;
+    m_versionDonnees = -1; // the first batch reads what it needs
+}
+
+void MiseAJourPrix::ouvrirLot()
+{
+    if (m_lotOuvert)
+        return;
+    RequeteSqlite &begin = requete(kLotOuvrir);
+    QElapsedTimer attente;
+    attente.start();
+    for (;;) {
+        bool echec = false;
+        begin.suivant(&echec);
+        if (!echec)
+            break;
+        // The engine has waited its busy timeout. Another import holds the
+        // file for a batch at a time, so the wait goes on, said in the status
+        // bar, before it becomes the question of any locked write.
+        if (begin.erreur().isLocked() && attente.elapsed() < AttenteLotMax) {
+            if (afficher)
+                afficher(AttenteLotTexte);
+            continue;
+        }
+        reessayer(begin.erreur());
+        attente.restart();
+    }
+    m_lotOuvert = true;
+
+    // What this run keeps of the tables between batches is read again when
+    // another program has written the file in the meantime: a supplier whose
+    // first prices it added, supplier references, names.
+    RequeteSqlite &version = requete(kVersionDonnees);
+    const qint64 versionDonnees = executerRequete(version) ? version.valeur(0).toLongLong() : -2;
+    version.terminer();
+    if (versionDonnees == m_versionDonnees)
+        return;
+    m_versionDonnees = versionDonnees;
+    if (m_refFournOuvertes || m_fournisseursArticlesLus)
+        executerScript(kTemporairesOublier);
+    m_refFournOuvertes = m_fournisseursArticlesLus = false;
+    m_nomsDecor.clear();
+    m_nomsClasse.clear();
+    m_nomsLus = false;
+    m_dernierArticleVide = 0;
     lireFournisseursPrix();
 }
 
 void MiseAJourPrix::valider()
 {
-    if (m_db && m_db->inTransaction())
-        m_db->commit();
+    if (!m_lotOuvert)
+        return;
+    // A commit that a reader holds up asks Retry or Cancel like any locked
+    // write; the batch stays open until it is through.
+    executerRequete(requete(kLotValider));
+    m_lotOuvert = false;
 }
 
 void MiseAJourPrix::fermer()
@@ -188,8 +247,7 @@ RequeteSqlite &MiseAJourPrix::requete(const char *sql)
 
 bool MiseAJourPrix::executer(RequeteSqlite &query)
 {
-    if (!m_db->inTransaction())
-        m_db->beginTransaction();
+    ouvrirLot();
     if (!m_pointOuvert) {
         executerRequete(requete(kPointOuvrir));
         m_pointOuvert = true;
@@ -227,8 +285,8 @@ void MiseAJourPrix::reessayer(const platform::DbError &error)
             platform::AnswerRetry)
             return;
     } else {
-        platform::showMessage(platform::programTitle(), QStringLiteral("Erreur ") + error.hexNumber() +
-                                                            QLatin1Char('\n') + error.description);
+        platform::showMessage(platform::programTitle(),
+                              QStringLiteral("Erreur ") + error.hexNumber() + QLatin1Char('\n') + error.description);
     }
     // The connection then closes, rolling back what was not committed.
     oublierRequetes();
@@ -250,6 +308,7 @@ bool MiseAJourPrix::TraiterReference(const EnregistrementPrix &r)
         ListerRefus(r, RaisonReferenceVide, ErreurReference);
         return true;
     }
+    ouvrirLot();
     try {
         if (vitrage)
             traiterVitrage(r, prix);
@@ -486,8 +545,7 @@ void MiseAJourPrix::traiterArticle(const EnregistrementPrix &r, float prix)
         classe = 0;
 
     // The supplier reference's table is ready before anything is written.
-    const bool ecrireRef =
-        parRefSoc && !referenceVide(r.referenceFournisseur) && r.referenceFournisseur != r.reference;
+    const bool ecrireRef = parRefSoc && !referenceVide(r.referenceFournisseur) && r.referenceFournisseur != r.reference;
     if (ecrireRef)
         ouvrirRefFournisseurs();
 

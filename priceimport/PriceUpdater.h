@@ -22,8 +22,13 @@
 // were read whole in that order. An empty or blank reference never matches:
 // null texts read as "", and "" must not find whichever row has no text.
 //
-// Writes happen inside a transaction that the driver commits at its commit
-// points: an interrupted run keeps what was committed. Each record's writes
+// Records are processed in batches, each one transaction that the driver
+// commits at its commit points: an interrupted run keeps what was committed.
+// A batch takes the file's write lock before its first record reads anything,
+// so that two imports into one file at once never both add the price row of
+// one key: the second waits for the first's commit (its status bar says so,
+// up to AttenteLotMax, after which the wait asks Retry or Cancel like a locked
+// write), then reads what the first wrote. Each record's writes
 // stand inside a savepoint of their own, so that a record the engine refuses
 // (a text longer than its field's declared width) is undone whole, the
 // temporary tables included, and listed with the engine's text instead of
@@ -51,6 +56,12 @@ namespace priceimport {
 // Error codes of a database source's error rows: reference not found (or
 // empty), decor, price class, unreadable price, value refused by the engine.
 inline constexpr int ErreurReference = 1, ErreurDecor = 2, ErreurClasse = 3, ErreurPrix = 4, ErreurLongueur = 5;
+
+// How long a batch waits for the parameter database that another program is
+// writing, in ms, and what the status bar says meanwhile.
+inline constexpr qint64 AttenteLotMax = 60000;
+inline const QString AttenteLotTexte =
+    QStringLiteral("Base des paramètres en cours de mise à jour par un autre programme : attente...");
 
 class MiseAJourPrix
 {
@@ -83,7 +94,7 @@ public:
     // record of this run touched.
     void ArticlesNonTrouves();
 
-    // Commits the writes made so far.
+    // Commits the writes made so far; the next record starts a new batch.
     void valider();
     // Commits and lets the database go.
     void fermer();
@@ -120,6 +131,10 @@ private:
     void ajouterFournisseurPrix(qint32 fournisseur);
 
     platform::RequeteSqlite &requete(const char *sql);
+    // Begins the batch's transaction, holding the write lock, when none is
+    // open; rereads what the run keeps of the tables when another program
+    // has written the file since the last batch.
+    void ouvrirLot();
     // Writes (and reads among a record's writes): inside the transaction
     // and the record's savepoint. True while the statement gives a row.
     bool executer(platform::RequeteSqlite &query);
@@ -157,6 +172,9 @@ private:
     void noterTraite(qint32 article);
     void trierTraites();
     int m_refuses = 0;
+
+    bool m_lotOuvert = false;
+    qint64 m_versionDonnees = -1; // the file's data version at the last batch's start
 
     // The record being written: its savepoint is open, and these undo its
     // changes to the state kept here, last first, when the engine refuses it.

@@ -13,7 +13,9 @@
 // are committed at the first record boundary once IntervalleValidation has
 // passed since the last commit (each commit waits for the disk, so a commit
 // every few thousand records cost more than the records' own writes); an
-// interrupted run keeps exactly what was committed. An XML source is deleted only when
+// interrupted run keeps exactly what was committed. Between two commits the
+// run holds the parameter database's write lock, so that a second import into
+// it waits for each commit, saying so (PriceUpdater.h). An XML source is deleted only when
 // at least one price record was read from it and every record's writes were
 // committed (none refused), and a database source's rows only after their
 // prices were. Text sources are read line by line, in bounded memory; an XML

@@ -3,8 +3,10 @@
 //
 // Called by the import driver. The root is the first top-level node of that
 // name, else the document's first top-level node; when that node is not an
-// element (an XML declaration before a root of another name) nothing can be
-// read, and the driver keeps the file. Unknown children are shown in a plain
+// element (an XML declaration, a comment or a processing instruction before a
+// root of another name) nothing can be read, and the driver keeps the file.
+// A value is an element's text only when its one child is text: a comment
+// beside the text leaves the value empty. Unknown children are shown in a plain
 // message and skipped.
 //
 // The file is read from a descriptor opened once without following a link

@@ -28,7 +28,7 @@ TEST(XmlRoutines, nodeTextOnlyForASingleTextChild)
     QTemporaryDir dir;
     const QString path = writeFile(dir, QStringLiteral("t.xml"),
                                    "<r><a>text</a><b><c/></b><d/><e>t<f/></e><g><![CDATA[x]]></g><h>  </h>"
-                                   "<i>&amp;&lt;\xc3\xa9</i><j><!-- note -->t</j></r>");
+                                   "<i>&amp;&lt;\xc3\xa9</i><j><!-- note -->t</j><k><?pi x?>t</k></r>");
     XmlDocument doc;
     ASSERT_TRUE(xmlCharger(path, doc));
     const struct {
@@ -41,7 +41,8 @@ TEST(XmlRoutines, nodeTextOnlyForASingleTextChild)
                  {"g", QString()},
                  {"h", QString()},
                  {"i", QStringLiteral("&<\u00e9")},
-                 {"j", QStringLiteral("t")}};
+                 {"j", QString()},
+                 {"k", QString()}};
     for (const auto &c : cases) {
         XmlNode node;
         ASSERT_TRUE(xmlNoeudRacine(doc, node, QString::fromLatin1(c.element))) << c.element;
@@ -62,6 +63,14 @@ TEST(XmlRoutines, selectionsStepThroughTwoPaths)
     EXPECT_EQ(doc->first_child().type(), pugi::node_declaration);
     XmlNode node;
     EXPECT_FALSE(xmlNoeudRacine(doc, node, QStringLiteral("Article")));
+    // So is a comment or a processing instruction before the root.
+    for (const char *before : {"<!-- tarif -->", "<?xml-stylesheet href=\"t.xsl\"?>"}) {
+        XmlDocument other;
+        ASSERT_TRUE(xmlCharger(writeFile(dir, QStringLiteral("c.xml"), QByteArray(before) + "<r><a>1</a></r>"), other));
+        EXPECT_NE(other->first_child().type(), pugi::node_element) << before;
+        EXPECT_FALSE(xmlNoeudRacine(other, node, QStringLiteral("a"))) << before;
+        EXPECT_TRUE(xmlNoeudRacine(other, node, QStringLiteral("/r/a"))) << before;
+    }
     XmlNodeList list;
     ASSERT_TRUE(xmlNoeudsRacine(doc, QStringLiteral("/PrixArticles/Article"), list));
     ASSERT_EQ(list.size(), 2);

@@ -3,6 +3,7 @@
 // and starts the program, and the test looks at what the import wrote, what
 // it listed, which editor calls it made and that the parent's wait ended
 // with the child's signal. One test per kind of source.
+#include "platform/db/ConnexionSqlite.h"
 #include "platform/db/tests/PgTest.h"
 #include "platform/os/tests/MemoryProbe.h"
 #include "platform/os/tests/QtPrinters.h"
@@ -546,4 +547,57 @@ TEST_F(EndToEnd, aRefusedHandOverFileIsSaidOnceAndTheRunFails)
     EXPECT_EQ(said.count(handOver), 1) << said.toStdString();
     EXPECT_TRUE(said.contains("n'est pas un fichier ordinaire")) << said.toStdString();
     EXPECT_FALSE(said.contains("Edit ini file failed")) << said.toStdString();
+}
+
+// Two users importing the same 20,016 references at the same moment, one at
+// 111.11 and one at 222.22: both ended 0, and each time a key or two held two
+// price rows (which price applies then is undefined). The list here adds the
+// price of every other article, where the race lies.
+TEST_F(EndToEnd, twoImportsAtOnceLeaveOnePriceRowForEachKey)
+{
+    install = root.path() + "/concurrent/";
+    QProcess builder;
+    builder.start(kBin + "noxinstall", {install, "--demo", "--prices", "20000"});
+    ASSERT_TRUE(builder.waitForFinished(120000));
+    ASSERT_EQ(builder.exitCode(), 0) << builder.readAllStandardError().toStdString();
+    trf = install + "Trf/";
+    parametres = install + "DATA/PARnox.MDB";
+    {
+        platform::ConnexionSqlite db;
+        ASSERT_TRUE(db.ouvrir(parametres, platform::ConnexionSqlite::Ecriture)) << db.erreur().toStdString();
+        ASSERT_TRUE(db.executer(QByteArray("DELETE FROM tbl_ArtPrix WHERE PtrIdArticle % 2 = 0")))
+            << db.erreur().toStdString();
+    }
+    const QStringList references = rows(parametres, "SELECT tRefSoc FROM tbl_RefSociete ORDER BY IdRefSoc");
+    ASSERT_GE(references.size(), 20000);
+    const char *const values[] = {"111.11", "222.22"};
+    for (const char *value : values) {
+        QByteArray list;
+        for (const QString &reference : references)
+            list += reference.toUtf8() + ";;;;;" + value + "\n";
+        write(trf + "tarif " + value + ".csv", list);
+    }
+
+    QProcess parents[2];
+    for (int i = 0; i < 2; ++i) {
+        tmp = install + "Tmp/" + QString::number(i) + "/";
+        start(parents[i], {"Path=" + trf, "FileName=tarif " + QString::fromLatin1(values[i]) + ".csv"}, {});
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(values[i]);
+        ASSERT_TRUE(parents[i].waitForFinished(120000));
+        const QString said = QString::fromUtf8(parents[i].readAllStandardError());
+        EXPECT_EQ(parents[i].exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(said.contains("Traitement de " + trf + "tarif " + values[i] + QString::fromUtf8(".csv terminé !")))
+            << said.toStdString();
+        EXPECT_FALSE(said.contains("ended with status")) << said.toStdString();
+    }
+    EXPECT_EQ(rows(parametres, "SELECT PtrIdFournisseur || '/' || PtrIdArticle || '/' || PtrIdClsPrix || ' x' || "
+                               "COUNT(*) FROM tbl_ArtPrix GROUP BY PtrIdFournisseur, PtrIdArticle, oTypePrix, "
+                               "PtrIdClsPrix HAVING COUNT(*) > 1"),
+              QStringList());
+    EXPECT_EQ(rows(parametres, "PRAGMA integrity_check"), QStringList({"ok"}));
+    EXPECT_EQ(rows(parametres, "SELECT COUNT(*), SUM(sPrix IN (111.11, 222.22)) FROM tbl_ArtPrix p "
+                               "JOIN tbl_RefSociete r ON r.PtrIdArticle = p.PtrIdArticle WHERE r.tRefSoc LIKE 'ART-%'"),
+              QStringList({"20000|20000"}));
 }

@@ -4,7 +4,9 @@
 #include "priceimport/PriceUpdater.h"
 
 #include "framework/StartupState.h"
+#include "platform/db/ConnexionSqlite.h"
 #include "platform/db/DeclaredWidths.h"
+#include "platform/os/MessageSink.h"
 #include "platform/os/tests/QtPrinters.h"
 #include "priceimport/tests/support/PriceFixture.h"
 
@@ -361,4 +363,48 @@ TEST_F(PriceUpdaterTest, aRecordTheEngineRefusesIsUndoneWholeAndListed)
               QStringList({"A1 ; PR-A1 ; " + tooLong + " ; 10 ; " + refusal,
                            "VIT-4 ; VITRAGE ; " + tooLong + " ; 80 ; " + refusal, "PR-A1 ;  ;  ; 7", ""}));
     EXPECT_EQ(errors.value(0), "5:A1/PR-A1/" + tooLong + "/10: " + refusal);
+}
+
+// Another import holding the file while this one looked up a price: once the
+// lock was free, the price row the other had added was added a second time,
+// and the supplier of that row, holding no price when the run started, was
+// never searched for prices again.
+TEST_F(PriceUpdaterTest, aPriceAnotherImportWritesWhileThisOneWaitsIsChangedNotAddedAgain)
+{
+    const int busyTimeout = platform::JetDatabase::busyTimeout();
+    platform::JetDatabase::setBusyTimeout(100);
+    platform::DbError error;
+    db = platform::JetDatabase::openFile(path, false, &error);
+    platform::JetDatabase::setBusyTimeout(busyTimeout);
+    ASSERT_TRUE(db) << error.description.toStdString();
+    updater.OuvrirTables(db);
+
+    platform::ConnexionSqlite other;
+    ASSERT_TRUE(other.ouvrir(path, platform::ConnexionSqlite::Ecriture));
+    ASSERT_TRUE(other.executer(
+        QByteArray("BEGIN IMMEDIATE; INSERT INTO tbl_ArtPrix (PtrIdFournisseur, PtrIdArticle, oTypePrix, "
+                   "PtrIdClsPrix, sConditionnement, iVenduPar, sPrix) VALUES (1, 1, 1, 0, 0, 0, 7)")))
+        << other.erreur().toStdString();
+    // The other import commits as soon as this one says it waits, or asks.
+    QStringList said;
+    auto commitOther = [&] {
+        if (other.enTransaction()) {
+            EXPECT_TRUE(other.executer(QByteArray("COMMIT"))) << other.erreur().toStdString();
+        }
+    };
+    updater.afficher = [&](const QString &text) {
+        if (text == AttenteLotTexte) {
+            said << text;
+            commitOther();
+        }
+    };
+    platform::setMessageSink([&](const platform::Message &m) {
+        said << m.text;
+        commitOther();
+        return int(platform::AnswerRetry);
+    });
+    run({rec("A1", "9"), rec("B2", "4")});
+    platform::setMessageSink({});
+    EXPECT_EQ(prices(path), QStringList({"1/1/0=9", "2/2/0=4", "3/5/0=8"}));
+    EXPECT_EQ(said, QStringList({AttenteLotTexte}));
 }

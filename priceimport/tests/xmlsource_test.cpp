@@ -82,6 +82,15 @@ TEST_F(XmlSourceTest, whichRootIsRead)
         {"root of another name is the first node", "<Tarif>" + kArticles + "</Tarif>", LectureXml::Lue, 3},
         {"declaration before another root: nothing", "<?xml version=\"1.0\"?><Tarif>" + kArticles + "</Tarif>",
          LectureXml::RacineIllisible, 0},
+        {"comment before another root: nothing", "<!-- tarif de mai --><Tarif>" + kArticles + "</Tarif>",
+         LectureXml::RacineIllisible, 0},
+        {"processing instruction before another root: nothing",
+         "<?xml-stylesheet type=\"text/xsl\" href=\"tarif.xsl\"?>\n<Tarif>" + kArticles + "</Tarif>",
+         LectureXml::RacineIllisible, 0},
+        {"declaration and comment before the named root",
+         "<?xml version=\"1.0\"?><!-- tarif --><?xml-stylesheet href=\"t.xsl\"?><PrixArticlesFerlinNOX>" + kArticles +
+             "</PrixArticlesFerlinNOX>",
+         LectureXml::Lue, 3},
         {"not well-formed", "<PrixArticlesFerlinNOX><Articles>", LectureXml::NonChargee, 0},
         {"doctype refused", "<!DOCTYPE x [<!ENTITY e \"A1\">]><PrixArticlesFerlinNOX/>", LectureXml::NonChargee, 0},
         {"empty root", "<PrixArticlesFerlinNOX/>", LectureXml::Lue, 0},
@@ -90,4 +99,24 @@ TEST_F(XmlSourceTest, whichRootIsRead)
         EXPECT_EQ(read(c.xml), c.result) << c.name;
         EXPECT_EQ(records.size(), c.records) << c.name;
     }
+}
+
+TEST_F(XmlSourceTest, aValueIsTheTextOfAnElementWhoseOnlyChildIsText)
+{
+    const struct {
+        QByteArray prix;
+        QString read;
+    } cases[] = {
+        {"<Prix>33</Prix>", "33"},         {"<Prix><!-- x -->33</Prix>", ""},      {"<Prix>33<!-- x --></Prix>", ""},
+        {"<Prix>3<!-- x -->3</Prix>", ""}, {"<Prix><?calcul brut?>33</Prix>", ""}, {"<Prix><!-- x --></Prix>", ""},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(read("<PrixArticlesFerlinNOX><Articles><Article><Reference>A1</Reference>" + c.prix +
+                       "</Article></Articles></PrixArticlesFerlinNOX>"),
+                  LectureXml::Lue)
+            << c.prix.constData();
+        ASSERT_EQ(records.size(), 1) << c.prix.constData();
+        EXPECT_EQ(records[0][5], c.read) << c.prix.constData();
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(", ").toStdString();
 }
