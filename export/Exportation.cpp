@@ -1,12 +1,12 @@
 // Lotcourier's run; see Exportation.h.
 #include "export/Exportation.h"
 
-#include "datalayer/startup/Folders.h"
 #include "datalayer/parameters/ParameterDatabase.h"
 #include "datalayer/project/ProjectDatabases.h"
 #include "datalayer/project/ProjectReaders.h"
 #include "datalayer/project/ProjectRecordsets.h"
 #include "datalayer/project/ReadTransaction.h"
+#include "datalayer/startup/Folders.h"
 #include "datalayer/startup/SystemDatabase.h"
 #include "export/ChampsLibres.h"
 #include "export/ComponentsFile.h"
@@ -20,8 +20,12 @@
 #include "platform/os/FileNames.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramInfo.h"
+#include "platform/os/SafeOpen.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <unistd.h>
 
 namespace projectexport {
 
@@ -30,6 +34,7 @@ qint32 IdDossier = 0;
 qint32 IdRepere = 0;
 int IdElevationCourante = 0;
 QString CheminExport;
+int DossierExport = -1;
 QString NomProjetExport;
 platform::RecordsetPtr RsPosteMO;
 bool DessinsIncomplets = false;
@@ -51,11 +56,51 @@ void avertir(const QString &text)
     platform::showMessage(platform::programTitle(), text, platform::MsgOkOnly);
 }
 
+// Where a path of the run's files (CheminExport + name) begins its name in
+// DossierExport: past Path's last "/".
+qsizetype DebutNomDansDossier = 0;
+
+// Opens the folder of the run's files as DossierExport; false after the
+// message that says why it cannot be.
+bool ouvrirDossierExport()
+{
+    const qsizetype barre = CheminExport.lastIndexOf(QLatin1Char('/'));
+    const QString dossier = barre < 0 ? QStringLiteral(".") : CheminExport.left(barre + 1);
+    DebutNomDansDossier = barre + 1;
+    const platform::SafeOpenResult ouvert = platform::openFolderSafely(dossier);
+    if (ouvert.refused()) {
+        avertir(platform::safeOpenRefusalText(dossier, ouvert.refusal));
+        return false;
+    }
+    if (!ouvert.opened()) {
+        avertir(QStringLiteral("Impossible d'ouvrir le dossier ") + dossier + QStringLiteral(" : ") +
+                QString::fromLocal8Bit(std::strerror(ouvert.error)));
+        return false;
+    }
+    DossierExport = ouvert.fd;
+    return true;
+}
+
+// Closes DossierExport when the run ends, after every file of the run.
+struct DossierExportFerme {
+    ~DossierExportFerme()
+    {
+        if (DossierExport >= 0)
+            ::close(DossierExport);
+        DossierExport = -1;
+    }
+};
+
 } // namespace
 
 QString ex_CheminFichier(const QString &prefixe, const QString &nomProjet, const QString &extension)
 {
     return CheminExport + prefixe + platform::safeNameAfterPrefix(nomProjet) + extension;
+}
+
+QString ex_NomDansDossier(const QString &chemin)
+{
+    return chemin.mid(DebutNomDansDossier);
 }
 
 void OuvrirBasesExport()
@@ -91,6 +136,9 @@ bool TraiterExportation()
         avertir(QStringLiteral("Chemin ") + CheminExport + QStringLiteral(" n'existe pas !"));
         return false;
     }
+    const DossierExportFerme fermeture;
+    if (!ouvrirDossierExport())
+        return false;
 
     OuvrirBasesExport();
     const datalayer::LectureUnique lecture(
@@ -104,7 +152,8 @@ bool TraiterExportation()
     NomProjetExport = datalayer::sai_ProjetNom(IdDossier);
 
     // A folder that takes no file is said once, before anything is composed.
-    XmlFlux saisie(ex_CheminFichier(QStringLiteral("LGN_"), NomProjetExport, QStringLiteral(".xml")));
+    const QString cheminSaisie = ex_CheminFichier(QStringLiteral("LGN_"), NomProjetExport, QStringLiteral(".xml"));
+    XmlFlux saisie(DossierExport, ex_NomDansDossier(cheminSaisie), cheminSaisie);
     if (!saisie.valide())
         return false;
     {
@@ -120,14 +169,15 @@ bool TraiterExportation()
     }
     if (!saisie.achever() || DessinsIncomplets)
         return false;
-    XmlFlux composants(ex_CheminFichier(QStringLiteral("DT_"), NomProjetExport, QStringLiteral(".xml")));
+    const QString cheminComposants = ex_CheminFichier(QStringLiteral("DT_"), NomProjetExport, QStringLiteral(".xml"));
+    XmlFlux composants(DossierExport, ex_NomDansDossier(cheminComposants), cheminComposants);
     if (!composants.valide() || !ex_EcrireComposantsCharges(IdDossier, NomProjetExport, composants))
         return false;
 
     // The drawing files were replaced whole without a sync each: one sync
     // of the folder makes them all durable.
     QString error;
-    if (!platform::syncFolder(CheminExport, error)) {
+    if (!platform::syncFolder(DossierExport, error)) {
         avertir(QStringLiteral("Impossible d'écrire le fichier ") + CheminExport + QStringLiteral(" : ") + error);
         return false;
     }
@@ -139,6 +189,7 @@ void resetExportation()
     IdLot = IdDossier = IdRepere = 0;
     IdElevationCourante = 0;
     CheminExport.clear();
+    DebutNomDansDossier = 0;
     NomProjetExport.clear();
     RsPosteMO.reset();
     DessinsIncomplets = false;

@@ -11,6 +11,13 @@
 // (ComponentsFile.h). Existing files of the same names are replaced. The
 // project name enters the file names as one safe path component only.
 //
+// The folder the files go to (Path itself, or the folder that holds it when
+// Path does not end with "/") is opened once, never through a link of its
+// own name, and every file of the run, with its temporary file, is made,
+// written, named and removed relative to that open folder: a folder renamed
+// away and replaced by a link during the run still gets all the files, and
+// the folder linked to none.
+//
 // Both XML files are written under temporary names and take their names
 // together at the end, the input file first: a run cut short leaves the
 // previous run's pair, or the new one (or the new input file beside the
@@ -42,6 +49,7 @@ extern qint32 IdDossier;
 extern qint32 IdRepere;
 extern int IdElevationCourante;          // the item being written
 extern QString CheminExport;             // the output folder, a plain prefix
+extern int DossierExport;                // the folder open for the run's files (-1 outside a run)
 extern QString NomProjetExport;          // the project name used in both files
 extern platform::RecordsetPtr RsPosteMO; // tbl_PosteMO on its index Cle_PosteMO
 extern bool DessinsIncomplets;           // a drawing file could not be written
@@ -67,6 +75,10 @@ void FermerBasesExport();
 // file name (a separator, a control character), so the receiving system
 // finds the names it expects ("LGN_.xml" for an empty name).
 QString ex_CheminFichier(const QString &prefixe, const QString &nomProjet, const QString &extension);
+
+// The name in DossierExport of an output file's path (CheminExport + its
+// name): Path's last part, when Path does not end with "/", and the name.
+QString ex_NomDansDossier(const QString &chemin);
 
 // Back to the state before a run (tests).
 void resetExportation();

@@ -2,10 +2,10 @@
 #include "export/InputFile.h"
 
 #include "datalayer/divers/DiversTexts.h"
-#include "datalayer/project/EnvironmentVariables.h"
-#include "datalayer/project/ItemPicture.h"
 #include "datalayer/parameters/ParameterDatabase.h"
 #include "datalayer/parameters/ParameterLookups.h"
+#include "datalayer/project/EnvironmentVariables.h"
+#include "datalayer/project/ItemPicture.h"
 #include "datalayer/project/ProjectDatabases.h"
 #include "datalayer/project/ProjectReaders.h"
 #include "datalayer/project/ProjectRecordsets.h"
@@ -275,10 +275,10 @@ void ecrireRepere(const Balise &reperes, const RecordsetPtr &item, qint32 idProj
     repere("NomBibliotheque", ex_NomBibliotheque(entier(champ(item, "PtrIdBibliotheque"))));
     // After one drawing file failed or the file was refused (said), the
     // rest are not tried: the run has failed and one message says why.
+    const QString dessin = CheminExport + QStringLiteral("DES_") + compteur + QStringLiteral(".wmf");
     if (!DessinsIncomplets && !repere.flux().refuse() &&
-        datalayer::sai_EcritChampBinaireFichier(
-            item->field(QStringLiteral("binWMF")),
-            CheminExport + QStringLiteral("DES_") + compteur + QStringLiteral(".wmf"), false) < 0)
+        datalayer::sai_EcritChampBinaireFichier(item->field(QStringLiteral("binWMF")), DossierExport,
+                                                ex_NomDansDossier(dessin), dessin, false) < 0)
         DessinsIncomplets = true;
     repere("NomDessin", QStringLiteral("CHA_") + compteur + QStringLiteral(".wmf"));
     const RecordsetPtr prix = lignesRepere(datalayer::CnProjet, SqlPrix, idProjet, idElevation);

@@ -6,6 +6,7 @@
 #include "platform/os/ProgramInfo.h"
 
 #include <cstring>
+#include <fcntl.h>
 #include <string_view>
 
 namespace projectexport {
@@ -72,7 +73,9 @@ std::string xmlTexteEcrit(const QString &valid)
     return out;
 }
 
-XmlFlux::XmlFlux(const QString &path) : m_chemin(path), m_fichier(path)
+XmlFlux::XmlFlux(const QString &path) : XmlFlux(AT_FDCWD, path, path) {}
+
+XmlFlux::XmlFlux(int dossier, const QString &nom, const QString &chemin) : m_chemin(chemin), m_fichier(dossier, nom)
 {
     m_ouvert = m_fichier.open();
     if (!m_ouvert)

@@ -40,6 +40,11 @@ class XmlFlux
 {
 public:
     explicit XmlFlux(const QString &path);
+    // The file `nom` in the folder open on the descriptor `dossier`, which
+    // stays open while the file lives: the file is made, named or removed
+    // there whatever the folder's name leads to meanwhile. `chemin` names
+    // the file in messages.
+    XmlFlux(int dossier, const QString &nom, const QString &chemin);
     // A file not finished by terminer is discarded.
     ~XmlFlux();
     XmlFlux(const XmlFlux &) = delete;

@@ -6,26 +6,35 @@
 #include "datalayer/project/ProjectQueries.h"
 #include "datalayer/project/ProjectRecordsets.h"
 
+#include "framework/Translation.h"
 #include "framework/data/BinaryFields.h"
 #include "framework/data/DataLayerLink.h"
 #include "framework/forms/MessageBox.h"
-#include "framework/Translation.h"
 
 #include "platform/os/PendingEvents.h"
 #include "platform/os/SaveFile.h"
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace datalayer {
 
 qint64 sai_EcritChampBinaireFichier(const platform::Field &field, const QString &path, bool syncNow)
+{
+    return sai_EcritChampBinaireFichier(field, AT_FDCWD, path, path, syncNow);
+}
+
+qint64 sai_EcritChampBinaireFichier(const platform::Field &field, int folder, const QString &name, const QString &path,
+                                    bool syncNow)
 {
     platform::processPendingEvents();
     const QByteArray bytes = framework::cmp_LireChampBinaire(field, platform::Field(), false);
     platform::processPendingEvents();
     if (bytes.isEmpty()) {
         // No picture any more: an earlier one must not pass for it.
-        QFile::remove(path);
+        ::unlinkat(folder, QFile::encodeName(name).constData(), 0);
         return 0;
     }
 
@@ -33,7 +42,7 @@ qint64 sai_EcritChampBinaireFichier(const platform::Field &field, const QString 
     // one by its rename: the old file is never removed first, so a run
     // killed or stopped by a full disk leaves the old picture or the new.
     QString error;
-    if (!platform::writeWholeFile(path, bytes, error,
+    if (!platform::writeWholeFile(folder, name, bytes, error,
                                   syncNow ? platform::SaveFile::Durability::Sync
                                           : platform::SaveFile::Durability::Deferred)) {
         framework::frm_MessageBox(framework::trd_Traduire(QStringLiteral("Impossible d'écrire le fichier #")),

@@ -19,6 +19,12 @@ namespace datalayer {
 // is still replaced whole but left for the caller to sync with its folder
 // (platform::syncFolder) once it has written them all.
 qint64 sai_EcritChampBinaireFichier(const platform::Field &field, const QString &path, bool syncNow = true);
+// The same for the file `name` in the folder open on the descriptor
+// `folder` (an export's folder, opened once for the run): the file, its
+// temporary file and a removal stay in that folder whatever its name leads
+// to meanwhile. `path` names the file in the message.
+qint64 sai_EcritChampBinaireFichier(const platform::Field &field, int folder, const QString &name, const QString &path,
+                                    bool syncNow = true);
 
 // Writes the item's picture (by the counter when it is not 0, else by
 // project and item number) to `path`, replacing a file there. Without a path

@@ -27,6 +27,7 @@
 #include <pugixml.hpp>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -889,6 +890,87 @@ TEST_F(Lotcourier, anAmountBeyondTheCurrencyRangeFailsTheRunAndIsNamed)
         EXPECT_EQ(readAll(out + dt), QByteArray("<ancien/>"));
         EXPECT_EQ(hidden(out), QStringList());
     }
+}
+
+// The output folder renamed away once the run had begun, and a link to
+// another of the user's folders put in its place: every drawing file went
+// into the folder linked to, overwriting the user's own DES_7.wmf there, and
+// the two XML temporary files stayed behind. The folder is opened once: the
+// run writes, names and, when it fails, removes all its files in the folder
+// it opened (now under its new name), and none in the folder linked to.
+TEST_F(Lotcourier, anOutputFolderSwappedForALinkDuringTheRunGetsEveryFile)
+{
+    const QString moved = dir.filePath(QStringLiteral("moved")) + '/';
+    const QString other = dir.filePath(QStringLiteral("other")) + '/';
+    const struct {
+        const char *name;
+        bool blocked; // a folder stands in the components file's place
+    } cases[] = {{"the run goes on", false}, {"the components file cannot take its name", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(dir.filePath(QStringLiteral("out"))); // the link of the previous case
+        for (const QString &folder : {out, moved, other})
+            QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(out) && QDir().mkpath(other));
+        put(other + QStringLiteral("DES_7.wmf"), "mine");
+        if (c.blocked) {
+            ASSERT_TRUE(QDir().mkdir(out + dt));
+        }
+
+        QProcess parent;
+        ASSERT_NO_FATAL_FAILURE(demarrer(parent, lgn));
+        Arrete stopped{stoppedchild::stoppedChild(parent)};
+        ASSERT_NE(stopped.pid, 0) << "the program never began its input file";
+        const QByteArray named = QFile::encodeName(dir.filePath(QStringLiteral("out")));
+        ASSERT_EQ(::rename(named.constData(), QFile::encodeName(dir.filePath(QStringLiteral("moved"))).constData()), 0);
+        ASSERT_EQ(::symlink(QFile::encodeName(other).constData(), named.constData()), 0);
+        ::kill(std::exchange(stopped.pid, 0), SIGCONT);
+        ASSERT_TRUE(parent.waitForFinished(60000));
+        const QString said = QString::fromUtf8(parent.readAllStandardError());
+
+        EXPECT_EQ(QDir(other).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("DES_7.wmf")});
+        EXPECT_EQ(readAll(other + QStringLiteral("DES_7.wmf")), QByteArray("mine"));
+        EXPECT_EQ(hidden(moved), QStringList());
+        const QStringList drawings = QDir(moved).entryList({QStringLiteral("DES_*.wmf")}, QDir::Files);
+        EXPECT_TRUE(drawings.contains(QStringLiteral("DES_7.wmf"))) << drawings.join(' ').toStdString();
+        if (c.blocked) {
+            EXPECT_TRUE(said.contains(QLatin1String("ended with status 1"))) << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("Impossible d'écrire le fichier ") + out + dt))
+                << said.toStdString();
+            EXPECT_FALSE(QFile::exists(moved + lgn));
+        } else {
+            EXPECT_EQ(parent.exitCode(), 0) << said.toStdString();
+            EXPECT_TRUE(QFileInfo(moved + lgn).isFile() && QFileInfo(moved + dt).isFile()) << said.toStdString();
+        }
+    }
+}
+
+// A co-worker gave the input file's name, in a shared sticky folder, to a
+// world-writable file of the user's (a hard link): the new input file took
+// that file's mode, 0666, and the co-worker could rewrite the export. A file
+// with another name lends no mode; the linked file itself is left as it was.
+TEST_F(Lotcourier, anInputFileNameLinkedToAWorldWritableFileLendsItNoMode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), 01777), 0);
+    const QString victim = dir.filePath(QStringLiteral("victim.xml"));
+    put(victim, "<sien/>");
+    ASSERT_EQ(::chmod(QFile::encodeName(victim).constData(), 0666), 0);
+    ASSERT_EQ(::link(QFile::encodeName(victim).constData(), QFile::encodeName(out + lgn).constData()), 0);
+    const mode_t before = ::umask(022);
+    const Sortie r = exporter({QStringLiteral("IdDossier=1"), QStringLiteral("Path=") + out});
+    ::umask(before);
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    struct stat exported {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(out + lgn).constData(), &exported), 0);
+    EXPECT_EQ(exported.st_mode & 07777, mode_t(0644)) << std::oct << (exported.st_mode & 07777);
+    EXPECT_EQ(exported.st_nlink, 1u);
+    EXPECT_EQ(readAll(victim), QByteArray("<sien/>"));
+    struct stat linked {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(victim).constData(), &linked), 0);
+    EXPECT_EQ(linked.st_mode & 07777, mode_t(0666));
 }
 
 } // namespace

@@ -24,12 +24,18 @@ bool syncFolder(const QString &folder, QString &error)
         error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
+    const bool ok = syncFolder(fd, error);
+    ::close(fd);
+    return ok;
+}
+
+bool syncFolder(int folder, QString &error)
+{
     // syncfs covers the data of every file written there and the folder's
     // entries in one call.
-    const bool ok = ::syncfs(fd) == 0 && ::fsync(fd) == 0;
+    const bool ok = ::syncfs(folder) == 0 && ::fsync(folder) == 0;
     if (!ok)
         error = QString::fromLocal8Bit(std::strerror(errno));
-    ::close(fd);
     return ok;
 }
 

@@ -19,5 +19,7 @@ bool writeFileReplacing(const QString &path, const QByteArray &bytes, QString &e
 // folder's own entries (the names the renames gave). False with `error` when
 // the folder cannot be opened or the flush fails.
 bool syncFolder(const QString &folder, QString &error);
+// The same for the folder open on the descriptor `folder` (left open).
+bool syncFolder(int folder, QString &error);
 
 } // namespace platform

@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,8 +34,14 @@ mode_t currentUmask()
 
 mode_t replacementMode(const QByteArray &target)
 {
+    return replacementModeAt(AT_FDCWD, target);
+}
+
+mode_t replacementModeAt(int folder, const QByteArray &name)
+{
     struct stat old;
-    if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode) && old.st_uid == ::geteuid())
+    if (::fstatat(folder, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode) &&
+        old.st_uid == ::geteuid() && old.st_nlink == 1)
         return old.st_mode & 0777;
     return 0666 & ~currentUmask();
 }

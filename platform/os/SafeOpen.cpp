@@ -108,7 +108,11 @@ SafeOpenResult openForReading(const QString &path)
 
 SafeOpenResult openFolderSafely(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // A final "/" would have the last link followed after all.
+    QByteArray nom = QFile::encodeName(path);
+    while (nom.size() > 1 && nom.endsWith('/'))
+        nom.chop(1);
+    const int fd = ::open(nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         const int erreur = errno;
         if (erreur == ELOOP)
@@ -117,7 +121,7 @@ SafeOpenResult openFolderSafely(const QString &path)
             // A link to a file gives ENOTDIR too: it is refused as a link.
             struct stat st {
             };
-            const bool lien = ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+            const bool lien = ::lstat(nom.constData(), &st) == 0 && S_ISLNK(st.st_mode);
             return SafeOpenResult{-1, 0, lien ? SafeOpenRefusal::FolderLink : SafeOpenRefusal::NotFolder};
         }
         return echec(-1, erreur);

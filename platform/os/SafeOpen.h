@@ -67,8 +67,8 @@ SafeOpenResult openSafelyAt(int folder, const QString &name, bool write, bool cr
 // back blocks again, as an ordinary file's does.
 SafeOpenResult openForReading(const QString &path);
 
-// Opens a folder without following a last link, for openSafelyAt (the
-// descriptor is close-on-exec). It must be a folder of this user or root, or
+// Opens a folder without following a last link (named with a final "/" or
+// not), for openSafelyAt (the descriptor is close-on-exec). It must be a folder of this user or root, or
 // one its mode lets this user write, as a folder shared by the users of an
 // installation does; root is no exception, so it never works in a folder
 // another user keeps to themselves. Refused: FolderLink, NotFolder,

@@ -28,7 +28,11 @@ QString systemError(int code)
 
 } // namespace
 
-SaveFile::SaveFile(const QString &path, Durability durability) : m_path(path), m_durability(durability) {}
+SaveFile::SaveFile(const QString &path, Durability durability) : SaveFile(AT_FDCWD, path, durability) {}
+
+SaveFile::SaveFile(int folder, const QString &name, Durability durability)
+    : m_folder(folder), m_path(name), m_durability(durability)
+{}
 
 SaveFile::~SaveFile()
 {
@@ -51,13 +55,16 @@ bool SaveFile::open(OpenMode mode)
     static const bool limitIsAnError = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
     Q_UNUSED(limitIsAnError);
     const QFileInfo target(m_path);
-    removeDeadTemporariesOnce(target.absolutePath());
+    if (m_folder == AT_FDCWD)
+        removeDeadTemporariesOnce(target.absolutePath());
+    else
+        removeDeadTemporariesOnceAt(m_folder);
     // An unguessable name, created exclusively and never through a link, so
     // that a file planted in a shared folder cannot redirect the write; this
     // user's alone until it has its mode.
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        const QByteArray name = temporaryNameFor(m_path);
-        m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const QByteArray name = m_folder == AT_FDCWD ? temporaryNameFor(m_path) : temporaryFileNameFor(m_path);
+        m_fd = ::openat(m_folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (m_fd >= 0)
             m_temporary = QFile::decodeName(name);
         else if (errno != EEXIST)
@@ -69,7 +76,7 @@ bool SaveFile::open(OpenMode mode)
     }
     stopHereForTests(target.fileName());
     // Refused, the file stays this user's alone.
-    ::fchmod(m_fd, replacementMode(QFile::encodeName(m_path)));
+    ::fchmod(m_fd, replacementModeAt(m_folder, QFile::encodeName(m_path)));
     m_buffer.reserve(kBuffer);
     m_error.clear();
     m_finished = false;
@@ -144,7 +151,8 @@ bool SaveFile::commit()
 {
     if (!finish())
         return false;
-    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_path).constData()) != 0) {
+    if (::renameat(m_folder, QFile::encodeName(m_temporary).constData(), m_folder,
+                   QFile::encodeName(m_path).constData()) != 0) {
         fail(systemError(errno));
         discard();
         return false;
@@ -161,7 +169,7 @@ void SaveFile::discard()
         m_fd = -1;
     }
     if (!m_temporary.isEmpty()) {
-        ::unlink(QFile::encodeName(m_temporary).constData());
+        ::unlinkat(m_folder, QFile::encodeName(m_temporary).constData(), 0);
         m_temporary.clear();
     }
     m_buffer.clear();
@@ -178,15 +186,15 @@ bool SaveFile::commitKeepingPrevious()
     m_previous.clear();
     m_noPrevious = false;
     struct stat st;
-    if (::lstat(target.constData(), &st) != 0) {
+    if (::fstatat(m_folder, target.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         m_noPrevious = errno == ENOENT;
     } else if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) {
         // A second link keeps the previous file while the new one takes the
         // name. Where the file system has no links (FAT), the previous file
         // moves aside instead, leaving the name empty for an instant.
-        const QByteArray kept = temporaryNameFor(m_path);
-        if (::link(target.constData(), kept.constData()) != 0 &&
-            (!S_ISREG(st.st_mode) || ::rename(target.constData(), kept.constData()) != 0)) {
+        const QByteArray kept = m_folder == AT_FDCWD ? temporaryNameFor(m_path) : temporaryFileNameFor(m_path);
+        if (::linkat(m_folder, target.constData(), m_folder, kept.constData(), 0) != 0 &&
+            (!S_ISREG(st.st_mode) || ::renameat(m_folder, target.constData(), m_folder, kept.constData()) != 0)) {
             fail(systemError(errno));
             discard();
             return false;
@@ -196,8 +204,8 @@ bool SaveFile::commitKeepingPrevious()
     // Anything else there (a folder) refuses the rename below.
     if (commit())
         return true;
-    if (!m_previous.isEmpty() && ::access(target.constData(), F_OK) != 0)
-        ::rename(m_previous.constData(), target.constData()); // moved aside above
+    if (!m_previous.isEmpty() && ::fstatat(m_folder, target.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        ::renameat(m_folder, m_previous.constData(), m_folder, target.constData()); // moved aside above
     dropPrevious();
     return false;
 }
@@ -207,9 +215,9 @@ bool SaveFile::restorePrevious()
     const QByteArray target = QFile::encodeName(m_path);
     bool ok = true;
     if (!m_previous.isEmpty())
-        ok = ::rename(m_previous.constData(), target.constData()) == 0;
+        ok = ::renameat(m_folder, m_previous.constData(), m_folder, target.constData()) == 0;
     else if (m_noPrevious)
-        ok = ::unlink(target.constData()) == 0 || errno == ENOENT;
+        ok = ::unlinkat(m_folder, target.constData(), 0) == 0 || errno == ENOENT;
     if (!ok)
         fail(systemError(errno));
     // Put back or not, the kept file is no longer dropped: one that could not
@@ -222,7 +230,7 @@ bool SaveFile::restorePrevious()
 void SaveFile::dropPrevious()
 {
     if (!m_previous.isEmpty())
-        ::unlink(m_previous.constData());
+        ::unlinkat(m_folder, m_previous.constData(), 0);
     m_previous.clear();
     m_noPrevious = false;
 }
@@ -252,7 +260,13 @@ bool commitTogether(std::initializer_list<SaveFile *> files)
 
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString &error, SaveFile::Durability durability)
 {
-    SaveFile file(path, durability);
+    return writeWholeFile(AT_FDCWD, path, bytes, error, durability);
+}
+
+bool writeWholeFile(int folder, const QString &name, const QByteArray &bytes, QString &error,
+                    SaveFile::Durability durability)
+{
+    SaveFile file(folder, name, durability);
     if (file.open() && file.write(bytes) == bytes.size() && file.commit())
         return true;
     error = file.errorText();

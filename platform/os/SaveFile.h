@@ -21,6 +21,12 @@
 // that died (killed, cut off by a power failure), never a live one's.
 // Several files that belong together (an export's pair) take their names
 // as one change through commitTogether.
+//
+// A run that writes several files into one folder others may reach (an
+// export) opens that folder once and names each file relative to its
+// descriptor: the file, its temporary file, the kept previous file and
+// every rename and removal then stay in that folder even when its name is
+// swapped for a link to another folder meanwhile.
 #pragma once
 
 #include <QIODevice>
@@ -39,6 +45,9 @@ public:
     enum class Durability { Sync, Deferred };
 
     explicit SaveFile(const QString &path, Durability durability = Durability::Sync);
+    // The file `name` (a name without folder) in the folder open on the
+    // descriptor `folder`, which the caller keeps open while this lives.
+    SaveFile(int folder, const QString &name, Durability durability = Durability::Sync);
     ~SaveFile() override;
     SaveFile(const SaveFile &) = delete;
     SaveFile &operator=(const SaveFile &) = delete;
@@ -62,8 +71,10 @@ public:
     // Drops the file: the temporary file is removed, the target untouched.
     void discard();
 
+    // The target's path (its name in the folder of the descriptor form).
     QString path() const { return m_path; }
-    // The temporary file's path while it exists.
+    // The temporary file's path while it exists (its name in the folder of
+    // the descriptor form).
     QString temporaryPath() const { return m_temporary; }
     // Why the file could not be written; empty while nothing failed.
     QString errorText() const { return m_error; }
@@ -90,7 +101,8 @@ private:
     // The commit stands: the kept previous file is removed.
     void dropPrevious();
 
-    QString m_path;
+    int m_folder;   // the folder's descriptor, or AT_FDCWD with a path as name
+    QString m_path; // the target, relative to m_folder
     QString m_temporary;
     Durability m_durability;
     int m_fd = -1;
@@ -112,6 +124,9 @@ bool commitTogether(std::initializer_list<SaveFile *> files);
 // Writes `bytes` to `path` through a SaveFile; false with the reason in
 // `error`, `path` then untouched.
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString &error,
+                    SaveFile::Durability durability = SaveFile::Durability::Sync);
+// The same for `name` in the folder open on `folder`.
+bool writeWholeFile(int folder, const QString &name, const QByteArray &bytes, QString &error,
                     SaveFile::Durability durability = SaveFile::Durability::Sync);
 
 } // namespace platform

@@ -157,21 +157,44 @@ QByteArray temporaryOwner()
            QByteArray::number(start.value_or(0));
 }
 
-QByteArray temporaryNameFor(const QString &target)
+QByteArray temporaryFileNameFor(const QString &fileName)
 {
     // The target's name is only a reader's hint: cut, it leaves room for
     // the owner within the file system's 255 bytes (60 characters take at
     // most 180 bytes).
+    return QFile::encodeName(QStringLiteral(".") + fileName.left(60)) + kMarker + temporaryOwner() + '.' +
+           QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+}
+
+QByteArray temporaryNameFor(const QString &target)
+{
     const QFileInfo info(target);
-    return QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName().left(60)) + kMarker +
-           temporaryOwner() + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+    return QFile::encodeName(info.absolutePath() + QLatin1Char('/')) + temporaryFileNameFor(info.fileName());
 }
 
 int removeDeadTemporaries(const QString &folder, qint64 foreignAge)
 {
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return 0;
+    const int removed = removeDeadTemporariesAt(fd, foreignAge);
+    ::close(fd);
+    return removed;
+}
+
+int removeDeadTemporariesAt(int folder, qint64 foreignAge)
+{
+    // The listing gets a descriptor of its own: closing it leaves the
+    // caller's open.
+    const int own = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR *dir = own >= 0 ? ::fdopendir(own) : nullptr;
+    if (!dir) {
+        if (own >= 0)
+            ::close(own);
+        return 0;
+    }
+    // A duplicate shares the caller's reading position.
+    ::rewinddir(dir);
     int removed = 0;
     const int fd = ::dirfd(dir);
     while (const dirent *entry = ::readdir(dir)) {
@@ -202,6 +225,23 @@ void removeDeadTemporariesOnce(const QString &folder)
         done.insert(key);
     }
     removeDeadTemporaries(key);
+}
+
+void removeDeadTemporariesOnceAt(int folder)
+{
+    struct stat st;
+    if (::fstat(folder, &st) != 0)
+        return;
+    static QMutex mutex;
+    static QSet<QPair<quint64, quint64>> done;
+    {
+        const QMutexLocker lock(&mutex);
+        const QPair<quint64, quint64> key(quint64(st.st_dev), quint64(st.st_ino));
+        if (done.contains(key))
+            return;
+        done.insert(key);
+    }
+    removeDeadTemporariesAt(folder);
 }
 
 } // namespace platform

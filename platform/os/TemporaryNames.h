@@ -26,7 +26,9 @@
 // checks.
 //
 // Called by SaveFile, once per folder and process, before its first file
-// there; hidden files of any other form are never touched.
+// there (by the folder's name, or through its open descriptor when the
+// writer reaches the folder so); hidden files of any other form are never
+// touched.
 #pragma once
 
 #include <QByteArray>
@@ -38,15 +40,23 @@ namespace platform {
 // local 8-bit encoding); each call gives another random part.
 QByteArray temporaryNameFor(const QString &target);
 
+// The same name alone, for a target named `fileName` in a folder the writer
+// reaches through a descriptor (SaveFile's folder form).
+QByteArray temporaryFileNameFor(const QString &fileName);
+
 // Removes from `folder` the temporary files of dead writers (see above); a
 // file of another host counts as dead when unchanged for `foreignAge`
 // seconds. Returns how many were removed; a file that cannot be removed is
 // left.
 inline constexpr qint64 ForeignTemporaryAge = 24 * 3600;
 int removeDeadTemporaries(const QString &folder, qint64 foreignAge = ForeignTemporaryAge);
+// The same in the folder open on the descriptor `folder` (left open).
+int removeDeadTemporariesAt(int folder, qint64 foreignAge = ForeignTemporaryAge);
 
 // The first time this process writes in `folder`: removeDeadTemporaries.
 void removeDeadTemporariesOnce(const QString &folder);
+// The same for the folder open on `folder`, told by its device and inode.
+void removeDeadTemporariesOnceAt(int folder);
 
 // The owner part of this process's names (tests).
 QByteArray temporaryOwner();

@@ -1,11 +1,14 @@
 // The mode a saved file takes from the file it replaces, through both
 // writers that replace files (SaveFile and the INI engine): another user's
-// file, or whatever a link leads to, gives none of its mode, and this
-// user's own file gives its mode without the set-id bits.
+// file, whatever a link leads to, or a file of this user's that has another
+// name, gives none of its mode, and this user's own file gives its mode
+// without the set-id bits.
 #include "platform/os/IniFile.h"
+#include "platform/os/SafeOpen.h"
 #include "platform/os/SaveFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -37,7 +40,7 @@ private:
 // under the name left root's new file world-writable too.
 TEST(ReplacementMode, onlyThisUsersOwnFileGivesItsModeAndNeverItsSetIdBits)
 {
-    enum class Kind { File, LinkToFile };
+    enum class Kind { File, LinkToFile, HardLinkToFile };
     const struct {
         const char *name;
         Kind kind;
@@ -50,6 +53,9 @@ TEST(ReplacementMode, onlyThisUsersOwnFileGivesItsModeAndNeverItsSetIdBits)
         {"a link to this user's own file", Kind::LinkToFile, false, 0600, 0644},
         {"this user's own file", Kind::File, false, 0640, 0640},
         {"this user's own set-id file", Kind::File, false, 06750, 0750},
+        // A co-worker may give a second name to a file of ours they can
+        // write (a sticky folder only stops them removing ours).
+        {"a hard link to this user's own world-writable file", Kind::HardLinkToFile, false, 0666, 0644},
     };
     const struct {
         const char *name;
@@ -61,6 +67,16 @@ TEST(ReplacementMode, onlyThisUsersOwnFileGivesItsModeAndNeverItsSetIdBits)
              return writeWholeFile(path, "new", error);
          }},
         {"IniFile", [](const QString &path) { return writeIniValue(path, "S", "K", "new") == 0; }},
+        {"SaveFile in an open folder",
+         [](const QString &path) {
+             const SafeOpenResult folder = openFolderSafely(QFileInfo(path).path());
+             QString error;
+             const bool written =
+                 folder.opened() && writeWholeFile(folder.fd, QFileInfo(path).fileName(), "new", error);
+             if (folder.opened())
+                 ::close(folder.fd);
+             return written;
+         }},
     };
     const Umask mask(022);
     for (const auto &writer : writers) {
@@ -72,7 +88,7 @@ TEST(ReplacementMode, onlyThisUsersOwnFileGivesItsModeAndNeverItsSetIdBits)
             }
             QTemporaryDir dir;
             const QString target = dir.filePath("LGN_Projet.xml");
-            const QString old = c.kind == Kind::LinkToFile ? dir.filePath("planted") : target;
+            const QString old = c.kind == Kind::File ? target : dir.filePath("planted");
             {
                 QFile f(old);
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -86,6 +102,9 @@ TEST(ReplacementMode, onlyThisUsersOwnFileGivesItsModeAndNeverItsSetIdBits)
             if (c.kind == Kind::LinkToFile) {
                 ASSERT_EQ(::symlink(oldName.constData(), QFile::encodeName(target).constData()), 0);
             }
+            if (c.kind == Kind::HardLinkToFile) {
+                ASSERT_EQ(::link(oldName.constData(), QFile::encodeName(target).constData()), 0);
+            }
 
             ASSERT_TRUE(writer.write(target));
             struct stat now;
@@ -96,8 +115,9 @@ TEST(ReplacementMode, onlyThisUsersOwnFileGivesItsModeAndNeverItsSetIdBits)
             // The planted file itself is left as it was.
             struct stat planted;
             ASSERT_EQ(::stat(oldName.constData(), &planted), 0);
-            if (c.kind == Kind::LinkToFile) {
+            if (c.kind != Kind::File) {
                 EXPECT_EQ(planted.st_mode & 07777, c.oldMode);
+                EXPECT_EQ(planted.st_nlink, 1u);
             }
         }
     }

@@ -238,15 +238,19 @@ TEST(SafeOpen, aFolderIsTakenWithoutFollowingALinkAndItsFilesReachedThroughIt)
             continue;
         }
         c.plant(nom, victim);
-        const SafeOpenResult r = openFolderSafely(locks);
-        EXPECT_EQ(r.refusal, c.refusal);
-        EXPECT_EQ(r.error, c.error);
-        EXPECT_EQ(r.opened(), c.refusal == SafeOpenRefusal::None && c.error == 0);
-        if (r.refused()) {
-            EXPECT_TRUE(safeOpenRefusalText(locks, r.refusal).contains(locks));
+        // A final "/" once had the link followed.
+        for (const QString &named : {locks, locks + '/'}) {
+            SCOPED_TRACE(named.toStdString());
+            const SafeOpenResult r = openFolderSafely(named);
+            EXPECT_EQ(r.refusal, c.refusal);
+            EXPECT_EQ(r.error, c.error);
+            EXPECT_EQ(r.opened(), c.refusal == SafeOpenRefusal::None && c.error == 0);
+            if (r.refused()) {
+                EXPECT_TRUE(safeOpenRefusalText(named, r.refusal).contains(named));
+            }
+            if (r.opened())
+                ::close(r.fd);
         }
-        if (r.opened())
-            ::close(r.fd);
         ::unlink(nom);
         ::rmdir(nom);
     }

@@ -1,6 +1,7 @@
 // Files written whole or not at all: a write the file system takes only in
 // part (a full disk, here a file-size limit) fails the file, which then never
 // takes its name; a file finished but not yet named leaves the target alone.
+#include "platform/os/SafeOpen.h"
 #include "platform/os/SaveFile.h"
 #include "platform/os/TemporaryNames.h"
 #include "platform/os/tests/FileSizeLimit.h"
@@ -379,4 +380,64 @@ TEST(SaveFile, aTargetWithTheLongestNameIsStillWritten)
     QString error;
     ASSERT_TRUE(writeWholeFile(path, "new", error)) << error.toStdString();
     EXPECT_EQ(contents(path), QByteArray("new"));
+}
+
+// An export folder renamed away and replaced by a link to another folder
+// while its files were written: each file, its temporary file and its
+// previous file were reached by the folder's name, so they went into the
+// folder linked to (overwriting a file there) or stayed behind as
+// temporaries. Written through the folder opened before, they all stay in
+// it, whatever its name leads to by then.
+TEST(SaveFile, filesOfAnOpenFolderStayInItWhenItsNameIsSwappedForALink)
+{
+    enum class End { Commit, Discard, CommitTogetherSecondBlocked };
+    const struct {
+        const char *name;
+        End end;
+        QByteArray first; // the first file's contents afterwards
+    } cases[] = {
+        {"named", End::Commit, "new"},
+        {"dropped", End::Discard, "old"},
+        {"named together, the second blocked by a folder", End::CommitTogetherSecondBlocked, "old"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString out = dir.filePath("out"), moved = dir.filePath("moved"), other = dir.filePath("other");
+        ASSERT_TRUE(QDir().mkdir(out) && QDir().mkdir(other));
+        put(out + "/DES_7.wmf", "old");
+        put(other + "/DES_7.wmf", "theirs");
+        if (c.end == End::CommitTogetherSecondBlocked) {
+            ASSERT_TRUE(QDir().mkdir(out + "/DT_P.xml"));
+        }
+        const SafeOpenResult folder = openFolderSafely(out);
+        ASSERT_TRUE(folder.opened());
+        const auto closeFolder = qScopeGuard([&] { ::close(folder.fd); });
+        {
+            SaveFile first(folder.fd, "DES_7.wmf"), second(folder.fd, "DT_P.xml");
+            ASSERT_TRUE(first.open() && second.open());
+            first.write("new");
+            second.write("new second");
+            ASSERT_EQ(::rename(QFile::encodeName(out).constData(), QFile::encodeName(moved).constData()), 0);
+            ASSERT_EQ(::symlink(QFile::encodeName(other).constData(), QFile::encodeName(out).constData()), 0);
+            switch (c.end) {
+            case End::Commit:
+                EXPECT_TRUE(first.commit()) << first.errorText().toStdString();
+                break;
+            case End::Discard:
+                first.discard();
+                break;
+            case End::CommitTogetherSecondBlocked:
+                EXPECT_FALSE(commitTogether({&first, &second}));
+                break;
+            }
+        }
+        EXPECT_EQ(contents(moved + "/DES_7.wmf"), c.first);
+        const QStringList hidden =
+            QDir(moved).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(hidden.isEmpty()) << hidden.join(' ').toStdString();
+        EXPECT_EQ(QDir(other).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"DES_7.wmf"});
+        EXPECT_EQ(contents(other + "/DES_7.wmf"), QByteArray("theirs"));
+    }
 }
