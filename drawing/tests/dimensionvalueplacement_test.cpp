@@ -421,7 +421,7 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
              element(5, 775, 536, 779, 536);
              cote(6, {775, 536}, {{2.83, 2.83}});
          },
-         0.05f, 2, 2, "90"},
+         0.05f, 2, 2, "90°"},
         {"long kept text beside an upright chain",
          [] {
              rectangle(0, 0, 800, 800);
