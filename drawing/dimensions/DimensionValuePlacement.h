@@ -2,7 +2,8 @@
 // as its own dimension's: no value overprints a text or another value (a
 // quarter of its height kept between them), no end symbol of any dimension,
 // no section-cut line, no leader, and no line or arc of the item or of
-// another dimension runs through it; it stands nearer its own dimension line
+// another dimension runs through it, nor does it stand in the gap another
+// dimension's line or arc leaves for its own value; it stands nearer its own dimension line
 // (or arc) than any other dimension's, or at the end of a short leader that
 // touches its own line; and a value built outside the drawing for a line
 // outside it does not move into it.

@@ -89,6 +89,46 @@ void long7000()
     chaineDroite(7000, 0, {300}, 2, 1);
 }
 
+// An arc of the item: centre c, radius r, from a1 to a2 degrees.
+void arc(QPointF c, double r, double a1, double a2)
+{
+    const double u = a1 * PiDessin / 180, v = a2 * PiDessin / 180;
+    element(7, float(c.x()), float(c.y()), float(c.x() + r * std::cos(u)), float(c.y() + r * std::sin(u)));
+    element(10, float(c.x()), float(c.y()), float(c.x() + r * std::cos(v)), float(c.y() + r * std::sin(v)));
+}
+
+// A point at r, a degrees from c, as an offset.
+QPointF polaire(double r, double a)
+{
+    return {r * std::cos(a * PiDessin / 180), r * std::sin(a * PiDessin / 180)};
+}
+
+// A round-headed light 1200 wide, its straight part 1500 high under a half
+// circle of radius 600, with a glazing bar from the circle's centre at 60
+// degrees. The radius at 30 degrees and the bar's angle from the spring line
+// build their values at one spot: half the radius out, at 30 degrees. With
+// `barres`, a muntin through the centre and a second bar at 120 degrees,
+// whose angle from the first builds its value on the muntin.
+void ceintre(bool barres)
+{
+    const QPointF c(600, 1500);
+    rectangle(0, 0, 1200, 1500);
+    arc(c, 600, 0, 180);
+    const QPointF bout = c + polaire(600, 60);
+    element(1, float(c.x()), float(c.y()), float(bout.x()), float(bout.y()));
+    cote(6, c, {polaire(600, 30)});
+    cote(4, c, {polaire(300, 0), polaire(300, 60), polaire(300, 0), polaire(300, 60)});
+    if (barres) {
+        element(1, 600, 0, 600, 2100);
+        const QPointF bout2 = c + polaire(600, 120);
+        element(1, float(c.x()), float(c.y()), float(bout2.x()), float(bout2.y()));
+        cote(4, c, {polaire(300, 60), polaire(300, 120), polaire(300, 60), polaire(300, 120)});
+        cote(4, c, {polaire(300, 120), polaire(300, 180), polaire(300, 120), polaire(300, 180)});
+    }
+    chaineBas(0, {1200}, 1, 1);
+    chaineDroite(1200, 0, {1500, 600}, 1, 2);
+}
+
 // The page box of a printed value (100 twips a character, 200 high at the
 // values' size of 3 mm, in proportion to a smaller size; turned about its
 // upper left corner).
@@ -139,8 +179,8 @@ double ecart(const QRectF &r, const QList<QLineF> &ligne)
 }
 
 // The line a value must read as its own, on the page: an angular
-// dimension's arc, the span between a dimension's two end symbols, or else
-// the lines it draws.
+// dimension's arc (whole, over the gap it leaves for its value), the span
+// between a dimension's two end symbols, or else the lines it draws.
 QList<QLineF> ligneDe(qint32 element, bool prolongee = false)
 {
     GeometrieCote g;
@@ -153,23 +193,31 @@ QList<QLineF> ligneDe(qint32 element, bool prolongee = false)
     };
     QList<QLineF> lignes, arcs;
     QList<QPointF> bouts;
+    // The arc from the first piece's start to the last piece's end.
+    size_t premierArc = 0, dernierArc = 0;
     for (size_t k = 1; k <= size_t(g.nbItems); k += 2) {
         if (g.codes[k] == 2)
             bouts << page(g.xs[k], g.ys[k]);
         else if (g.codes[k] == 1)
             lignes << QLineF(page(g.xs[k], g.ys[k]), page(g.xs[k + 1], g.ys[k + 1]));
         else if (g.codes[k] == 3) {
-            const double cx = g.xs[k], cy = g.ys[k];
-            const double r = std::hypot(g.xs[k + 1] - cx, g.ys[k + 1] - cy);
-            const double a1 = std::atan2(g.ys[k + 1] - cy, g.xs[k + 1] - cx);
-            double a2 = std::atan2(g.ys[k + 3] - cy, g.xs[k + 3] - cx);
-            if (a2 < a1)
-                a2 += 2 * PiDessin;
-            for (int q = 0; q < 32; ++q) {
-                const double u = a1 + (a2 - a1) * q / 32, v = a1 + (a2 - a1) * (q + 1) / 32;
-                arcs << QLineF(page(float(cx + r * std::cos(u)), float(cy + r * std::sin(u))),
-                               page(float(cx + r * std::cos(v)), float(cy + r * std::sin(v))));
-            }
+            premierArc = premierArc ? premierArc : k;
+            dernierArc = k;
+        }
+    }
+    if (premierArc) {
+        const double cx = g.xs[premierArc], cy = g.ys[premierArc];
+        const double sx = g.xs[premierArc + 1], sy = g.ys[premierArc + 1];
+        const double ex = g.xs[dernierArc + 3], ey = g.ys[dernierArc + 3];
+        const double r = std::hypot(sx - cx, sy - cy);
+        const double a1 = std::atan2(sy - cy, sx - cx);
+        double a2 = std::atan2(ey - cy, ex - cx);
+        if (a2 < a1)
+            a2 += 2 * PiDessin;
+        for (int q = 0; q < 32; ++q) {
+            const double u = a1 + (a2 - a1) * q / 32, v = a1 + (a2 - a1) * (q + 1) / 32;
+            arcs << QLineF(page(float(cx + r * std::cos(u)), float(cy + r * std::sin(u))),
+                           page(float(cx + r * std::cos(v)), float(cy + r * std::sin(v))));
         }
     }
     if (!arcs.isEmpty())
@@ -431,6 +479,8 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
              cote(1, {770, 650}, {{0, 50}, {20, 50}}, 3, QStringLiteral("20 environ (a verifier)"));
          },
          0.1f, 6, 6, "660"},
+        {"round-headed light: a radius and an angle built at one spot", [] { ceintre(false); }, 0.05f, 5, 5, "1200"},
+        {"round-headed light with a muntin and two bars", [] { ceintre(true); }, 0.05f, 7, 7, "1200"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -656,6 +706,53 @@ TEST_F(Placement, valuesBuiltBetweenTheItemAndASectionBelowItStayOutOfTheItem)
     for (const TextOp &t : v)
         EXPECT_FALSE(boite(t).boundingRect().intersects(article)) << qPrintable(t.text);
     lisibles(v);
+}
+
+// Regression: the renderer cut every dimension's line around every value,
+// so a value standing on another dimension's line (a bar's angle in a
+// radius's gap, on a round-headed light) left no ink through it, and the
+// two values read as one label. A line now leaves a gap only under its own
+// value: every piece of a dimension's line missing from the page lies under
+// that dimension's value.
+TEST_F(Placement, aDimensionsLineIsCutOnlyUnderItsOwnValue)
+{
+    for (const bool barres : {false, true}) {
+        SCOPED_TRACE(barres ? "with bars" : "plain");
+        ops.clear();
+        InitTablesDessin();
+        ResetDimensionLevels();
+        ceintre(barres);
+        dessine();
+        std::map<qint32, QRectF> siennes;
+        for (const TexteImprime &t : TextesImprimes())
+            if (t.valeurCote && !t.illisible)
+                siennes[t.element] = t.boite.boundingRect().adjusted(-2, -2, 2, 2);
+        QList<QLineF> traits;
+        for (const DrawOp &op : ops)
+            if (const auto *l = std::get_if<LineOp>(&op))
+                traits << l->line;
+        const double g = 3 / MmParUnite; // the line stops short of its arrowheads
+        int lignes = 0;
+        for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
+            const QList<QLineF> ligne = TablePrimaires[i].Nature == 21 ? ligneDe(i) : QList<QLineF>{};
+            if (ligne.size() != 1)
+                continue; // an arc, or a leader's lines
+            ++lignes;
+            const QLineF &l = ligne.first();
+            const auto sienne = siennes.find(i);
+            QStringList coupes;
+            for (double d = g + 4; d < l.length() - g - 4; d += 4) {
+                const QPointF p = l.pointAt(d / l.length());
+                const bool encre =
+                    std::any_of(traits.begin(), traits.end(), [&](const QLineF &t) { return aSegment(p, t) <= 1.5; });
+                if (!encre && (sienne == siennes.end() || !sienne->second.contains(p)))
+                    coupes << QStringLiteral("%1,%2").arg(p.x(), 0, 'f', 0).arg(p.y(), 0, 'f', 0);
+            }
+            EXPECT_TRUE(coupes.isEmpty())
+                << "dimension " << i << " is cut away from its own value at " << qPrintable(coupes.join(' '));
+        }
+        EXPECT_EQ(lignes, 4); // the radius and the three chained sizes
+    }
 }
 
 } // namespace
