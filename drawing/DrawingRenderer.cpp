@@ -14,6 +14,7 @@
 #include "drawing/TextFont.h"
 #include "drawing/dimensions/DimensionClearance.h"
 #include "drawing/dimensions/DimensionGeometry.h"
+#include "drawing/dimensions/DimensionValueNotice.h"
 #include "drawing/model/DrawingModel.h"
 #include "drawing/model/PlaneGeometry.h"
 #include "platform/print/PrintCanvas.h"
@@ -351,24 +352,11 @@ void signaleTextesOmis(const std::vector<TexteImprime> &omis)
                                       .arg(texte));
 }
 
-// Values with no legible place, said once for the drawing with the first of
-// them and its dimension.
+// Values with no legible place, said once for the drawing.
 void signaleValeursIllisibles(const std::vector<TexteImprime> &illisibles)
 {
-    if (illisibles.empty())
-        return;
-    const TexteImprime &t = illisibles.front();
-    const qint32 cote = TablePrimaires.contains(t.element) ? TablePrimaires[t.element].IdPrimaire : t.element;
-    AvisDessin(illisibles.size() == 1
-                   ? QStringLiteral("La valeur « %1 » de la cote %2 n'a pas de place lisible près de sa cote et n'est "
-                                    "pas imprimée")
-                         .arg(t.texte)
-                         .arg(cote)
-                   : QStringLiteral("%1 valeurs de cotes n'ont pas de place lisible près de leur cote et ne sont pas "
-                                    "imprimées, dont « %2 » de la cote %3")
-                         .arg(illisibles.size())
-                         .arg(t.texte)
-                         .arg(cote));
+    if (const QString avis = AvisValeursOmises(illisibles); !avis.isEmpty())
+        AvisDessin(avis);
 }
 
 void dessineCote(qint32 i)

@@ -10,7 +10,7 @@
 // value stands on it (and only there: a value on another dimension's line
 // shows the ink through it), a value's leader is drawn with its dimension,
 // and a value with no legible place (DimensionValuePlacement.h) is left out
-// and said once for the drawing. Called by ImprimeElevation after the fit. Everything is cut
+// and said once for the drawing (DimensionValueNotice.h). Called by ImprimeElevation after the fit. Everything is cut
 // to the drawing's box (CadreDessin), which the fit made large enough for
 // every text (DrawingTexts.h); lines and outlines are clipped at its edges.
 //

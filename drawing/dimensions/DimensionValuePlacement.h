@@ -23,7 +23,8 @@
 // at its size is tried smaller, at four fifths of it and then at
 // TailleValeurMin on paper, centred where it was built; one with no place
 // even then is marked `illisible`: the renderer leaves it out, closes its
-// gap and says so once for the drawing, naming the dimension, rather than
+// gap and says so once for the drawing, naming the values and their
+// dimensions as the page shows them (DimensionValueNotice.h), rather than
 // overprint.
 //
 // The obstacles are gathered once per call; each value that must move tests

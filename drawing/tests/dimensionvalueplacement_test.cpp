@@ -8,12 +8,14 @@
 #include "drawing/DrawingTexts.h"
 #include "drawing/PageClip.h"
 #include "drawing/dimensions/DimensionGeometry.h"
+#include "drawing/dimensions/DimensionValueNotice.h"
 #include "drawing/model/PlaneGeometry.h"
 
 #include "platform/os/MessageSink.h"
 #include "support/RecordingCanvas.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -507,6 +509,20 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
         EXPECT_GE(v.size(), c.imprimees);
         EXPECT_TRUE(std::any_of(v.begin(), v.end(), [&](const TextOp &t) { return t.text == c.garde; })) << c.garde;
         EXPECT_EQ(dits.texts.size(), omises > 0 ? 1 : 0) << qPrintable(dits.texts.join(" / "));
+        if (omises > 0 && !dits.texts.isEmpty()) {
+            // Said as the reader finds them: the values' texts and how many,
+            // never a record number that nothing prints.
+            std::map<QString, int> parTexte;
+            for (const TexteImprime &t : TextesImprimes())
+                parTexte[t.texte] += t.valeurCote && t.illisible ? 1 : 0;
+            const auto plus = std::max_element(parTexte.begin(), parTexte.end(),
+                                               [](const auto &a, const auto &b) { return a.second < b.second; });
+            const QString attendu = plus->second > 1 ? QStringLiteral("« %1 » x %2").arg(plus->first).arg(plus->second)
+                                                     : QStringLiteral("« %1 »").arg(plus->first);
+            EXPECT_TRUE(dits.texts.first().contains(attendu)) << qPrintable(dits.texts.first());
+            EXPECT_FALSE(dits.texts.first().contains(QRegularExpression(QStringLiteral("cote \\d"))))
+                << qPrintable(dits.texts.first());
+        }
         // No leader crosses another, nor the line of a dimension running
         // across its own, beside which its value would read as that one's.
         std::map<qint32, QList<QLineF>> lignesCotes;
@@ -753,6 +769,48 @@ TEST_F(Placement, aDimensionsLineIsCutOnlyUnderItsOwnValue)
         }
         EXPECT_EQ(lignes, 4); // the radius and the three chained sizes
     }
+}
+
+// Regression: the message for values left out named a record number ("dont
+// « 50 » de la cote 39") that nothing prints, and one value of a chain of
+// identical ones. It now names what a reader finds on the page: each text
+// with how many of it are left out, and its chain by its side of the drawing
+// and its overall size, or its dimension by its direction.
+TEST_F(Placement, theMessageForValuesLeftOutNamesTheirTextsAndTheirChainOrDimension)
+{
+    chaineBas(0, pieces(4, 50), 1, 2);                             // elements 1 to 4
+    chaineDroite(1000, 0, {70, 160, 70}, 1, 2);                    // 5 to 7
+    cote(4, {300, 300}, {{400, 0}, {0, 400}, {400, 0}, {0, 400}}); // 8
+    cote(1, {0, -100}, {{0, 100}, {70, 100}});                     // 9
+    chaineBas(0, {10, 20, 30, 40, 50, 60, 70}, 3, 2);              // 10 to 16
+    const auto omises = [](std::initializer_list<std::pair<qint32, const char *>> valeurs) {
+        std::vector<TexteImprime> out;
+        for (const auto &[element, texte] : valeurs) {
+            TexteImprime t;
+            t.element = element;
+            t.texte = QString::fromUtf8(texte);
+            t.valeurCote = t.illisible = true;
+            out.push_back(t);
+        }
+        return out;
+    };
+    struct Case {
+        std::vector<TexteImprime> omises;
+        const char *message;
+    } cases[] = {
+        {{}, ""},
+        {omises({{2, "50"}}), "La valeur « 50 » de la chaîne de cotes du bas (200 en tout) n'a pas de place lisible "
+                              "près de sa cote et n'est pas imprimée"},
+        {omises({{1, "50"}, {2, "50"}, {6, "160"}, {4, "50"}, {8, "90°"}, {9, "70"}}),
+         "6 valeurs de cotes n'ont pas de place lisible près de leur cote et ne sont pas imprimées : « 50 » x 3 de la "
+         "chaîne de cotes du bas (200 en tout) ; « 160 » de la chaîne de cotes de droite (300 en tout) ; « 90° » de la "
+         "cote angulaire ; « 70 » de la cote horizontale"},
+        {omises({{10, "10"}, {11, "20"}, {12, "30"}, {13, "40"}, {14, "50"}, {15, "60"}, {10, "10"}}),
+         "7 valeurs de cotes n'ont pas de place lisible près de leur cote et ne sont pas imprimées : « 10 » x 2, "
+         "« 20 », « 30 », « 40 » et 2 autres de la chaîne de cotes du bas (280 en tout)"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AvisValeursOmises(c.omises), QString::fromUtf8(c.message));
 }
 
 } // namespace
