@@ -14,6 +14,7 @@
 #include "drawing/TextFont.h"
 #include "drawing/dimensions/DimensionClearance.h"
 #include "drawing/dimensions/DimensionGeometry.h"
+#include "drawing/dimensions/DimensionValueNotice.h"
 #include "drawing/model/DrawingModel.h"
 #include "drawing/model/PlaneGeometry.h"
 #include "platform/print/PrintCanvas.h"
@@ -214,18 +215,19 @@ qint32 dessineContour(qint32 i)
     return fin;
 }
 
-// The dimension values of the drawing being drawn: their boxes, which the
-// lines and arcs of dimensions and cut marks leave a gap for, the elements
-// whose value moved off the gap its dimension left for it (or is not
-// printed), and the values' leaders by element.
+// The dimension values of the drawing being drawn, by element: their boxes,
+// at whose edges their own dimension's lines and arcs leave a gap (and no
+// other's: a value standing on another dimension's line must show), the
+// elements whose value moved off the gap its dimension left for it (or is
+// not printed), and the values' leaders.
 struct ValeursImprimees {
-    std::vector<QPolygonF> boites;
+    std::map<qint32, QPolygonF> boites;
     std::vector<qint32> deplacees;
     std::map<qint32, QLineF> renvois;
 };
 ValeursImprimees valeurs;
 
-void traitHorsValeurs(float x1, float y1, float x2, float y2)
+void traitHorsValeurs(float x1, float y1, float x2, float y2, const std::vector<QPolygonF> &boites)
 {
     QPointF a, b;
     if (!PointVersPage(x1, y1, a) || !PointVersPage(x2, y2, b))
@@ -233,24 +235,24 @@ void traitHorsValeurs(float x1, float y1, float x2, float y2)
     QLineF l(a, b);
     if (!ClipSegment(CadreDessin, l))
         return;
-    for (const QLineF &m : TraitHorsBoites(l, valeurs.boites))
+    for (const QLineF &m : TraitHorsBoites(l, boites))
         c()->drawLine(m.x1(), m.y1(), m.x2(), m.y2());
 }
 
-// A dimension's arc, cut where a value stands on it; drawn whole as an arc
-// when none does.
-void arcHorsValeurs(float cx, float cy, float sx, float sy, float ex, float ey)
+// A dimension's arc, cut where its value stands on it; drawn whole as an
+// arc when it does not.
+void arcHorsValeurs(float cx, float cy, float sx, float sy, float ex, float ey, const std::vector<QPolygonF> &boites)
 {
     QPointF centre;
     const double r = std::hypot(double(sx) - cx, double(sy) - cy) * EchelleCourante / MmParUnite;
-    if (!valeurs.boites.empty() && PointVersPage(cx, cy, centre) && std::isfinite(r) && r > 1) {
+    if (!boites.empty() && PointVersPage(cx, cy, centre) && std::isfinite(r) && r > 1) {
         const double a1 = calculangDessin(sx, cx, sy, cy);
         double a2 = calculangDessin(ex, cx, ey, cy);
         if (a1 > a2)
             a2 += DeuxPi;
         const QRectF autour(centre - QPointF(r, r), centre + QPointF(r, r));
         std::vector<QPolygonF> dessus;
-        for (const QPolygonF &b : valeurs.boites)
+        for (const QPolygonF &b : boites)
             if (b.boundingRect().intersects(autour))
                 dessus.push_back(b);
         const QPolygonF pts = pointsArc(centre, r, a1, a2);
@@ -276,8 +278,9 @@ void arcHorsValeurs(float cx, float cy, float sx, float sy, float ex, float ey)
     TraceArc(cx, cy, sx, sy, ex, ey, false, 1);
 }
 
-// What a dimension or cut-mark builder returned: lines, arcs, end symbols.
-void dessineGeometrie(const GeometrieCote &g, const CoteDessin *cote)
+// What a dimension or cut-mark builder returned: lines, arcs, end symbols;
+// its lines and arcs cut at the edges of `boites` (a dimension's own value).
+void dessineGeometrie(const GeometrieCote &g, const CoteDessin *cote, const std::vector<QPolygonF> &boites = {})
 {
     auto pt = [&](qint32 j) { return std::pair{g.xs[size_t(j)], g.ys[size_t(j)]}; };
     const qint32 taille = qint32(std::min({g.xs.size(), g.ys.size()}));
@@ -286,12 +289,12 @@ void dessineGeometrie(const GeometrieCote &g, const CoteDessin *cote)
         if (code == 1 && j + 1 < taille) {
             const auto [x1, y1] = pt(j);
             const auto [x2, y2] = pt(j + 1);
-            traitHorsValeurs(x1, y1, x2, y2);
+            traitHorsValeurs(x1, y1, x2, y2, boites);
         } else if (code == 3 && j + 3 < taille) {
             const auto [cx, cy] = pt(j);
             const auto [sx, sy] = pt(j + 1);
             const auto [ex, ey] = pt(j + 3);
-            arcHorsValeurs(cx, cy, sx, sy, ex, ey);
+            arcHorsValeurs(cx, cy, sx, sy, ex, ey, boites);
         } else if (code == 2 && cote && j + 1 < taille) {
             const auto [x1, y1] = pt(j);
             const auto [x2, y2] = pt(j + 1);
@@ -349,24 +352,11 @@ void signaleTextesOmis(const std::vector<TexteImprime> &omis)
                                       .arg(texte));
 }
 
-// Values with no legible place, said once for the drawing with the first of
-// them and its dimension.
+// Values with no legible place, said once for the drawing.
 void signaleValeursIllisibles(const std::vector<TexteImprime> &illisibles)
 {
-    if (illisibles.empty())
-        return;
-    const TexteImprime &t = illisibles.front();
-    const qint32 cote = TablePrimaires.contains(t.element) ? TablePrimaires[t.element].IdPrimaire : t.element;
-    AvisDessin(illisibles.size() == 1
-                   ? QStringLiteral("La valeur « %1 » de la cote %2 n'a pas de place lisible près de sa cote et n'est "
-                                    "pas imprimée")
-                         .arg(t.texte)
-                         .arg(cote)
-                   : QStringLiteral("%1 valeurs de cotes n'ont pas de place lisible près de leur cote et ne sont pas "
-                                    "imprimées, dont « %2 » de la cote %3")
-                         .arg(illisibles.size())
-                         .arg(t.texte)
-                         .arg(cote));
+    if (const QString avis = AvisValeursOmises(illisibles); !avis.isEmpty())
+        AvisDessin(avis);
 }
 
 void dessineCote(qint32 i)
@@ -385,7 +375,10 @@ void dessineCote(qint32 i)
     if (const qint32 epaule = EpauleRenvoi(g); epaule > 0 && deplacee)
         g.codes[size_t(epaule)] = 0;
     const auto renvoi = valeurs.renvois.find(i);
-    dessineGeometrie(g, TableCotes.contains(e.DebutChaine) ? &TableCotes[e.DebutChaine] : nullptr);
+    std::vector<QPolygonF> sienne;
+    if (const auto boite = valeurs.boites.find(i); boite != valeurs.boites.end())
+        sienne.push_back(boite->second);
+    dessineGeometrie(g, TableCotes.contains(e.DebutChaine) ? &TableCotes[e.DebutChaine] : nullptr, sienne);
     if (renvoi != valeurs.renvois.end()) {
         QLineF l = renvoi->second;
         if (ClipSegment(CadreDessin, l))
@@ -644,7 +637,7 @@ void DessineElevation()
             valeurs.deplacees.push_back(t.element);
             illisibles.push_back(t);
         } else if (t.valeurCote && texteImprime(t)) {
-            valeurs.boites.push_back(t.boite);
+            valeurs.boites[t.element] = t.boite;
             if (t.deplace)
                 valeurs.deplacees.push_back(t.element);
             if (!t.renvoi.isNull())

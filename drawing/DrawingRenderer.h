@@ -6,10 +6,11 @@
 // arcs, hatch lines, filled contours, and what dimensions and cut marks build,
 // DimensionGeometry.h), then texts, each on a white box that masks what lies
 // under it. The control's font, pen, brush, alignment and position are put
-// back afterwards. Dimension lines and arcs leave a gap where a value stands
-// on them, a value's leader is drawn with its dimension, and a value with no
-// legible place (DimensionValuePlacement.h) is left out and said once for
-// the drawing. Called by ImprimeElevation after the fit. Everything is cut
+// back afterwards. A dimension's line or arc leaves a gap where its own
+// value stands on it (and only there: a value on another dimension's line
+// shows the ink through it), a value's leader is drawn with its dimension,
+// and a value with no legible place (DimensionValuePlacement.h) is left out
+// and said once for the drawing (DimensionValueNotice.h). Called by ImprimeElevation after the fit. Everything is cut
 // to the drawing's box (CadreDessin), which the fit made large enough for
 // every text (DrawingTexts.h); lines and outlines are clipped at its edges.
 //

@@ -2,12 +2,12 @@
 // values in the lines of dimensions.
 //
 // A value's box may rest on a line along one of its edges, but no end symbol
-// of any dimension may reach into it, and a dimension line or extension line
-// that crosses it is cut at its edges (as the value's own line is cut for a
-// value in its gap). The placement of values (DimensionValuePlacement.h)
-// tests its candidates with these; the renderer cuts dimension and cut-mark
-// lines with TraitHorsBoites and closes the gap of a value that moved away
-// (FermeTrou). Page units of the output control (y downwards); outlines are
+// of any dimension may reach into it, and no line may cross it but its own
+// dimension's line or arc, which is cut at its edges (as it is for a value
+// in its gap). The placement of values (DimensionValuePlacement.h) tests its
+// candidates with these; the renderer cuts a dimension's lines at its own
+// value's box with TraitHorsBoites and closes the gap of a value that moved
+// away (FermeTrou). Page units of the output control (y downwards); outlines are
 // convex: text boxes, arrowheads, slashes (two points), dots (their square).
 #pragma once
 

@@ -3,11 +3,11 @@
 // order, then the place of its text.
 #include "drawing/dimensions/DimensionKinds.h"
 
-#include "drawing/dimensions/DimensionValue.h"
 #include "drawing/DrawingErrors.h"
 #include "drawing/DrawingFit.h"
-#include "drawing/model/DrawingModel.h"
 #include "drawing/TextFont.h"
+#include "drawing/dimensions/DimensionValue.h"
+#include "drawing/model/DrawingModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,14 +201,16 @@ void ConstructionCote::sansTexte()
 void ConstructionCote::regleTexte(double valeur, const QString &prefixe)
 {
     if (cote.GardeTexte != -1) {
-        // An angle is shown in degrees: the divisor and the unit label are
-        // those of lengths.
+        // An angle is shown in degrees, always with its sign, which tells it
+        // from a length wherever it stands: the divisor and the unit label
+        // are those of lengths.
         const bool angulaire = typeCote == 4;
         bool ok = false;
-        const QString v = FormateValeurCote(float(valeur), angulaire ? QStringLiteral("°") : LibelleUniteCotes,
-                                            cote.AfficheUnite != 0, angulaire ? 1 : DiviseurCotes, 1, &ok);
+        const QString v = angulaire ? FormateValeurCote(float(valeur), {}, false, 1, 1, &ok) + QStringLiteral("°")
+                                    : FormateValeurCote(float(valeur), LibelleUniteCotes, cote.AfficheUnite != 0,
+                                                        DiviseurCotes, 1, &ok);
         if (!ok)
-            throw FauteCote{DiviseurCotes == 0 ? ErrDivisionParZero : ErrDepassement, ligne};
+            throw FauteCote{!angulaire && DiviseurCotes == 0 ? ErrDivisionParZero : ErrDepassement, ligne};
         geo.texte = prefixe + v;
     }
     mesureTexte();

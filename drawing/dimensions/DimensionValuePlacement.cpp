@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -34,7 +35,10 @@ struct Symbole {
 // A line no value may stand on: the item's lines and arcs, cut-mark lines,
 // leaders, and the lines and arcs of every shown dimension (arcs as chords).
 // Only a dimension's own value may stand on its dimension line or arc, which
-// the renderer then cuts at the value's edges.
+// the renderer then cuts at the value's edges. A dimension's line or arc is
+// also held whole, its gap closed (`trou`): no other value may stand in that
+// gap, which the line closes when its own value moves away, and where a
+// value reads as that dimension's in any case.
 enum class Genre { Geometrie, Coupe, Renvoi, Cote };
 struct Trait {
     QLineF l;
@@ -42,6 +46,7 @@ struct Trait {
     Genre genre = Genre::Geometrie;
     qint32 cote = 0;       // the dimension that draws it (Genre::Cote)
     bool coupable = false; // a line of that dimension other than an extension line
+    bool trou = false;     // its line or arc whole, over the gap left for its value
 };
 
 // A dimension's line (or arc) as it measures, its gap closed: each value
@@ -153,11 +158,12 @@ void ajouteArc(std::vector<QLineF> &traits, PointDessin c, PointDessin s, PointD
 }
 
 // The lines (code 1) and arcs (code 3, as chords) of a built geometry, from
-// item `depuis` on, each with the item it comes from.
-void traitsGeometrie(const GeometrieCote &g, std::vector<std::pair<QLineF, qint32>> &out, qint32 depuis = 1)
+// item `depuis` to item `jusqua`, each with the item it comes from.
+void traitsGeometrie(const GeometrieCote &g, std::vector<std::pair<QLineF, qint32>> &out, qint32 depuis = 1,
+                     qint32 jusqua = std::numeric_limits<qint32>::max())
 {
     const qint32 taille = qint32(std::min({g.xs.size(), g.ys.size(), g.codes.size()}));
-    for (qint32 j = 1; j <= g.nbItems && j + 1 < taille; j += 2) {
+    for (qint32 j = 1; j <= g.nbItems && j <= jusqua && j + 1 < taille; j += 2) {
         if (j < depuis)
             continue;
         const size_t k = size_t(j);
@@ -262,6 +268,14 @@ Entourage entourage(GeometriesCotes &geometries)
             traitsGeometrie(g, traits);
             for (const auto &[l, j] : traits)
                 e.traits.push_back({l, cadreDe(l), Genre::Cote, i, j >= g.finRappels});
+            if (const qint32 trou = g.trou; trou > 0) {
+                GeometrieCote entiere = g;
+                FermeTrou(entiere);
+                std::vector<std::pair<QLineF, qint32>> pleins;
+                traitsGeometrie(entiere, pleins, trou, trou);
+                for (const auto &[l, j] : pleins)
+                    e.traits.push_back({l, cadreDe(l), Genre::Cote, i, true, true});
+            }
             const size_t k = size_t(g.nbItems) + 1;
             QPointF bati;
             if (!g.autresPlaces.empty() && k < g.xs.size() && k < g.ys.size() &&
@@ -654,6 +668,8 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
     if (!v.traits.chacun(cases, [&](const Trait *l, const QRectF &c) {
             if (!seRencontrent(c, cadre) || !traverse().estTraversePar(l->l))
                 return true;
+            if (l->trou && l->cote == t.element)
+                return true; // its own gap
             r.surSaLigne = true;
             return l->cote == t.element && l->coupable;
         })) {
@@ -741,7 +757,8 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
             }))
             return r;
         if (!v.traits.chacun(casesRenvoi, [&](const Trait *l, const QRectF &c) {
-                if (l->cote == t.element || !seRencontrent(c, cadreRenvoi) ||
+                // A line held whole over its gap is met as its pieces are.
+                if (l->trou || l->cote == t.element || !seRencontrent(c, cadreRenvoi) ||
                     !seCoupent(l->l.p1(), l->l.p2(), renvoi.p1(), renvoi.p2()))
                     return true;
                 ++r.croisements;

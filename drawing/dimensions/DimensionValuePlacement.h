@@ -2,7 +2,8 @@
 // as its own dimension's: no value overprints a text or another value (a
 // quarter of its height kept between them), no end symbol of any dimension,
 // no section-cut line, no leader, and no line or arc of the item or of
-// another dimension runs through it; it stands nearer its own dimension line
+// another dimension runs through it, nor does it stand in the gap another
+// dimension's line or arc leaves for its own value; it stands nearer its own dimension line
 // (or arc) than any other dimension's, or at the end of a short leader that
 // touches its own line; and a value built outside the drawing for a line
 // outside it does not move into it.
@@ -22,7 +23,8 @@
 // at its size is tried smaller, at four fifths of it and then at
 // TailleValeurMin on paper, centred where it was built; one with no place
 // even then is marked `illisible`: the renderer leaves it out, closes its
-// gap and says so once for the drawing, naming the dimension, rather than
+// gap and says so once for the drawing, naming the values and their
+// dimensions as the page shows them (DimensionValueNotice.h), rather than
 // overprint.
 //
 // The obstacles are gathered once per call; each value that must move tests

@@ -2,14 +2,14 @@
 // of each kind with its edge cases, the chained dimensions on their levels, a
 // fault that keeps what was built, each end symbol as drawn on a recording
 // canvas, and the cut marks.
+#include "drawing/DrawingConfig.h"
+#include "drawing/DrawingFit.h"
+#include "drawing/TextFont.h"
 #include "drawing/dimensions/DimensionGeometry.h"
 #include "drawing/dimensions/DimensionLevels.h"
 #include "drawing/dimensions/DimensionValue.h"
-#include "drawing/DrawingConfig.h"
-#include "drawing/DrawingFit.h"
 #include "drawing/model/DrawingModel.h"
 #include "drawing/model/PlaneGeometry.h"
-#include "drawing/TextFont.h"
 #include "framework/StartupState.h"
 #include "platform/print/DrawingSurface.h"
 #include "support/DrawingFixture.h"
@@ -271,7 +271,7 @@ TEST_F(DimensionTest, angularDimensionShowsDegreesAndLeavesAGapForItsText)
     const qint32 i = cote(4, O, {{80, 0}, {0, 80}, {60, 0}, {0, 60}}, r);
     GeometrieCote g;
     ASSERT_TRUE(TraceMemCote(i, g));
-    EXPECT_EQ(g.texte, QStringLiteral("90"));
+    EXPECT_EQ(g.texte, QStringLiteral("90°"));
     const QStringList all = items(g);
     ASSERT_EQ(all.size(), 8) << qPrintable(all.join(' '));
     EXPECT_EQ(all.mid(0, 2), (QStringList{"1:280,300>265,300", "1:200,380>200,365"}));
@@ -280,11 +280,12 @@ TEST_F(DimensionTest, angularDimensionShowsDegreesAndLeavesAGapForItsText)
     for (int k : {4, 6})
         EXPECT_TRUE(all.at(k).startsWith(QStringLiteral("3:200,300>"))) << qPrintable(all.at(k));
     const QPointF m = O + QPointF(60 * std::cos(PiDessin / 4), 60 * std::sin(PiDessin / 4));
-    EXPECT_NEAR(pointTexte(g)->x(), m.x() - 10, 1e-3);
+    // The box of "90°", 30 x 20, centred on the arc.
+    EXPECT_NEAR(pointTexte(g)->x(), m.x() - 15, 1e-3);
     EXPECT_NEAR(pointTexte(g)->y(), m.y() - 10, 1e-3);
-    // The first arc ends on the box's bottom edge, the second starts on its left edge.
+    // The first arc ends on the box's bottom edge, the second starts on its top edge.
     EXPECT_NEAR(g.ys[12], m.y() - 10, 0.02);
-    EXPECT_NEAR(g.xs[14], m.x() - 10, 0.02);
+    EXPECT_NEAR(g.ys[14], m.y() + 10, 0.02);
     EXPECT_NEAR(std::hypot(g.xs[14] - O.x(), g.ys[14] - O.y()), 60, 0.02);
 }
 

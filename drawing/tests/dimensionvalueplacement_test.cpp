@@ -8,12 +8,14 @@
 #include "drawing/DrawingTexts.h"
 #include "drawing/PageClip.h"
 #include "drawing/dimensions/DimensionGeometry.h"
+#include "drawing/dimensions/DimensionValueNotice.h"
 #include "drawing/model/PlaneGeometry.h"
 
 #include "platform/os/MessageSink.h"
 #include "support/RecordingCanvas.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -89,6 +91,46 @@ void long7000()
     chaineDroite(7000, 0, {300}, 2, 1);
 }
 
+// An arc of the item: centre c, radius r, from a1 to a2 degrees.
+void arc(QPointF c, double r, double a1, double a2)
+{
+    const double u = a1 * PiDessin / 180, v = a2 * PiDessin / 180;
+    element(7, float(c.x()), float(c.y()), float(c.x() + r * std::cos(u)), float(c.y() + r * std::sin(u)));
+    element(10, float(c.x()), float(c.y()), float(c.x() + r * std::cos(v)), float(c.y() + r * std::sin(v)));
+}
+
+// A point at r, a degrees from c, as an offset.
+QPointF polaire(double r, double a)
+{
+    return {r * std::cos(a * PiDessin / 180), r * std::sin(a * PiDessin / 180)};
+}
+
+// A round-headed light 1200 wide, its straight part 1500 high under a half
+// circle of radius 600, with a glazing bar from the circle's centre at 60
+// degrees. The radius at 30 degrees and the bar's angle from the spring line
+// build their values at one spot: half the radius out, at 30 degrees. With
+// `barres`, a muntin through the centre and a second bar at 120 degrees,
+// whose angle from the first builds its value on the muntin.
+void ceintre(bool barres)
+{
+    const QPointF c(600, 1500);
+    rectangle(0, 0, 1200, 1500);
+    arc(c, 600, 0, 180);
+    const QPointF bout = c + polaire(600, 60);
+    element(1, float(c.x()), float(c.y()), float(bout.x()), float(bout.y()));
+    cote(6, c, {polaire(600, 30)});
+    cote(4, c, {polaire(300, 0), polaire(300, 60), polaire(300, 0), polaire(300, 60)});
+    if (barres) {
+        element(1, 600, 0, 600, 2100);
+        const QPointF bout2 = c + polaire(600, 120);
+        element(1, float(c.x()), float(c.y()), float(bout2.x()), float(bout2.y()));
+        cote(4, c, {polaire(300, 60), polaire(300, 120), polaire(300, 60), polaire(300, 120)});
+        cote(4, c, {polaire(300, 120), polaire(300, 180), polaire(300, 120), polaire(300, 180)});
+    }
+    chaineBas(0, {1200}, 1, 1);
+    chaineDroite(1200, 0, {1500, 600}, 1, 2);
+}
+
 // The page box of a printed value (100 twips a character, 200 high at the
 // values' size of 3 mm, in proportion to a smaller size; turned about its
 // upper left corner).
@@ -139,8 +181,8 @@ double ecart(const QRectF &r, const QList<QLineF> &ligne)
 }
 
 // The line a value must read as its own, on the page: an angular
-// dimension's arc, the span between a dimension's two end symbols, or else
-// the lines it draws.
+// dimension's arc (whole, over the gap it leaves for its value), the span
+// between a dimension's two end symbols, or else the lines it draws.
 QList<QLineF> ligneDe(qint32 element, bool prolongee = false)
 {
     GeometrieCote g;
@@ -153,23 +195,31 @@ QList<QLineF> ligneDe(qint32 element, bool prolongee = false)
     };
     QList<QLineF> lignes, arcs;
     QList<QPointF> bouts;
+    // The arc from the first piece's start to the last piece's end.
+    size_t premierArc = 0, dernierArc = 0;
     for (size_t k = 1; k <= size_t(g.nbItems); k += 2) {
         if (g.codes[k] == 2)
             bouts << page(g.xs[k], g.ys[k]);
         else if (g.codes[k] == 1)
             lignes << QLineF(page(g.xs[k], g.ys[k]), page(g.xs[k + 1], g.ys[k + 1]));
         else if (g.codes[k] == 3) {
-            const double cx = g.xs[k], cy = g.ys[k];
-            const double r = std::hypot(g.xs[k + 1] - cx, g.ys[k + 1] - cy);
-            const double a1 = std::atan2(g.ys[k + 1] - cy, g.xs[k + 1] - cx);
-            double a2 = std::atan2(g.ys[k + 3] - cy, g.xs[k + 3] - cx);
-            if (a2 < a1)
-                a2 += 2 * PiDessin;
-            for (int q = 0; q < 32; ++q) {
-                const double u = a1 + (a2 - a1) * q / 32, v = a1 + (a2 - a1) * (q + 1) / 32;
-                arcs << QLineF(page(float(cx + r * std::cos(u)), float(cy + r * std::sin(u))),
-                               page(float(cx + r * std::cos(v)), float(cy + r * std::sin(v))));
-            }
+            premierArc = premierArc ? premierArc : k;
+            dernierArc = k;
+        }
+    }
+    if (premierArc) {
+        const double cx = g.xs[premierArc], cy = g.ys[premierArc];
+        const double sx = g.xs[premierArc + 1], sy = g.ys[premierArc + 1];
+        const double ex = g.xs[dernierArc + 3], ey = g.ys[dernierArc + 3];
+        const double r = std::hypot(sx - cx, sy - cy);
+        const double a1 = std::atan2(sy - cy, sx - cx);
+        double a2 = std::atan2(ey - cy, ex - cx);
+        if (a2 < a1)
+            a2 += 2 * PiDessin;
+        for (int q = 0; q < 32; ++q) {
+            const double u = a1 + (a2 - a1) * q / 32, v = a1 + (a2 - a1) * (q + 1) / 32;
+            arcs << QLineF(page(float(cx + r * std::cos(u)), float(cy + r * std::sin(u))),
+                           page(float(cx + r * std::cos(v)), float(cy + r * std::sin(v))));
         }
     }
     if (!arcs.isEmpty())
@@ -421,7 +471,7 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
              element(5, 775, 536, 779, 536);
              cote(6, {775, 536}, {{2.83, 2.83}});
          },
-         0.05f, 2, 2, "90"},
+         0.05f, 2, 2, "90°"},
         {"long kept text beside an upright chain",
          [] {
              rectangle(0, 0, 800, 800);
@@ -431,6 +481,8 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
              cote(1, {770, 650}, {{0, 50}, {20, 50}}, 3, QStringLiteral("20 environ (a verifier)"));
          },
          0.1f, 6, 6, "660"},
+        {"round-headed light: a radius and an angle built at one spot", [] { ceintre(false); }, 0.05f, 5, 5, "1200"},
+        {"round-headed light with a muntin and two bars", [] { ceintre(true); }, 0.05f, 7, 7, "1200"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -457,6 +509,20 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
         EXPECT_GE(v.size(), c.imprimees);
         EXPECT_TRUE(std::any_of(v.begin(), v.end(), [&](const TextOp &t) { return t.text == c.garde; })) << c.garde;
         EXPECT_EQ(dits.texts.size(), omises > 0 ? 1 : 0) << qPrintable(dits.texts.join(" / "));
+        if (omises > 0 && !dits.texts.isEmpty()) {
+            // Said as the reader finds them: the values' texts and how many,
+            // never a record number that nothing prints.
+            std::map<QString, int> parTexte;
+            for (const TexteImprime &t : TextesImprimes())
+                parTexte[t.texte] += t.valeurCote && t.illisible ? 1 : 0;
+            const auto plus = std::max_element(parTexte.begin(), parTexte.end(),
+                                               [](const auto &a, const auto &b) { return a.second < b.second; });
+            const QString attendu = plus->second > 1 ? QStringLiteral("« %1 » x %2").arg(plus->first).arg(plus->second)
+                                                     : QStringLiteral("« %1 »").arg(plus->first);
+            EXPECT_TRUE(dits.texts.first().contains(attendu)) << qPrintable(dits.texts.first());
+            EXPECT_FALSE(dits.texts.first().contains(QRegularExpression(QStringLiteral("cote \\d"))))
+                << qPrintable(dits.texts.first());
+        }
         // No leader crosses another, nor the line of a dimension running
         // across its own, beside which its value would read as that one's.
         std::map<qint32, QList<QLineF>> lignesCotes;
@@ -656,6 +722,95 @@ TEST_F(Placement, valuesBuiltBetweenTheItemAndASectionBelowItStayOutOfTheItem)
     for (const TextOp &t : v)
         EXPECT_FALSE(boite(t).boundingRect().intersects(article)) << qPrintable(t.text);
     lisibles(v);
+}
+
+// Regression: the renderer cut every dimension's line around every value,
+// so a value standing on another dimension's line (a bar's angle in a
+// radius's gap, on a round-headed light) left no ink through it, and the
+// two values read as one label. A line now leaves a gap only under its own
+// value: every piece of a dimension's line missing from the page lies under
+// that dimension's value.
+TEST_F(Placement, aDimensionsLineIsCutOnlyUnderItsOwnValue)
+{
+    for (const bool barres : {false, true}) {
+        SCOPED_TRACE(barres ? "with bars" : "plain");
+        ops.clear();
+        InitTablesDessin();
+        ResetDimensionLevels();
+        ceintre(barres);
+        dessine();
+        std::map<qint32, QRectF> siennes;
+        for (const TexteImprime &t : TextesImprimes())
+            if (t.valeurCote && !t.illisible)
+                siennes[t.element] = t.boite.boundingRect().adjusted(-2, -2, 2, 2);
+        QList<QLineF> traits;
+        for (const DrawOp &op : ops)
+            if (const auto *l = std::get_if<LineOp>(&op))
+                traits << l->line;
+        const double g = 3 / MmParUnite; // the line stops short of its arrowheads
+        int lignes = 0;
+        for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
+            const QList<QLineF> ligne = TablePrimaires[i].Nature == 21 ? ligneDe(i) : QList<QLineF>{};
+            if (ligne.size() != 1)
+                continue; // an arc, or a leader's lines
+            ++lignes;
+            const QLineF &l = ligne.first();
+            const auto sienne = siennes.find(i);
+            QStringList coupes;
+            for (double d = g + 4; d < l.length() - g - 4; d += 4) {
+                const QPointF p = l.pointAt(d / l.length());
+                const bool encre =
+                    std::any_of(traits.begin(), traits.end(), [&](const QLineF &t) { return aSegment(p, t) <= 1.5; });
+                if (!encre && (sienne == siennes.end() || !sienne->second.contains(p)))
+                    coupes << QStringLiteral("%1,%2").arg(p.x(), 0, 'f', 0).arg(p.y(), 0, 'f', 0);
+            }
+            EXPECT_TRUE(coupes.isEmpty())
+                << "dimension " << i << " is cut away from its own value at " << qPrintable(coupes.join(' '));
+        }
+        EXPECT_EQ(lignes, 4); // the radius and the three chained sizes
+    }
+}
+
+// Regression: the message for values left out named a record number ("dont
+// « 50 » de la cote 39") that nothing prints, and one value of a chain of
+// identical ones. It now names what a reader finds on the page: each text
+// with how many of it are left out, and its chain by its side of the drawing
+// and its overall size, or its dimension by its direction.
+TEST_F(Placement, theMessageForValuesLeftOutNamesTheirTextsAndTheirChainOrDimension)
+{
+    chaineBas(0, pieces(4, 50), 1, 2);                             // elements 1 to 4
+    chaineDroite(1000, 0, {70, 160, 70}, 1, 2);                    // 5 to 7
+    cote(4, {300, 300}, {{400, 0}, {0, 400}, {400, 0}, {0, 400}}); // 8
+    cote(1, {0, -100}, {{0, 100}, {70, 100}});                     // 9
+    chaineBas(0, {10, 20, 30, 40, 50, 60, 70}, 3, 2);              // 10 to 16
+    const auto omises = [](std::initializer_list<std::pair<qint32, const char *>> valeurs) {
+        std::vector<TexteImprime> out;
+        for (const auto &[element, texte] : valeurs) {
+            TexteImprime t;
+            t.element = element;
+            t.texte = QString::fromUtf8(texte);
+            t.valeurCote = t.illisible = true;
+            out.push_back(t);
+        }
+        return out;
+    };
+    struct Case {
+        std::vector<TexteImprime> omises;
+        const char *message;
+    } cases[] = {
+        {{}, ""},
+        {omises({{2, "50"}}), "La valeur « 50 » de la chaîne de cotes du bas (200 en tout) n'a pas de place lisible "
+                              "près de sa cote et n'est pas imprimée"},
+        {omises({{1, "50"}, {2, "50"}, {6, "160"}, {4, "50"}, {8, "90°"}, {9, "70"}}),
+         "6 valeurs de cotes n'ont pas de place lisible près de leur cote et ne sont pas imprimées : « 50 » x 3 de la "
+         "chaîne de cotes du bas (200 en tout) ; « 160 » de la chaîne de cotes de droite (300 en tout) ; « 90° » de la "
+         "cote angulaire ; « 70 » de la cote horizontale"},
+        {omises({{10, "10"}, {11, "20"}, {12, "30"}, {13, "40"}, {14, "50"}, {15, "60"}, {10, "10"}}),
+         "7 valeurs de cotes n'ont pas de place lisible près de leur cote et ne sont pas imprimées : « 10 » x 2, "
+         "« 20 », « 30 », « 40 » et 2 autres de la chaîne de cotes du bas (280 en tout)"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AvisValeursOmises(c.omises), QString::fromUtf8(c.message));
 }
 
 } // namespace
