@@ -651,7 +651,13 @@ TEST_F(EndToEnd, settingsFilesAndDataLinksAreReadOnlyFromTheirOwnersAndLoadNoCod
         write(udl, goodLink);
         ASSERT_TRUE(mode(udl, 0644));
         ASSERT_TRUE(c.plant());
-        ASSERT_TRUE(run({"Path=" + trf, "FileName=Tarifs fournisseur.udl"}));
+        // A refusal at start-up ends the program before it could signal the
+        // parent: only its status tells.
+        QProcess parent;
+        start(parent, {"Path=" + trf, "FileName=Tarifs fournisseur.udl"}, {});
+        ASSERT_TRUE(parent.waitForFinished(120000));
+        messages = QString::fromUtf8(parent.readAllStandardError());
+        EXPECT_FALSE(messages.contains("killed by signal")) << messages.toStdString();
         if (c.said.isEmpty()) {
             EXPECT_FALSE(messages.contains("ended with status")) << messages.toStdString();
             EXPECT_FALSE(messages.contains("n'est pas utilisé")) << messages.toStdString();
