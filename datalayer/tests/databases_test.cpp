@@ -251,8 +251,9 @@ TEST_F(Databases, aDataLinkIsReadOnlyFromAFileItsOwnersAloneMayWrite)
         writeFile(c.path, body.toUtf8());
         const QByteArray file = QFile::encodeName(c.path);
         ASSERT_EQ(::chmod(file.constData(), c.mode), 0);
-        if (c.owner)
+        if (c.owner) {
             ASSERT_EQ(::chown(file.constData(), c.owner, c.owner), 0);
+        }
         station("S_Log_FichierUDL", c.path == named ? named : QString());
         z_SetCheminUDL();
         ASSERT_EQ(FichierUDL, c.path);

@@ -32,8 +32,9 @@ TEST(TrustedFile, onlyRegularFilesOfTrustedOwnersThatNobodyElseMayWriteAreRead)
     const QString install = dir.filePath("installation");
     ASSERT_TRUE(QDir().mkdir(install));
     const bool root = geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(QFile::encodeName(install).constData(), Administrator, Administrator), 0);
+    }
     setInstallationFolder(install);
     const QByteArray content = "[Station flags]\nS_Log_CheminBD=/srv/nox/\n";
     const QString trusted = dir.filePath("trusted");
@@ -95,12 +96,14 @@ TEST(TrustedFile, onlyRegularFilesOfTrustedOwnersThatNobodyElseMayWriteAreRead)
         }
         const QString path = dir.filePath(QStringLiteral("USERnox %1.dat").arg(++n));
         ASSERT_TRUE(c.make(path));
-        if (c.runAs)
+        if (c.runAs) {
             ASSERT_EQ(::seteuid(c.runAs), 0);
+        }
         QByteArray bytes = "left over";
         const TrustedRead read = readTrustedFile(path, bytes);
-        if (c.runAs)
+        if (c.runAs) {
             ASSERT_EQ(::seteuid(0), 0);
+        }
         switch (c.outcome) {
         case Outcome::Read:
             EXPECT_TRUE(read.ok()) << read.text.toStdString();
