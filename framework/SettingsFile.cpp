@@ -50,9 +50,13 @@ QString booleanText(const QVariant &value)
 QVariant api_ReadIni(int kind, const QString &file, const QString &section, const QString &key,
                      const QString &defaultValue)
 {
+    return api_IniValue(kind, platform::readIniValue(file, section, key).value_or(QString()), defaultValue);
+}
+
+QVariant api_IniValue(int kind, QString text, const QString &defaultValue)
+{
     if (kind != IniNumber && kind != IniText && kind != IniBoolean)
         refuseKind(QStringLiteral("Reading .ini file :Type not allowed !"));
-    QString text = platform::readIniValue(file, section, key).value_or(QString());
     if (text.isEmpty())
         text = defaultValue;
     switch (kind) {

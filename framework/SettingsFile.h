@@ -28,6 +28,10 @@ inline constexpr int IniBoolean = 11;
 QVariant api_ReadIni(int kind, const QString &file, const QString &section, const QString &key,
                      const QString &defaultValue);
 
+// The typed value of a text read from a settings file by the caller (empty:
+// missing or empty), converted as api_ReadIni converts it.
+QVariant api_IniValue(int kind, QString text, const QString &defaultValue);
+
 // Writes one key, creating the file and the section when missing. `value` is
 // a number, a text or a bool; for kind 11 also one of the words "TRUE",
 // "VRAI", "VERDADERO", "FALSE", "FAUX", "FALSO" in any case, or a number

@@ -4,9 +4,13 @@
 #include "datalayer/startup/SystemDatabase.h"
 
 #include "framework/SettingsFile.h"
+#include "platform/os/IniFile.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramEnd.h"
 #include "platform/os/ProgramInfo.h"
+#include "platform/os/TrustedFile.h"
+
+#include <cerrno>
 
 namespace datalayer {
 
@@ -40,6 +44,21 @@ FlagDefinition definitionOf(const QString &flagName)
 const QString StationSection = QStringLiteral("Station flags");
 const QString CompanySection = QStringLiteral("Enterprise flags");
 
+// A value of the station settings file. That file names the data folder, the
+// data link and the PDF folder, and lies in a folder every user of the
+// installation may write: it is read only when it is one this run may trust
+// (TrustedFile.h); any other ends the run. A missing file gives the defaults.
+QVariant stationValue(int kind, const QString &section, const QString &key, const QString &defaultValue)
+{
+    QByteArray bytes;
+    const platform::TrustedRead read = platform::readTrustedFile(FichierUser, bytes);
+    if (!read.ok() && read.error != ENOENT) {
+        platform::showMessage(platform::programTitle(), read.text, platform::MsgOkOnly | platform::MsgCritical);
+        platform::endProgram(1);
+    }
+    return framework::api_IniValue(kind, platform::iniValueIn(bytes, section, key).value_or(QString()), defaultValue);
+}
+
 } // namespace
 
 int flagKind(const QVariant &typeLetter)
@@ -55,8 +74,9 @@ int flagKind(const QVariant &typeLetter)
 QVariant sys_FlagGet(const QString &flagName)
 {
     const FlagDefinition def = definitionOf(flagName);
-    return framework::api_ReadIni(def.kind, def.station ? FichierUser : FichierSoc,
-                                  def.station ? StationSection : CompanySection, flagName, def.defaultValue);
+    if (def.station)
+        return stationValue(def.kind, StationSection, flagName, def.defaultValue);
+    return framework::api_ReadIni(def.kind, FichierSoc, CompanySection, flagName, def.defaultValue);
 }
 
 void sys_FlagSet(const QString &flagName, const QVariant &value)
@@ -68,7 +88,7 @@ void sys_FlagSet(const QString &flagName, const QVariant &value)
 
 QVariant z_UserIniRead(int kind, const QString &section, const QString &key, const QString &defaultValue)
 {
-    return framework::api_ReadIni(kind, FichierUser, section, key, defaultValue);
+    return stationValue(kind, section, key, defaultValue);
 }
 
 QVariant z_SocIniRead(int kind, const QString &section, const QString &key, const QString &defaultValue)

@@ -7,7 +7,10 @@
 // company file "SOCnox.dat" (section "Enterprise flags"), its kind and its
 // default. Station flags can be read once the system database is open,
 // company flags once the configuration folder is named (start-up steps 4 and
-// 9). An undefined flag ends the program after a message.
+// 9). An undefined flag ends the program after a message. The station file
+// decides where the run reads and writes: it is read only when it is the
+// user's, root's or the administrator's and nobody else may write it
+// (platform/os/TrustedFile.h); any other ends the program after a message.
 //
 // Kinds are those of the typed settings files: 255 a number (double),
 // 8 a text, 11 a boolean (true only for "-1").

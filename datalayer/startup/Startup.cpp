@@ -6,16 +6,17 @@
 #include "datalayer/startup/SettingsFlags.h"
 #include "datalayer/startup/SystemDatabase.h"
 
-#include "framework/data/DataLayerLink.h"
 #include "framework/Files.h"
 #include "framework/FrameworkStartup.h"
 #include "framework/Handover.h"
-#include "framework/forms/MessageBox.h"
 #include "framework/StartupState.h"
 #include "framework/SystemServices.h"
+#include "framework/data/DataLayerLink.h"
+#include "framework/forms/MessageBox.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramEnd.h"
 #include "platform/os/ProgramInfo.h"
+#include "platform/os/TrustedFile.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -77,6 +78,8 @@ void z_InitApplication(int programCode)
     framework::z_DateJet = [](const QVariant &value) { return z_DateJet(value); };
     CheminProgramme =
         CheminProgramme.isEmpty() ? platform::programFolder() : framework::vs_AjouterSlash(CheminProgramme);
+    // Its owner, the administrator, may own the station settings and data links.
+    platform::setInstallationFolder(CheminProgramme);
 
     // 1. Terminal-server user.
     ModeIDE = framework::api_InIDE();

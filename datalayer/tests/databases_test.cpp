@@ -2,17 +2,21 @@
 // database on the desktop engine and through data-link files (SQLite ODBC,
 // PostgreSQL), the server flags, the site's id block, and the failures that
 // end the program without creating anything.
-#include "datalayer/startup/Folders.h"
 #include "datalayer/parameters/ParameterDatabase.h"
 #include "datalayer/project/ProjectDatabases.h"
+#include "datalayer/startup/Folders.h"
 #include "datalayer/tests/support/DataLayerTest.h"
 
-#include "platform/os/ProgramInfo.h"
 #include "platform/db/tests/PgTest.h"
+#include "platform/os/ProgramInfo.h"
 #include "platform/os/tests/QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace datalayer;
 using datalayertest::writeFile;
@@ -207,4 +211,64 @@ TEST_F(Databases, projectOnPostgresqlThroughADataLink)
     EXPECT_FALSE(messages.isEmpty());
     for (const QString &m : messages)
         EXPECT_FALSE(m.contains("S3cretPw")) << m.toStdString();
+}
+
+// The data link in the shared user data folder, or the one the station
+// settings name, was read whoever had put it there: a co-worker's file sent
+// every user's programs to the co-worker's database. It is read only from a
+// file of the user, root or the administrator that nobody else may write.
+TEST_F(Databases, aDataLinkIsReadOnlyFromAFileItsOwnersAloneMayWrite)
+{
+    const QString body = "[oledb]\r\nProvider=MSDASQL.1;Extended Properties=\"DRIVER={SQLite3};Database=" + root() +
+                         "DATA/SaiNOX.MDB\"\r\n";
+    const QString beside = root() + "DataUser/VivoRAD.UDL";
+    const QString named = root() + "Elsewhere/server.udl";
+    ASSERT_TRUE(QDir().mkpath(root() + "Elsewhere"));
+    const bool asRoot = geteuid() == 0;
+    const struct {
+        const char *name;
+        QString path;
+        uid_t owner; // 0: this user's
+        mode_t mode;
+        QString said; // empty: opened
+    } cases[] = {
+        {"the user's own, in the user data folder", beside, 0, 0644, {}},
+        {"writable by all, in the user data folder", beside, 0, 0666, "Le fichier " + beside + " (propriétaire "},
+        {"named by the station settings, its group may write", named, 0, 0660, ", mode 0660)"},
+        {"named by the station settings, the user's own", named, 0, 0600, {}},
+        {"another user's, in the user data folder", beside, 4242, 0644,
+         "Le fichier " + beside + " (propriétaire uid 4242, mode 0644)"},
+    };
+    int skipped = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.owner && !asRoot) {
+            ++skipped;
+            continue;
+        }
+        QFile::remove(beside);
+        QFile::remove(named);
+        writeFile(c.path, body.toUtf8());
+        const QByteArray file = QFile::encodeName(c.path);
+        ASSERT_EQ(::chmod(file.constData(), c.mode), 0);
+        if (c.owner) {
+            ASSERT_EQ(::chown(file.constData(), c.owner, c.owner), 0);
+        }
+        station("S_Log_FichierUDL", c.path == named ? named : QString());
+        z_SetCheminUDL();
+        ASSERT_EQ(FichierUDL, c.path);
+        messages.clear();
+        ModeServeur = false;
+        const bool opened = openProject();
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(opened) << messages.join('\n').toStdString();
+            EXPECT_TRUE(ModeServeur);
+            sai_CloseDB();
+        } else {
+            EXPECT_FALSE(opened);
+            EXPECT_TRUE(shown(c.said)) << messages.join('\n').toStdString();
+        }
+    }
+    if (skipped)
+        GTEST_SKIP() << skipped << " cases of files of other owners need root";
 }

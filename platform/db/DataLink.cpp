@@ -1,12 +1,16 @@
+// Data-link files and their mapping to ODBC; see DataLink.h.
 #include "platform/db/DataLink.h"
 #include "platform/os/BoundedRead.h"
 #include "platform/os/TextDecoding.h"
+#include "platform/os/TrustedFile.h"
 
 #include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
 #include <QStringConverter>
 #include <cerrno>
+#include <sql.h>
+#include <sqlext.h>
 #include <utility>
 
 namespace platform {
@@ -119,18 +123,71 @@ DbError linkError(qint32 number, const QString &text)
     return DbError{number, text, {}, {}, {}};
 }
 
+// The drivers the driver manager knows by name (its driver list).
+QStringList installedDrivers()
+{
+    QStringList names;
+    SQLHENV env = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+        return names;
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLCHAR name[512];
+    SQLCHAR attributes[2048];
+    SQLSMALLINT nameLength = 0;
+    SQLSMALLINT attributesLength = 0;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    while (SQL_SUCCEEDED(
+        SQLDrivers(env, direction, name, sizeof name, &nameLength, attributes, sizeof attributes, &attributesLength))) {
+        names << QString::fromUtf8(reinterpret_cast<const char *>(name));
+        direction = SQL_FETCH_NEXT;
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return names;
+}
+
+// Why the ODBC attributes a data link gives are refused, or nothing. The
+// driver manager loads a driver named by a path (or by a name it does not
+// know, taken as a library name) and reads or writes the files FILEDSN and
+// SAVEFILE name; the SQLite driver loads the extensions LoadExt names. A data
+// link names a driver only by a name the driver manager knows and never
+// makes it touch another file.
+QString refusedAttributes(const Pairs &odbc)
+{
+    static const QStringList fileKeys = {QStringLiteral("FILEDSN"), QStringLiteral("SAVEFILE"), QStringLiteral("SETUP"),
+                                         QStringLiteral("LoadExt")};
+    QStringList drivers;
+    for (const auto &[key, value] : odbc) {
+        if (fileKeys.contains(key, Qt::CaseInsensitive))
+            return QStringLiteral("l'attribut %1 ferait lire ou écrire un autre fichier").arg(key);
+        if (key.compare(QLatin1String("DRIVER"), Qt::CaseInsensitive) != 0)
+            continue;
+        if (value.contains(QLatin1Char('/')) || value.contains(QLatin1Char('\\')))
+            return QStringLiteral("le pilote ODBC est nommé par un chemin (%1)").arg(value);
+        if (drivers.isEmpty())
+            drivers = installedDrivers();
+        if (!drivers.contains(value, Qt::CaseInsensitive))
+            return QStringLiteral("le pilote ODBC « %1 » n'est pas un pilote installé").arg(value);
+    }
+    return QString();
+}
+
 } // namespace
 
 std::optional<DataLink> DataLink::read(const QString &udlPath, DbError *error)
 {
-    // A FIFO or a link to a device would block or never end: only a small
-    // regular file is read.
+    // A data link names the database every user of the installation works
+    // on, and a driver: it is read only from a small regular file one may
+    // trust (TrustedFile.h).
     QByteArray bytes;
-    if (const int code = readBoundedFile(udlPath, bytes)) {
+    const TrustedRead trusted = readTrustedFile(udlPath, bytes);
+    if (!trusted.ok()) {
+        const int code = trusted.error;
         if (error)
             *error = linkError(OpenFailure,
-                               QStringLiteral("File cannot be opened. Ensure it is a valid Data Link file. (%1)")
-                                   .arg(code == EINVAL || code == EFBIG ? boundedReadError(udlPath, code) : udlPath));
+                               trusted.refused ? trusted.text
+                                               : QStringLiteral("File cannot be opened. Ensure it is a valid Data Link "
+                                                                "file. (%1)")
+                                                     .arg(code == EINVAL || code == EFBIG ? trusted.text : udlPath));
         return std::nullopt;
     }
     const QString text = decodeFile(bytes);
@@ -143,7 +200,7 @@ std::optional<DataLink> DataLink::read(const QString &udlPath, DbError *error)
         }
         if (!inSection || line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
-        return fromInitString(line, error);
+        return fromInitString(line, error, udlPath);
     }
     if (error)
         *error =
@@ -152,7 +209,7 @@ std::optional<DataLink> DataLink::read(const QString &udlPath, DbError *error)
     return std::nullopt;
 }
 
-std::optional<DataLink> DataLink::fromInitString(const QString &initString, DbError *error)
+std::optional<DataLink> DataLink::fromInitString(const QString &initString, DbError *error, const QString &linkName)
 {
     const Pairs pairs = splitPairs(initString, Syntax::OleDb);
     DataLink link;
@@ -177,6 +234,14 @@ std::optional<DataLink> DataLink::fromInitString(const QString &initString, DbEr
             odbc.append({QStringLiteral("PWD"), link.password});
         if (link.password.isEmpty())
             link.password = valueOf(odbc, QStringLiteral("PWD"));
+        if (const QString why = refusedAttributes(odbc); !why.isEmpty()) {
+            if (error)
+                *error =
+                    linkError(OpenFailure, (linkName.isEmpty() ? QStringLiteral("Ce lien de données")
+                                                               : QStringLiteral("Le lien de données ") + linkName) +
+                                               QStringLiteral(" n'est pas utilisé : ") + why + QLatin1Char('.'));
+            return std::nullopt;
+        }
         const QString driver = valueOf(odbc, QStringLiteral("DRIVER"));
         if (driver.contains(QLatin1String("SQLite"), Qt::CaseInsensitive)) {
             const QString file = valueOf(odbc, QStringLiteral("Database"));

@@ -11,6 +11,13 @@
 //   Microsoft.Jet.OLEDB.*  a desktop file (Data Source is its path)
 // The provider name is kept as written: "contains ORACLE" is tested on it.
 // A SQLite ODBC source gets NoCreat=1, so a missing file is never created.
+// A data link decides which database every user of an installation works on
+// and which driver their programs load: the file is read only when one may
+// trust it (platform/os/TrustedFile.h), and its ODBC attributes name a driver
+// only by a name the driver manager knows, never by a path, and none that
+// makes the driver manager or driver read, write or load another file
+// (FILEDSN, SAVEFILE, SETUP, LoadExt); anything else is refused, naming the
+// data link.
 // The password is kept apart and never appears in `safeText()` or in any
 // error text of this module or of the connection it opens.
 #pragma once
@@ -35,8 +42,9 @@ struct DataLink {
     // Reads a .UDL file; nothing and `error` filled when it cannot be read or
     // names a provider that has no mapping here.
     static std::optional<DataLink> read(const QString &udlPath, DbError *error);
-    // Maps one initialisation string.
-    static std::optional<DataLink> fromInitString(const QString &initString, DbError *error);
+    // Maps one initialisation string; `linkName` names its file in a refusal.
+    static std::optional<DataLink> fromInitString(const QString &initString, DbError *error,
+                                                  const QString &linkName = QString());
 
     // The connection string (or file) with the password replaced by "***".
     QString safeText() const;

@@ -251,6 +251,11 @@ std::optional<QString> readIniValue(const QString &file, const QString &section,
         }
         return std::nullopt;
     }
+    return iniValueIn(bytes, section, key);
+}
+
+std::optional<QString> iniValueIn(const QByteArray &bytes, const QString &section, const QString &key)
+{
     const Lines content = splitLines(bytes);
     const qsizetype header = findSection(content.lines, section);
     if (header < 0)

@@ -34,6 +34,10 @@ namespace platform {
 // value gives an empty text.
 std::optional<QString> readIniValue(const QString &file, const QString &section, const QString &key);
 
+// The same on the content of a settings file already read (by a caller that
+// must choose how the file is opened).
+std::optional<QString> iniValueIn(const QByteArray &bytes, const QString &section, const QString &key);
+
 // Writes "key=value" into `section`, replacing the key's first occurrence.
 // Returns 0, or an errno code when the file could not be written (EACCES,
 // ENOENT for a missing folder, EROFS, ENOSPC, EINVAL for what is not a

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 namespace platform {
 
 // The application name when one is set (QCoreApplication::setApplicationName
@@ -17,6 +19,9 @@ QString programFolder();
 
 // File name of the running executable ("foliopress").
 QString programFileName();
+
+// The name the system gives the user `uid`; empty when it knows none.
+QString userName(uid_t uid);
 
 // The name of the user this process runs for; "Unknow" when the system
 // knows none.

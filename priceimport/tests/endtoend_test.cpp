@@ -601,3 +601,130 @@ TEST_F(EndToEnd, twoImportsAtOnceLeaveOnePriceRowForEachKey)
                                "JOIN tbl_RefSociete r ON r.PtrIdArticle = p.PtrIdArticle WHERE r.tRefSoc LIKE 'ART-%'"),
               QStringList({"20000|20000"}));
 }
+
+// A co-worker who may only create files in the installation's shared folders
+// planted a station settings file naming a data folder of its own, or a data
+// link naming a library by path (the driver manager loaded it: its code ran
+// in the victim's program). These files are read only when they are the
+// user's, root's or the administrator's, regular, and writable by nobody
+// else; a data link names its driver only by an installed name and never
+// another file. Rows that change owners need root.
+TEST_F(EndToEnd, settingsFilesAndDataLinksAreReadOnlyFromTheirOwnersAndLoadNoCode)
+{
+    constexpr uid_t Stranger = 4242;
+    constexpr uid_t Administrator = 4243;
+    const bool asRoot = geteuid() == 0;
+    const QString settings = install + "DataUser/USERnox.dat";
+    const QByteArray originalSettings = readAll(settings);
+    ASSERT_FALSE(originalSettings.isEmpty());
+    const QString planted = root.path() + "/planted data/";
+    ASSERT_TRUE(QDir().mkpath(planted));
+    const QString source = trf + "ImportPrix.MDB";
+    const QString udl = trf + "Tarifs fournisseur.udl";
+    auto link = [&](const QString &attributes) {
+        return ("[oledb]\r\nProvider=MSDASQL.1;Extended Properties=\"" + attributes + "\"\r\n").toUtf8();
+    };
+    const QByteArray goodLink = link("DRIVER={SQLite3};Database=" + source);
+    const QString mark = root.path() + "/standin loaded";
+    qputenv("NOX_STANDIN_MARK", QFile::encodeName(mark));
+    auto own = [](const QString &path, uid_t owner) {
+        return ::chown(QFile::encodeName(path).constData(), owner, owner) == 0;
+    };
+    auto mode = [](const QString &path, mode_t m) { return ::chmod(QFile::encodeName(path).constData(), m) == 0; };
+
+    const struct {
+        const char *name;
+        std::function<bool()> plant;
+        bool needsRoot;
+        QString said; // empty: the run goes through
+    } cases[] = {
+        {"settings of another user naming its own data folder",
+         [&] {
+             write(settings, "[Station flags]\r\nS_Log_CheminBD=" + planted.toUtf8() + "\r\n");
+             return own(settings, Stranger) && mode(settings, 0644);
+         },
+         true, "Le fichier " + settings + " (propriétaire uid 4242, mode 0644)"},
+        {"settings others may write", [&] { return mode(settings, 0666); }, false,
+         "Le fichier " + settings + " (propriétaire root (uid 0), mode 0666)"},
+        {"settings its group may write", [&] { return mode(settings, 0664); }, false, "mode 0664)"},
+        {"settings that are a link",
+         [&] {
+             write(root.path() + "/USERnox copy.dat", originalSettings);
+             return QFile::remove(settings) && QFile::link(root.path() + "/USERnox copy.dat", settings);
+         },
+         false, "Le fichier " + settings + " (propriétaire root (uid 0), mode 0777) n'est pas utilisé : c'est un lien"},
+        {"settings of the administrator",
+         [&] { return own(install, Administrator) && own(settings, Administrator); },
+         true,
+         {}},
+        {"settings of the user", [] { return true; }, false, {}},
+        {"data link naming a library by path",
+         [&] {
+             write(udl, link("DRIVER=" NOX_STANDIN_DRIVER ";Database=" + source));
+             return true;
+         },
+         false, "Le lien de données " + udl + " n'est pas utilisé : le pilote ODBC est nommé par un chemin"},
+        {"data link naming a file data source",
+         [&] {
+             write(udl, link("FILEDSN=" + root.path() + "/planted.dsn"));
+             return true;
+         },
+         false, "Le lien de données " + udl + " n'est pas utilisé : l'attribut FILEDSN"},
+        {"data link saving a file data source",
+         [&] {
+             write(udl, link("DRIVER={SQLite3};Database=" + source + ";SAVEFILE=" + root.path() + "/saved.dsn"));
+             return true;
+         },
+         false, "l'attribut SAVEFILE"},
+        {"data link of another user",
+         [&] {
+             write(udl, goodLink);
+             return own(udl, Stranger);
+         },
+         true, "Le fichier " + udl + " (propriétaire uid 4242, mode 0644)"},
+        {"data link others may write",
+         [&] {
+             write(udl, goodLink);
+             return mode(udl, 0646);
+         },
+         false, "mode 0646)"},
+        {"data link naming its driver by name", [&] { return true; }, false, {}},
+    };
+    int skipped = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !asRoot) {
+            ++skipped;
+            continue;
+        }
+        // Each case starts from the installation's own files.
+        QFile::remove(settings);
+        write(settings, originalSettings);
+        ASSERT_TRUE(own(install, 0) && mode(settings, 0644));
+        QFile::remove(udl);
+        write(udl, goodLink);
+        ASSERT_TRUE(mode(udl, 0644));
+        ASSERT_TRUE(c.plant());
+        // A refusal at start-up ends the program before it could signal the
+        // parent: only its status tells.
+        QProcess parent;
+        start(parent, {"Path=" + trf, "FileName=Tarifs fournisseur.udl"}, {});
+        ASSERT_TRUE(parent.waitForFinished(120000));
+        messages = QString::fromUtf8(parent.readAllStandardError());
+        EXPECT_FALSE(messages.contains("killed by signal")) << messages.toStdString();
+        if (c.said.isEmpty()) {
+            EXPECT_FALSE(messages.contains("ended with status")) << messages.toStdString();
+            EXPECT_FALSE(messages.contains("n'est pas utilisé")) << messages.toStdString();
+        } else {
+            EXPECT_TRUE(messages.contains(c.said)) << messages.toStdString();
+            EXPECT_TRUE(messages.contains("tariffeed ended with status 1")) << messages.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(mark)) << "the stand-in driver was loaded";
+        EXPECT_FALSE(QFile::exists(root.path() + "/saved.dsn"));
+    }
+    EXPECT_EQ(pricesOf({"DOR70"}), QStringList({"DOR70: 1/10=13.1", "DOR70: 1/11=16"}))
+        << "the runs that went through imported the source";
+    qunsetenv("NOX_STANDIN_MARK");
+    if (skipped)
+        GTEST_SKIP() << skipped << " cases of files of other owners need root";
+}

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "platform/os/tests/QtPrinters.h"
 #include "platform/db/tests/support/TestDb.h"
+#include "platform/os/tests/QtPrinters.h"
 
 using namespace platform;
 
@@ -113,18 +113,67 @@ TEST(DataLink, passwordIsAbsentFromEveryErrorText)
 {
     QTemporaryDir dir;
     const QString udl = dir.filePath(QStringLiteral("server.udl"));
-    testdb::writeUdl(udl,
-                     QStringLiteral("Provider=MSDASQL.1;Password=Hunter2Pass;User ID=nox;Extended "
-                                    "Properties=\"DRIVER={No Such Driver};Server=127.0.0.1;UID=nox;PWD=Hunter2Pass\""));
+    // A driver that cannot connect (nothing listens on port 1), and one the
+    // data link may not name.
+    testdb::writeUdl(udl, QStringLiteral("Provider=MSDASQL.1;Password=Hunter2Pass;User ID=nox;Extended "
+                                         "Properties=\"DRIVER={PostgreSQL Unicode};Server=127.0.0.1;Port=1;UID=nox;"
+                                         "PWD=Hunter2Pass\""));
     DbError error;
     const auto link = DataLink::read(udl, &error);
-    ASSERT_TRUE(link.has_value());
+    ASSERT_TRUE(link.has_value()) << error.description.toStdString();
     EXPECT_EQ(link->open(&error), nullptr);
     EXPECT_FALSE(error.description.isEmpty());
     QStringList texts = error.details;
     texts << error.description << link->safeText();
+    testdb::writeUdl(udl, QStringLiteral("Provider=MSDASQL.1;Password=Hunter2Pass;User ID=nox;Extended "
+                                         "Properties=\"DRIVER={No Such Driver};UID=nox;PWD=Hunter2Pass\""));
+    EXPECT_FALSE(DataLink::read(udl, &error).has_value());
+    texts << error.description;
     for (const QString &t : texts)
         EXPECT_FALSE(t.contains(QStringLiteral("Hunter2Pass"))) << t.toStdString();
     EXPECT_FALSE(DataLink::read(dir.filePath(QStringLiteral("none.udl")), &error).has_value());
     EXPECT_TRUE(error.description.contains(QStringLiteral("none.udl")));
+}
+
+// A data link is a file anyone could plant for others: it named a library by
+// path (the driver manager loaded it, running its code in every user's
+// program) or made the driver manager read or write other files. A driver is
+// taken only by a name the driver manager lists; the refusal names the link.
+TEST(DataLink, namesADriverOnlyByAnInstalledNameAndNoOtherFile)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("server.db"));
+    testdb::makeSqliteFile(data, {QStringLiteral("CREATE TABLE t (a LONG)")});
+    const struct {
+        const char *attributes; // "%1": the database file
+        const char *refusal;    // empty: taken
+    } cases[] = {
+        {"DRIVER={SQLite3};Database=%1", ""},
+        {"DRIVER=SQLite3;Database=%1", ""},
+        {"DSN=NoxDsn;UID=nox", ""},
+        {"DRIVER=/tmp/standin.so;Database=%1", "le pilote ODBC est nommé par un chemin (/tmp/standin.so)"},
+        {"DRIVER={./standin.so};Database=%1", "par un chemin"},
+        {"DRIVER={libsqlite3odbc.so};Database=%1", "« libsqlite3odbc.so » n'est pas un pilote installé"},
+        {"DRIVER={No Such Driver};Database=%1", "n'est pas un pilote installé"},
+        {"DRIVER={SQLite3};Database=%1;DRIVER=/tmp/standin.so", "par un chemin"},
+        {"FILEDSN=/tmp/planted.dsn", "l'attribut FILEDSN"},
+        {"DRIVER={SQLite3};Database=%1;SaveFile=/tmp/saved.dsn", "l'attribut SaveFile"},
+        {"DRIVER={SQLite3};Database=%1;LoadExt=/tmp/extension.so", "l'attribut LoadExt"},
+    };
+    for (const auto &c : cases) {
+        const QString attributes = QString::fromUtf8(c.attributes).replace(QStringLiteral("%1"), data);
+        SCOPED_TRACE(attributes.toStdString());
+        const QString udl = dir.filePath(QStringLiteral("link.udl"));
+        testdb::writeUdl(udl, QStringLiteral("Provider=MSDASQL.1;Extended Properties=\"%1\"").arg(attributes));
+        DbError error;
+        const auto link = DataLink::read(udl, &error);
+        if (!*c.refusal) {
+            EXPECT_TRUE(link.has_value()) << error.description.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(link.has_value());
+        EXPECT_TRUE(error.description.startsWith("Le lien de données " + udl + " n'est pas utilisé : "))
+            << error.description.toStdString();
+        EXPECT_TRUE(error.description.contains(QString::fromUtf8(c.refusal))) << error.description.toStdString();
+    }
 }

@@ -1,0 +1,103 @@
+// Files read only from the users an installation trusts; see TrustedFile.h.
+#include "platform/os/TrustedFile.h"
+
+#include "platform/os/ProgramInfo.h"
+#include "platform/os/SafeOpen.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QString installationFolder;
+
+// The administrator: the owner of the program folder, when it can be told.
+std::optional<uid_t> administrator()
+{
+    const QString folder = installationFolder.isEmpty() ? programFolder() : installationFolder;
+    struct stat st {
+    };
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return std::nullopt;
+    return st.st_uid;
+}
+
+bool trustedOwner(uid_t owner)
+{
+    return owner == geteuid() || owner == 0 || administrator() == owner;
+}
+
+QString ownerText(uid_t uid)
+{
+    const QString name = userName(uid);
+    return name.isEmpty() ? QStringLiteral("uid %1").arg(uid) : QStringLiteral("%1 (uid %2)").arg(name).arg(uid);
+}
+
+TrustedRead refusal(const QString &path, const struct stat &st, const QString &why)
+{
+    TrustedRead r;
+    r.refused = true;
+    r.text =
+        QStringLiteral("Le fichier %1 (propriétaire %2, mode %3) n'est pas utilisé : %4.")
+            .arg(path, ownerText(st.st_uid), QStringLiteral("%1").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')), why);
+    return r;
+}
+
+TrustedRead failure(const QString &path, int error)
+{
+    TrustedRead r;
+    r.error = error;
+    r.text = boundedReadError(path, error);
+    return r;
+}
+
+} // namespace
+
+void setInstallationFolder(const QString &folder)
+{
+    installationFolder = folder;
+}
+
+TrustedRead readTrustedFile(const QString &path, QByteArray &bytes, qint64 limit)
+{
+    bytes.clear();
+    const SafeOpenResult opened = openForReading(path);
+    if (opened.refused()) {
+        // Refused before a descriptor was kept: the name tells whose it is.
+        struct stat st {
+        };
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return failure(path, errno);
+        return refusal(path, st,
+                       opened.refusal == SafeOpenRefusal::Link ? QStringLiteral("c'est un lien symbolique")
+                                                               : QStringLiteral("ce n'est pas un fichier ordinaire"));
+    }
+    if (!opened.opened())
+        return failure(path, opened.error);
+    const int fd = opened.fd;
+    struct stat st {
+    };
+    TrustedRead r;
+    if (::fstat(fd, &st) != 0)
+        r = failure(path, errno);
+    else if (!trustedOwner(st.st_uid))
+        r = refusal(path, st,
+                    QStringLiteral("il n'appartient ni à l'utilisateur, ni à root, ni à l'administrateur de "
+                                   "l'installation"));
+    else if (st.st_mode & (S_IWGRP | S_IWOTH))
+        r = refusal(path, st, QStringLiteral("d'autres utilisateurs peuvent le modifier"));
+    else if (const int error = readBoundedFd(fd, bytes, limit))
+        r = failure(path, error);
+    ::close(fd);
+    if (!r.ok())
+        bytes.clear();
+    return r;
+}
+
+} // namespace platform
