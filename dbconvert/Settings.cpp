@@ -4,9 +4,12 @@
 #include "dbconvert/Operation.h"
 #include "platform/os/FileNames.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/ProgramEnd.h"
 #include "platform/os/ProgramInfo.h"
+#include "platform/os/TrustedFile.h"
 
 #include <QFileInfo>
+#include <cerrno>
 
 namespace dbconvert {
 
@@ -25,6 +28,33 @@ QString fichierUtilisateur()
 
 const QString Section = QStringLiteral("Station flags");
 
+// A value of the station settings file. It names the data folder and the data
+// link Basemover copies and purges, and lies in a folder every user of the
+// installation may write: it is read only when it is one this user may trust
+// (TrustedFile.h); any other is said and ends the program. A missing file
+// gives the defaults.
+std::optional<QString> reglageStation(const QString &key)
+{
+    QByteArray bytes;
+    const platform::TrustedRead lu = platform::readTrustedFile(fichierUtilisateur(), bytes);
+    if (lu.error == ENOENT)
+        return std::nullopt;
+    if (!lu.ok()) {
+        message(lu.text, platform::MsgOkOnly | platform::MsgCritical);
+        platform::endProgram(1);
+    }
+    return platform::iniValueIn(bytes, Section, key);
+}
+
+// The settings API this file was made for returns at most 499 characters:
+// anything longer was never a usable value.
+QString valeurUtilisable(const std::optional<QString> &value, const QString &defaut)
+{
+    if (!value || value->isEmpty() || value->size() >= 500)
+        return defaut;
+    return *value;
+}
+
 } // namespace
 
 QString CheminProgramme()
@@ -35,16 +65,13 @@ QString CheminProgramme()
 void setCheminProgramme(const QString &folder)
 {
     programmeForce() = folder.isEmpty() ? QString() : AjouterSlashFinal(folder);
+    // Its owner is the administrator, whose station settings are trusted.
+    platform::setInstallationFolder(CheminProgramme());
 }
 
 QString IniLireValeur(const QString &file, const QString &section, const QString &key, const QString &defaut)
 {
-    // The settings API this file was made for returns at most 499 characters:
-    // anything longer was never a usable value.
-    const std::optional<QString> value = platform::readIniValue(file, section, key);
-    if (!value || value->isEmpty() || value->size() >= 500)
-        return defaut;
-    return *value;
+    return valeurUtilisable(platform::readIniValue(file, section, key), defaut);
 }
 
 QString AjouterSlashFinal(const QString &path)
@@ -54,7 +81,7 @@ QString AjouterSlashFinal(const QString &path)
 
 QString GetCheminDonnees()
 {
-    QString chemin = IniLireValeur(fichierUtilisateur(), Section, QStringLiteral("S_Log_CheminBD"), QString());
+    QString chemin = valeurUtilisable(reglageStation(QStringLiteral("S_Log_CheminBD")), QString());
     if (chemin.isEmpty())
         chemin = platform::resolveNoCase(CheminProgramme() + "Data");
     return AjouterSlashFinal(chemin);
@@ -62,7 +89,7 @@ QString GetCheminDonnees()
 
 QString GetFichierUDL()
 {
-    const QString chemin = IniLireValeur(fichierUtilisateur(), Section, QStringLiteral("S_Log_FichierUDL"), QString());
+    const QString chemin = valeurUtilisable(reglageStation(QStringLiteral("S_Log_FichierUDL")), QString());
     if (chemin.isEmpty()) {
         const QString defaut = platform::resolveNoCase(CheminProgramme() + "DataUser/VivoRAD.UDL");
         return QFileInfo(defaut).isFile() ? defaut : QString();

@@ -7,6 +7,7 @@
 #include "support/PgForme.h"
 
 #include "datalayer/schema/Fixture.h"
+#include "platform/os/ProgramEnd.h"
 #include "platform/os/tests/QtPrinters.h"
 #include "platform/db/tests/SqlFixture.h"
 
@@ -18,6 +19,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <csignal>
+#include <cstdio>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace dbconvert;
@@ -156,6 +161,46 @@ TEST(Settings, aDataLinkPathNamingNoFileIsReportedAndServerOperationsRefuse)
         messages.vus.clear();
         b->click();
         EXPECT_EQ(messages.textes(), QStringList({"Fichier UDL existe pas !"})) << b->text().toStdString();
+    }
+}
+
+// The station settings name the data folder and the data link Basemover copies
+// and purges; a co-worker could plant them in the shared DataUser folder (or
+// make the user's own writable to all) and point every copy and purge at a
+// folder or server of its choosing. Such a file is said and ends the program.
+TEST(Settings, stationSettingsOthersMayWriteAreSaidAndEndTheProgram)
+{
+    const struct {
+        const char *cas;
+        std::function<bool(const QString &)> planter;
+        const char *dit;
+        bool racine;
+    } cas[] = {
+        {"others may write it", [](const QString &f) { return chmod(qPrintable(f), 0666) == 0; }, "mode 0666)", false},
+        {"its group may write it", [](const QString &f) { return chmod(qPrintable(f), 0664) == 0; }, "mode 0664)",
+         false},
+        {"a link", [](const QString &f) { return QFile::rename(f, f + ".vrai") && QFile::link(f + ".vrai", f); },
+         "lien", false},
+        {"another user's", [](const QString &f) { return chown(qPrintable(f), 4242, 4242) == 0; }, "uid 4242", true},
+    };
+    for (const auto &c : cas) {
+        if (c.racine && geteuid() != 0) {
+            std::printf("skipped \"%s\": changing a file's owner needs root\n", c.cas);
+            continue;
+        }
+        banc::Installation inst;
+        banc::Messages messages;
+        inst.reglage("S_Log_CheminBD", "/ailleurs");
+        const QString station = inst.programme() + "DataUser/USERnox.dat";
+        ASSERT_TRUE(c.planter(station)) << c.cas;
+        int fin = -1;
+        platform::setEndHook([&](int code) { fin = code; });
+        EXPECT_THROW(GetCheminDonnees(), platform::ProgramEnded) << c.cas;
+        platform::setEndHook({});
+        EXPECT_EQ(fin, 1) << c.cas;
+        ASSERT_EQ(messages.textes().size(), 1) << c.cas;
+        EXPECT_TRUE(messages.textes().first().contains(station)) << c.cas;
+        EXPECT_TRUE(messages.textes().first().contains(c.dit)) << messages.textes().first().toStdString();
     }
 }
 
