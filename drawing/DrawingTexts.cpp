@@ -1,12 +1,15 @@
 // The printed texts of a drawing and their boxes; see DrawingTexts.h.
 #include "drawing/DrawingTexts.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
 #include "drawing/DrawingConfig.h"
+#include "drawing/DrawingErrors.h"
 #include "drawing/DrawingFit.h"
 #include "drawing/TextFont.h"
+#include "drawing/dimensions/DimensionClearance.h"
 #include "drawing/dimensions/DimensionGeometry.h"
 #include "drawing/dimensions/DimensionValuePlacement.h"
 #include "drawing/model/DrawingModel.h"
@@ -19,18 +22,21 @@ std::vector<qint32> TextesEcartes;
 
 namespace {
 
-// A text of the drawing, anchored by its alignment code (drawing mm).
-bool texteDessin(const Primaire &e, qint32 element, TexteImprime &t)
+// A text of the drawing, anchored by its alignment code (drawing mm), at
+// `facteur` of its size.
+bool texteDessin(const Primaire &e, qint32 element, TexteImprime &t, double facteur = 1)
 {
     if (!TableTextes.contains(e.Lien))
         return false;
     const TexteDessin &ligne = TableTextes[e.Lien];
+    t = TexteImprime{};
     t.texte = ligne.Texte.trimmed();
     if (t.texte.isEmpty() || !std::isfinite(ligne.Angle))
         return false;
     // Anchored and boxed at the angle the control draws.
     t.angle = AngleTexteImprime(ligne.Angle);
-    if (!AppliquePoliceTexte(t.angle, e.Lien))
+    t.reduction = facteur;
+    if (!AppliquePoliceTexte(t.angle, e.Lien, facteur))
         return false;
     const QSizeF taille = MesureTexte(t.texte);
     const double s = EchelleCourante;
@@ -177,13 +183,108 @@ void retireTropGrands(std::vector<TexteImprime> &textes, std::vector<TexteImprim
     textes.erase(fin, textes.end());
 }
 
+// Whether two upright boxes meet (QRectF::intersects passes over the empty
+// box of a level or upright line).
+bool seTouchent(const QRectF &a, const QRectF &b)
+{
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+// Whether note t, on its white box, would hide a line, arc, leader or end
+// symbol of a dimension, or overprint one of `textes` (values, cut labels,
+// notes kept before it).
+bool masque(const TexteImprime &t, const TraitsDesCotes &cotes, const std::vector<TexteImprime> &textes)
+{
+    const QRectF cadre = t.boite.boundingRect();
+    for (const QLineF &l : cotes.traits)
+        if (seTouchent(cadre, QRectF(l.p1(), l.p2()).normalized()) && TraitTraverse(l, t.boite))
+            return true;
+    for (const QPolygonF &s : cotes.symboles)
+        if (seTouchent(cadre, s.boundingRect()) && ContoursSeChevauchent(t.boite, s))
+            return true;
+    for (const TexteImprime &autre : textes)
+        if (!autre.illisible && seTouchent(cadre, autre.boite.boundingRect()) &&
+            ContoursSeChevauchent(t.boite, autre.boite))
+            return true;
+    return false;
+}
+
+// The notes in the drawing's order, each appended to `places` where it hides
+// nothing there, at its size or a tenth smaller at a time down to the
+// values' least size; a note that hides something even then is left out,
+// into `omis` when given.
+void cedeAuxCotes(const std::vector<TexteImprime> &notes, std::vector<TexteImprime> &places,
+                  const TraitsDesCotes &cotes, std::vector<TexteImprime> *omis)
+{
+    for (const TexteImprime &note : notes) {
+        if (!masque(note, cotes, places)) {
+            places.push_back(note);
+            continue;
+        }
+        const double taille = TailleTexteMm(note.rangTexte);
+        const double plancher = taille > 0 ? TailleValeurMin / taille : 1;
+        bool gardee = false;
+        for (int dixiemes = 9; !gardee; --dixiemes) {
+            const double facteur = std::max(dixiemes / 10.0, plancher);
+            if (!(facteur < 1))
+                break;
+            TexteImprime petite;
+            if (texteDessin(TablePrimaires[note.element], note.element, petite, facteur) &&
+                !masque(petite, cotes, places)) {
+                places.push_back(petite);
+                gardee = true;
+            }
+            if (facteur <= plancher)
+                break;
+        }
+        if (!gardee && omis) {
+            omis->push_back(note);
+            omis->back().cede = true;
+        }
+    }
+}
+
+// The values placed among the cut labels (`textes`) and the notes, clear of
+// the notes where they can be; a value with no legible place beside them is
+// placed again as if they were not there, the others kept where they
+// stand. Then the notes give way to the dimensions and values. `textes`
+// ends with the cut labels, the values and the notes kept.
+void placeValeursEtNotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImprime> &textes,
+                         const std::vector<TexteImprime> &notes, GeometriesCotes &geometries,
+                         std::vector<TexteImprime> *omis)
+{
+    const std::vector<TexteImprime> baties = valeurs;
+    GeometriesCotes copie = geometries;
+    std::vector<TexteImprime> places = textes;
+    places.insert(places.end(), notes.begin(), notes.end());
+    TraitsDesCotes cotes;
+    PlaceValeursCotes(valeurs, places, geometries, &cotes);
+    std::vector<TexteImprime> sansLesNotes;
+    for (size_t k = 0; k < valeurs.size(); ++k)
+        if (valeurs[k].illisible)
+            sansLesNotes.push_back(baties[k]);
+    if (sansLesNotes.empty()) {
+        textes.insert(textes.end(), valeurs.begin(), valeurs.end());
+    } else {
+        for (const TexteImprime &t : valeurs)
+            if (!t.illisible)
+                textes.push_back(t);
+        PlaceValeursCotes(sansLesNotes, textes, copie);
+        for (const TexteImprime &t : sansLesNotes)
+            if (!t.renvoi.isNull())
+                cotes.traits.push_back(t.renvoi);
+    }
+    cedeAuxCotes(notes, textes, cotes, omis);
+}
+
 } // namespace
 
 namespace {
 
 std::vector<TexteImprime> construitTextes(std::vector<TexteImprime> *omis)
 {
-    std::vector<TexteImprime> textes, valeurs;
+    // The drawing's texts (notes) apart: they give way to the values.
+    std::vector<TexteImprime> textes, notes, valeurs;
     GeometriesCotes geometries;
     for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
         const Primaire e = TablePrimaires[i];
@@ -201,7 +302,7 @@ std::vector<TexteImprime> construitTextes(std::vector<TexteImprime> *omis)
             if (!texteDessin(e, i, t))
                 break;
             if (std::find(TextesEcartes.begin(), TextesEcartes.end(), i) == TextesEcartes.end())
-                textes.push_back(t);
+                notes.push_back(t);
             else if (omis)
                 omis->push_back(t);
             break;
@@ -238,19 +339,22 @@ std::vector<TexteImprime> construitTextes(std::vector<TexteImprime> *omis)
             break;
         }
     }
+    retireTropGrands(notes, omis);
     retireTropGrands(textes, omis);
     retireTropGrands(valeurs, omis);
-    PlaceValeursCotes(valeurs, textes, geometries);
+    if (notes.empty())
+        PlaceValeursCotes(valeurs, textes, geometries);
+    else
+        placeValeursEtNotes(valeurs, textes, notes, geometries, omis);
     std::stable_sort(textes.begin(), textes.end(),
                      [](const TexteImprime &a, const TexteImprime &b) { return a.element < b.element; });
     return textes;
 }
 
 // The last list while a MemoireTextes lives, with the fit state it was made
-// in (the scale and the texts left out; the origin it is moved to follows). Every text sets the whole font it is measured in (AppliquePoliceTexte),
-// so the font the output had before does not enter the list; the font the
-// making left is put back when the list is given again, so that the output
-// is left as a new making would leave it.
+// in (the scale and the texts left out; the origin it is moved to follows). Every text sets the whole font it is
+// measured in (AppliquePoliceTexte), so the font the output had before does not enter the list; the font the making
+// left is put back when the list is given again, so that the output is left as a new making would leave it.
 struct Memoire {
     bool active = false;
     bool pleine = false;
@@ -344,6 +448,66 @@ std::vector<QString> TextesIndessinables()
             textes.push_back(texte);
     }
     return textes;
+}
+
+namespace {
+
+// The shown leader notes (dimension kind 7) with a stored text whose
+// construction builds nothing: their texts, in the drawing's order.
+std::vector<QString> notesNonConstruites()
+{
+    constexpr qint32 NoteAFleche = 7;
+    std::vector<QString> textes;
+    for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
+        const Primaire &e = TablePrimaires[i];
+        if (e.Nature != 21 || !EstCalqueVisible(e.Calque) || !TableTextes.contains(e.Lien) ||
+            !TableCotes.contains(e.DebutChaine) || TableCotes[e.DebutChaine].TypeCote != NoteAFleche)
+            continue;
+        const QString texte = TableTextes[e.Lien].Texte.trimmed();
+        GeometrieCote g;
+        if (!texte.isEmpty() && !TraceMemCote(i, g))
+            textes.push_back(texte);
+    }
+    return textes;
+}
+
+// Texts as a message quotes them: each on one line, cut, between quotes.
+QString cites(const std::vector<QString> &textes)
+{
+    QStringList cites;
+    for (const QString &t : textes)
+        cites << QStringLiteral("« %1 »").arg(ExtraitTexteDessin(t.simplified()));
+    return cites.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+void SignaleNotesOmises(std::vector<TexteImprime> &omis)
+{
+    std::vector<QString> cedees;
+    const auto fin = std::stable_partition(omis.begin(), omis.end(), [](const TexteImprime &t) { return !t.cede; });
+    for (auto t = fin; t != omis.end(); ++t)
+        cedees.push_back(t->texte);
+    omis.erase(fin, omis.end());
+    if (!cedees.empty())
+        AvisDessin(cedees.size() == 1
+                       ? QStringLiteral("Un texte du dessin masquerait une cote ou un autre texte, même réduit, et "
+                                        "n'est pas imprimé : %1")
+                             .arg(cites(cedees))
+                       : QStringLiteral("%1 textes du dessin masqueraient une cote ou un autre texte, même réduits, "
+                                        "et ne sont pas imprimés : %2")
+                             .arg(cedees.size())
+                             .arg(cites(cedees)));
+    const std::vector<QString> notes = notesNonConstruites();
+    if (!notes.empty())
+        AvisDessin(notes.size() == 1
+                       ? QStringLiteral("Une note à flèche n'est pas dessinée, son coude n'étant pas entre la pointe "
+                                        "de la flèche et la fin du trait : %1")
+                             .arg(cites(notes))
+                       : QStringLiteral("%1 notes à flèche ne sont pas dessinées, leur coude n'étant pas entre la "
+                                        "pointe de la flèche et la fin du trait : %2")
+                             .arg(notes.size())
+                             .arg(cites(notes)));
 }
 
 std::optional<QRectF> EncombrementTextesEtCotes(const std::vector<TexteImprime> &textes)
