@@ -334,10 +334,12 @@ TEST_F(Startup, temporaryFolderThatIsNotThisUsersAloneIsRefused)
         const QByteArray real = QFile::encodeName(c.link ? target : folder);
         ASSERT_EQ(::mkdir(real.constData(), 0700), 0);
         ASSERT_EQ(::chmod(real.constData(), c.mode), 0);
-        if (c.otherUser)
+        if (c.otherUser) {
             ASSERT_EQ(::chown(real.constData(), other, other), 0);
-        if (c.link)
+        }
+        if (c.link) {
             ASSERT_TRUE(QFile::link(target, folder));
+        }
         // The co-worker's hand-over file: a dangling link to where they read.
         const QString planted = target + "-read";
         ASSERT_EQ(
