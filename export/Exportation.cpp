@@ -41,14 +41,11 @@ bool DessinsIncomplets = false;
 
 namespace {
 
-// A start parameter read as a number, as a 32-bit integer (0 when it does
-// not fit).
+// A start parameter read as an id: a whole 32-bit number, 0 when missing or
+// empty; any other value ends the run after saying so.
 qint32 lireNombre(const char *key)
 {
-    const QString text =
-        framework::ph_ReadProcValue(framework::IniNumber, QLatin1String(SectionInterfaces), QLatin1String(key), "0");
-    const double value = std::nearbyint(framework::vs_ValeurNumerique(text));
-    return value >= -2147483648.0 && value <= 2147483647.0 ? qint32(value) : 0;
+    return framework::ph_ReadProcId(QLatin1String(SectionInterfaces), QLatin1String(key));
 }
 
 void avertir(const QString &text)

@@ -17,15 +17,19 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLocale>
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSet>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <cerrno>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace framework {
 
@@ -101,9 +105,25 @@ QVariant readProc(int kind, const QString &section, const QString &key, const QS
     return defaultValue; // the callers convert it as they convert a value read
 }
 
-qint64 readWhole(const QString &section, const QString &key, const QString &defaultValue)
+// Window and process numbers: every whole number a double holds exactly.
+constexpr qint64 kLargestWhole = qint64(1) << 53;
+
+qint64 readWhole(const QString &section, const QString &key, qint64 defaultValue)
 {
-    return std::llround(readProc(IniNumber, section, key, defaultValue).toDouble());
+    return ph_ReadProcWhole(section, key, defaultValue, -kLargestWhole, kLargestWhole);
+}
+
+// The whole number `text` spells within [min, max], blanks around it aside.
+std::optional<qint64> wholeNumber(const QString &text, qint64 min, qint64 max)
+{
+    const QString t = text.trimmed();
+    if (!platform::isNumberText(t))
+        return std::nullopt;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(t, &ok); // not ok past a double's range
+    if (!ok || !std::isfinite(value) || value != std::trunc(value) || value < double(min) || value > double(max))
+        return std::nullopt;
+    return qint64(value);
 }
 
 qint64 windowNumber(QWidget *form)
@@ -168,7 +188,7 @@ void waitForChildWindow(qint64 pid, int ms)
 {
     QElapsedTimer timer;
     timer.start();
-    while (readWhole(kChild, QStringLiteral("hWnd"), QStringLiteral("0")) == 0 && timer.elapsed() < ms) {
+    while (readWhole(kChild, QStringLiteral("hWnd"), 0) == 0 && timer.elapsed() < ms) {
         platform::processPendingEvents(1);
         if (platform::childHasEnded(pid_t(pid)))
             return;
@@ -246,6 +266,39 @@ QString ph_ReadProcValue(int kind, const QString &section, const QString &key, c
     }
 }
 
+qint64 ph_ReadProcWhole(const QString &section, const QString &key, qint64 defaultValue, qint64 min, qint64 max)
+{
+    const QString text = readProc(IniText, section, key, QString()).toString();
+    if (text.isEmpty())
+        return defaultValue;
+    if (const std::optional<qint64> value = wholeNumber(text, min, max))
+        return *value;
+    // A parent polls its child's keys: one word per key is enough.
+    static QSet<QString> said;
+    if (!actingAsParent || !said.contains(section + '/' + key)) {
+        said.insert(section + '/' + key);
+        constexpr qsizetype shown = 64;
+        const QString value =
+            text.size() > shown ? text.left(shown) + QStringLiteral("… (%1 caractères)").arg(text.size()) : text;
+        platform::showMessage(platform::programTitle(),
+                              QStringLiteral("La clé %1 de la section %2 du fichier d'échange %3 vaut « %4 » : ce "
+                                             "n'est pas un nombre entier de %5 à %6.")
+                                  .arg(key, section, FichierProcessus, value)
+                                  .arg(min)
+                                  .arg(max),
+                              platform::MsgOkOnly | platform::MsgCritical);
+    }
+    if (!actingAsParent)
+        platform::endProgram(1);
+    return defaultValue;
+}
+
+qint32 ph_ReadProcId(const QString &section, const QString &key)
+{
+    return qint32(
+        ph_ReadProcWhole(section, key, 0, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
 void ph_WriteProcValue(int kind, const QString &section, const QString &key, const QVariant &value)
 {
     if (refusedHandOver())
@@ -273,17 +326,15 @@ void ph_SaveWindowPosition(QWidget *form)
 
 void ph_RestoreWindowPosition(QWidget *form, bool inTwips)
 {
-    if (readWhole(kPosition, QStringLiteral("State"), QStringLiteral("0")) == 2) {
+    if (readWhole(kPosition, QStringLiteral("State"), 0) == 2) {
         form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
         return;
     }
     const QRect screen = screenPixels(form);
-    const qint64 left = readWhole(kPosition, QStringLiteral("Left"), QStringLiteral("0"));
-    const qint64 top = readWhole(kPosition, QStringLiteral("Top"), QStringLiteral("0"));
-    const qint64 width =
-        readWhole(kPosition, QStringLiteral("Width"), QString::number(screen.width() * TwipsParPixelEcranX));
-    const qint64 height =
-        readWhole(kPosition, QStringLiteral("Height"), QString::number(screen.height() * TwipsParPixelEcranY));
+    const qint64 left = readWhole(kPosition, QStringLiteral("Left"), 0);
+    const qint64 top = readWhole(kPosition, QStringLiteral("Top"), 0);
+    const qint64 width = readWhole(kPosition, QStringLiteral("Width"), qint64(screen.width()) * TwipsParPixelEcranX);
+    const qint64 height = readWhole(kPosition, QStringLiteral("Height"), qint64(screen.height()) * TwipsParPixelEcranY);
     form->setWindowState(Qt::WindowNoState);
     if (inTwips) {
         setFrameTwips(form, double(left), double(top), double(width), double(height));
@@ -350,8 +401,8 @@ void ph_RegisterAsChild(QWidget *form, bool restorePosition)
     if (restorePosition)
         ph_RestoreWindowPosition(form, true);
     ph_BringToFront(form, true);
-    FenetreParent = readWhole(kParent, QStringLiteral("hWnd"), QStringLiteral("0"));
-    const qint64 parentId = readWhole(kParent, QStringLiteral("Id"), QStringLiteral("0"));
+    FenetreParent = readWhole(kParent, QStringLiteral("hWnd"), 0);
+    const qint64 parentId = readWhole(kParent, QStringLiteral("Id"), 0);
     ParentEnDeveloppement =
         readProc(IniNumber, kParent, QStringLiteral("StartedFROMVB"), QStringLiteral("0")).toDouble() != 0;
     // A hand-over file left by another run names some other process: only
@@ -445,7 +496,7 @@ qint64 api_SetOwner(qint64 window, qint64 owner)
 
 void ph_AttachToParentWindow(QWidget *form)
 {
-    const qint64 parent = readWhole(kParent, QStringLiteral("hWnd"), QStringLiteral("0"));
+    const qint64 parent = readWhole(kParent, QStringLiteral("hWnd"), 0);
     if (parent > 0)
         api_SetOwner(windowNumber(form), parent);
 }

@@ -83,6 +83,17 @@ qint64 api_SetOwner(qint64 window, qint64 owner);
 // form ("1,5" under a "," locale; read it back with vs_ValeurNumerique, whole
 // numbers also with toInt), a boolean as "-1" or "0", a text unchanged.
 QString ph_ReadProcValue(int kind, const QString &section, const QString &key, const QString &defaultValue);
+// A whole-number key of the hand-over file (an id, a window or process
+// number): a missing or empty key gives `defaultValue`; any other value must
+// spell a whole number from `min` to `max` ("12", " -3 ", "1E+3"). Anything
+// else ("abc", "12x", "1.5", "inf", "nan", "1e400", a number out of range)
+// is never read as some number: it is said, naming the key and its value,
+// and a child ends with status 1; a parent (which must go on waiting for its
+// child) says it once and takes the default.
+qint64 ph_ReadProcWhole(const QString &section, const QString &key, qint64 defaultValue, qint64 min, qint64 max);
+// The same for a 32-bit id (0 when missing or empty), as the start
+// parameters hold them.
+qint32 ph_ReadProcId(const QString &section, const QString &key);
 // Typed write of the hand-over file (failures are shown, the program goes on).
 void ph_WriteProcValue(int kind, const QString &section, const QString &key, const QVariant &value);
 void ph_SetProcFileName();

@@ -3,10 +3,6 @@
 #include "printing/RunControlParameters.h"
 
 #include "framework/Handover.h"
-#include "framework/SettingsFile.h"
-
-#include <cmath>
-#include <limits>
 
 namespace printing {
 
@@ -18,18 +14,11 @@ const QString &section()
     return name;
 }
 
-// A number key as a whole 32-bit value (halves away from zero, as the suite
-// rounds everywhere; out of range saturates).
+// An id: a whole 32-bit number, 0 when missing or empty; any other value
+// ends the run after saying so (framework::ph_ReadProcId).
 qint32 nombre(const char *key)
 {
-    const double value = framework::vs_ValeurNumerique(
-        framework::ph_ReadProcValue(255, section(), QLatin1String(key), QStringLiteral("0")));
-    const double rounded = std::round(value);
-    if (!(rounded > double(std::numeric_limits<qint32>::min())))
-        return std::numeric_limits<qint32>::min();
-    if (!(rounded < double(std::numeric_limits<qint32>::max())))
-        return std::numeric_limits<qint32>::max();
-    return qint32(rounded);
+    return framework::ph_ReadProcId(section(), QLatin1String(key));
 }
 
 QString texte(const char *key)

@@ -118,8 +118,10 @@ bool runSize(const QString &bin, const Size &size)
         return false;
     }
 
+    // The temporary folder the programs take: this user's alone.
     const QString tmp = install + "Tmp/bench/";
     QDir().mkpath(tmp);
+    QFile::setPermissions(tmp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("NOX_MESSAGES", "stderr");
     qputenv("VISUAL", "true");
@@ -153,8 +155,8 @@ bool runSize(const QString &bin, const Size &size)
         }
         if (elapsed < seconds) {
             seconds = elapsed;
-            processor = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-                        (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+            processor =
+                usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         }
         peakMb = std::max(peakMb, usage.ru_maxrss / 1024.0);
         const double floorRun = runFloor(floorCopy, list);

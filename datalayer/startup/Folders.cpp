@@ -9,6 +9,7 @@
 #include "framework/Translation.h"
 #include "platform/os/FileNames.h"
 #include "platform/os/MessageSink.h"
+#include "platform/os/PrivateFolder.h"
 #include "platform/os/ProgramEnd.h"
 #include "platform/os/ProgramInfo.h"
 
@@ -16,7 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
+#include <cerrno>
 #include <unistd.h>
 
 namespace datalayer {
@@ -92,23 +93,22 @@ void createUserFolder(const QString &folder)
         problemWith(folder);
 }
 
-// A temporary folder only its owner can enter: the hand-over file and the
-// lock file lie there. An existing one must be a real folder (not a link) of
-// this user; wider permissions are narrowed to 0700.
-void createPrivateFolder(const QString &folder)
+// The temporary folder holds the hand-over file and the lock file: it must
+// be this user's alone (a real folder of this user that no one else may
+// enter), made so when missing (`create`); anything else is said, naming it
+// with its owner and its mode, and ends the program. An imposed folder that
+// does not exist is the parent's problem: "Problem with".
+void usePrivateFolder(const QString &folder, bool create)
 {
-    const QByteArray path = QFile::encodeName(framework::vs_RetirerSlash(folder));
-    struct stat st {
-    };
-    if (lstat(path.constData(), &st) != 0) {
-        if (mkdir(path.constData(), 0700) != 0)
-            problemWith(folder);
+    const platform::PrivateFolder opened = platform::openPrivateFolder(folder, create);
+    if (opened.opened()) {
+        ::close(opened.fd);
         return;
     }
-    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+    if (!create && opened.error == ENOENT)
         problemWith(folder);
-    if ((st.st_mode & 077) != 0 && chmod(path.constData(), 0700) != 0)
-        problemWith(folder);
+    platform::showMessage(platform::programTitle(), opened.refusal, platform::MsgOkOnly | platform::MsgCritical);
+    platform::endProgram(1);
 }
 
 // A data subfolder: made with one creation when missing. The programs work
@@ -174,7 +174,7 @@ void z_SetCheminsFixe()
         createUserFolder(CheminTmp);
         CheminTmp = platform::userTemporaryFolder(CheminProgramme);
     }
-    createPrivateFolder(CheminTmp);
+    usePrivateFolder(CheminTmp, true);
     CheminTrf = fixedPath(userBase, QStringLiteral("Trf/"));
     createUserFolder(CheminTrf);
 
@@ -225,8 +225,7 @@ QString z_GetCheminTMP()
     QString imposed = framework::api_GetEnvVar(QStringLiteral("GtCheminTmp"));
     if (imposed.isEmpty())
         return CheminTmp;
-    if (!folderExists(imposed))
-        problemWith(imposed);
+    usePrivateFolder(imposed, false);
     return framework::vs_AjouterSlash(imposed);
 }
 

@@ -12,6 +12,7 @@
 #include "framework/StartupState.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramEnd.h"
+#include "platform/os/ProgramInfo.h"
 #include "platform/os/tests/QtPrinters.h"
 
 #include <QDate>
@@ -19,7 +20,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <iostream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace datalayer;
 using datalayertest::writeFile;
@@ -254,7 +257,8 @@ TEST_F(Startup, reportsFolderMovesToTheDataFolderOnlyWhenItHoldsAFile)
 TEST_F(Startup, imposedTemporaryFolder)
 {
     const QString own = root() + "Tmp/" + z_GetUserName() + "/";
-    QDir().mkpath(root() + "Parent");
+    // A folder of this user's alone, as the parent makes it.
+    ASSERT_EQ(::mkdir(QFile::encodeName(root() + "Parent").constData(), 0700), 0);
     // The parent's hand-over file lies in the folder it imposes.
     writeFile(root() + "Parent/ProcNOX.tmp", "[Parent Process]\nBdLocal=-1\n");
     for (const QString &value : {root() + "Parent", root() + "Parent/"}) {
@@ -285,23 +289,78 @@ TEST_F(Startup, imposedTemporaryFolderThatIsMissingEnds)
     EXPECT_FALSE(QFileInfo::exists(root() + "NoTmp"));
 }
 
-TEST_F(Startup, ownTemporaryFolderIsPrivate)
+// The temporary folder holds the hand-over file and the lock file. One that
+// another user made or may enter (a co-worker's "Tmp/root/" open to all,
+// with the hand-over file a link of theirs), or a link, was taken: the
+// hand-over went where they chose. Our own folder or one the parent imposes:
+// refused, naming the folder, its owner and its mode, and the run ends 1.
+TEST_F(Startup, temporaryFolderThatIsNotThisUsersAloneIsRefused)
 {
-    // Left open by an earlier run: narrowed to its owner.
     const QString own = root() + "Tmp/" + z_GetUserName();
-    QDir().mkpath(own);
-    QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-                                   QFile::WriteOther | QFile::ExeOther);
+    const QString imposed = root() + "Parent";
+    const QString target = root() + "Target";
+    constexpr uid_t other = 65534; // nobody
+    const QString me = platform::ownerText(geteuid());
+    const struct {
+        const char *name;
+        bool imposed;
+        bool link;
+        bool otherUser;
+        mode_t mode;
+        QString said; // besides the folder's name
+    } cases[] = {
+        {"own folder left open", false, false, false, 0707, "(propriétaire " + me + ", droits 0707)"},
+        {"own folder others may read", false, false, false, 0755, "(propriétaire " + me + ", droits 0755)"},
+        {"own folder made by another user, open to all", false, false, true, 0777,
+         "(propriétaire nobody (uid 65534), droits 0777)"},
+        {"own folder made by another user, closed", false, false, true, 0700, "(propriétaire nobody (uid 65534), droits 0700)"},
+        {"own folder a link to a private folder", false, true, false, 0700, "est un lien symbolique"},
+        {"imposed folder of another user, open to all", true, false, true, 0777, "(propriétaire nobody (uid 65534), droits 0777)"},
+        {"imposed folder others may read", true, false, false, 0755, "(propriétaire " + me + ", droits 0755)"},
+        {"imposed folder a link to a private folder", true, true, false, 0700, "est un lien symbolique"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherUser && ::geteuid() != 0) {
+            std::cout << "[ SKIPPED ] " << c.name << ": needs root to give a folder to another user\n";
+            continue;
+        }
+        restart();
+        for (const QString &path : {own, imposed, target}) {
+            QFile::remove(path);
+            QDir(path).removeRecursively();
+        }
+        const QString folder = c.imposed ? imposed : own;
+        const QByteArray real = QFile::encodeName(c.link ? target : folder);
+        ASSERT_EQ(::mkdir(real.constData(), 0700), 0);
+        ASSERT_EQ(::chmod(real.constData(), c.mode), 0);
+        if (c.otherUser) {
+            ASSERT_EQ(::chown(real.constData(), other, other), 0);
+        }
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(target, folder));
+        }
+        // The co-worker's hand-over file: a dangling link to where they read.
+        const QString planted = target + "-read";
+        ASSERT_EQ(
+            ::symlink(QFile::encodeName(planted).constData(), QFile::encodeName(folder + "/ProcNOX.tmp").constData()),
+            0);
+        if (c.imposed)
+            qputenv("GtCheminTmp", QFile::encodeName(folder));
+        EXPECT_FALSE(start());
+        EXPECT_EQ(ends, 1);
+        EXPECT_TRUE(shown(folder)) << messages.join('\n').toStdString();
+        EXPECT_TRUE(shown(c.said)) << messages.join('\n').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(planted));
+        qunsetenv("GtCheminTmp");
+    }
+
+    // A folder of this user's alone serves, and a missing one is made so.
+    restart();
+    QFile::remove(own);
+    QDir(own).removeRecursively();
     ASSERT_TRUE(start());
     EXPECT_EQ(modeOf(own), 0700);
-
-    // A link in its place could send the hand-over file anywhere: refused.
-    restart();
-    QDir(own).removeRecursively();
-    QDir().mkpath(root() + "Other");
-    ASSERT_TRUE(QFile::link(root() + "Other", own));
-    EXPECT_FALSE(start());
-    EXPECT_TRUE(shown("Problem with '" + own + "/'"));
 }
 
 TEST_F(Startup, terminalServerModeByEnvironment)

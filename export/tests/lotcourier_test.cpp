@@ -559,6 +559,31 @@ TEST_F(Lotcourier, missingFolderOrProjectIsSaidAndTheParentStillHearsTheEnd)
     }
 }
 
+// A project id that is not a whole number ("1x", "inf", "1e400") was read as
+// some other project (1, or 0): it is said, naming the key and its value,
+// and nothing is written.
+TEST_F(Lotcourier, anIdThatIsNotAWholeNumberIsSaidAndNothingIsWritten)
+{
+    const struct {
+        const char *key;
+        const char *value;
+    } cases[] = {{"IdDossier", "1x"}, {"IdDossier", "inf"}, {"IdDossier", "1e400"}, {"IdRepere", "nan"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + '=' + c.value);
+        QStringList sets{QStringLiteral("Path=") + out, QLatin1String(c.key) + '=' + QLatin1String(c.value)};
+        if (QLatin1String(c.key) != QLatin1String("IdDossier"))
+            sets << QStringLiteral("IdDossier=1");
+        const Sortie r = exporter(sets);
+        EXPECT_EQ(r.exitCode, 1) << r.errors.toStdString();
+        EXPECT_FALSE(r.errors.contains(QLatin1String("did not signal"))) << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains(QLatin1String("ended with status 1"))) << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains(QStringLiteral("%1 de la section Interfaces").arg(QLatin1String(c.key))) &&
+                    r.errors.contains(QStringLiteral("« %1 »").arg(QLatin1String(c.value))))
+            << r.errors.toStdString();
+        EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
 // On a full disk (a file-size limit here) the input file was cut short yet
 // took its name, and the run ended with status 0 without a word. Neither
 // file of a run that cannot be written whole replaces the previous pair.

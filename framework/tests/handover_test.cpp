@@ -29,6 +29,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <semaphore.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -375,6 +376,55 @@ TEST_F(HandoverTest, valuesReadAsTextKeepTheirKindsForm)
     // The locale form goes back in unchanged.
     ph_WriteProcValue(IniNumber, "S", "n2", ph_ReadProcValue(IniNumber, "S", "n", "0"));
     EXPECT_EQ(proc("S", "n2"), "1.5");
+}
+
+// An id of "inf", "nan", "1e400" or 400 nines was read as 0 ("every item"),
+// "12x" as 12: only a whole number within range is taken, an empty key keeps
+// its default, and anything else is said, naming the key and its value, and
+// ends the child with status 1.
+TEST_F(HandoverTest, aWholeNumberKeyTakesOnlyAWholeNumberWithinRange)
+{
+    const struct {
+        QString text;
+        std::optional<qint32> value; // none: refused
+    } cases[] = {
+        {" 12 ", 12},
+        {"-3", -3},
+        {"1E+3", 1000},
+        {"", 0},
+        {"2147483647", INT32_MAX},
+        {"2147483648", {}},
+        {"99999999999", {}},
+        {"12x", {}},
+        {"abc", {}},
+        {"1.5", {}},
+        {"1,0", {}},
+        {"inf", {}},
+        {"nan", {}},
+        {"1e400", {}},
+        {"-1e400", {}},
+        {QString(400, '9'), {}},
+    };
+    int ended = -1;
+    platform::setEndHook([&ended](int code) { ended = code; });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
+        ASSERT_EQ(platform::writeIniValue(FichierProcessus, "Foliopress", "IdRepere", c.text), 0);
+        messages.clear();
+        ended = -1;
+        if (c.value) {
+            EXPECT_EQ(ph_ReadProcId("Foliopress", "IdRepere"), *c.value);
+            EXPECT_TRUE(messages.isEmpty());
+            continue;
+        }
+        EXPECT_THROW(ph_ReadProcId("Foliopress", "IdRepere"), platform::ProgramEnded);
+        EXPECT_EQ(ended, 1);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.first().text.contains("IdRepere de la section Foliopress"));
+        EXPECT_TRUE(messages.first().text.contains("« " + c.text.trimmed().left(64)))
+            << messages.first().text.toStdString();
+    }
+    platform::setEndHook({});
 }
 
 TEST_F(HandoverTest, ownerIsTheTransientParentAndThePreviousOneComesBack)

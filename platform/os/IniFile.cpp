@@ -2,21 +2,27 @@
 //
 // Writers lock the file itself with flock and then replace it by rename. A
 // writer that waited for the lock may hold the lock of a file that has just
-// been replaced, so after locking it checks that the path still names the
-// inode it locked, and starts again when it does not.
+// been replaced, so after locking it checks that the name still names the
+// inode it locked, and starts again when it does not. The wait for the lock
+// is bounded: a lock held for seconds is held by someone who means to stop
+// the writer.
 #include "platform/os/IniFile.h"
 
 #include "platform/os/BoundedRead.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramInfo.h"
 #include "platform/os/ReplacementMode.h"
+#include "platform/os/SafeOpen.h"
 #include "platform/os/TextDecoding.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStringList>
+#include <QThread>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
@@ -147,44 +153,93 @@ int writeAll(int fd, const QByteArray &data)
     return 0;
 }
 
-// Opens and exclusively locks the file at `path` (creating it empty when
-// missing); returns the descriptor or -errno.
-int lockFile(const QByteArray &path)
+// How long a writer waits for another process's lock on the file before it
+// gives up: a writer holds it for one read, write and sync, so a lock held
+// this long is held on purpose (anyone who may read a file may lock it).
+constexpr int LockWaitMs = 5000;
+
+// The folder and the last name of `path`.
+void splitPath(const QByteArray &path, QByteArray *folder, QByteArray *name)
 {
+    const qsizetype slash = path.lastIndexOf('/');
+    *folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    *name = path.mid(slash + 1);
+}
+
+// Opens and exclusively locks the file `name` in the folder open on `folder`
+// (creating it empty when missing); returns the descriptor or -errno. The
+// file is neither opened nor created through a link: a link under the name,
+// which the write would replace anyway, is removed and a file of this user
+// made in its place. The file must be one this user may write through its
+// mode bits (its own, or one shared through its mode), root included. A lock
+// still held by another process after LockWaitMs is said, and the write
+// fails with ETIMEDOUT.
+int lockFile(int folder, const QByteArray &name, const QString &file)
+{
+    QElapsedTimer waited;
+    waited.start();
     for (;;) {
+        if (waited.elapsed() > LockWaitMs)
+            return -ETIMEDOUT; // names that keep changing under us
         // Not blocked by a FIFO, and nothing but a regular file is locked.
-        const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        int fd = ::openat(folder, name.constData(), flags);
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::openat(folder, name.constData(), flags | O_CREAT | O_EXCL, 0666);
+            if (fd < 0 && errno == EEXIST)
+                continue; // made meanwhile by another writer
+        }
+        if (fd < 0 && errno == ELOOP) {
+            if (::unlinkat(folder, name.constData(), 0) != 0 && errno != ENOENT)
+                return -errno;
+            continue;
+        }
         if (fd < 0)
             return -errno;
-        struct stat kind;
-        if (::fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
+        struct stat locked;
+        if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
             ::close(fd);
             return -EINVAL;
         }
-        if (retryEintr([fd] { return ::flock(fd, LOCK_EX); }) < 0) {
-            const int e = errno;
+        if (!writableByMode(locked.st_uid, locked.st_gid, locked.st_mode)) {
             ::close(fd);
-            return -e;
+            return -EACCES;
         }
-        struct stat locked, current;
-        if (::fstat(fd, &locked) == 0 && ::stat(path.constData(), &current) == 0 && locked.st_dev == current.st_dev &&
-            locked.st_ino == current.st_ino)
+        while (retryEintr([fd] { return ::flock(fd, LOCK_EX | LOCK_NB); }) < 0) {
+            const int e = errno;
+            if (e != EWOULDBLOCK || waited.elapsed() > LockWaitMs) {
+                ::close(fd);
+                if (e != EWOULDBLOCK)
+                    return -e;
+                showMessage(programTitle(),
+                            QStringLiteral("Le fichier %1 est verrouillé par un autre programme depuis plus de %2 "
+                                           "secondes : il n'est pas modifié.")
+                                .arg(file)
+                                .arg(LockWaitMs / 1000),
+                            MsgOkOnly | MsgExclamation);
+                return -ETIMEDOUT;
+            }
+            QThread::msleep(10);
+        }
+        struct stat current;
+        if (::fstatat(folder, name.constData(), &current, AT_SYMLINK_NOFOLLOW) == 0 &&
+            locked.st_dev == current.st_dev && locked.st_ino == current.st_ino)
             return fd;
         ::close(fd); // replaced meanwhile: lock the new file
     }
 }
 
-// Creates the temporary file that replaces `path`: in the same folder (so the
-// rename is atomic), under a name no one can guess, created exclusively and
-// never through a symbolic link, so that in a folder shared with other users
-// a planted file or link cannot redirect the write. Returns the descriptor
-// (its name in `name`) or -errno.
-int createTemporary(const QByteArray &path, QByteArray *name)
+// Creates the temporary file that replaces `name` in the folder open on
+// `folder` (so the rename is atomic), under a name no one can guess, created
+// exclusively and never through a symbolic link, so that in a folder shared
+// with other users a planted file or link cannot redirect the write. Returns
+// the descriptor (its name in `tmp`) or -errno.
+int createTemporary(int folder, const QByteArray &name, QByteArray *tmp)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = path + ".tmp" + QByteArray::number(::getpid()) + '.' +
-                QByteArray::number(QRandomGenerator::system()->generate64(), 36);
-        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        *tmp = name + ".tmp" + QByteArray::number(::getpid()) + '.' +
+               QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        const int fd = ::openat(folder, tmp->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST)
             return fd >= 0 ? fd : -errno;
     }
@@ -192,7 +247,10 @@ int createTemporary(const QByteArray &path, QByteArray *name)
 }
 
 // Reads the file under its lock, lets `edit` change its lines and, when it
-// did, replaces the file. Returns 0 or an errno code.
+// did, replaces the file. The file is reached relative to its folder, opened
+// without following a link under the folder's own name, so that every step
+// works in one folder whatever its name leads to meanwhile. Returns 0 or an
+// errno code.
 int rewrite(const QString &file, const std::function<bool(QStringList &lines)> &edit)
 {
     const QByteArray path = QFile::encodeName(file);
@@ -200,11 +258,20 @@ int rewrite(const QString &file, const std::function<bool(QStringList &lines)> &
     // to a folder this user may not write is not "read-only").
     if (checkBoundedFile(file) == EINVAL)
         return EINVAL;
-    // Root may write anywhere; everyone else is told the file is read-only
-    // before the rename would silently replace it.
-    if (::access(path.constData(), F_OK) == 0 && ::access(path.constData(), W_OK) != 0)
-        return errno;
-    const int fd = lockFile(path);
+    QByteArray folderName, name;
+    splitPath(path, &folderName, &name);
+    if (name.isEmpty())
+        return EINVAL;
+    // O_PATH: a folder this user may write but not list serves as well.
+    const int folder = ::open(folderName.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) {
+        // O_PATH takes the link itself, which is then no folder: said as a link.
+        const int error = errno;
+        struct stat st;
+        return error == ENOTDIR && ::lstat(folderName.constData(), &st) == 0 && S_ISLNK(st.st_mode) ? ELOOP : error;
+    }
+    const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
+    const int fd = lockFile(folder, name, file);
     if (fd < 0)
         return -fd;
     QByteArray bytes;
@@ -215,7 +282,7 @@ int rewrite(const QString &file, const std::function<bool(QStringList &lines)> &
         for (const QString &line : std::as_const(content.lines))
             data += (line + content.eol).toUtf8();
         QByteArray tmp;
-        const int out = createTemporary(path, &tmp);
+        const int out = createTemporary(folder, name, &tmp);
         if (out < 0) {
             error = -out;
         } else {
@@ -226,10 +293,10 @@ int rewrite(const QString &file, const std::function<bool(QStringList &lines)> &
                 error = errno;
             if (::close(out) != 0 && error == 0)
                 error = errno;
-            if (error == 0 && ::rename(tmp.constData(), path.constData()) != 0)
+            if (error == 0 && ::renameat(folder, tmp.constData(), folder, name.constData()) != 0)
                 error = errno;
             if (error != 0)
-                ::unlink(tmp.constData());
+                ::unlinkat(folder, tmp.constData(), 0);
         }
     }
     ::close(fd);

@@ -12,6 +12,12 @@
 // processes writing different keys of one file both keep their keys and a
 // reader never sees a half-written file. The file and the section are created
 // when missing; the folder is not. The new file's mode: ReplacementMode.h.
+// The file is reached relative to its folder, opened without following a
+// link under the folder's own name, and is never opened or created through a
+// link: a link under the file's name is replaced, its target left alone. Only
+// a file this user may write through its mode bits (its own, or one shared
+// through its mode) is rewritten; root is no exception. A lock another
+// process holds for more than a few seconds is said, and the write fails.
 //
 // Only regular files of at most MaxSettingsFileSize bytes are read or
 // written (BoundedRead.h): anything else (a FIFO, a link to a device, a huge
@@ -40,9 +46,9 @@ std::optional<QString> iniValueIn(const QByteArray &bytes, const QString &sectio
 
 // Writes "key=value" into `section`, replacing the key's first occurrence.
 // Returns 0, or an errno code when the file could not be written (EACCES,
-// ENOENT for a missing folder, EROFS, ENOSPC, EINVAL for what is not a
-// regular file, EFBIG for a file over the bound...); the file is then
-// unchanged.
+// ENOENT for a missing folder, ELOOP for a folder that is a link, EROFS,
+// ENOSPC, EINVAL for what is not a regular file, EFBIG for a file over the
+// bound, ETIMEDOUT for a lock held too long...); the file is then unchanged.
 // A section or key that holds a line break, "[" or "]" (or a key with "="),
 // or a value with a line break, would change the file's structure: EINVAL.
 int writeIniValue(const QString &file, const QString &section, const QString &key, const QString &value);

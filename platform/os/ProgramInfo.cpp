@@ -50,6 +50,12 @@ QString userName(uid_t uid)
     return QString::fromLocal8Bit(found->pw_name);
 }
 
+QString ownerText(uid_t uid)
+{
+    const QString name = userName(uid);
+    return name.isEmpty() ? QStringLiteral("uid %1").arg(uid) : QStringLiteral("%1 (uid %2)").arg(name).arg(uid);
+}
+
 QString currentUserName()
 {
     const QString name = userName(geteuid());

@@ -23,6 +23,10 @@ QString programFileName();
 // The name the system gives the user `uid`; empty when it knows none.
 QString userName(uid_t uid);
 
+// How a message names the owner of a file: "name (uid N)", or "uid N" when
+// the system knows no name for it.
+QString ownerText(uid_t uid);
+
 // The name of the user this process runs for; "Unknow" when the system
 // knows none.
 QString currentUserName();

@@ -33,12 +33,6 @@ bool trustedOwner(uid_t owner)
     return owner == geteuid() || owner == 0 || administrator() == owner;
 }
 
-QString ownerText(uid_t uid)
-{
-    const QString name = userName(uid);
-    return name.isEmpty() ? QStringLiteral("uid %1").arg(uid) : QStringLiteral("%1 (uid %2)").arg(name).arg(uid);
-}
-
 TrustedRead refusal(const QString &path, const struct stat &st, const QString &why)
 {
     TrustedRead r;

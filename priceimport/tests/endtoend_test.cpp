@@ -495,7 +495,8 @@ TEST_F(EndToEnd, aListTheTemporaryFolderCannotHoldIsNotNamedNorOpenedAndTheRunFa
         GTEST_SKIP() << "mounting a small file system needs root";
     ASSERT_TRUE(QDir().mkpath(tmp));
     QProcess mount;
-    mount.start("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", tmp});
+    // The temporary folder is its user's alone, as the programs take it.
+    mount.start("mount", {"-t", "tmpfs", "-o", "size=64k,mode=0700", "tmpfs", tmp});
     ASSERT_TRUE(mount.waitForFinished());
     if (mount.exitCode() != 0)
         GTEST_SKIP() << "no tmpfs here: " << mount.readAllStandardError().toStdString();
@@ -529,6 +530,7 @@ TEST_F(EndToEnd, aListTheTemporaryFolderCannotHoldIsNotNamedNorOpenedAndTheRunFa
 TEST_F(EndToEnd, aRefusedHandOverFileIsSaidOnceAndTheRunFails)
 {
     ASSERT_TRUE(QDir().mkpath(tmp));
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp).constData(), 0700), 0);
     const QString handOver = tmp + "ProcNOX.tmp";
     ASSERT_EQ(::mkfifo(QFile::encodeName(handOver).constData(), 0600), 0);
     QProcess program;

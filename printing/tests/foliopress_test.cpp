@@ -202,6 +202,41 @@ TEST_F(FoliopressRun, NothingSelectedWritesNothingAndStillSignalsTheParent)
     }
 }
 
+// An item id of "inf", "nan", "1e400" or 400 nines read as 0, "every item",
+// and printed the whole dossier with status 0; "12x" read as item 12. An id
+// that is not a whole 32-bit number is said, naming the key and its value,
+// and nothing is printed; an empty one keeps its default (every item).
+TEST_F(FoliopressRun, AnIdThatIsNotAWholeNumberIsSaidAndNothingIsPrinted)
+{
+    const struct {
+        const char *key;
+        QString value;
+    } cases[] = {
+        {"IdRepere", QStringLiteral("inf")},   {"IdRepere", QStringLiteral("nan")},
+        {"IdRepere", QStringLiteral("1e400")}, {"IdRepere", QStringLiteral("-1e400")},
+        {"IdRepere", QString(400, '9')},       {"IdRepere", QStringLiteral("abc")},
+        {"IdRepere", QStringLiteral("12x")},   {"IdRepere", QStringLiteral("1.5")},
+        {"IdDossier", QStringLiteral("1x")},   {"IdDossier", QStringLiteral("99999999999")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + '=' + c.value.left(20).toStdString());
+        QStringList keys{QStringLiteral("NomPDF_Force=") + pdf()};
+        if (QLatin1String(c.key) != QLatin1String("IdDossier"))
+            keys << QStringLiteral("IdDossier=1");
+        keys << QLatin1String(c.key) + '=' + c.value;
+        const Outcome result = run(keys);
+        EXPECT_EQ(result.exitCode, 1) << result.messages.toStdString();
+        EXPECT_TRUE(result.messages.contains(QLatin1String(c.key)) && result.messages.contains(c.value.left(64)))
+            << result.messages.toStdString();
+        EXPECT_TRUE(result.messages.contains(QLatin1String("foliopress ended with status 1")))
+            << result.messages.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf()));
+    }
+    const Outcome empty = runProject({QStringLiteral("IdRepere=")});
+    EXPECT_EQ(empty.exitCode, 0) << empty.messages.toStdString();
+    EXPECT_GE(pages(pdf()).size(), 2) << "the sheet and every item";
+}
+
 TEST_F(FoliopressRun, ArchiveSwitchWritesTheArchiveCopyBesideTheForcedPdf)
 {
     appendToFile(QStringLiteral("DATA/Config/SOCnox.dat"), "\n[ArchivePDF]\nARC=-1\n");

@@ -13,13 +13,16 @@
 // program's folder. Exit status: 0 when the child signalled its end and then
 // exited with status 0; 1 when it ended without signalling, could not be
 // started, exited with another status or was killed by a signal (each said
-// on standard error, a status or a signal even after it signalled); 2 for a
-// wrong command line or an unusable folder.
+// on standard error, a status or a signal even after it signalled) and when
+// the temporary folder is not this user's alone (a folder of this user that
+// no one else may enter; a missing one is made so); 2 for a wrong command
+// line or a hand-over file that cannot be written.
 #include "framework/data/DataLayerLink.h"
 #include "framework/Handover.h"
 #include "platform/os/BoundedRead.h"
 #include "platform/os/ChildProcess.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/PrivateFolder.h"
 #include "platform/os/ProgramInfo.h"
 #include "platform/os/ProgramStart.h"
 
@@ -31,7 +34,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,14 +80,21 @@ bool childEndedCleanly(const QString &program)
     return clean;
 }
 
-// Creates the folder when missing; a private one (0700) as the programs do.
-bool ensureFolder(const QString &folder)
+// The temporary folder holds the job: only a folder of this user's alone is
+// taken, a missing one made so (0700) with the folders above it; anything
+// else is said, naming it with its owner and its mode.
+bool usableFolder(const QString &folder)
 {
-    if (QFileInfo(folder).isDir())
-        return true;
-    if (!QDir().mkpath(folder))
+    const QFileInfo info(folder.endsWith('/') ? folder.chopped(1) : folder);
+    if (!info.exists() && !info.isSymLink() && !QDir().mkpath(info.absolutePath()))
+        std::fprintf(stderr, "noxparent: cannot create %s\n", qPrintable(info.absolutePath()));
+    const platform::PrivateFolder opened = platform::openPrivateFolder(folder, true);
+    if (!opened.opened()) {
+        std::fprintf(stderr, "noxparent: %s\n", qPrintable(opened.refusal));
         return false;
-    return ::chmod(QFile::encodeName(folder).constData(), 0700) == 0;
+    }
+    ::close(opened.fd);
+    return true;
 }
 
 // Arguments travel to the child as one command-line text, split again there.
@@ -148,8 +158,8 @@ int main(int argc, char **argv)
         tmp = defaultTemporaryFolder(program);
     if (!tmp.endsWith('/'))
         tmp += '/';
-    if (!ensureFolder(tmp))
-        return usage("the temporary folder cannot be created");
+    if (!usableFolder(tmp))
+        return 1;
     framework::CheminTmp = tmp;
     qputenv("GtCheminTmp", QFile::encodeName(tmp));
     framework::ph_SetProcFileName();
@@ -170,6 +180,7 @@ int main(int argc, char **argv)
         }
         std::fprintf(stderr, "noxparent: cannot write %s: %s\n", qPrintable(framework::FichierProcessus),
                      error == EFBIG && refused == EFBIG ? "larger than the 4 MB a hand-over file may hold"
+                     : error == ETIMEDOUT               ? "another process holds it locked"
                                                         : std::strerror(error));
         return 2;
     }

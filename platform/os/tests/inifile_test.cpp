@@ -7,11 +7,15 @@
 #include "platform/os/tests/QtPrinters.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -316,4 +320,86 @@ TEST(IniFile, whatIsNotASmallRegularFileIsRefusedWithoutWaitingOrGrowing)
     platform::setMessageSink({});
     EXPECT_EQ(QFileInfo(zero).symLinkTarget(), QStringLiteral("/dev/zero"));
     EXPECT_EQ(QFileInfo(huge).size(), platform::MaxSettingsFileSize + 8);
+}
+
+// A hand-over file made a dangling link into a folder only root may enter:
+// the writer's lock file was created through it, a root-owned file where the
+// link's owner chose. A link under the name is never followed: the write
+// replaces it and leaves its target alone; a folder that is itself a link is
+// not written into.
+TEST(IniFile, aWriteNeverGoesThroughALink)
+{
+    QTemporaryDir tmp;
+    const QString target = tmp.filePath("elsewhere"), kept = tmp.filePath("kept");
+    writeFile(kept, "[A]\nx=1\n");
+    ASSERT_TRUE(QDir().mkdir(tmp.filePath("real")));
+    ASSERT_TRUE(QFile::link(tmp.filePath("real"), tmp.filePath("linked")));
+    const struct {
+        const char *name;
+        QString file;
+        QString linkTo; // a link made under the file's name
+        int error;
+    } cases[] = {
+        {"dangling link", tmp.filePath("a.tmp"), target, 0},
+        {"link to a file of ours", tmp.filePath("b.tmp"), kept, 0},
+        {"folder that is a link", tmp.filePath("linked/c.tmp"), QString(), ELOOP},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.linkTo.isEmpty()) {
+            ASSERT_TRUE(QFile::link(c.linkTo, c.file));
+        }
+        EXPECT_EQ(writeIniValue(c.file, "Job", "K", "v"), c.error);
+        EXPECT_EQ(replaceIniSection(c.file, "Job", {{"K", "w"}}), c.error);
+        if (c.error == 0) {
+            EXPECT_FALSE(QFileInfo(c.file).isSymLink());
+            EXPECT_EQ(readFile(c.file), "[Job]\nK=w\n");
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(readFile(kept), "[A]\nx=1\n");
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("real/c.tmp")));
+}
+
+// Another process holding the file's lock (flock -x) froze every writer
+// until it was killed: the wait is bounded, said, and the write fails with
+// the file unchanged.
+TEST(IniFile, aLockHeldTooLongIsSaidAndTheWriteFails)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("ProcNOX.tmp");
+    writeFile(file, "[Job]\nK=old\n");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+            ::_exit(1);
+        (void)!::write(ready[1], "x", 1);
+        ::sleep(60);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    QStringList said;
+    platform::setMessageSink([&](const platform::Message &m) {
+        said << m.text;
+        return platform::AnswerOk;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    const int error = writeIniValue(file, "Job", "K", "new");
+    const qint64 waited = timer.elapsed();
+    platform::setMessageSink({});
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(error, ETIMEDOUT);
+    EXPECT_LT(waited, 20000);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.first().contains(file + " est verrouillé")) << said.first().toStdString();
+    EXPECT_EQ(readFile(file), "[Job]\nK=old\n");
 }
