@@ -168,9 +168,9 @@ void splitPath(const QByteArray &path, QByteArray *folder, QByteArray *name)
 
 // Opens and exclusively locks the file `name` in the folder open on `folder`
 // (creating it empty when missing); returns the descriptor or -errno. The
-// file is neither opened nor created through a link: a link under the name,
-// which the write would replace anyway, is removed and a file of this user
-// made in its place. The file must be one this user may write through its
+// file is neither opened nor created through a link: a link under the name
+// fails with ELOOP and stays as it is (replacing it would drop the settings
+// it leads to). The file must be one this user may write through its
 // mode bits (its own, or one shared through its mode), root included. A lock
 // still held by another process after LockWaitMs is said, and the write
 // fails with ETIMEDOUT.
@@ -188,11 +188,6 @@ int lockFile(int folder, const QByteArray &name, const QString &file)
             fd = ::openat(folder, name.constData(), flags | O_CREAT | O_EXCL, 0666);
             if (fd < 0 && errno == EEXIST)
                 continue; // made meanwhile by another writer
-        }
-        if (fd < 0 && errno == ELOOP) {
-            if (::unlinkat(folder, name.constData(), 0) != 0 && errno != ENOENT)
-                return -errno;
-            continue;
         }
         if (fd < 0)
             return -errno;

@@ -325,8 +325,8 @@ TEST(IniFile, whatIsNotASmallRegularFileIsRefusedWithoutWaitingOrGrowing)
 // A hand-over file made a dangling link into a folder only root may enter:
 // the writer's lock file was created through it, a root-owned file where the
 // link's owner chose. A link under the name is never followed: the write
-// replaces it and leaves its target alone; a folder that is itself a link is
-// not written into.
+// fails and leaves the link and its target alone; a folder that is itself a
+// link is not written into.
 TEST(IniFile, aWriteNeverGoesThroughALink)
 {
     QTemporaryDir tmp;
@@ -340,8 +340,8 @@ TEST(IniFile, aWriteNeverGoesThroughALink)
         QString linkTo; // a link made under the file's name
         int error;
     } cases[] = {
-        {"dangling link", tmp.filePath("a.tmp"), target, 0},
-        {"link to a file of ours", tmp.filePath("b.tmp"), kept, 0},
+        {"dangling link", tmp.filePath("a.tmp"), target, ELOOP},
+        {"link to a file of ours", tmp.filePath("b.tmp"), kept, ELOOP},
         {"folder that is a link", tmp.filePath("linked/c.tmp"), QString(), ELOOP},
     };
     for (const auto &c : cases) {
@@ -351,9 +351,8 @@ TEST(IniFile, aWriteNeverGoesThroughALink)
         }
         EXPECT_EQ(writeIniValue(c.file, "Job", "K", "v"), c.error);
         EXPECT_EQ(replaceIniSection(c.file, "Job", {{"K", "w"}}), c.error);
-        if (c.error == 0) {
-            EXPECT_FALSE(QFileInfo(c.file).isSymLink());
-            EXPECT_EQ(readFile(c.file), "[Job]\nK=w\n");
+        if (!c.linkTo.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(c.file).isSymLink()); // refused, left as it was
         }
     }
     EXPECT_FALSE(QFileInfo::exists(target));
