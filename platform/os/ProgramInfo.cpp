@@ -37,7 +37,7 @@ QString programFileName()
     return executable().fileName();
 }
 
-QString currentUserName()
+QString userName(unsigned uid)
 {
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     if (size <= 0)
@@ -45,10 +45,15 @@ QString currentUserName()
     QByteArray buffer(size, Qt::Uninitialized);
     passwd entry{};
     passwd *found = nullptr;
-    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name ||
-        !*found->pw_name)
-        return QStringLiteral("Unknow");
+    if (getpwuid_r(uid_t(uid), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name)
+        return QString();
     return QString::fromLocal8Bit(found->pw_name);
+}
+
+QString currentUserName()
+{
+    const QString name = userName(geteuid());
+    return name.isEmpty() ? QStringLiteral("Unknow") : name;
 }
 
 QString userTemporaryFolder(const QString &installationFolder)

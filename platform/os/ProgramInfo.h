@@ -22,6 +22,9 @@ QString programFileName();
 // knows none.
 QString currentUserName();
 
+// The name of the user whose id is `uid`; empty when the system knows none.
+QString userName(unsigned uid);
+
 // The per-user temporary folder of the installation whose program folder is
 // `installationFolder`: its "Tmp/" followed by the user's name (one safe path
 // component) and "/". The suite's programs, the stand-in parent and the
