@@ -2,13 +2,13 @@
 // database on the desktop engine and through data-link files (SQLite ODBC,
 // PostgreSQL), the server flags, the site's id block, and the failures that
 // end the program without creating anything.
-#include "datalayer/startup/Folders.h"
 #include "datalayer/parameters/ParameterDatabase.h"
 #include "datalayer/project/ProjectDatabases.h"
+#include "datalayer/startup/Folders.h"
 #include "datalayer/tests/support/DataLayerTest.h"
 
-#include "platform/os/ProgramInfo.h"
 #include "platform/db/tests/PgTest.h"
+#include "platform/os/ProgramInfo.h"
 #include "platform/os/tests/QtPrinters.h"
 
 #include <QFile>
@@ -207,4 +207,25 @@ TEST_F(Databases, projectOnPostgresqlThroughADataLink)
     EXPECT_FALSE(messages.isEmpty());
     for (const QString &m : messages)
         EXPECT_FALSE(m.contains("S3cretPw")) << m.toStdString();
+}
+
+// The programs that only read their databases opened them writable: a journal
+// left beside one was played back by a run that writes nothing there.
+TEST_F(Databases, onlyTheProgramThatWritesOpensItsDatabasesWritable)
+{
+    for (const Program program : {Program::Foliopress, Program::Lotcourier, Program::Tariffeed}) {
+        restart();
+        qputenv("GtCheminTmp", QFile::encodeName(platform::userTemporaryFolder(root())));
+        ASSERT_TRUE(start(program));
+        const bool writable = program == Program::Tariffeed;
+        par_OpenDB();
+        EXPECT_EQ(DbParametres->isReadOnly(), !writable) << Variant.name.toStdString();
+        if (writable)
+            continue; // Tariffeed opens the parameter database alone
+        sai_OpenDB();
+        fab_OpenDB();
+        div_OpenDB();
+        for (const platform::DatabasePtr &db : {CnProjet, CnFabTmp, CnDivers})
+            EXPECT_TRUE(db->isReadOnly()) << Variant.name.toStdString() << " " << db->path().toStdString();
+    }
 }
