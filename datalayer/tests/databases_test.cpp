@@ -80,7 +80,8 @@ TEST_F(Databases, parameterRecordsetsOnTheirIndexes)
         EXPECT_TRUE(o.rs->isOpen()) << o.index;
         EXPECT_EQ(o.rs->index(), o.index);
     }
-    EXPECT_FALSE(DbParametres->isReadOnly()); // the price import writes into it
+    // Foliopress only reads it; the price import's writable open is below.
+    EXPECT_TRUE(DbParametres->isReadOnly());
 }
 
 TEST_F(Databases, missingParameterDatabaseEndsWithItsPath)
