@@ -70,7 +70,7 @@ void par_OpenDB()
 {
     const QString path = platform::resolveNoCase(parametersFolder() + QStringLiteral("PARnox.MDB"));
     platform::DbError error;
-    DbParametres = platform::JetDatabase::openFile(path, false, &error);
+    DbParametres = platform::JetDatabase::openFile(path, !Variant.writesDatabases, &error);
     if (DbParametres) {
         try {
             const int count = qMin<int>(Variant.parameterTables, std::size(Opens));

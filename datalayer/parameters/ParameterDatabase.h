@@ -2,8 +2,8 @@
 // by the parameter lookups, the environment variables, Foliopress's messages
 // and Tariffeed's price updates for the whole run.
 //
-// par_OpenDB opens the database shared and writable (Tariffeed writes prices)
-// and then the table-type recordsets in a fixed order, each on its index.
+// par_OpenDB opens the database shared, writable for the program that writes
+// prices (Tariffeed) and read-only for the others (ProgramVariant), and then the table-type recordsets in a fixed order, each on its index.
 // Foliopress opens all nineteen; Lotcourier and Tariffeed (ProgramVariant)
 // stop after the fourteenth and have neither RsCPConfig nor RsMessage. The
 // later opens of tbl_Gamme, tbl_Serie and tbl_Objet replace the first ones,

@@ -1,13 +1,14 @@
 #include "datalayer/project/ProjectDatabases.h"
 
-#include "datalayer/startup/Folders.h"
 #include "datalayer/parameters/ParameterDatabase.h"
+#include "datalayer/startup/Folders.h"
+#include "datalayer/startup/ProgramVariant.h"
 #include "datalayer/startup/SettingsFlags.h"
 
 #include "framework/Files.h"
-#include "framework/forms/MessageBox.h"
 #include "framework/Translation.h"
 #include "framework/data/kav_DATA.h"
+#include "framework/forms/MessageBox.h"
 #include "platform/os/FileNames.h"
 #include "platform/os/ProgramEnd.h"
 
@@ -30,6 +31,7 @@ namespace {
 
 constexpr int JetProvider40 = 2;
 constexpr int DataLinkFile = 10;
+constexpr int ModeRead = 1;
 constexpr int ModeReadWrite = 3;
 constexpr int ServerCursors = 2;
 
@@ -57,10 +59,10 @@ void readSiteIdentity()
 
 } // namespace
 
-platform::DatabasePtr openDesktop(const QString &folder, const QString &fileName)
+platform::DatabasePtr openDesktop(const QString &folder, const QString &fileName, bool readOnly)
 {
     return framework::kavData().OpenConnection(platform::resolveNoCase(folder + fileName), JetProvider40, QString(),
-                                               ModeReadWrite, ServerCursors);
+                                               readOnly ? ModeRead : ModeReadWrite, ServerCursors);
 }
 
 void sai_OpenDB()
@@ -77,19 +79,19 @@ void sai_OpenDB()
                 framework::trd_Traduire(QStringLiteral("ATTENTION! # existe encore. Eviter confusion!")),
                 QStringLiteral("SaiNOX.MDB"), platform::MsgCritical, platform::MsgOkOnly);
     } else {
-        CnProjet = openDesktop(CheminData, QStringLiteral("SaiNOX.MDB"));
+        CnProjet = openDesktop(CheminData, QStringLiteral("SaiNOX.MDB"), !Variant.writesDatabases);
     }
     readSiteIdentity();
 }
 
 void fab_OpenDB()
 {
-    CnFabTmp = openDesktop(CheminTmp, QStringLiteral("FabTMP.MDB"));
+    CnFabTmp = openDesktop(CheminTmp, QStringLiteral("FabTMP.MDB"), !Variant.writesDatabases);
 }
 
 void div_OpenDB()
 {
-    CnDivers = openDesktop(parametersFolder(), QStringLiteral("DIVnox.MDB"));
+    CnDivers = openDesktop(parametersFolder(), QStringLiteral("DIVnox.MDB"), !Variant.writesDatabases);
 }
 
 void sai_CloseDB()

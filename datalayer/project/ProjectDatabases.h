@@ -2,7 +2,8 @@
 // databases, the server flags and the site's id block.
 //
 // Each program opens what it needs once, through kav_DATA, and keeps the
-// connection for the run. The project database is "SaiNOX.MDB" in the data
+// connection for the run; read-only unless the program writes its databases
+// (ProgramVariant). The project database is "SaiNOX.MDB" in the data
 // folder, or the server named by the data-link file FichierUDL: then
 // ModeServeur is set, and ModeOracle when the link's provider name holds
 // "ORACLE" (any case); kav_DATA and the framework read both to choose their
@@ -36,9 +37,10 @@ extern qint32 SiteIdMin;
 extern qint32 SiteIdMax;
 
 // A desktop file of the folder opened through kav_DATA (Jet 4.0, read and
-// write, server-side cursors), the name found without regard to case; the
-// program ends after its message when it cannot be opened.
-platform::DatabasePtr openDesktop(const QString &folder, const QString &fileName);
+// write unless `readOnly`, server-side cursors), the name found without
+// regard to case; the program ends after its message when it cannot be
+// opened.
+platform::DatabasePtr openDesktop(const QString &folder, const QString &fileName, bool readOnly = false);
 
 void sai_OpenDB();
 void fab_OpenDB();

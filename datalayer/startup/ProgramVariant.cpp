@@ -18,6 +18,7 @@ ProgramVariant variantOf(Program program)
         v.readsPricePrecision = false;
         v.parameterTables = 14;
         v.decorJoinedIsColourOnly = true;
+        v.writesDatabases = program == Program::Tariffeed;
         break;
     }
     return v;

@@ -1,10 +1,13 @@
 // Which of the three child programs links the data layer.
 //
-// Foliopress, Lotcourier and Tariffeed share this library but differ in three
+// Foliopress, Lotcourier and Tariffeed share this library but differ in four
 // places: only Foliopress reads the price-calculation precision at start-up,
 // only Foliopress opens all nineteen indexed tables of the parameter database
-// (the others stop after the fourteenth), and Lotcourier and Tariffeed give a
-// shorter joined text for the decor variables 500 and 501. Each program's
+// (the others stop after the fourteenth), Lotcourier and Tariffeed give a
+// shorter joined text for the decor variables 500 and 501, and only Tariffeed
+// writes its databases (prices into the parameter database): the other two
+// open theirs read-only, so that a run that only reads never writes a
+// journal or a log back into them. Each program's
 // main() calls setProgramVariant() before z_InitApplication(); the library
 // reads the choice through Variant and never tests a program name itself.
 #pragma once
@@ -21,6 +24,7 @@ struct ProgramVariant {
     bool readsPricePrecision = true;      // start-up reads "E_Prix_Caclul_Precision"
     int parameterTables = 19;             // indexed table opens of the parameter database
     bool decorJoinedIsColourOnly = false; // variables 500/501 joined: "DC" text alone
+    bool writesDatabases = false;         // parameter, project, fabrication, miscellaneous opened writable
 };
 
 // The variant of a program.

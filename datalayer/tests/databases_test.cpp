@@ -84,7 +84,8 @@ TEST_F(Databases, parameterRecordsetsOnTheirIndexes)
         EXPECT_TRUE(o.rs->isOpen()) << o.index;
         EXPECT_EQ(o.rs->index(), o.index);
     }
-    EXPECT_FALSE(DbParametres->isReadOnly()); // the price import writes into it
+    // Foliopress only reads it; the price import's writable open is below.
+    EXPECT_TRUE(DbParametres->isReadOnly());
 }
 
 TEST_F(Databases, missingParameterDatabaseEndsWithItsPath)
@@ -271,4 +272,25 @@ TEST_F(Databases, aDataLinkIsReadOnlyFromAFileItsOwnersAloneMayWrite)
     }
     if (skipped)
         GTEST_SKIP() << skipped << " cases of files of other owners need root";
+}
+
+// The programs that only read their databases opened them writable: a journal
+// left beside one was played back by a run that writes nothing there.
+TEST_F(Databases, onlyTheProgramThatWritesOpensItsDatabasesWritable)
+{
+    for (const Program program : {Program::Foliopress, Program::Lotcourier, Program::Tariffeed}) {
+        restart();
+        qputenv("GtCheminTmp", QFile::encodeName(platform::userTemporaryFolder(root())));
+        ASSERT_TRUE(start(program));
+        const bool writable = program == Program::Tariffeed;
+        par_OpenDB();
+        EXPECT_EQ(DbParametres->isReadOnly(), !writable) << Variant.name.toStdString();
+        if (writable)
+            continue; // Tariffeed opens the parameter database alone
+        sai_OpenDB();
+        fab_OpenDB();
+        div_OpenDB();
+        for (const platform::DatabasePtr &db : {CnProjet, CnFabTmp, CnDivers})
+            EXPECT_TRUE(db->isReadOnly()) << Variant.name.toStdString() << " " << db->path().toStdString();
+    }
 }

@@ -2,6 +2,7 @@
 #include "platform/db/ConnexionSqlite.h"
 
 #include "platform/db/RequeteSqlite.h"
+#include "platform/db/SideFiles.h"
 
 #include <QFile>
 #include <sqlite3.h>
@@ -29,6 +30,11 @@ bool ConnexionSqlite::ouvrir(const QString &path, Mode mode)
     case Creation:
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         break;
+    }
+    // A file other users may put beside it is never played back into it.
+    if (const std::optional<DbError> refusal = sideFileRefusal(path)) {
+        m_erreurOuverture = refusal->description;
+        return false;
     }
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) == SQLITE_OK) {

@@ -6,6 +6,9 @@
 // benchmark runs its statements on it. Its statements are RequeteSqlite, on
 // handle().
 //
+// The side files of the file are held to the rule of SideFiles: a refusal is
+// the reason erreur() gives.
+//
 // A connection is used from one thread (the engine takes no lock of its own
 // on it) and is closed when it goes out of scope. Failures leave their reason
 // in erreur(), the engine's text, which names the file when it cannot be

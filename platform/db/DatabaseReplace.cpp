@@ -3,6 +3,7 @@
 #include "platform/db/DatabaseReplace.h"
 
 #include "platform/db/JetDatabase.h"
+#include "platform/db/SideFiles.h"
 #include "platform/os/SafeOpen.h"
 
 #include <QFile>
@@ -145,6 +146,14 @@ bool replaceDatabaseContent(const QString &source, const QString &target, DbErro
         if (error)
             *error = fileOpenError(FileOpenFailure::Missing, source);
         return false;
+    }
+    // Neither file is opened beside a side file other users may have put there.
+    for (const QString &path : {source, target}) {
+        if (std::optional<DbError> refusal = sideFileRefusal(path)) {
+            if (error)
+                *error = *refusal;
+            return false;
+        }
     }
     Connexion modele;
     if (modele.open(source, SQLITE_OPEN_READONLY) != SQLITE_OK ||

@@ -16,7 +16,8 @@
 // The target's folder may be shared with other users: a link, a FIFO or a
 // file with other names under the target's name is refused before anything
 // is written (platform/os/SafeOpen.h), and the engine opens the target
-// without following links. A descriptor of the target stays open during
+// without following links. A side file of either file that the rule of
+// SideFiles refuses refuses the replacement, before anything is read. A descriptor of the target stays open during
 // the call; closing it drops this process's record locks on the file, so
 // the caller closes its own connections to the target first.
 //

@@ -17,6 +17,7 @@
 #include "platform/db/DeclaredWidths.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetSqlRewrite.h"
+#include "platform/db/SideFiles.h"
 #include "platform/os/ProgramEnd.h"
 
 namespace platform {
@@ -24,6 +25,9 @@ namespace platform {
 namespace {
 
 std::atomic<int> g_busyTimeoutMs{3000};
+
+// The result of a connection that did not open at all (no engine code).
+constexpr int NotOpened = -1;
 std::atomic<int> g_connectionCounter{0};
 
 QString nextConnectionName()
@@ -119,6 +123,38 @@ QStringList odbcConnectDiagnostics(const QString &connectionString, QString *fir
     return out;
 }
 
+// The unfinished write of a crashed writer, undone as any writer's first read
+// undoes it, for a reader that opens read-only and so may not: the side
+// files were judged before (the engine's layer judges them again). False
+// when this user may not write the database, or it failed.
+bool playBackJournal(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+                              nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_busy_timeout(db, JetDatabase::busyTimeout());
+        ok = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+// `text` (the engine's message of the last failure on `db`, a desktop
+// connection to `path`), replaced by the refusal of a journal or log that
+// appeared beside the file after it was opened: the engine only says that it
+// could not look at or open it.
+QString withSideFile(sqlite3 *db, const QString &path, const QString &text)
+{
+    if (!db)
+        return text;
+    const int code = sqlite3_extended_errcode(db);
+    if (code != SQLITE_IOERR_ACCESS && (code & 0xff) != SQLITE_CANTOPEN)
+        return text;
+    const std::optional<DbError> refusal = sideFileRefusal(path);
+    return refusal ? refusal->description : text;
+}
+
 } // namespace
 
 void useDesktopFilesFromOneThread()
@@ -159,7 +195,34 @@ DatabasePtr JetDatabase::openFile(const QString &path, bool readOnly, DbError *e
         return fail(FileOpenFailure::Missing);
     if (const std::optional<FileOpenFailure> why = headerFailure(path, &reason))
         return fail(*why);
+    if (std::optional<DbError> refusal = sideFileRefusal(path)) {
+        if (error)
+            *error = *refusal;
+        return nullptr;
+    }
+    int code = SQLITE_OK;
+    DatabasePtr d = openChecked(path, readOnly, &code);
+    if (!d && readOnly && code == SQLITE_READONLY_ROLLBACK && playBackJournal(path))
+        d = openChecked(path, readOnly, &code);
+    if (d)
+        return d;
+    if (code == NotOpened)
+        return fail(FileOpenFailure::Missing);
+    // A side file that appeared since the check above, or one that this user
+    // may not play back, is named rather than the database.
+    std::optional<DbError> named = sideFileRefusal(path);
+    if (!named)
+        named = sideFileFailure(path, code);
+    if (named) {
+        if (error)
+            *error = *named;
+        return nullptr;
+    }
+    return fail(isSqliteLockCode(code) ? FileOpenFailure::Locked : FileOpenFailure::NotDatabase);
+}
 
+DatabasePtr JetDatabase::openChecked(const QString &path, bool readOnly, int *code)
+{
     DatabasePtr d(new JetDatabase);
     d->m_driver = DriverKind::Sqlite;
     d->m_provider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
@@ -169,26 +232,29 @@ DatabasePtr JetDatabase::openFile(const QString &path, bool readOnly, DbError *e
     track(d.get());
     d->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->m_connectionName);
     // A URI with an explicit mode: SQLite then fails instead of creating the
-    // file should it vanish between the check above and the open.
-    QUrl uri = QUrl::fromLocalFile(info.absoluteFilePath());
+    // file should it vanish between the checks and the open.
+    QUrl uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     uri.setQuery(readOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
     d->m_db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
     d->m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout()));
     if (!d->m_db.open()) {
+        *code = NotOpened;
         d->close();
-        return fail(FileOpenFailure::Missing);
+        return nullptr;
     }
     sqlite3 *handle = sqliteHandle(d->m_db);
     QSqlQuery probe(d->m_db);
     // A writable connection refuses values longer than their declared width.
+    // The first read also plays back what the journal holds: the side files
+    // are judged again at that moment (SideFiles).
     if (!handle || !registerJetFunctions(handle) || (!readOnly && !installDeclaredWidths(handle)) ||
         !probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         // The first reads wait out the busy timeout: a file still held under
         // an exclusive lock after it is in use by another process, not damaged.
-        const bool locked = handle && isSqliteLockCode(sqlite3_extended_errcode(handle));
+        *code = handle ? sqlite3_extended_errcode(handle) : SQLITE_ERROR;
         probe = QSqlQuery();
         d->close();
-        return fail(locked ? FileOpenFailure::Locked : FileOpenFailure::NotDatabase);
+        return nullptr;
     }
     probe.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     return d;
@@ -373,14 +439,14 @@ DbError JetDatabase::errorOf(const QSqlQuery &query) const
 {
     DbError e =
         dbErrorFrom(query.lastError(), m_driver, m_driver == DriverKind::Odbc ? query.result()->handle() : QVariant());
-    e.description = withSystemReason(nativeHandle(), redacted(e.description));
+    e.description = withSideFile(nativeHandle(), m_path, withSystemReason(nativeHandle(), redacted(e.description)));
     return e;
 }
 
 DbError JetDatabase::errorOf(const QSqlError &error) const
 {
     DbError e = dbErrorFrom(error, m_driver);
-    e.description = withSystemReason(nativeHandle(), redacted(e.description));
+    e.description = withSideFile(nativeHandle(), m_path, withSystemReason(nativeHandle(), redacted(e.description)));
     return e;
 }
 

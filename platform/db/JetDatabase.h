@@ -5,7 +5,12 @@
 // Desktop files: opening never creates a missing file and refuses a file that
 // is not SQLite, with the engine's texts ("Could not find file '<path>'.",
 // "Unrecognized database format '<path>'."); a file that another process
-// holds under an exclusive lock is told apart (fileOpenError, Locked). Each desktop connection gets a
+// holds under an exclusive lock is told apart (fileOpenError, Locked). A
+// journal or log beside the file is used only under the rule of SideFiles
+// (a refusal names that file, as does a journal this user may not play
+// back); a connection opened read-only never plays a journal back itself,
+// but the unfinished write of a crashed writer is undone first, through a
+// writable connection, when this user may write the file. Each desktop connection gets a
 // busy timeout, foreign-key enforcement (the desktop engine enforces its
 // relations), the desktop engine's SQL functions (JetFunctions) and, when
 // writable, the refusal of texts longer than their declared TEXT(n) width
@@ -121,6 +126,9 @@ public:
 
 private:
     JetDatabase() = default;
+    // The desktop connection and its first read; nullptr with the engine's
+    // extended result in `code` when either failed.
+    static DatabasePtr openChecked(const QString &path, bool readOnly, int *code);
     void throwIfClosed() const;
 
     QSqlDatabase m_db;

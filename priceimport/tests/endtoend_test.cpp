@@ -5,6 +5,7 @@
 // with the child's signal. One test per kind of source.
 #include "platform/db/ConnexionSqlite.h"
 #include "platform/db/tests/PgTest.h"
+#include "platform/db/tests/SideFileFixture.h"
 #include "platform/os/tests/MemoryProbe.h"
 #include "platform/os/tests/QtPrinters.h"
 #include "platform/os/tests/StoppedChild.h"
@@ -100,6 +101,7 @@ protected:
         start(parent, sets, arguments);
         EXPECT_TRUE(parent.waitForFinished(120000));
         messages = QString::fromUtf8(parent.readAllStandardError());
+        status = parent.exitCode();
         return parent.exitStatus() == QProcess::NormalExit && parent.exitCode() <= 1 &&
                !messages.contains("did not signal") && !messages.contains("killed by signal");
     }
@@ -163,6 +165,7 @@ protected:
 
     QTemporaryDir root;
     QString install, tmp, trf, parametres, editor, editorLog, messages;
+    int status = -1; // the parent's exit status after run()
 };
 
 } // namespace
@@ -729,4 +732,51 @@ TEST_F(EndToEnd, settingsFilesAndDataLinksAreReadOnlyFromTheirOwnersAndLoadNoCod
     qunsetenv("NOX_STANDIN_MARK");
     if (skipped)
         GTEST_SKIP() << skipped << " cases of files of other owners need root";
+}
+
+// A co-worker who may only create files in the shared data folder planted a
+// journal or a log built from a private copy with every price at 0.01 (0.02
+// through the log): the administrator's next import played it back into the
+// parameter database, which the co-worker may not write, and ended 0.
+TEST_F(EndToEnd, aJournalOrLogAnotherUserPutBesideTheParameterDatabaseIsRefusedAndTheRunFails)
+{
+    using namespace platform::testing;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "planting a file of another user needs root";
+    ASSERT_EQ(::chmod(QFile::encodeName(install + "DATA").constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(parametres).constData(), 0644), 0);
+    write(trf + "tarif.txt", "REF=CREM-01\nPRIX=41.5\n");
+    const QStringList job = {"Path=" + trf, "FileName=tarif.txt", "Parameters=2"};
+    const QStringList before = pricesOf({"CREM-01", "DOR70"});
+    const QString copy = root.filePath("copy.MDB");
+    const char *toCent = "UPDATE tbl_ArtPrix SET sPrix = 0.01";
+    const char *cover = "UPDATE tbl_ArtPrix SET sPrix = 5";
+    const struct {
+        const char *suffix;
+        QByteArray bytes;
+    } planted[] = {
+        {"-journal", hotJournal(parametres, copy, toCent, cover)},
+        {"-wal", writeAheadLog(parametres, copy, "UPDATE tbl_ArtPrix SET sPrix = 0.02")},
+    };
+    for (const auto &row : planted) {
+        const QString side = parametres + row.suffix;
+        ASSERT_TRUE(plant(side, row.bytes, CoWorker));
+        const QByteArray content = readAll(parametres);
+        ASSERT_TRUE(run(job)) << messages.toStdString();
+        EXPECT_EQ(status, 1) << row.suffix;
+        EXPECT_TRUE(messages.contains("'" + side + "'") && messages.contains("nobody (uid 65534)"))
+            << messages.toStdString();
+        EXPECT_TRUE(readAll(parametres) == content) << row.suffix << ": the database was written";
+        ASSERT_TRUE(QFile::remove(side));
+        EXPECT_EQ(pricesOf({"CREM-01", "DOR70"}), before) << row.suffix;
+    }
+
+    // The administrator's own journal of a write that did not finish is
+    // undone at the next open, as before, and the import goes on.
+    ASSERT_TRUE(plant(parametres + "-journal", hotJournal(parametres, copy, toCent, cover), 0));
+    ASSERT_TRUE(run(job)) << messages.toStdString();
+    EXPECT_EQ(status, 0) << messages.toStdString();
+    EXPECT_FALSE(QFile::exists(parametres + "-journal"));
+    EXPECT_EQ(pricesOf({"DOR70"}), QStringList({"DOR70: 1/10=0.01", "DOR70: 1/11=0.01"}));
+    EXPECT_TRUE(pricesOf({"CREM-01"}).contains("CREM-01: 2/0=41.5"));
 }

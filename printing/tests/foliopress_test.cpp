@@ -1,6 +1,7 @@
 // End-to-end runs of foliopress: an installation laid out by noxinstall with
 // its demo project, the job written and the program started by noxparent as
 // the main application does, and the PDF read back with pdftotext.
+#include "platform/db/tests/SideFileFixture.h"
 #include "platform/os/tests/FileSizeLimit.h"
 #include "platform/os/tests/QtPrinters.h"
 #include "support/ParentRun.h"
@@ -248,6 +249,64 @@ TEST_F(FoliopressRun, ArchiveSwitchWritesTheArchiveCopyBesideTheForcedPdf)
     ASSERT_TRUE(QFile::exists(archive));
     EXPECT_TRUE(squeeze(pages(archive).value(1)).contains(QStringLiteral("F1 Séjour")));
     EXPECT_TRUE(QDir(root + QStringLiteral("PDF/Archives")).exists());
+}
+
+// A co-worker who may only create files in the shared data folder planted a
+// journal or a log built from a private copy: root's next dossier played it
+// back into the administrator's database (foliopress opened its databases
+// writable though it only reads them) and printed the planted data.
+TEST_F(FoliopressRun, AJournalOrLogAnotherUserPutBesideADatabaseIsRefusedAndTheRunFails)
+{
+    using namespace platform::testing;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "planting a file of another user needs root";
+    const QString data = root + QStringLiteral("DATA/");
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 01777), 0);
+    const QString copy = dir.path() + QStringLiteral("/copy.MDB");
+    const struct {
+        const char *file;
+        const char *suffix;
+        std::function<QByteArray(const QString &)> bytes;
+    } planted[] = {
+        {"PARnox.MDB", "-journal",
+         [&](const QString &db) {
+             return hotJournal(db, copy, "UPDATE tbl_ArtPrix SET sPrix = 0.01", "UPDATE tbl_ArtPrix SET sPrix = 5");
+         }},
+        {"SaiNOX.MDB", "-wal",
+         [&](const QString &db) { return writeAheadLog(db, copy, "UPDATE tbl_Projet SET tNomProjet = 'PLANTED'"); }},
+    };
+    for (const auto &row : planted) {
+        const QString database = data + QLatin1String(row.file);
+        ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0644), 0);
+        QFile file(database);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        file.close();
+        const QString side = database + QLatin1String(row.suffix);
+        ASSERT_TRUE(plant(side, row.bytes(database), CoWorker));
+        const Outcome result = runProject({});
+        EXPECT_EQ(result.exitCode, 1) << row.file << ": " << result.messages.toStdString();
+        EXPECT_TRUE(result.messages.contains(QLatin1Char('\'') + side + QLatin1Char('\'')) &&
+                    result.messages.contains(QLatin1String("nobody (uid 65534)")))
+            << result.messages.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf())) << row.file;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == content) << row.file << ": the database was written";
+        file.close();
+        ASSERT_TRUE(QFile::remove(side));
+    }
+
+    // The administrator's own journal of a write that did not finish is still
+    // undone, though foliopress opens its databases read-only.
+    const QString project = data + QStringLiteral("SaiNOX.MDB");
+    ASSERT_TRUE(plant(project + QStringLiteral("-journal"),
+                      hotJournal(project, copy, "UPDATE tbl_Projet SET tNomProjet = 'Villa Recovered'",
+                                 "UPDATE tbl_Projet SET tNomProjet = 'x'"),
+                      0));
+    const Outcome result = runProject({});
+    EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+    EXPECT_FALSE(QFile::exists(project + QStringLiteral("-journal")));
+    EXPECT_TRUE(squeeze(pages(pdf()).value(0)).contains(QLatin1String("Villa Recovered")));
 }
 
 TEST_F(FoliopressRun, MissingDatabaseEndsThroughTheUnloadPath)

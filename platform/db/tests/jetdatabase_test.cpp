@@ -8,11 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include "platform/os/tests/QtPrinters.h"
 #include "platform/db/tests/support/TestDb.h"
+#include "platform/os/tests/QtPrinters.h"
 
 using namespace platform;
 
@@ -91,33 +89,11 @@ TEST_F(JetDatabaseTest, aFileTheUserCannotReadIsSaidUnreadableWithItsPath)
 {
     ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther));
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipe[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(2);
-        DbError error;
-        const bool opened = JetDatabase::openFile(path, false, &error) != nullptr;
-        const QByteArray text = QByteArray::number(error.number) + '\n' + error.description.toUtf8();
-        [[maybe_unused]] const ssize_t n = ::write(pipe[1], text.constData(), size_t(text.size()));
-        ::_exit(opened ? 1 : 0);
-    }
-    ::close(pipe[1]);
-    QByteArray said;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, n);
-    ::close(pipe[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    const QList<QByteArray> parts = said.split('\n');
-    EXPECT_EQ(parts.value(0).toInt(), OpenFailure);
-    EXPECT_EQ(QString::fromUtf8(parts.value(1)),
-              QStringLiteral("Cannot read the file '%1': Permission denied.").arg(path));
+    const testdb::OpenedAs said = testdb::openFileAs(65534, path, false);
+    ASSERT_TRUE(said.ran);
+    EXPECT_FALSE(said.opened);
+    EXPECT_EQ(said.number, OpenFailure);
+    EXPECT_EQ(said.description, QStringLiteral("Cannot read the file '%1': Permission denied.").arg(path));
 }
 
 // Handles kept in globals were destroyed after Qt's connection registry when

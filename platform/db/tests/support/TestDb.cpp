@@ -4,6 +4,10 @@
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/db/JetDatabase.h"
 
 namespace testdb {
 
@@ -21,6 +25,42 @@ void makeSqliteFile(const QString &path, const QStringList &statements)
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+OpenedAs openFileAs(unsigned uid, const QString &path, bool readOnly)
+{
+    OpenedAs result;
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return result;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return result;
+    if (child == 0) {
+        ::close(pipe[0]);
+        if (::geteuid() == 0 && (::setgid(uid) != 0 || ::setuid(uid) != 0))
+            ::_exit(2);
+        platform::DbError error;
+        const bool opened = platform::JetDatabase::openFile(path, readOnly, &error) != nullptr;
+        const QByteArray text = QByteArray::number(error.number) + '\n' + error.description.toUtf8();
+        [[maybe_unused]] const ssize_t n = ::write(pipe[1], text.constData(), size_t(text.size()));
+        ::_exit(opened ? 1 : 0);
+    }
+    ::close(pipe[1]);
+    QByteArray said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, n);
+    ::close(pipe[0]);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        return result;
+    const qsizetype line = said.indexOf('\n');
+    result.ran = true;
+    result.opened = WEXITSTATUS(status) == 1;
+    result.number = said.left(line).toInt();
+    result.description = QString::fromUtf8(said.mid(line + 1));
+    return result;
 }
 
 QString querySqlite(const QString &path, const QString &sql)
