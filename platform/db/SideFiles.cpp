@@ -154,12 +154,6 @@ void installGuard()
     (void)installed;
 }
 
-QString ownerText(uid_t uid)
-{
-    const QString name = userName(uid);
-    return name.isEmpty() ? QStringLiteral("uid %1").arg(uid) : QStringLiteral("%1 (uid %2)").arg(name).arg(uid);
-}
-
 QString kindOf(mode_t mode)
 {
     if (S_ISLNK(mode))
