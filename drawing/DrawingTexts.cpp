@@ -183,82 +183,19 @@ void retireTropGrands(std::vector<TexteImprime> &textes, std::vector<TexteImprim
     textes.erase(fin, textes.end());
 }
 
-// Whether two upright boxes meet (QRectF::intersects passes over the empty
-// box of a level or upright line).
-bool seTouchent(const QRectF &a, const QRectF &b)
-{
-    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
-}
-
-// Whether note t, on its white box, would hide a line, arc, leader or end
-// symbol of a dimension, or overprint one of `textes` (values, cut labels,
-// notes kept before it).
-bool masque(const TexteImprime &t, const TraitsDesCotes &cotes, const std::vector<TexteImprime> &textes)
-{
-    const QRectF cadre = t.boite.boundingRect();
-    for (const QLineF &l : cotes.traits)
-        if (seTouchent(cadre, QRectF(l.p1(), l.p2()).normalized()) && TraitTraverse(l, t.boite))
-            return true;
-    for (const QPolygonF &s : cotes.symboles)
-        if (seTouchent(cadre, s.boundingRect()) && ContoursSeChevauchent(t.boite, s))
-            return true;
-    for (const TexteImprime &autre : textes)
-        if (!autre.illisible && seTouchent(cadre, autre.boite.boundingRect()) &&
-            ContoursSeChevauchent(t.boite, autre.boite))
-            return true;
-    return false;
-}
-
-// The notes in the drawing's order, each appended to `places` where it hides
-// nothing there, at its size or a tenth smaller at a time down to the
-// values' least size; a note that hides something even then is left out,
-// into `omis` when given.
-void cedeAuxCotes(const std::vector<TexteImprime> &notes, std::vector<TexteImprime> &places,
-                  const TraitsDesCotes &cotes, std::vector<TexteImprime> *omis)
-{
-    for (const TexteImprime &note : notes) {
-        if (!masque(note, cotes, places)) {
-            places.push_back(note);
-            continue;
-        }
-        const double taille = TailleTexteMm(note.rangTexte);
-        const double plancher = taille > 0 ? TailleValeurMin / taille : 1;
-        bool gardee = false;
-        for (int dixiemes = 9; !gardee; --dixiemes) {
-            const double facteur = std::max(dixiemes / 10.0, plancher);
-            if (!(facteur < 1))
-                break;
-            TexteImprime petite;
-            if (texteDessin(TablePrimaires[note.element], note.element, petite, facteur) &&
-                !masque(petite, cotes, places)) {
-                places.push_back(petite);
-                gardee = true;
-            }
-            if (facteur <= plancher)
-                break;
-        }
-        if (!gardee && omis) {
-            omis->push_back(note);
-            omis->back().cede = true;
-        }
-    }
-}
-
 // The values placed among the cut labels (`textes`) and the notes, clear of
 // the notes where they can be; a value with no legible place beside them is
 // placed again as if they were not there, the others kept where they
-// stand. Then the notes give way to the dimensions and values. `textes`
-// ends with the cut labels, the values and the notes kept.
+// stand: no value is left out because of a note. `textes` ends with the cut
+// labels, the values and the notes.
 void placeValeursEtNotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImprime> &textes,
-                         const std::vector<TexteImprime> &notes, GeometriesCotes &geometries,
-                         std::vector<TexteImprime> *omis)
+                         const std::vector<TexteImprime> &notes, GeometriesCotes &geometries)
 {
     const std::vector<TexteImprime> baties = valeurs;
     GeometriesCotes copie = geometries;
     std::vector<TexteImprime> places = textes;
     places.insert(places.end(), notes.begin(), notes.end());
-    TraitsDesCotes cotes;
-    PlaceValeursCotes(valeurs, places, geometries, &cotes);
+    PlaceValeursCotes(valeurs, places, geometries);
     std::vector<TexteImprime> sansLesNotes;
     for (size_t k = 0; k < valeurs.size(); ++k)
         if (valeurs[k].illisible)
@@ -270,11 +207,8 @@ void placeValeursEtNotes(std::vector<TexteImprime> &valeurs, std::vector<TexteIm
             if (!t.illisible)
                 textes.push_back(t);
         PlaceValeursCotes(sansLesNotes, textes, copie);
-        for (const TexteImprime &t : sansLesNotes)
-            if (!t.renvoi.isNull())
-                cotes.traits.push_back(t.renvoi);
     }
-    cedeAuxCotes(notes, textes, cotes, omis);
+    textes.insert(textes.end(), notes.begin(), notes.end());
 }
 
 } // namespace
@@ -345,7 +279,7 @@ std::vector<TexteImprime> construitTextes(std::vector<TexteImprime> *omis)
     if (notes.empty())
         PlaceValeursCotes(valeurs, textes, geometries);
     else
-        placeValeursEtNotes(valeurs, textes, notes, geometries, omis);
+        placeValeursEtNotes(valeurs, textes, notes, geometries);
     std::stable_sort(textes.begin(), textes.end(),
                      [](const TexteImprime &a, const TexteImprime &b) { return a.element < b.element; });
     return textes;

@@ -59,7 +59,7 @@ inline constexpr int ErreurReference = 1, ErreurDecor = 2, ErreurClasse = 3, Err
 
 // How long a batch waits for the parameter database that another program is
 // writing, in ms, and what the status bar says meanwhile.
-inline constexpr qint64 AttenteLotMax = 60000;
+inline constexpr qint64 AttenteLotMax = 30000;
 inline const QString AttenteLotTexte =
     QStringLiteral("Base des paramètres en cours de mise à jour par un autre programme : attente...");
 

@@ -168,9 +168,8 @@ struct Textes : ::testing::Test {
 // drawing for it, the upright glazing note then hid the left chain's line
 // between its arrows and ran into the other note, and the chain's "1260"
 // was said to have no legible place. Values come first: every one prints,
-// and a note that would hide one, or a dimension's line, or another note,
-// is drawn smaller or left out and said.
-TEST_F(Textes, notesGiveWayToTheDimensionsAndToOneAnother)
+// whatever notes stand beside it.
+TEST_F(Textes, everyValuePrintsWhateverNotesStandBesideIt)
 {
     const QString vitrage = QStringLiteral("Vitrage trempe\n44.2 / 16 / 4\nUg 1.1");
     const QString prix = QStringLiteral("Prix 125 EUR - Oeuvre ligne 2");
@@ -191,27 +190,13 @@ TEST_F(Textes, notesGiveWayToTheDimensionsAndToOneAnother)
             note(2000, 300, prix, 0);
         ASSERT_NO_FATAL_FAILURE(dessine());
         const QList<Imprime> textes = imprimes();
-        QStringList valeurs, notes;
-        for (const Imprime &t : textes) {
-            (t.note ? notes : valeurs) << t.texte;
-            if (t.note) {
-                EXPECT_TRUE(sous(t, textes).isEmpty())
-                    << qPrintable(t.texte) << " hides " << qPrintable(sous(t, textes).join(", "));
-            }
-        }
+        QStringList valeurs;
+        for (const Imprime &t : textes)
+            if (!t.note)
+                valeurs << t.texte;
         valeurs.sort();
         EXPECT_EQ(valeurs, (QStringList{"1200", "1200", "1260", "140", "1400", "2400"}));
-        // A note left out is said, with the item and its text.
-        for (const QString &n : avecPrix ? QStringList{vitrage, vitrage, prix} : QStringList{vitrage, vitrage}) {
-            if (!notes.contains(n)) {
-                ASSERT_EQ(messages.texts.size(), 1);
-                EXPECT_TRUE(messages.texts[0].contains(QString(n).replace(QLatin1Char('\n'), QLatin1Char(' '))));
-                EXPECT_TRUE(messages.texts[0].endsWith(QStringLiteral("repère 4 « F2 »")));
-            }
-        }
-        if (notes.size() == (avecPrix ? 3 : 2)) {
-            EXPECT_TRUE(messages.texts.isEmpty()) << qPrintable(messages.texts.join(QLatin1Char('\n')));
-        }
+        EXPECT_TRUE(messages.texts.isEmpty()) << qPrintable(messages.texts.join(QLatin1Char('\n')));
     }
 }
 

@@ -48,17 +48,28 @@ Fault judge(const struct stat &side, const std::optional<uid_t> &owner)
 
 std::optional<uid_t> ownerOf(const QByteArray &database)
 {
+    const int kept = errno; // as in present()
     struct stat st;
-    if (::stat(database.constData(), &st) != 0)
+    const bool found = ::stat(database.constData(), &st) == 0;
+    errno = kept;
+    if (!found)
         return std::nullopt;
     return st.st_uid;
 }
 
 // lstat of one name: false when nothing lies there (or it cannot be looked
-// at, which the engine then finds out for itself).
-bool present(const QByteArray &name, struct stat *st)
+// at, which the engine then finds out for itself), the reason in `why`. The
+// caller's errno is kept: the engine reads it as the cause of its last
+// failed write (a full disk, a file-size limit), and a look at a journal
+// made while it rolls back must not put "no such file" in its place.
+bool present(const QByteArray &name, struct stat *st, int *why = nullptr)
 {
-    return ::lstat(name.constData(), st) == 0;
+    const int kept = errno;
+    const bool found = ::lstat(name.constData(), st) == 0;
+    if (why)
+        *why = found ? 0 : errno;
+    errno = kept;
+    return found;
 }
 
 // Whether the side files of the database named `database` that matter to
@@ -89,8 +100,9 @@ int guardedAccess(sqlite3_vfs *, const char *name, int flags, int *result)
         return g_base->xAccess(g_base, name, flags, result);
     const QByteArray side(name);
     struct stat st;
-    if (!present(side, &st)) {
-        if (errno == ENOENT && flags == SQLITE_ACCESS_EXISTS) {
+    int why = 0;
+    if (!present(side, &st, &why)) {
+        if (why == ENOENT && flags == SQLITE_ACCESS_EXISTS) {
             *result = 0;
             return SQLITE_OK;
         }
@@ -115,12 +127,13 @@ int guardedOpen(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, 
         const QByteArray side(name);
         const size_t suffix = sideSuffix(name);
         struct stat st;
-        if (present(side, &st)) {
+        int why = 0;
+        if (present(side, &st, &why)) {
             if (suffix != 0 && !allowed(side.left(side.size() - qsizetype(suffix)), side, st)) {
                 file->pMethods = nullptr;
                 return SQLITE_CANTOPEN;
             }
-        } else if (errno == ENOENT && (flags & SQLITE_OPEN_CREATE) != 0 && (flags & SQLITE_OPEN_READWRITE) != 0) {
+        } else if (why == ENOENT && (flags & SQLITE_OPEN_CREATE) != 0 && (flags & SQLITE_OPEN_READWRITE) != 0) {
             // The engine falls back to opening read-only a file it could
             // not create: here that is a file put there since the look.
             int opened = 0;

@@ -60,13 +60,15 @@ TEST(ReplacementMode, onlyThisUsersOwnFileGivesItsModeAndNeverItsSetIdBits)
     const struct {
         const char *name;
         bool (*write)(const QString &path);
+        bool refusesLinks; // a link under the name fails the write (settings files)
     } writers[] = {
         {"SaveFile",
          [](const QString &path) {
              QString error;
              return writeWholeFile(path, "new", error);
-         }},
-        {"IniFile", [](const QString &path) { return writeIniValue(path, "S", "K", "new") == 0; }},
+         },
+         false},
+        {"IniFile", [](const QString &path) { return writeIniValue(path, "S", "K", "new") == 0; }, true},
         {"SaveFile in an open folder",
          [](const QString &path) {
              const SafeOpenResult folder = openFolderSafely(QFileInfo(path).path());
@@ -76,7 +78,8 @@ TEST(ReplacementMode, onlyThisUsersOwnFileGivesItsModeAndNeverItsSetIdBits)
              if (folder.opened())
                  ::close(folder.fd);
              return written;
-         }},
+         },
+         false},
     };
     const Umask mask(022);
     for (const auto &writer : writers) {
@@ -106,6 +109,11 @@ TEST(ReplacementMode, onlyThisUsersOwnFileGivesItsModeAndNeverItsSetIdBits)
                 ASSERT_EQ(::link(oldName.constData(), QFile::encodeName(target).constData()), 0);
             }
 
+            if (writer.refusesLinks && c.kind == Kind::LinkToFile) {
+                EXPECT_FALSE(writer.write(target));
+                EXPECT_TRUE(QFileInfo(target).isSymLink());
+                continue;
+            }
             ASSERT_TRUE(writer.write(target));
             struct stat now;
             ASSERT_EQ(::lstat(QFile::encodeName(target).constData(), &now), 0);
