@@ -190,16 +190,55 @@ TEST_F(QueuePrinting, jobStoppedFromItsProgressWindowReachesNoQueueAndIsNotPrint
 }
 
 // The print window said the server's words ("the queue does not accept
-// jobs", in English) without the printer's name.
+// jobs", in English) without the printer's name. The name comes first, the
+// server's reason after it.
 TEST_F(QueuePrinting, printWindowSaysARefusingQueueByItsName)
 {
+    cups->tool("cupsreject", {"-r", "Bac papier vide", "Refus"});
     PrintJob j;
     compose(j, "Refus");
     j.ModeApercu = true;
     printFromThePreview();
     EXPECT_TRUE(TerminerDocument(j));
-    EXPECT_EQ(messageTexts(), QStringList{"Imprimante Refus indisponible !"});
+    EXPECT_EQ(messageTexts(), QStringList{"Imprimante Refus indisponible ! (Bac papier vide)"});
     expectNoJob();
+}
+
+// A refused print said only "Imprimante X indisponible!": a queue that
+// refuses jobs and one that stopped taking them while the job was made read
+// alike, the print system's reason dropped. The reason now follows.
+TEST_F(QueuePrinting, refusedPrintSaysThePrintSystemsReason)
+{
+    const struct {
+        const char *name;
+        QString queue;
+        bool rejectWhileMade;
+        QString reason; // empty: the server's own words, whatever they are
+    } cases[] = {
+        {"queue refusing jobs", "Refus", false, "Bac papier vide"},
+        {"queue that stops taking jobs while the job is made", "Atelier", true, ""},
+    };
+    cups->tool("cupsreject", {"-r", "Bac papier vide", "Refus"});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        PrintJob j;
+        compose(j, c.queue);
+        OnProgressWindow reject([&](QProgressDialog &) {
+            if (c.rejectWhileMade)
+                cups->tool("cupsreject", {"-r", "Maintenance", c.queue});
+        });
+        EXPECT_FALSE(TerminerDocument(j));
+        cups->tool("cupsaccept", {"Atelier"});
+        const QStringList said = messageTexts();
+        ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
+        const QString prefix = "Imprimante " + c.queue + " indisponible ! (";
+        EXPECT_TRUE(said[0].startsWith(prefix) && said[0].endsWith(')') && said[0].size() > prefix.size() + 1)
+            << said[0].toStdString();
+        if (!c.reason.isEmpty())
+            EXPECT_EQ(said[0], prefix + c.reason + ")");
+        expectNoJob();
+    }
 }
 
 } // namespace
