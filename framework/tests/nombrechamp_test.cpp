@@ -86,8 +86,9 @@ TEST(NombreChamp, NumbersWithinTheirFieldsRangeReadAsTheirValue)
         SCOPED_TRACE(c.nom);
         const NombreChamp n = lu(c.stocke, c.type);
         EXPECT_EQ(n.horsLimites(), c.horsLimites);
-        if (!c.horsLimites)
+        if (!c.horsLimites) {
             EXPECT_EQ(n.nombre(), c.valeur);
+        }
     }
 }
 
