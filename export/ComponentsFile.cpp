@@ -43,7 +43,7 @@ const QString SqlComposants = QStringLiteral(
 // One labour row, as the charges use it.
 struct LigneCharge {
     qint32 poste = 0;
-    qint32 quantite = 0; // items of the lot row
+    float quantite = 0; // items of the lot row
     float unite = 0;
     float prix = 0;
 };
@@ -71,9 +71,11 @@ void chargerCharges(qint32 idProjet)
                        "(tbl_FabLotsEnCours.PtrIdProjet = tbl_FabMo.PtrIdProjet) WHERE tbl_FabMo.PtrIdProjet=%1 AND "
                        "oTypeRecord=0 ORDER BY tbl_FabMo.iPtrIdElevation, tbl_FabLotsEnCours.rowid, tbl_FabMo.rowid")
             .arg(idProjet));
+    // A count, units or a cost that are not numbers stay NaN: the charge's
+    // hours or cost then refuse the file (ecrireCharge).
+    const auto nombre = [&rs](int colonne) { return float(framework::NombreChamp::lire(*rs, colonne).nombre()); };
     for (; !rs->eof(); rs->moveNext())
-        Charges[rs->value(0).toInt()].append(
-            {rs->value(2).toInt(), rs->value(1).toInt(), rs->value(3).toFloat(), rs->value(4).toFloat()});
+        Charges[rs->value(0).toInt()].append({rs->value(2).toInt(), nombre(1), nombre(3), nombre(4)});
     framework::kavData().CloseRecordset(rs);
     ProjetCharge = idProjet;
 }
@@ -89,25 +91,30 @@ void ecrireRemplissages(const Balise &repere, int idElevation)
 {
     const Balise liste = repere.enfant("Remplissages");
     const RecordsetPtr rs = lignesRepere(datalayer::CnFabTmp, SqlRemplissages, IdDossier, idElevation);
-    for (; !rs->eof(); rs->moveNext()) {
+    for (; !rs->eof() && !repere.flux().refuse(); rs->moveNext()) {
         const Balise r = liste.enfant("Remplissage");
         const qint32 idRefSoc = champ(rs, "PtrIdRefSoc").toInt();
-        const float largeur = champ(rs, "sLargeur").toFloat(), hauteur = champ(rs, "sHauteur").toFloat();
+        const QString ou =
+            ex_NommerRepere(idElevation) + QStringLiteral(", remplissage ") + champ(rs, "tRefSoc").toString();
+        const framework::NombreChamp l = nombreChamp(rs, "sLargeur"), h = nombreChamp(rs, "sHauteur");
+        const float largeur = float(l.nombre()), hauteur = float(h.nombre());
         r("ReferenceSociete", champ(rs, "tRefSoc"));
         r("PtrReferenceSociete", champ(rs, "PtrIdRefSoc"));
         r("ReferenceFournisseur", champ(rs, "tRefFournisseur"));
         r("PtrReferenceFournisseur", champ(rs, "PtrIdFournisseur"));
         r("Description", ex_Description(QStringLiteral("RS"), idRefSoc));
-        r("Largeur", ex_FormatSingle(largeur, 1));
-        r("Hauteur", ex_FormatSingle(hauteur, 1));
+        r.nombre("Largeur", largeur, ex_FormatSingle(largeur, 1), ou + QStringLiteral(" (sLargeur)"));
+        r.nombre("Hauteur", hauteur, ex_FormatSingle(hauteur, 1), ou + QStringLiteral(" (sHauteur)"));
         const QVariant forfait = champ(rs, "bForfait");
-        const double prixChute = champ(rs, "curPrixChute").toDouble();
-        const Montant prix =
-            !forfait.isNull() && forfait.toInt() == 0
-                ? Montant::of(framework::dv_Arrondi(double(champ(rs, "sSurface").toFloat()) * prixChute, 2))
-                : Montant::of(champ(rs, "curPrixChute"));
+        const framework::NombreChamp prixChute = nombreChamp(rs, "curPrixChute");
+        const framework::NombreChamp surfaceLue = nombreChamp(rs, "sSurface");
+        const bool parSurface = !forfait.isNull() && forfait.toInt() == 0;
+        const Montant prix = parSurface
+                                 ? Montant::of(framework::dv_Arrondi(surfaceLue.nombre() * prixChute.nombre(), 2))
+                                 : prixChute.montant();
         r.montant("Prix", prix,
-                  ex_NommerRepere(idElevation) + QStringLiteral(", remplissage ") + champ(rs, "tRefSoc").toString());
+                  ou + (parSurface && surfaceLue.horsLimites() ? QStringLiteral(" (sSurface)")
+                                                               : QStringLiteral(" (curPrixChute)")));
         // A reference whose neutral text starts with "%" is sold by the
         // square metre of its own size, not by the piece.
         const bool surface = ex_DescriptionLangue(QStringLiteral("RS"), idRefSoc, 255).startsWith('%');
@@ -161,7 +168,7 @@ void ecrireCharges(const Balise &repere, int idElevation)
         }
         if (!groupe)
             groupe = Groupe{ligne.poste, 0.0f, ligne.unite, ligne.prix};
-        groupe->somme += float(ligne.quantite) * ligne.unite;
+        groupe->somme += ligne.quantite * ligne.unite;
     }
     if (groupe)
         ecrireCharge(liste, *groupe, idElevation);
@@ -171,17 +178,19 @@ void ecrireComposants(const Balise &repere, int idElevation)
 {
     const Balise liste = repere.enfant("Composants");
     const RecordsetPtr rs = lignesRepere(datalayer::CnFabTmp, SqlComposants, IdDossier, idElevation);
-    for (; !rs->eof(); rs->moveNext()) {
+    for (; !rs->eof() && !repere.flux().refuse(); rs->moveNext()) {
         const Balise c = liste.enfant("Composant");
+        const QString ou =
+            ex_NommerRepere(idElevation) + QStringLiteral(", composant ") + champ(rs, "tRefSoc").toString();
         c("ReferenceSociete", champ(rs, "tRefSoc"));
         c("PtrReferenceSociete", champ(rs, "PtrIdRefSoc"));
         c("DecorExterieur", champ(rs, "tDecorExt"));
         c("PtrDecorExterieur", champ(rs, "PtrIdDecorExt"));
         c("DecorInterieur", champ(rs, "tDecorInt"));
         c("PtrDecorInterieur", champ(rs, "PtrIdDecorInt"));
-        c("Quantite", champ(rs, "iNombre"));
-        c("Dimension", champ(rs, "sLongueurHT"));
-        c("Rayon", champ(rs, "sRayon"));
+        ecrireNombre(c, "Quantite", rs, "iNombre", ou);
+        ecrireNombre(c, "Dimension", rs, "sLongueurHT", ou);
+        ecrireNombre(c, "Rayon", rs, "sRayon", ou);
         const QString type = ex_TypeStructure(champ(rs, "oTypeStructure").toInt());
         if (!type.isNull())
             c("Type", type);

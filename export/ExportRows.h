@@ -1,9 +1,10 @@
 // Small helpers shared by the writers of the two export files: reading a
 // field of the current row (Null when there is none, so a missing client
-// still gives its elements, empty) and reading rows.
+// still gives its elements, empty), writing a stored number and reading rows.
 #pragma once
 
 #include "export/XmlExport.h"
+#include "framework/NombreChamp.h"
 #include "framework/data/kav_DATA.h"
 #include "platform/db/Recordset.h"
 
@@ -15,6 +16,34 @@ inline QVariant champ(const platform::RecordsetPtr &rs, const char *name)
     if (!rs || rs->bof() || rs->eof())
         return QVariant();
     return rs->value(QLatin1String(name));
+}
+
+// A number field of the current row (framework/NombreChamp.h); Null without
+// a current row.
+inline framework::NombreChamp nombreChamp(const platform::RecordsetPtr &rs, const char *name)
+{
+    if (!rs || rs->bof() || rs->eof())
+        return {};
+    return framework::NombreChamp::lire(rs, name);
+}
+
+// Writes the stored number `n` as the child `element` (its plain text,
+// ex_TexteValeur); one out of its field's range refuses the file with a
+// message naming `ou` (the item and the field) and the element.
+inline void ecrireNombre(const Balise &b, const char *element, const framework::NombreChamp &n, const QString &ou)
+{
+    if (n.horsLimites())
+        b.nombre(element, n.nombre(), QString(), ou); // not a finite number: refused
+    else
+        b(element, n.valeur());
+}
+
+// The number field `name` of the current row written as `element`; `ou`
+// names the item, the field is added.
+inline void ecrireNombre(const Balise &b, const char *element, const platform::RecordsetPtr &rs, const char *name,
+                         const QString &ou)
+{
+    ecrireNombre(b, element, nombreChamp(rs, name), ou + QStringLiteral(" (") + QLatin1String(name) + QLatin1Char(')'));
 }
 
 // A forward-only (cursor 0) or static (2) read-only recordset through kav_DATA.

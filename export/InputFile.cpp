@@ -131,11 +131,18 @@ void ecrireInformations(const Balise &repere, qint32 idProjet, int idElevation)
     {
         const Balise liste = repere.enfant("Informations");
         const RecordsetPtr rs = lignesRepere(datalayer::CnFabTmp, SqlInformations, idProjet, idElevation);
-        for (; !rs->eof(); rs->moveNext()) {
+        for (; !rs->eof() && !repere.flux().refuse(); rs->moveNext()) {
             const QString nom = description("IF", champ(rs, "PtrId")).trimmed();
-            const QString valeur = champ(rs, "oTypeInfo").toInt() == 3
-                                       ? ex_FormatSingle(champ(rs, "sPosition").toFloat(), 1)
-                                       : description("IF", champ(rs, "PtrIdNclCalc"));
+            const bool position = champ(rs, "oTypeInfo").toInt() == 3;
+            const framework::NombreChamp n = position ? nombreChamp(rs, "sPosition") : framework::NombreChamp();
+            if (n.horsLimites()) {
+                ecrireNombre(liste, "Valeur", n,
+                             ex_NommerRepere(idElevation) + QStringLiteral(", information ") + nom +
+                                 QStringLiteral(" (sPosition)"));
+                break;
+            }
+            const QString valeur =
+                position ? ex_FormatSingle(float(n.nombre()), 1) : description("IF", champ(rs, "PtrIdNclCalc"));
             if (ex_PlacerCodePF(code, nom, valeur))
                 continue;
             const Balise information = liste.enfant("Information");
@@ -151,24 +158,27 @@ void ecrireInformations(const Balise &repere, qint32 idProjet, int idElevation)
 // `ou` names the item in the message of an amount out of range.
 void ecrirePrix(const Balise &repere, const RecordsetPtr &p, const QString &ou)
 {
-    auto somme = [&p](std::initializer_list<const char *> fields) {
+    // A price that is not a number is out of range: never 0, nor a reason
+    // to fall back to another price.
+    const auto prix = [&p](const char *field) { return nombreChamp(p, field).montant(); };
+    auto somme = [&prix](std::initializer_list<const char *> fields) {
         Montant total;
         for (const char *f : fields)
-            total = total + Montant::of(champ(p, f));
+            total = total + prix(f);
         return total;
     };
     repere.montant("PrixRevient", somme({"CurPrixBrut", "curPrixBrutVolet", "curPrixBrutDetails"}), ou);
     repere.montant("PrixVente", somme({"CurPrixVente", "curPrixVenteVolet", "curPrixVenteDetails"}), ou);
     repere.montant("PrixCalcule", somme({"CurPrixCalcule", "curPrixCalculeVolet", "curPrixCalculeDetails"}), ou);
-    const Montant impose = Montant::of(champ(p, "CurPrixImpose"));
+    const Montant impose = prix("CurPrixImpose");
     repere.montant("PrixImpose",
                    impose.isZero()
                        ? somme({"curPrixImposeMatiere", "curPrixImposeRemplissages", "curPrixImposeVolet",
                                 "curPrixImposeMOPose", "curPrixImposeMOPoseVolet", "curPrixImposeMOPoseRemp"})
                        : impose,
                    ou);
-    repere.montant("PrixDevis", Montant::of(champ(p, "curPrixDevis")), ou);
-    repere.montant("PrixTarif", Montant::of(champ(p, "curPrixTarif")), ou);
+    repere.montant("PrixDevis", prix("curPrixDevis"), ou);
+    repere.montant("PrixTarif", prix("curPrixTarif"), ou);
 }
 
 void ecrireArticles(const Balise &repere, qint32 idProjet)
@@ -179,26 +189,36 @@ void ecrireArticles(const Balise &repere, qint32 idProjet)
                                             "AND iPtrIdElevation=%2")
                                  .arg(idProjet)
                                  .arg(kElevationProjet));
-    for (; !rs->eof(); rs->moveNext()) {
+    for (; !rs->eof() && !repere.flux().refuse(); rs->moveNext()) {
         const Balise article = liste.enfant("ArticleSupplementaire");
-        const QVariant hauteur = champ(rs, "sHauteur"), largeur = champ(rs, "sLargeur");
+        const QString ou = QStringLiteral("dossier ") + QString::number(idProjet) + QStringLiteral(", article ") +
+                           datalayer::par_RefSocTexte(entier(champ(rs, "PtrIdDesc")));
+        const auto nomme = [&ou](const char *name) {
+            return ou + QStringLiteral(" (") + QLatin1String(name) + QLatin1Char(')');
+        };
+        const framework::NombreChamp hauteur = nombreChamp(rs, "sHauteur"), largeur = nombreChamp(rs, "sLargeur");
         article("ReferenceSociete", datalayer::par_RefSocTexte(entier(champ(rs, "PtrIdDesc"))));
         article("PtrReferenceSociete", champ(rs, "PtrIdDesc"));
-        article("Hauteur", hauteur);
-        article("Largeur", largeur);
-        article("Quantite", champ(rs, "iQuantite"));
-        const bool h = hauteur.toDouble() != 0, l = largeur.toDouble() != 0;
-        article("Dimension", !h && l ? largeur : !l && h ? hauteur : champ(rs, "sDimension"));
+        ecrireNombre(article, "Hauteur", hauteur, nomme("sHauteur"));
+        ecrireNombre(article, "Largeur", largeur, nomme("sLargeur"));
+        ecrireNombre(article, "Quantite", rs, "iQuantite", ou);
+        const bool h = hauteur.nombre() != 0, l = largeur.nombre() != 0;
+        if (!h && l)
+            ecrireNombre(article, "Dimension", largeur, nomme("sLargeur"));
+        else if (!l && h)
+            ecrireNombre(article, "Dimension", hauteur, nomme("sHauteur"));
+        else
+            ecrireNombre(article, "Dimension", rs, "sDimension", ou);
         const QVariant decorExt = ex_Abs(champ(rs, "PtrIdDecorExt")), decorInt = ex_Abs(champ(rs, "PtrIdDecorInt"));
         article("DecorExterieur", description("DC", decorExt));
         article("PtrDecorExterieur", decorExt);
         article("DecorInterieur", description("DC", decorInt));
         article("PtrDecorInterieur", decorInt);
-        const QString ou = QStringLiteral("dossier ") + QString::number(idProjet) + QStringLiteral(", article ") +
-                           datalayer::par_RefSocTexte(entier(champ(rs, "PtrIdDesc")));
         for (const auto &[element, champPrix] : {std::pair{"Prix", "sPrix"}, std::pair{"PrixImpose", "sPrixImpose"}}) {
-            const QVariant valeur = ex_Abs(champ(rs, champPrix));
-            article.nombre(element, valeur.toDouble(), ex_TexteValeur(valeur), ou);
+            const framework::NombreChamp prix = nombreChamp(rs, champPrix);
+            const QVariant valeur = ex_Abs(prix.valeur());
+            article.nombre(element, prix.horsLimites() ? prix.nombre() : valeur.toDouble(), ex_TexteValeur(valeur),
+                           nomme(champPrix));
         }
     }
     framework::kavData().CloseRecordset(rs);
@@ -218,9 +238,10 @@ void ecrireDialogues(const Balise &repere, qint32 idProjet, int idElevation)
 void ecrireProprietes(const Balise &repere, const RecordsetPtr &item)
 {
     const Balise p = repere.enfant("ProprietesGenerales");
-    p("Hauteur", champ(item, "sHauteur"));
-    p("Largeur", champ(item, "sLargeur"));
-    p("Quantite", champ(item, "iQuantite"));
+    const QString ou = ex_NommerRepere(entier(champ(item, "iIdElevation")), champ(item, "tNomElevation"));
+    ecrireNombre(p, "Hauteur", item, "sHauteur", ou);
+    ecrireNombre(p, "Largeur", item, "sLargeur", ou);
+    ecrireNombre(p, "Quantite", item, "iQuantite", ou);
     p("PoseRepere", ex_Abs(champ(item, "bPose")));
     p("PoseRemplissage", ex_Abs(champ(item, "bPoseVitrage")));
     p("Commentaires", champ(item, "mRemarques"));
@@ -242,7 +263,7 @@ void ecrireProprietes(const Balise &repere, const RecordsetPtr &item)
         p(d.texte, description("DC", id));
         p(d.id, id);
     }
-    p("HauteurAllege", champ(item, "sHauteurAllege"));
+    ecrireNombre(p, "HauteurAllege", item, "sHauteurAllege", ou);
     p("PorteFenetre", champ(item, "bPorteFenetre").toInt() != 0 ? 1 : 0);
     const struct {
         const char *texte, *id, *origine, *champ;
@@ -355,6 +376,7 @@ void TraiterDossier(qint32 idProjet, const Balise &dossier)
     dossier("Remarques", champ(p, "mRemarques"));
     const struct {
         const char *element, *champ;
+        bool nombre = false;
     } champs[] = {{"Contact", "tResponsable"},
                   {"Adresse_1", "tAdresse_1"},
                   {"Adresse_2", "tAdresse_2"},
@@ -365,14 +387,19 @@ void TraiterDossier(qint32 idProjet, const Balise &dossier)
                   {"Telefax", "tTeleFax"},
                   {"Mobile", "tMobile"},
                   {"Email", "tEMail"},
-                  {"SemaineLivraison", "oSemaineLivraison"},
-                  {"AnneeLivraison", "iAnneeLivraison"},
-                  {"SemaineFabrication", "oSemaineFabrication"},
-                  {"AnneeFabrication", "iAnneeFabrication"},
-                  {"Acompte", "curAcompte"},
-                  {"Etat", "oEtatProjet"}};
-    for (const auto &c : champs)
-        dossier(c.element, champ(p, c.champ));
+                  {"SemaineLivraison", "oSemaineLivraison", true},
+                  {"AnneeLivraison", "iAnneeLivraison", true},
+                  {"SemaineFabrication", "oSemaineFabrication", true},
+                  {"AnneeFabrication", "iAnneeFabrication", true},
+                  {"Acompte", "curAcompte", true},
+                  {"Etat", "oEtatProjet", true}};
+    const QString ou = QStringLiteral("dossier ") + QString::number(idProjet);
+    for (const auto &c : champs) {
+        if (c.nombre)
+            ecrireNombre(dossier, c.element, p, c.champ, ou);
+        else
+            dossier(c.element, champ(p, c.champ));
+    }
     framework::kavData().CloseRecordset(p);
     TraiterDivers(NiveauDossier, idProjet, dossier);
 

@@ -224,16 +224,17 @@ Balise::~Balise()
     m_flux.fermerJusqua(m_niveau - 1);
 }
 
-void Balise::refuserHorsLimites(const char *name, const QString &ou) const
+void Balise::refuserHorsLimites(const char *name, const QString &ou, const char *quoi) const
 {
-    m_flux.refuser(QStringLiteral("Montant hors limites : ") + ou + QStringLiteral(", ") + QLatin1String(name) +
-                   QStringLiteral(". Le fichier ") + m_flux.m_chemin + QStringLiteral(" n'est pas écrit."));
+    m_flux.refuser(QLatin1String(quoi) + QStringLiteral(" hors limites : ") + ou + QStringLiteral(", ") +
+                   QLatin1String(name) + QStringLiteral(". Le fichier ") + m_flux.m_chemin +
+                   QStringLiteral(" n'est pas écrit."));
 }
 
 void Balise::montant(const char *name, const framework::Montant &amount, const QString &ou) const
 {
     if (amount.horsLimites()) {
-        refuserHorsLimites(name, ou);
+        refuserHorsLimites(name, ou, "Montant");
         return;
     }
     (*this)(name, amount.format());
@@ -242,7 +243,7 @@ void Balise::montant(const char *name, const framework::Montant &amount, const Q
 void Balise::nombre(const char *name, double value, const QString &text, const QString &ou) const
 {
     if (framework::Montant::of(QVariant(value)).horsLimites()) {
-        refuserHorsLimites(name, ou);
+        refuserHorsLimites(name, ou, "Valeur");
         return;
     }
     (*this)(name, text);

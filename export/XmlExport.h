@@ -111,14 +111,15 @@ public:
     // message that names `ou` (the item) and the element.
     void montant(const char *name, const framework::Montant &amount, const QString &ou) const;
     // Appends the child `name` with `text`, the written form of `value`, a
-    // price or quantity held as a floating-point number; a value that is not
-    // a finite number, or is beyond the currency range, refuses the file as
-    // montant does.
+    // price, quantity or length held as a floating-point number; a value that
+    // is not a finite number, or is beyond the currency range, refuses the
+    // file as montant does.
     void nombre(const char *name, double value, const QString &text, const QString &ou) const;
     XmlFlux &flux() const { return m_flux; }
 
 private:
-    void refuserHorsLimites(const char *name, const QString &ou) const;
+    // `quoi`: "Montant" for an amount, "Valeur" for any other number.
+    void refuserHorsLimites(const char *name, const QString &ou, const char *quoi) const;
 
     XmlFlux &m_flux;
     int m_niveau; // the flux's depth with this element open

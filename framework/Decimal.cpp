@@ -100,15 +100,88 @@ Decimal Decimal::of(float value)
     return deFlottant(value);
 }
 
+bool Decimal::lireTexte(QStringView texte, double &valeur)
+{
+    texte = texte.trimmed();
+    // The grammar is checked here, since std::from_chars also takes "inf",
+    // "infinity" and "nan".
+    char chiffres[64];
+    if (texte.isEmpty() || texte.size() >= qsizetype(sizeof chiffres))
+        return false;
+    qsizetype i = 0;
+    const auto lettre = [&] { return i < texte.size() ? texte[i].unicode() : u'\0'; };
+    const auto signe = [&] {
+        if (lettre() == u'+' || lettre() == u'-')
+            ++i;
+    };
+    const auto suite = [&] {
+        qsizetype n = 0;
+        for (; lettre() >= u'0' && lettre() <= u'9'; ++i)
+            ++n;
+        return n;
+    };
+    signe();
+    const qsizetype debut = i;
+    qsizetype mantisse = suite();
+    if (lettre() == u'.') {
+        ++i;
+        mantisse += suite();
+    }
+    bool exposantNegatif = false;
+    if (mantisse > 0 && (lettre() == u'e' || lettre() == u'E')) {
+        ++i;
+        exposantNegatif = lettre() == u'-';
+        signe();
+        if (suite() == 0)
+            return false;
+    }
+    if (mantisse == 0 || i != texte.size())
+        return false;
+    // std::from_chars takes no "+".
+    qsizetype n = 0;
+    if (texte[0] == u'-')
+        chiffres[n++] = '-';
+    for (qsizetype k = debut; k < texte.size(); ++k)
+        chiffres[n++] = char(texte[k].unicode());
+    double lu = 0;
+    const auto [fin, erreur] = std::from_chars(chiffres, chiffres + n, lu);
+    if (erreur == std::errc::result_out_of_range && exposantNegatif) {
+        valeur = 0; // too small for a double: no figure prints it
+        return true;
+    }
+    if (erreur != std::errc() || fin != chiffres + n || !std::isfinite(lu))
+        return false;
+    valeur = lu;
+    return true;
+}
+
 Decimal Decimal::of(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
         return {};
-    if (value.typeId() == QMetaType::Float)
+    double d = 0;
+    switch (value.typeId()) {
+    case QMetaType::Float:
         return of(value.toFloat());
-    bool ok = false;
-    const double d = value.toDouble(&ok);
-    return ok ? of(d) : Decimal();
+    case QMetaType::QString: {
+        const QString texte = value.toString();
+        if (lireTexte(texte, d))
+            return of(d);
+        Decimal h;
+        h.m_horsLimites = true;
+        h.m_negatif = texte.trimmed().startsWith(QLatin1Char('-'));
+        return h;
+    }
+    default: {
+        bool ok = false;
+        d = value.toDouble(&ok);
+        if (ok)
+            return of(d);
+        Decimal h;
+        h.m_horsLimites = true;
+        return h;
+    }
+    }
 }
 
 Decimal Decimal::fromUnits(qint64 units, int decimals)

@@ -9,10 +9,11 @@
 // another (12.34499 prints 12.34 with two decimals, not 12.35).
 //
 // Used by Montant (a field's value to ten-thousandths, exactly even next to
-// the end of the currency range) and by the dossier cells that print a
-// single-precision field's own value ("#0.00", "0.0"). Magnitudes from 10^18
-// on are beyond what it holds: horsLimites(), far past the currency range;
-// so are values that are not finite numbers.
+// the end of the currency range), by the reader of stored numbers
+// (NombreChamp.h) and by the dossier cells that print a single-precision
+// field's own value ("#0.00", "0.0"). Magnitudes from 10^18 on are beyond
+// what it holds: horsLimites(), far past the currency range; so are values
+// that are not finite numbers.
 #pragma once
 
 #include <QString>
@@ -28,14 +29,21 @@ public:
     static constexpr int Decimales = 20;
 
     Decimal() = default;
-    // Null and a text that is not a number count as 0; an infinite value
-    // and a NaN (also the text "NaN" or "inf") are horsLimites(); a Float
-    // field is read as a Single.
+    // Null counts as 0; an infinite value, a NaN and a text that is not a
+    // finite number (lireTexte: "NaN", "-Infinity", "abc") are horsLimites(),
+    // never a silent 0; a Float field is read as a Single.
     static Decimal of(const QVariant &value);
     static Decimal of(double value);
     static Decimal of(float value);
     // `units` of 10^-decimals (0 to 20).
     static Decimal fromUnits(qint64 units, int decimals);
+
+    // A number's text as a stored field may hold it: blanks around, an
+    // optional sign, digits with an optional decimal point, an optional
+    // exponent. False for anything else ("inf", "NaN", "-Infinity", "1,5",
+    // "abc", an empty text) and for a number beyond a double ("1e999"): the
+    // one reading of a text for every number the programs print or export.
+    static bool lireTexte(QStringView texte, double &valeur);
 
     bool horsLimites() const { return m_horsLimites; }
     bool negatif() const { return m_negatif; }

@@ -848,8 +848,9 @@ TEST_F(Lotcourier, aComponentsFileThatCannotTakeItsNameLeavesThePreviousInputFil
 
 // An amount beyond the currency range was written "****" in a run that ended
 // well, and a price that is not a number (infinite, or the text "NaN") was
-// written "0.00". The run now says which item and element hold it and fails,
-// the previous files kept.
+// written "0.00"; so were lengths and quantities that are not numbers ("0",
+// "NaN"), and a text in a price column read as 0. The run now says which
+// item, field and element hold it and fails, the previous files kept.
 TEST_F(Lotcourier, anAmountBeyondTheCurrencyRangeFailsTheRunAndIsNamed)
 {
     const struct {
@@ -899,6 +900,31 @@ TEST_F(Lotcourier, anAmountBeyondTheCurrencyRangeFailsTheRunAndIsNamed)
          "UPDATE tbl_FabMo SET sUniteMo = -9e999 WHERE PtrIdProjet = 1 AND iPtrIdElevation = 1 AND PtrIdPosteMo = 1",
          "UPDATE tbl_FabMo SET sUniteMo = 6 WHERE PtrIdProjet = 1 AND iPtrIdElevation = 1 AND PtrIdPosteMo = 1",
          QString::fromUtf8("repère 1, main d'oeuvre "), "Heures"},
+        // Texts that are not numbers read as 0, or as another price; lengths
+        // and quantities were written "0" and "NaN".
+        {"the text -Infinity as a filling's price", fab,
+         "UPDATE tbl_FabRemplissage SET curPrixChute = '-Infinity', bForfait = -1 WHERE PtrIdProjet = 1 AND "
+         "iPtrIdElevation = 1",
+         "UPDATE tbl_FabRemplissage SET curPrixChute = 0 WHERE PtrIdProjet = 1 AND iPtrIdElevation = 1",
+         QString::fromUtf8("repère 1, remplissage "), "Prix"},
+        {"the text abc as a sale price", sai,
+         "CREATE TABLE sauve AS SELECT rowid AS r, CurPrixVente AS v FROM tbl_Elevation_Prix;"
+         "UPDATE tbl_Elevation_Prix SET CurPrixVente = 'abc' WHERE iPtrIdElevation = 3",
+         "UPDATE tbl_Elevation_Prix SET CurPrixVente = (SELECT v FROM sauve WHERE r = tbl_Elevation_Prix.rowid);"
+         "DROP TABLE sauve",
+         QString::fromUtf8("repère 3"), "PrixVente"},
+        {"an infinite component length", fab,
+         "CREATE TABLE sauve AS SELECT rowid AS r, sLongueurHT AS l FROM tbl_FabComposant;"
+         "UPDATE tbl_FabComposant SET sLongueurHT = 9e999 WHERE PtrIdProjet = 1",
+         "UPDATE tbl_FabComposant SET sLongueurHT = (SELECT l FROM sauve WHERE r = tbl_FabComposant.rowid);"
+         "DROP TABLE sauve",
+         QString::fromUtf8(" (sLongueurHT)"), "Dimension"},
+        {"the text NaN as an item's quantity", sai,
+         "CREATE TABLE sauve AS SELECT rowid AS r, iQuantite AS q FROM tbl_Elevation;"
+         "UPDATE tbl_Elevation SET iQuantite = 'NaN' WHERE iIdElevation = 2",
+         "UPDATE tbl_Elevation SET iQuantite = (SELECT q FROM sauve WHERE r = tbl_Elevation.rowid);"
+         "DROP TABLE sauve",
+         QString::fromUtf8("repère 2"), "Quantite"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -40,7 +40,7 @@ TEST(Montant, RoundsHalfAwayFromZeroAndWritesTheRegionalSeparators)
         {1234567.891, 2, true, QStringLiteral("1\u202F234\u202F567,89")},
         {-1234.5, 2, true, QStringLiteral("-1\u202F234,50")},
         {QVariant(), 2, true, "0,00"},
-        {QStringLiteral("abc"), 2, false, "0,00"},
+        {QStringLiteral("abc"), 2, false, "****"}, // a text that is no number is no 0
         {2.5, 0, false, "3"},
         {float(1.1), 4, false, "1,1000"},
     };

@@ -252,7 +252,7 @@ bool printDocument(const PrintDocument &document, const PrintRequest &request, P
     if (error)
         error->printer = name;
     if (name.isEmpty())
-        return failPrint(error, PrintError::Printer, QStringLiteral("no printer"));
+        return failPrint(error, PrintError::Printer, QString()); // no queue was asked: no reason to give
     // A queue that refuses jobs would take nothing and say nothing.
     QString reason;
     if (!printQueueAccepts(name, &reason))

@@ -7,6 +7,7 @@
 #include "datalayer/project/ProjectReaders.h"
 #include "datalayer/project/ProjectRecordsets.h"
 #include "framework/Files.h"
+#include "framework/NombreChamp.h"
 #include "framework/Translation.h"
 #include "framework/data/DataLayerLink.h"
 #include "framework/data/kav_DATA.h"
@@ -15,6 +16,7 @@
 #include "printing/dossier/DossierJob.h"
 #include "printing/dossier/FabricationLookups.h"
 #include "printing/dossier/ItemBlock.h"
+#include "printing/dossier/MontantsHorsLimites.h"
 #include "printing/engine/FieldText.h"
 #include "printing/engine/PrintEngine.h"
 
@@ -114,8 +116,14 @@ void ImprimerDossierArchive(DossierJob &job, qint32 idLot, qint32 idProjet, qint
             job.NomDocument = trd_Traduire(QStringLiteral("Document archivage"));
             job.ModeApercu = apercu;
             job.MargesParametrees = true;
+            // The quantity in the page strip; one out of range is the marker,
+            // said once for the item.
+            MontantsHorsLimites controle(projet, repere);
+            const QString quantite =
+                controle.texte(framework::NombreChamp::lire(items, "iQuantite"), trd_Traduire(QStringLiteral("Qte")));
+            controle.signaler();
             const QStringList bandeauRepere{nomProjet, items->value(QStringLiteral("tNomElevation")).toString(),
-                                            TexteChamp(items->value(QStringLiteral("iQuantite"))), nomClient};
+                                            quantite, nomClient};
             bandeau(job, bandeauRepere);
 
             if (job.DocumentDebute) {

@@ -10,6 +10,7 @@
 #include "datalayer/parameters/ParameterLookups.h"
 #include "datalayer/project/ProjectDatabases.h"
 #include "framework/Montant.h"
+#include "framework/NombreChamp.h"
 #include "framework/Numbers.h"
 #include "framework/StartupState.h"
 #include "framework/Translation.h"
@@ -27,6 +28,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <limits>
 
 namespace printing {
 
@@ -49,9 +51,9 @@ struct Piece {
     QString refSoc;
     QVariant idRefSoc;
     QString decor;
-    QVariant longueur;
-    QVariant angles[4];
-    qint32 nombre = 0;
+    framework::NombreChamp longueur;
+    framework::NombreChamp angles[4];
+    framework::NombreChamp nombre;
     qint32 idComposant = 0;
 };
 
@@ -72,19 +74,22 @@ Piece lirePiece(const RecordsetPtr &rs, TextesDecors &decors)
     if (decor == decors.end())
         decor = decors.insert(paire, datalayer::par_DecorsDescription(paire.first, paire.second));
     p.decor = *decor;
-    p.longueur = v("sLongueurHT");
-    p.angles[0] = v("sAngle1Ext1");
-    p.angles[1] = v("sAngle2Ext1");
-    p.angles[2] = v("sAngle1Ext2");
-    p.angles[3] = v("sAngle2Ext2");
-    p.nombre = v("iNombre").toInt();
+    const auto nombre = [&](const char *name) { return framework::NombreChamp::lire(rs, name); };
+    p.longueur = nombre("sLongueurHT");
+    p.angles[0] = nombre("sAngle1Ext1");
+    p.angles[1] = nombre("sAngle2Ext1");
+    p.angles[2] = nombre("sAngle1Ext2");
+    p.angles[3] = nombre("sAngle2Ext2");
+    p.nombre = nombre("iNombre");
     p.idComposant = v("iIdComposant").toInt();
     return p;
 }
 
-double nombre(const QVariant &value)
+// Whether two compared values are one: a value out of range is like no
+// other (NaN compares unequal to all), so its piece keeps a row of its own.
+bool memeValeur(const framework::NombreChamp &a, const framework::NombreChamp &b)
 {
-    return value.toDouble();
+    return a.nombre() == b.nombre();
 }
 
 // Whether `p` joins the group opened by `premiere`. The structure and the
@@ -97,20 +102,14 @@ bool memeGroupe(const Piece &premiere, const Piece &p)
         return false;
     if (p.famille == Joints)
         return true;
-    if (nombre(p.longueur) != nombre(premiere.longueur))
+    if (!memeValeur(p.longueur, premiere.longueur))
         return false;
     if (p.famille == Accessoires)
         return true;
     for (int k = 0; k < 4; ++k)
-        if (nombre(p.angles[k]) != nombre(premiere.angles[k]))
+        if (!memeValeur(p.angles[k], premiere.angles[k]))
             return false;
     return true;
-}
-
-// A number's text form, empty when it is 0.
-QString sansZero(const QVariant &value)
-{
-    return nombre(value) == 0 ? QString() : TexteChamp(value);
 }
 
 // "#,#.00 M": grouped thousands, two decimals, no zero before the decimal
@@ -177,22 +176,47 @@ void ouvrirFamille(DossierJob &job, int famille)
         ColonnesJointsAccessoires(job);
 }
 
-void ligneGroupe(DossierJob &job, const Piece &p, qint32 nombrePieces, const framework::Montant &longueurJoints,
+// A gasket piece's length times its count; out of range when either is.
+framework::Montant longueurPiece(const Piece &p)
+{
+    if (p.nombre.horsLimites())
+        return framework::Montant::of(QVariant(std::numeric_limits<double>::quiet_NaN()));
+    return p.longueur.montant().fois(qint64(p.nombre.nombre()));
+}
+
+// The printed count of a group: its pieces' sum, the marker when one of
+// them is out of range.
+struct Compte {
+    qint64 pieces = 0;
+    bool horsLimites = false;
+    void ajoute(const framework::NombreChamp &nombre)
+    {
+        horsLimites = horsLimites || nombre.horsLimites();
+        pieces += qint64(nombre.nombre());
+    }
+};
+
+void ligneGroupe(DossierJob &job, const Piece &p, const Compte &compte, const framework::Montant &longueurJoints,
                  MontantsHorsLimites &controle)
 {
+    controle.ligne(p.refSoc);
+    const auto caption = [&job](int colonne) { return job.ColonnesTableau.Colonnes[colonne].Caption; };
+    const auto nombre = [&](int colonne) {
+        return compte.horsLimites ? controle.marque(caption(colonne), false) : QString::number(compte.pieces);
+    };
     cellule(job, 1, p.refSoc);
     cellule(job, 2, p.decor);
     cellule(job, 3, DescriptionDossier(QStringLiteral("RS"), p.idRefSoc));
     if (p.famille == Profils || p.famille == Renforts) {
-        cellule(job, 4, TexteChamp(p.longueur));
-        cellule(job, 5, QString::number(nombrePieces));
-        cellule(job, 6, TexteChamp(p.angles[0]));
-        cellule(job, 7, sansZero(p.angles[1]));
-        cellule(job, 8, TexteChamp(p.angles[2]));
-        cellule(job, 9, sansZero(p.angles[3]));
+        cellule(job, 4, controle.texte(p.longueur, caption(4)));
+        cellule(job, 5, nombre(5));
+        cellule(job, 6, controle.texte(p.angles[0], caption(6)));
+        cellule(job, 7, controle.texte(p.angles[1], caption(6), true));
+        cellule(job, 8, controle.texte(p.angles[2], caption(8)));
+        cellule(job, 9, controle.texte(p.angles[3], caption(8), true));
     } else if (p.famille == Accessoires) {
-        cellule(job, 4, QString::number(nombrePieces));
-        cellule(job, 5, sansZero(p.longueur));
+        cellule(job, 4, nombre(4));
+        cellule(job, 5, controle.texte(p.longueur, caption(5), true));
     } else {
         cellule(job, 4, QStringLiteral("1"));
         cellule(job, 5, longueurJoint(job, longueurJoints, controle));
@@ -221,28 +245,40 @@ void imprimerRemplissages(DossierJob &job, qint32 idProjet, qint32 idElevation)
     doc.paragraph(trd_Traduire(QStringLiteral("Remplissages")));
     doc.setFontBold(false);
     ColonnesRemplissages(job);
+    MontantsHorsLimites controle(idProjet, idElevation);
+    const auto caption = [&job](int colonne) { return job.ColonnesTableau.Colonnes[colonne].Caption; };
     while (!rs->eof()) {
         const QVariant id = rs->value(QStringLiteral("PtrIdRefSoc"));
         const QVariant largeur = rs->value(QStringLiteral("sLargeur"));
         const QVariant hauteur = rs->value(QStringLiteral("sHauteur"));
+        const framework::NombreChamp l = framework::NombreChamp::lire(rs, "sLargeur");
+        const framework::NombreChamp h = framework::NombreChamp::lire(rs, "sHauteur");
         const QString refSoc = rs->value(QStringLiteral("tRefSoc")).toString();
         int compte = 0;
         for (; !rs->eof() && rs->value(QStringLiteral("PtrIdRefSoc")) == id &&
                rs->value(QStringLiteral("sLargeur")) == largeur && rs->value(QStringLiteral("sHauteur")) == hauteur;
              rs->moveNext())
             ++compte;
-        const double l = framework::dv_Arrondi(largeur.toDouble(), 0);
-        const double h = framework::dv_Arrondi(hauteur.toDouble(), 0);
+        controle.ligne(refSoc);
         cellule(job, 1, refSoc);
-        cellule(job, 2, TexteChamp(l));
-        cellule(job, 3, TexteChamp(h));
-        cellule(job, 4, TexteChamp(framework::dv_Arrondi(l * h / 1000000, 2)));
+        const auto arrondie = [&](const framework::NombreChamp &n, int colonne) {
+            return n.horsLimites() ? controle.marque(caption(colonne), false)
+                                   : TexteChamp(framework::dv_Arrondi(n.nombre(), 0));
+        };
+        cellule(job, 2, arrondie(l, 2));
+        cellule(job, 3, arrondie(h, 3));
+        cellule(job, 4,
+                l.horsLimites() || h.horsLimites()
+                    ? controle.marque(caption(4), false)
+                    : TexteChamp(framework::dv_Arrondi(
+                          framework::dv_Arrondi(l.nombre(), 0) * framework::dv_Arrondi(h.nombre(), 0) / 1000000, 2)));
         cellule(job, 5, QString::number(compte));
         AjouterLigneTableau(job);
     }
     TerminerTableau(job);
     SautLigne(job);
     kavData().CloseRecordset(rs);
+    controle.signaler();
 }
 
 } // namespace
@@ -306,15 +342,16 @@ void ImprimerComposantsFamille(DossierJob &job, RecordsetPtr &rs, qint32 idProje
         const auto seul = [&](const Piece &p) {
             return usinages && p.famille == Profils && avecUsinages.contains(p.idComposant);
         };
-        qint32 pieces = premiere.nombre;
-        framework::Montant longueur = framework::Montant::of(premiere.longueur).fois(premiere.nombre);
+        Compte pieces;
+        pieces.ajoute(premiere.nombre);
+        framework::Montant longueur = longueurPiece(premiere);
         if (!seul(premiere)) {
             while (!rs->eof()) {
                 const Piece p = lirePiece(rs, decors);
                 if (!memeGroupe(premiere, p) || seul(p))
                     break;
-                pieces += p.nombre;
-                longueur += framework::Montant::of(p.longueur).fois(p.nombre);
+                pieces.ajoute(p.nombre);
+                longueur += longueurPiece(p);
                 rs->moveNext();
             }
             ligneGroupe(job, premiere, pieces, longueur, controle);
@@ -338,14 +375,20 @@ void ImprimerUsinagesComposant(DossierJob &job, qint32 idProjet, qint32 idElevat
                        "ORDER BY iPtrIdComposant"),
         {idProjet, idElevation, idComposant});
     const QString retrait(5, QLatin1Char(' '));
+    MontantsHorsLimites controle(idProjet, idElevation);
     for (; !rs->eof(); rs->moveNext()) {
         cellulesVides(job);
         cellule(job, 3, retrait + DescriptionDossier(QStringLiteral("US"), rs->value(QStringLiteral("PtrId"))));
-        const QVariant position = rs->value(QStringLiteral("sPosition"));
-        cellule(job, 4, retrait + (position.toDouble() == SansPosition ? QStringLiteral("/") : TexteChamp(position)));
+        controle.ligne(job.ColonnesTableau.Colonnes[3].Texte);
+        const framework::NombreChamp position = framework::NombreChamp::lire(rs, "sPosition");
+        cellule(job, 4,
+                retrait + (position.nombre() == SansPosition
+                               ? QStringLiteral("/")
+                               : controle.texte(position, job.ColonnesTableau.Colonnes[4].Caption)));
         AjouterLigneTableau(job);
     }
     kavData().CloseRecordset(rs);
+    controle.signaler();
 }
 
 bool ComposantAUsinages(qint32 idProjet, qint32 idElevation, qint32 idComposant)

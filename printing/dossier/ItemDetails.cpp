@@ -6,6 +6,7 @@
 #include "datalayer/divers/DiversTexts.h"
 #include "datalayer/project/ProjectDatabases.h"
 #include "framework/Montant.h"
+#include "framework/NombreChamp.h"
 #include "framework/Numbers.h"
 #include "framework/StartupState.h"
 #include "framework/Translation.h"
@@ -41,14 +42,27 @@ void cellule(DossierJob &job, int colonne, const QString &texte)
     job.ColonnesTableau.Colonnes[colonne].Texte = texte;
 }
 
-// An amount cell, "#0.00" of the field's own value; a stored value beyond
-// the currency range prints the marker and is reported with the row's item
-// and the column's caption.
-void celluleMontant(DossierJob &job, const RecordsetPtr &rs, int colonne, const char *name)
+// How a number cell prints its field: "#0.00" of an amount's own value, a
+// value's own text form, a margin or discount with one decimal.
+enum class Forme { Montant, Valeur, Taux };
+
+// A number cell. A stored value out of range prints the marker and is
+// reported with the row's item, the row (its first cell, filled first) and
+// the column's caption.
+void celluleNombre(DossierJob &job, const RecordsetPtr &rs, int colonne, const char *name, Forme forme)
 {
     MontantsHorsLimites controle(champ(rs, "PtrIdProjet").toInt(), champ(rs, "iPtrIdElevation").toInt());
-    cellule(job, colonne,
-            controle.texte(framework::Decimal::of(champ(rs, name)), job.ColonnesTableau.Colonnes[colonne].Caption));
+    controle.ligne(job.ColonnesTableau.Colonnes[1].Texte.left(40));
+    const framework::NombreChamp nombre = framework::NombreChamp::lire(rs, name);
+    const QString &caption = job.ColonnesTableau.Colonnes[colonne].Caption;
+    QString texte;
+    if (forme == Forme::Montant)
+        texte = controle.texte(nombre.decimal(), caption);
+    else if (forme == Forme::Valeur || nombre.horsLimites())
+        texte = controle.texte(nombre, caption);
+    else
+        texte = framework::vs_FormatNombre(nombre.nombre(), 1, false, true);
+    cellule(job, colonne, texte);
     controle.signaler();
 }
 
@@ -89,11 +103,11 @@ QString mesureEnsemble(const QVariant &value)
 void cellulesEnsemble(DossierJob &job, const RecordsetPtr &rs)
 {
     cellule(job, 1, description("@C", champ(rs, "PtrIdDesc")));
-    cellule(job, 2, TexteChamp(champ(rs, "iQuantite")));
+    celluleNombre(job, rs, 2, "iQuantite", Forme::Valeur);
     cellule(job, 3, mesureEnsemble(champ(rs, "sLargeur")));
-    cellule(job, 4, TexteChamp(champ(rs, "sAngle1")));
+    celluleNombre(job, rs, 4, "sAngle1", Forme::Valeur);
     cellule(job, 5, mesureEnsemble(champ(rs, "sHauteur")));
-    cellule(job, 6, TexteChamp(champ(rs, "sAngle2")));
+    celluleNombre(job, rs, 6, "sAngle2", Forme::Valeur);
     cellule(job, 7, description("DE", champ(rs, "PtrIdDecorExt")));
     cellule(job, 8, description("DE", champ(rs, "PtrIdDecorInt")));
 }
@@ -119,13 +133,13 @@ void CellulesArticle(DossierJob &job, const RecordsetPtr &rs, bool avecPrix)
     cellule(job, 1, RefSocieteDe(idDesc));
     cellule(job, 2, description("RS", idDesc));
     cellule(job, 3, decor);
-    cellule(job, 4, TexteChamp(champ(rs, "iQuantite")));
-    celluleMontant(job, rs, 5, "sDimension");
-    cellule(job, 6, TexteChamp(champ(rs, "sAngle1")));
-    cellule(job, 7, TexteChamp(champ(rs, "sAngle2")));
+    celluleNombre(job, rs, 4, "iQuantite", Forme::Valeur);
+    celluleNombre(job, rs, 5, "sDimension", Forme::Montant);
+    celluleNombre(job, rs, 6, "sAngle1", Forme::Valeur);
+    celluleNombre(job, rs, 7, "sAngle2", Forme::Valeur);
     if (avecPrix) {
-        celluleMontant(job, rs, 8, "sPrixAchat");
-        celluleMontant(job, rs, 9, "sPrix");
+        celluleNombre(job, rs, 8, "sPrixAchat", Forme::Montant);
+        celluleNombre(job, rs, 9, "sPrix", Forme::Montant);
     }
 }
 
@@ -134,12 +148,12 @@ void CellulesTarif(DossierJob &job, const RecordsetPtr &rs)
     const qint32 idDesc = champ(rs, "PtrIdDesc").toInt();
     cellule(job, 1, DescriptionTarifTN(idDesc));
     cellule(job, 2, DescriptionTarifTD(idDesc));
-    cellule(job, 3, TexteChamp(champ(rs, "sLargeur")));
-    cellule(job, 4, TexteChamp(champ(rs, "sHauteur")));
-    cellule(job, 5, framework::vs_FormatNombre(champ(rs, "sDivers01").toDouble(), 1, false, true));
-    cellule(job, 6, framework::vs_FormatNombre(champ(rs, "sDivers02").toDouble(), 1, false, true));
-    celluleMontant(job, rs, 7, "sPrixAchat");
-    celluleMontant(job, rs, 8, "sPrix");
+    celluleNombre(job, rs, 3, "sLargeur", Forme::Valeur);
+    celluleNombre(job, rs, 4, "sHauteur", Forme::Valeur);
+    celluleNombre(job, rs, 5, "sDivers01", Forme::Taux);
+    celluleNombre(job, rs, 6, "sDivers02", Forme::Taux);
+    celluleNombre(job, rs, 7, "sPrixAchat", Forme::Montant);
+    celluleNombre(job, rs, 8, "sPrix", Forme::Montant);
     cellule(job, 9, TexteOuiNon(champ(rs, "bImprimer")));
     cellule(job, 10, TexteOuiNon(champ(rs, "bCumuler")));
     cellule(job, 11, TexteOuiNon(champ(rs, "bApres")));
@@ -148,8 +162,8 @@ void CellulesTarif(DossierJob &job, const RecordsetPtr &rs)
 void CellulesRemarque(DossierJob &job, const RecordsetPtr &rs, const QString &texte)
 {
     cellule(job, 1, texte);
-    celluleMontant(job, rs, 2, "sPrixAchat");
-    celluleMontant(job, rs, 3, "sPrix");
+    celluleNombre(job, rs, 2, "sPrixAchat", Forme::Montant);
+    celluleNombre(job, rs, 3, "sPrix", Forme::Montant);
     cellule(job, 4, TexteOuiNon(champ(rs, "bImprimer")));
     cellule(job, 5, TexteOuiNon(champ(rs, "bCumuler")));
     cellule(job, 6, TexteOuiNon(champ(rs, "bApres")));

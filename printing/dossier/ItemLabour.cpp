@@ -4,6 +4,7 @@
 #include "datalayer/descriptions/Descriptions.h"
 #include "datalayer/project/ProjectDatabases.h"
 #include "framework/Montant.h"
+#include "framework/NombreChamp.h"
 #include "framework/data/kav_DATA.h"
 #include "printing/dossier/ColumnLayouts.h"
 #include "printing/dossier/DossierDescriptions.h"
@@ -33,14 +34,16 @@ void ImprimerMainOeuvre(DossierJob &job, qint32 idProjet, qint32 idElevation)
         // from their decimal digits, so that no unit is rounded twice.
         Decimal total;
         for (; !rs->eof(); rs->moveNext()) {
-            const Decimal unites = Decimal::of(rs->value(QStringLiteral("sUniteMO")));
+            const Decimal unites = framework::NombreChamp::lire(rs, "sUniteMO").decimal();
             job.ColonnesTableau.Colonnes[1].Texte =
                 DescriptionDossier(QStringLiteral("MO"), rs->value(QStringLiteral("PtrIdPosteMo")));
+            controle.ligne(job.ColonnesTableau.Colonnes[1].Texte);
             job.ColonnesTableau.Colonnes[2].Texte = controle.texte(unites, unitesColonne);
             AjouterLigneTableau(job);
             total = (total + unites).arrondi(2);
         }
         job.ColonnesTableau.Colonnes[1].Texte.clear();
+        controle.ligne(QString());
         job.ColonnesTableau.Colonnes[2].Texte = controle.texte(total, unitesColonne);
         AjouterLigneTableau(job);
         TerminerTableau(job);

@@ -1,30 +1,58 @@
-// Amounts beyond the currency range in an item's tables; see
+// Stored numbers out of range in an item's tables; see
 // MontantsHorsLimites.h.
 #include "printing/dossier/MontantsHorsLimites.h"
 
 #include "datalayer/project/ProjectDatabases.h"
-#include "framework/forms/MessageBox.h"
 #include "framework/Translation.h"
 #include "framework/data/kav_DATA.h"
-#include "platform/os/MessageSink.h"
+#include "framework/forms/MessageBox.h"
 #include "platform/db/Recordset.h"
+#include "platform/os/MessageSink.h"
+#include "printing/engine/FieldText.h"
+
+#include <algorithm>
 
 namespace printing {
+
+void MontantsHorsLimites::noter(const QString &colonne, bool montant)
+{
+    auto it = std::find_if(colonnes_.begin(), colonnes_.end(), [&](const Colonne &c) { return c.nom == colonne; });
+    if (it == colonnes_.end())
+        it = colonnes_.insert(colonnes_.end(), Colonne{colonne, {}, montant});
+    const QString ligne = ligne_.simplified();
+    if (!ligne.isEmpty() && !it->lignes.contains(ligne))
+        it->lignes << ligne;
+}
 
 QString MontantsHorsLimites::texte(const framework::Montant &montant, const QString &colonne, int decimales,
                                    bool groupes)
 {
-    if (montant.horsLimites() && !colonnes_.contains(colonne))
-        colonnes_ << colonne;
+    if (montant.horsLimites())
+        noter(colonne, true);
     return montant.format(decimales, groupes);
 }
 
 QString MontantsHorsLimites::texte(const framework::Decimal &valeur, const QString &colonne, int decimales,
                                    bool groupes)
 {
-    if (framework::Montant::of(valeur).horsLimites() && !colonnes_.contains(colonne))
-        colonnes_ << colonne;
+    if (framework::Montant::of(valeur).horsLimites())
+        noter(colonne, true);
     return framework::Montant::formatValeur(valeur, decimales, groupes);
+}
+
+QString MontantsHorsLimites::texte(const framework::NombreChamp &nombre, const QString &colonne, bool videSiZero)
+{
+    if (nombre.horsLimites())
+        return marque(colonne, false);
+    if (videSiZero && nombre.nombre() == 0)
+        return QString();
+    return TexteChamp(nombre.valeur());
+}
+
+QString MontantsHorsLimites::marque(const QString &colonne, bool montant)
+{
+    noter(colonne, montant);
+    return framework::Montant::MarqueHorsLimites;
 }
 
 void MontantsHorsLimites::signaler()
@@ -42,11 +70,15 @@ void MontantsHorsLimites::signaler()
         repere = rs->value(QStringLiteral("tNomElevation")).toString();
     framework::kavData().CloseRecordset(rs);
     // The names go in as the replacement, so that a "#" in them stays.
-    for (const QString &colonne : std::as_const(colonnes_))
-        framework::frm_Message(framework::trd_Traduire(QStringLiteral("Montant hors limites : #")),
-                               repere + QStringLiteral(" / ") + colonne + QStringLiteral(" (") +
-                                   framework::Montant::MarqueHorsLimites + QLatin1Char(')'),
-                               platform::MsgExclamation);
+    for (const Colonne &colonne : std::as_const(colonnes_)) {
+        QString ou = repere + QStringLiteral(" / ") + colonne.nom + QStringLiteral(" (") +
+                     framework::Montant::MarqueHorsLimites + QLatin1Char(')');
+        if (!colonne.lignes.isEmpty())
+            ou += QStringLiteral(" : ") + colonne.lignes.join(QStringLiteral(", "));
+        framework::frm_Message(framework::trd_Traduire(colonne.montant ? QStringLiteral("Montant hors limites : #")
+                                                                       : QStringLiteral("Valeur hors limites : #")),
+                               ou, platform::MsgExclamation);
+    }
     colonnes_.clear();
 }
 

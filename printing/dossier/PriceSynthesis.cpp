@@ -3,6 +3,7 @@
 
 #include "datalayer/project/ProjectDatabases.h"
 #include "framework/Montant.h"
+#include "framework/NombreChamp.h"
 #include "framework/Translation.h"
 #include "framework/data/kav_DATA.h"
 #include "printing/dossier/ColumnLayouts.h"
@@ -53,7 +54,7 @@ using Colonnes = std::array<Montant, 3>;
 
 Montant montant(const RecordsetPtr &rs, const char *name)
 {
-    return Montant::of(rs->value(QLatin1String(name)));
+    return framework::NombreChamp::lire(rs, name).montant();
 }
 
 Colonnes montants(const RecordsetPtr &rs, const Famille &f)
@@ -81,6 +82,7 @@ QString texteMontant(DossierJob &job, MontantsHorsLimites &controle, const Monta
 void ligne(DossierJob &job, MontantsHorsLimites &controle, const QString &libelle, const Colonnes &m,
            const QString &impose)
 {
+    controle.ligne(libelle);
     job.ColonnesTableau.Colonnes[1].Texte = libelle;
     for (int k = 0; k < 3; ++k)
         job.ColonnesTableau.Colonnes[k + 2].Texte = texteMontant(job, controle, m[k], k + 2);
@@ -96,14 +98,18 @@ void ligneVide(DossierJob &job)
 }
 
 // A family's row, only when its cost is above 0; its imposed price in the
-// second block.
+// second block. A cost out of range is no figure at or below 0: its row
+// shows the marker.
 void ligneFamille(DossierJob &job, MontantsHorsLimites &controle, const RecordsetPtr &rs, const Famille &f,
                   bool avecImpose)
 {
-    if (montant(rs, f.revient) <= Montant())
+    const Montant revient = montant(rs, f.revient);
+    if (!revient.horsLimites() && revient <= Montant())
         return;
+    const QString libelle = framework::trd_Traduire(QLatin1String(f.libelle));
+    controle.ligne(libelle);
     const QString impose = avecImpose && f.impose ? texteMontant(job, controle, montant(rs, f.impose), 5) : QString();
-    ligne(job, controle, framework::trd_Traduire(QLatin1String(f.libelle)), montants(rs, f), impose);
+    ligne(job, controle, libelle, montants(rs, f), impose);
 }
 
 } // namespace

@@ -261,8 +261,14 @@ void SignalerEchecImpression(const platform::PrintError &erreur, const QString &
     case platform::PrintError::Printer:
         break;
     }
-    framework::frm_Message(traduire("Imprimante # indisponible!"),
-                           erreur.printer.isEmpty() ? imprimante : erreur.printer, platform::MsgExclamation);
+    // The message the user knows, and the reason the print system gave,
+    // which tells a refusing queue from a server that went away. Both go in
+    // as the replacement, so that a "#" in them stays.
+    QString texte = traduire("Imprimante # indisponible!");
+    texte.replace(QLatin1Char('#'), erreur.printer.isEmpty() ? imprimante : erreur.printer);
+    if (!erreur.text.isEmpty())
+        texte += QStringLiteral(" (") + erreur.text + QLatin1Char(')');
+    framework::frm_Message(QStringLiteral("#"), texte, platform::MsgExclamation);
 }
 
 QString FichierPDFForce(const PrintJob &job)

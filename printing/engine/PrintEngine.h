@@ -58,7 +58,8 @@ QString NomOrientation(int code);
 
 // Says why printing on `imprimante` did not happen, in the user's language:
 // a printer that could not take the job ("Imprimante # indisponible!", the
-// name the print system tried first), a job this machine could not prepare
+// name the print system tried first, followed by the reason the print system
+// or its server gave, between brackets), a job this machine could not prepare
 // (the system's reason), a job the user stopped from its progress window.
 // A print dialog the user closed is his choice and says nothing. The end of
 // a job and the print window's commands both say it through here.

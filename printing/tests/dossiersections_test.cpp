@@ -40,7 +40,7 @@ protected:
 
     // Runs the whole project's dossier with the switches given on; returns
     // the text of each page.
-    static QStringList dossier(const QStringList &views)
+    static QStringList dossier(const QStringList &views, QString *messages = nullptr)
     {
         const QString pdf = s_dir->path() + QStringLiteral("/sections.pdf");
         QFile::remove(pdf);
@@ -53,6 +53,8 @@ protected:
         args << s_root + QStringLiteral("foliopress");
         const parentrun::Outcome run = parentrun::run(args);
         EXPECT_EQ(run.exitCode, 0) << run.messages.toStdString();
+        if (messages)
+            *messages = run.messages;
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         text.waitForFinished(60000);
@@ -337,6 +339,50 @@ TEST_F(DossierSections, DemoDossierKeepsEveryTextApartAndPrintsTheDatabasesFigur
     sai = fab = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("figures-sai"));
     QSqlDatabase::removeDatabase(QStringLiteral("figures-fab"));
+}
+
+// Stored numbers that are not finite printed raw: a length of +Inf gave
+// "inf" in the component rows (rows of two lengths merged), a quantity 'NaN'
+// "NaN" in the page strip, a sale price '-Infinity' 0.00; nothing was said.
+// Each prints the marker and is named with its item, column and row.
+TEST_F(DossierSections, StoredNumbersThatAreNotFinitePrintTheMarkerAndAreNamed)
+{
+    const QString sai = s_root + QStringLiteral("DATA/SaiNOX.MDB"), fab = s_tmp + QStringLiteral("FabTMP.MDB");
+    for (const QString &file : {sai, fab}) {
+        QFile::remove(file + QStringLiteral(".bak"));
+        ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".bak")));
+    }
+    const auto changer = [](const QString &file, const char *sql) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
+        db.setDatabaseName(file);
+        EXPECT_TRUE(db.open());
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(QLatin1String(sql))) << sql;
+        query = QSqlQuery();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("change"));
+    };
+    changer(fab, "UPDATE tbl_FabComposant SET sLongueurHT = 9e999 WHERE iPtrIdElevation = 1");
+    changer(sai, "UPDATE tbl_Elevation SET iQuantite = 'NaN' WHERE iIdElevation = 2");
+    changer(sai, "UPDATE tbl_Elevation_Prix SET curPrixVenteProfils = '-Infinity' WHERE iPtrIdElevation = 1");
+    QString messages;
+    const QStringList pages = dossier({QStringLiteral("VueComposants"), QStringLiteral("VuePrix")}, &messages);
+    for (const QString &file : {sai, fab}) {
+        QFile::remove(file);
+        QFile::rename(file + QStringLiteral(".bak"), file);
+    }
+    const QList<QString> items = blocks(pages);
+    ASSERT_EQ(items.size(), 9);
+    static const QRegularExpression brut(QStringLiteral("\\b(-?inf|nan)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    EXPECT_FALSE(pages.join(QLatin1Char('\n')).contains(brut)) << pages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(items[0].contains(QLatin1String("****"))) << items[0].toStdString();
+    EXPECT_TRUE(items[0].contains(QRegularExpression(QStringLiteral("Profiles [0-9.,]+ \\*\\*\\*\\* "))))
+        << "the sale price, not 0.00";
+    EXPECT_TRUE(items[1].contains(QLatin1String("****"))) << items[1].toStdString();
+    for (const char *said : {"/ Dimension (****) : ", "/ Prix Vente (****) : Profiles", "/ Qte (****)"})
+        EXPECT_TRUE(messages.contains(QLatin1String(said))) << said << "\n" << messages.toStdString();
 }
 
 // A fabrication database with a family this program does not know: the

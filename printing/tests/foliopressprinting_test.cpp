@@ -166,6 +166,12 @@ TEST_F(FoliopressPrinting, RefusedOrMissingPrinterSaysSoAndEndsAsFailed)
         const Outcome result = foliopress({}, c.printerVariable);
         for (const QString &text : c.said)
             EXPECT_TRUE(result.messages.contains(text)) << result.messages.toStdString();
+        // A refusing queue is said with the server's reason after its name.
+        if (!c.defaultQueue.isEmpty()) {
+            EXPECT_TRUE(result.messages.contains(
+                QRegularExpression("Imprimante " + c.defaultQueue + " indisponible ?! \\([^)\\n]+\\)")))
+                << result.messages.toStdString();
+        }
         EXPECT_TRUE(result.messages.contains("ended with status 1")) << result.messages.toStdString();
         EXPECT_FALSE(result.messages.contains("no printer"));
         EXPECT_TRUE(QDir(cups.outFolder()).entryList({"*.pdf"}, QDir::Files).isEmpty());

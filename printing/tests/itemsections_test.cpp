@@ -529,17 +529,25 @@ TEST_F(ItemSections, AmountsBeyondTheCurrencyRangePrintAMarkerAndOneMessagePerCo
 }
 
 // A price that is not a number printed "0.00" without a word: an infinite
-// cost gave "Profiles 0.00", "TotalSansMO 0.00", labour units "0.00". Such a
-// value is out of range as a figure too large is. (SQLite keeps no NaN
-// value, only the text "NaN"; a NaN it is given is stored as Null.)
-TEST_F(ItemSections, AmountsThatAreNotFiniteNumbersPrintTheMarkerAndAreNamed)
+// cost gave "Profiles 0.00", "TotalSansMO 0.00", labour units "0.00"; a cost
+// of -Inf took its family's row away; the texts "-Infinity", "Infinity",
+// "-nan" and "abc" read as 0.00; a length or a quantity printed "inf" or
+// "NaN". Such a value is out of range as a figure too large is, and is named
+// with its item, column and row. (SQLite keeps no NaN value, only the text
+// "NaN"; a NaN it is given is stored as Null.)
+TEST_F(ItemSections, StoredNumbersThatAreNotFiniteNumbersPrintTheMarkerAndAreNamed)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         const char *name;
         QVariant value;
-        bool ligneFamille; // a family's row shows only a cost above 0
-    } cases[] = {{"+Inf", inf, true}, {"-Inf", -inf, false}, {"the text NaN", QStringLiteral("NaN"), true}};
+    } cases[] = {{"+Inf", inf},
+                 {"-Inf", -inf},
+                 {"the text NaN", QStringLiteral("NaN")},
+                 {"the text -Infinity", QStringLiteral("-Infinity")},
+                 {"the text Infinity", QStringLiteral("Infinity")},
+                 {"the text -nan", QStringLiteral("-nan")},
+                 {"the text abc", QStringLiteral("abc")}};
     job.ParametresDossier.VueRemarques = true;
     int repere = 0;
     for (const auto &c : cases) {
@@ -567,20 +575,31 @@ TEST_F(ItemSections, AmountsThatAreNotFiniteNumbersPrintTheMarkerAndAreNamed)
                     {"mTexte", "Remarque"},
                     {"sPrixAchat", 2.5},
                     {"sPrix", c.value}}});
+        // A profile's length and an accessory's count.
+        QVariantMap profil = piece(1, 0, "DOR70", 1, 2, 1200, 1), accessoire = piece(1, 3, "CREM", 3, 1, 0, 2);
+        profil["iPtrIdElevation"] = accessoire["iPtrIdElevation"] = repere;
+        profil["sLongueurHT"] = c.value;
+        accessoire["iNombre"] = c.value;
+        fx.insert(fab, "tbl_FabComposant", {profil, accessoire});
         const qsizetype avant = lignes().size();
         messages.clear();
         ImprimerSynthesePrix(job, Projet, repere);
         ImprimerMainOeuvre(job, Projet, repere);
         ImprimerDetailsRepere(job, Projet, repere);
+        ImprimerComposants(job, Projet, repere);
         const QStringList l = lignes().mid(avant);
         const QString all = l.join('\n');
         for (const char *line :
-             {"TotalSansMO **** 0.00 12.50", "TotalAvecMO **** 0.00 12.50", "Debit ****", "Remarque 2.50 **** Non"})
+             {"Profiles **** 0.00 12.50", "TotalSansMO **** 0.00 12.50", "TotalAvecMO **** 0.00 12.50", "Debit ****",
+              "Remarque 2.50 **** Non", "DOR70 Dormant 70 **** 2 45", "CREM Cremone ****"})
             EXPECT_EQ(count(l, QLatin1String(line)), 1) << line << "\n" << all.toStdString();
-        EXPECT_EQ(count(l, QStringLiteral("Profiles **** 0.00 12.50")), c.ligneFamille ? 1 : 0) << all.toStdString();
+        EXPECT_FALSE(all.contains(
+            QRegularExpression(QStringLiteral("\\b(-?inf|nan)\\b"), QRegularExpression::CaseInsensitiveOption)))
+            << all.toStdString();
         const QString m = messageTexts().join('|');
-        for (const char *colonne : {"Prix Revient", "Unites", "Prix"})
-            EXPECT_TRUE(m.contains(nom + QStringLiteral(" / ") + QLatin1String(colonne) + QStringLiteral(" (****)")))
+        for (const char *colonne : {"Prix Revient (****) : Profiles, TotalSansMO", "Unites (****) : Debit",
+                                    "Prix (****) : Remarque", "Dimension (****) : DOR70", "Qte (****) : CREM"})
+            EXPECT_TRUE(m.contains(nom + QStringLiteral(" / ") + QLatin1String(colonne)))
                 << colonne << ": " << m.toStdString();
     }
 }
@@ -641,9 +660,9 @@ TEST_F(ItemSections, DescriptionsRememberedDuringADossierKeepTheirKeysApartAndEn
         QVariant cle, ligne;
         const char *attendu;
     };
-    const Cas cas[] = {{"RS", 7, {}, "Id sept"},         {"RS", QStringLiteral("7"), {}, "Reference sept"},
-                       {"US", 7, {}, "Usinage sept"},    {"@L", 7, 1, "Ligne un"},
-                       {"@L", 7, 2, "Ligne deux"},       {"RS", 8, {}, ""}};
+    const Cas cas[] = {{"RS", 7, {}, "Id sept"},      {"RS", QStringLiteral("7"), {}, "Reference sept"},
+                       {"US", 7, {}, "Usinage sept"}, {"@L", 7, 1, "Ligne un"},
+                       {"@L", 7, 2, "Ligne deux"},    {"RS", 8, {}, ""}};
     {
         const MemoireDescriptions memoire;
         for (int tour = 0; tour < 2; ++tour)

@@ -190,7 +190,8 @@ TEST_F(QueuePrinting, jobStoppedFromItsProgressWindowReachesNoQueueAndIsNotPrint
 }
 
 // The print window said the server's words ("the queue does not accept
-// jobs", in English) without the printer's name.
+// jobs", in English) without the printer's name. The name comes first, the
+// server's reason after it.
 TEST_F(QueuePrinting, printWindowSaysARefusingQueueByItsName)
 {
     PrintJob j;
@@ -198,8 +199,44 @@ TEST_F(QueuePrinting, printWindowSaysARefusingQueueByItsName)
     j.ModeApercu = true;
     printFromThePreview();
     EXPECT_TRUE(TerminerDocument(j));
-    EXPECT_EQ(messageTexts(), QStringList{"Imprimante Refus indisponible !"});
+    const QStringList said = messageTexts();
+    ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
+    EXPECT_TRUE(said[0].startsWith("Imprimante Refus indisponible ! (") && said[0].endsWith(')'))
+        << said[0].toStdString();
     expectNoJob();
+}
+
+// A refused print said only "Imprimante X indisponible!": a queue that
+// refuses jobs and one that stopped taking them while the job was made read
+// alike, the print system's reason dropped. The reason now follows.
+TEST_F(QueuePrinting, refusedPrintSaysThePrintSystemsReason)
+{
+    const struct {
+        const char *name;
+        QString queue;
+        bool rejectWhileMade;
+    } cases[] = {
+        {"queue refusing jobs", "Refus", false},
+        {"queue that stops taking jobs while the job is made", "Atelier", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        PrintJob j;
+        compose(j, c.queue);
+        OnProgressWindow reject([&](QProgressDialog &) {
+            if (c.rejectWhileMade)
+                cups->tool("cupsreject", {"-r", "Maintenance", c.queue});
+        });
+        EXPECT_FALSE(TerminerDocument(j));
+        cups->tool("cupsaccept", {"Atelier"});
+        const QStringList said = messageTexts();
+        ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
+        const QString prefix = "Imprimante " + c.queue + " indisponible ! (";
+        EXPECT_TRUE(said[0].startsWith(prefix) && said[0].endsWith(')') && said[0].size() > prefix.size() + 1)
+            << said[0].toStdString();
+        expectNoJob();
+    }
 }
 
 } // namespace

@@ -158,6 +158,8 @@ const QList<Caption> &captions()
         {"Unites", "Units", "Einheiten", "Eenheden"},
         {"Montant hors limites : #", "Amount out of range: #", "Betrag außerhalb des Bereichs: #",
          "Bedrag buiten bereik: #"},
+        {"Valeur hors limites : #", "Value out of range: #", "Wert außerhalb des Bereichs: #",
+         "Waarde buiten bereik: #"},
         {"Rien a imprimer : #", "Nothing to print: #", "Nichts zu drucken: #", "Niets af te drukken: #"},
         {"Donnees", "Data", "Daten", "Gegevens"},
         {"Valeur", "Value", "Wert", "Waarde"},
