@@ -3,6 +3,7 @@
 #include "platform/db/DeclaredWidths.h"
 
 #include <QSqlError>
+#include <cerrno>
 #include <cstring>
 #include <sql.h>
 #include <sqlext.h>
@@ -41,8 +42,14 @@ QString withSystemReason(sqlite3 *db, const QString &text)
 {
     if (!db)
         return text;
+    // The engine records the system's error for some failed writes only (a
+    // commit's write past a file-size limit is not): errno, read before any
+    // other system call since the failure, stands in.
+    const int failure = errno;
     const int primary = sqlite3_errcode(db) & 0xff;
-    const int code = primary == SQLITE_IOERR || primary == SQLITE_FULL ? sqlite3_system_errno(db) : 0;
+    int code = 0;
+    if (primary == SQLITE_IOERR || primary == SQLITE_FULL)
+        code = sqlite3_system_errno(db) != 0 ? sqlite3_system_errno(db) : failure;
     return code == 0 ? text : text + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(code)) + ')';
 }
 
