@@ -416,22 +416,8 @@ QString cites(const std::vector<QString> &textes)
 
 } // namespace
 
-void SignaleNotesOmises(std::vector<TexteImprime> &omis)
+void SignaleNotesOmises()
 {
-    std::vector<QString> cedees;
-    const auto fin = std::stable_partition(omis.begin(), omis.end(), [](const TexteImprime &t) { return !t.cede; });
-    for (auto t = fin; t != omis.end(); ++t)
-        cedees.push_back(t->texte);
-    omis.erase(fin, omis.end());
-    if (!cedees.empty())
-        AvisDessin(cedees.size() == 1
-                       ? QStringLiteral("Un texte du dessin masquerait une cote ou un autre texte, même réduit, et "
-                                        "n'est pas imprimé : %1")
-                             .arg(cites(cedees))
-                       : QStringLiteral("%1 textes du dessin masqueraient une cote ou un autre texte, même réduits, "
-                                        "et ne sont pas imprimés : %2")
-                             .arg(cedees.size())
-                             .arg(cites(cedees)));
     const std::vector<QString> notes = notesNonConstruites();
     if (!notes.empty())
         AvisDessin(notes.size() == 1

@@ -52,10 +52,6 @@ struct TexteImprime {
     // A value with no legible place near its own dimension: not printed, and
     // said by the renderer (DimensionValuePlacement.h).
     bool illisible = false;
-    // A drawing text that, even at the least size, would hide a dimension's
-    // line, symbol or value or overprint another text: left out and said
-    // (SignaleNotesOmises).
-    bool cede = false;
 };
 
 // The texts of the shown elements, in the drawing's order. A text whose size
@@ -91,13 +87,11 @@ extern std::vector<qint32> TextesEcartes;
 // place is not a finite number. Their trimmed texts, in the drawing's order.
 std::vector<QString> TextesIndessinables();
 
-// Says, once a drawing each with the item's name, the stored texts the drawing
-// leaves out for a reason of their own: the notes in `omis` that gave way to
-// the dimensions (`cede`, taken out of `omis`, which keeps the texts left out
-// for want of room), and the shown leader notes (dimension kind 7) whose
-// construction builds nothing (an elbow not strictly between the arrow's
-// point and the end in x). Called by the renderer after the drawing.
-void SignaleNotesOmises(std::vector<TexteImprime> &omis);
+// Says, once a drawing with the item's name, the shown leader notes
+// (dimension kind 7) whose construction builds nothing (an elbow not
+// strictly between the arrow's point and the end in x), which the drawing
+// leaves out without a trace. Called by the renderer after the drawing.
+void SignaleNotesOmises();
 
 // The page box of what is printed beyond the geometry's extents: these texts
 // and the lines, arcs and end symbols of shown dimensions and cut marks.
