@@ -12,6 +12,8 @@
 #include "platform/os/PrivateFolder.h"
 #include "platform/os/ProgramEnd.h"
 #include "platform/os/ProgramInfo.h"
+#include "platform/os/SaveFile.h"
+#include "platform/os/TrustedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,7 +197,17 @@ void z_SetCheminsFixe()
         const QString source = fixedPath(CheminProgramme, QStringLiteral("DataUser/USERnox.dat"));
         if (!framework::vs_FichierExiste(source))
             missingThenEnd("Fichier '#' n'existe pas!", source);
-        framework::vs_CopierFichier(source, FichierUser);
+        // The copy becomes the user's own file, which every later read
+        // trusts: it is made only from a file the shared folder's owners
+        // alone may write (TrustedFile.h), never from one a co-worker planted.
+        QByteArray bytes;
+        const platform::TrustedRead read = platform::readTrustedFile(source, bytes);
+        QString error;
+        if (!read.ok() || !platform::writeWholeFile(FichierUser, bytes, error)) {
+            platform::showMessage(platform::programTitle(), read.ok() ? error : read.text,
+                                  platform::MsgOkOnly | platform::MsgCritical);
+            platform::endProgram(1);
+        }
     }
     createDataFolder(CheminDiffRec, true);
 }

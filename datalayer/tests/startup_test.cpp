@@ -434,6 +434,18 @@ TEST_F(Startup, terminalServerUserFolders)
     EXPECT_TRUE(shown("Fichier '" + root() + "Homes/BOB/DataUser/USERnox.dat' n'existe pas! Créer?"));
     EXPECT_FALSE(QFileInfo::exists(root() + "Homes/BOB/DataUser/USERnox.dat"));
 
+    // The copy becomes the user's own, trusted file: a shared one others may
+    // write was copied all the same, a co-worker's settings made the user's.
+    restart();
+    const QByteArray shared = QFile::encodeName(root() + "DataUser/USERnox.dat");
+    ASSERT_EQ(::chmod(shared.constData(), 0666), 0);
+    answers = {platform::AnswerYes};
+    EXPECT_FALSE(start());
+    EXPECT_TRUE(shown("Le fichier " + root() + "DataUser/USERnox.dat (propriétaire "));
+    EXPECT_TRUE(shown("mode 0666)"));
+    EXPECT_FALSE(QFileInfo::exists(root() + "Homes/BOB/DataUser/USERnox.dat"));
+    ASSERT_EQ(::chmod(shared.constData(), 0644), 0);
+
     // Without the installation's own settings file there is nothing to copy.
     restart();
     QFile::remove(root() + "DataUser/USERnox.dat");
