@@ -4,12 +4,10 @@
 #include "dbconvert/Operation.h"
 #include "platform/os/FileNames.h"
 #include "platform/os/IniFile.h"
-#include "platform/os/ProgramEnd.h"
 #include "platform/os/ProgramInfo.h"
 #include "platform/os/TrustedFile.h"
 
 #include <QFileInfo>
-#include <cerrno>
 
 namespace dbconvert {
 
@@ -35,15 +33,7 @@ const QString Section = QStringLiteral("Station flags");
 // gives the defaults.
 std::optional<QString> reglageStation(const QString &key)
 {
-    QByteArray bytes;
-    const platform::TrustedRead lu = platform::readTrustedFile(fichierUtilisateur(), bytes);
-    if (lu.error == ENOENT)
-        return std::nullopt;
-    if (!lu.ok()) {
-        message(lu.text, platform::MsgOkOnly | platform::MsgCritical);
-        platform::endProgram(1);
-    }
-    return platform::iniValueIn(bytes, Section, key);
+    return platform::trustedIniValue(fichierUtilisateur(), Section, key);
 }
 
 // The settings API this file was made for returns at most 499 characters:

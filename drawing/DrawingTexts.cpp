@@ -9,7 +9,6 @@
 #include "drawing/DrawingErrors.h"
 #include "drawing/DrawingFit.h"
 #include "drawing/TextFont.h"
-#include "drawing/dimensions/DimensionClearance.h"
 #include "drawing/dimensions/DimensionGeometry.h"
 #include "drawing/dimensions/DimensionValuePlacement.h"
 #include "drawing/model/DrawingModel.h"
@@ -22,21 +21,18 @@ std::vector<qint32> TextesEcartes;
 
 namespace {
 
-// A text of the drawing, anchored by its alignment code (drawing mm), at
-// `facteur` of its size.
-bool texteDessin(const Primaire &e, qint32 element, TexteImprime &t, double facteur = 1)
+// A text of the drawing, anchored by its alignment code (drawing mm).
+bool texteDessin(const Primaire &e, qint32 element, TexteImprime &t)
 {
     if (!TableTextes.contains(e.Lien))
         return false;
     const TexteDessin &ligne = TableTextes[e.Lien];
-    t = TexteImprime{};
     t.texte = ligne.Texte.trimmed();
     if (t.texte.isEmpty() || !std::isfinite(ligne.Angle))
         return false;
     // Anchored and boxed at the angle the control draws.
     t.angle = AngleTexteImprime(ligne.Angle);
-    t.reduction = facteur;
-    if (!AppliquePoliceTexte(t.angle, e.Lien, facteur))
+    if (!AppliquePoliceTexte(t.angle, e.Lien))
         return false;
     const QSizeF taille = MesureTexte(t.texte);
     const double s = EchelleCourante;
@@ -217,7 +213,7 @@ namespace {
 
 std::vector<TexteImprime> construitTextes(std::vector<TexteImprime> *omis)
 {
-    // The drawing's texts (notes) apart: they give way to the values.
+    // The drawing's texts (notes) apart: the values are placed before them.
     std::vector<TexteImprime> textes, notes, valeurs;
     GeometriesCotes geometries;
     for (qint32 i = 1; i <= TablePrimaires.count; ++i) {

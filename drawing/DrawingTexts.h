@@ -4,20 +4,14 @@
 // two labels. One list serves the fit, which makes room for these boxes so
 // that no shown text is lost at the box's edges, and the renderer, which
 // prints them where the list says. Left out are only a text too large for
-// the box at any scale, a drawing text the fit could not keep beside the
-// others (TextesEcartes) and a note that would hide a dimension (below);
-// never a dimension value.
+// the box at any scale and a drawing text the fit could not keep beside the
+// others (TextesEcartes); never a dimension value.
 //
 // Values come before the drawing's texts (notes). The values are placed in
 // the drawing's order clear of the texts, of one another and of the
 // dimensions' end symbols (DimensionValuePlacement.h); a value that has no
 // legible place beside the notes is placed again as if they were not there,
-// the others keeping theirs. Then each note, on its white box, must leave
-// every dimension's lines, arcs, leaders, end symbols and values visible and
-// overprint no text kept before it: a note that would not is drawn smaller,
-// a tenth of its size at a time down to the values' least size
-// (TailleValeurMin), anchored as stored; one that still would is left out
-// (`cede`) and said. No value ever gives way to a note.
+// the others keeping theirs. The notes print as stored.
 //
 // Reads the model, the configuration's layer switches and the fit state
 // (DrawingFit.h); measures texts in the output control's font (AppliquePoliceTexte

@@ -2,6 +2,7 @@
 #include "framework/Decimal.h"
 
 #include "framework/StartupState.h"
+#include "platform/os/NumberText.h"
 
 #include <charconv>
 #include <cmath>
@@ -103,46 +104,18 @@ Decimal Decimal::of(float value)
 bool Decimal::lireTexte(QStringView texte, double &valeur)
 {
     texte = texte.trimmed();
-    // The grammar is checked here, since std::from_chars also takes "inf",
+    // The grammar is checked first, since std::from_chars also takes "inf",
     // "infinity" and "nan".
     char chiffres[64];
-    if (texte.isEmpty() || texte.size() >= qsizetype(sizeof chiffres))
-        return false;
-    qsizetype i = 0;
-    const auto lettre = [&] { return i < texte.size() ? texte[i].unicode() : u'\0'; };
-    const auto signe = [&] {
-        if (lettre() == u'+' || lettre() == u'-')
-            ++i;
-    };
-    const auto suite = [&] {
-        qsizetype n = 0;
-        for (; lettre() >= u'0' && lettre() <= u'9'; ++i)
-            ++n;
-        return n;
-    };
-    signe();
-    const qsizetype debut = i;
-    qsizetype mantisse = suite();
-    if (lettre() == u'.') {
-        ++i;
-        mantisse += suite();
-    }
-    bool exposantNegatif = false;
-    if (mantisse > 0 && (lettre() == u'e' || lettre() == u'E')) {
-        ++i;
-        exposantNegatif = lettre() == u'-';
-        signe();
-        if (suite() == 0)
-            return false;
-    }
-    if (mantisse == 0 || i != texte.size())
+    if (texte.size() >= qsizetype(sizeof chiffres) || !platform::isNumberText(texte))
         return false;
     // std::from_chars takes no "+".
+    if (texte.startsWith(u'+'))
+        texte = texte.mid(1);
     qsizetype n = 0;
-    if (texte[0] == u'-')
-        chiffres[n++] = '-';
-    for (qsizetype k = debut; k < texte.size(); ++k)
-        chiffres[n++] = char(texte[k].unicode());
+    for (const QChar c : texte)
+        chiffres[n++] = char(c.unicode());
+    const bool exposantNegatif = texte.contains(u"e-", Qt::CaseInsensitive);
     double lu = 0;
     const auto [fin, erreur] = std::from_chars(chiffres, chiffres + n, lu);
     if (erreur == std::errc::result_out_of_range && exposantNegatif) {

@@ -204,9 +204,10 @@ void MiseAJourPrix::ouvrirLot()
     // another program has written the file in the meantime: a supplier whose
     // first prices it added, supplier references, names.
     RequeteSqlite &version = requete(kVersionDonnees);
-    const qint64 versionDonnees = executerRequete(version) ? version.valeur(0).toLongLong() : -2;
+    // No version read (no row): every batch then reads the tables again.
+    const qint64 versionDonnees = executerRequete(version) ? version.valeur(0).toLongLong() : -1;
     version.terminer();
-    if (versionDonnees == m_versionDonnees)
+    if (versionDonnees >= 0 && versionDonnees == m_versionDonnees)
         return;
     m_versionDonnees = versionDonnees;
     if (m_refFournOuvertes || m_fournisseursArticlesLus)

@@ -16,6 +16,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -34,7 +36,12 @@ qint64 sai_EcritChampBinaireFichier(const platform::Field &field, int folder, co
     platform::processPendingEvents();
     if (bytes.isEmpty()) {
         // No picture any more: an earlier one must not pass for it.
-        ::unlinkat(folder, QFile::encodeName(name).constData(), 0);
+        if (::unlinkat(folder, QFile::encodeName(name).constData(), 0) != 0 && errno != ENOENT) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+            framework::frm_MessageBox(framework::trd_Traduire(QStringLiteral("Impossible d'écrire le fichier #")),
+                                      path + QLatin1Char('\n') + reason, platform::MsgExclamation);
+            return -1;
+        }
         return 0;
     }
 

@@ -4,13 +4,10 @@
 #include "datalayer/startup/SystemDatabase.h"
 
 #include "framework/SettingsFile.h"
-#include "platform/os/IniFile.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramEnd.h"
 #include "platform/os/ProgramInfo.h"
 #include "platform/os/TrustedFile.h"
-
-#include <cerrno>
 
 namespace datalayer {
 
@@ -50,13 +47,8 @@ const QString CompanySection = QStringLiteral("Enterprise flags");
 // (TrustedFile.h); any other ends the run. A missing file gives the defaults.
 QVariant stationValue(int kind, const QString &section, const QString &key, const QString &defaultValue)
 {
-    QByteArray bytes;
-    const platform::TrustedRead read = platform::readTrustedFile(FichierUser, bytes);
-    if (!read.ok() && read.error != ENOENT) {
-        platform::showMessage(platform::programTitle(), read.text, platform::MsgOkOnly | platform::MsgCritical);
-        platform::endProgram(1);
-    }
-    return framework::api_IniValue(kind, platform::iniValueIn(bytes, section, key).value_or(QString()), defaultValue);
+    return framework::api_IniValue(kind, platform::trustedIniValue(FichierUser, section, key).value_or(QString()),
+                                   defaultValue);
 }
 
 } // namespace

@@ -1,11 +1,8 @@
 // The drawing's texts beside its dimensions, as seen on a recording canvas:
-// a note never hides a dimension's ink (the dimensions are drawn red here)
-// or overprints another text, and never costs a value its place; a note
-// that cannot stay whole is drawn smaller or left out and said; a leader
-// note is drawn, or said when its construction builds nothing.
+// a note never costs a value its place, and a leader note is drawn, or said
+// when its construction builds nothing.
 #include "drawing/DrawingErrors.h"
 #include "drawing/DrawingRenderer.h"
-#include "drawing/dimensions/DimensionClearance.h"
 #include "drawing/dimensions/DimensionLevels.h"
 #include "drawing/model/PlaneGeometry.h"
 
@@ -142,23 +139,6 @@ struct Textes : ::testing::Test {
             } else if (const auto *t = std::get_if<TextOp>(&ops[k])) {
                 out.append({t->text, boite(*t), false});
             }
-        return out;
-    }
-    // What a note's white box hides of the dimensions' ink, and the texts it
-    // overprints.
-    QStringList sous(const Imprime &n, const QList<Imprime> &textes) const
-    {
-        QStringList out;
-        for (const DrawOp &op : ops) {
-            if (const auto *l = std::get_if<LineOp>(&op); l && l->pen.color == Rouge && TraitTraverse(l->line, n.boite))
-                out << QStringLiteral("dimension line");
-            if (const auto *p = std::get_if<PolyOp>(&op);
-                p && p->pen.color == Rouge && ContoursSeChevauchent(p->points, n.boite))
-                out << QStringLiteral("end symbol");
-        }
-        for (const Imprime &t : textes)
-            if (t.boite != n.boite && ContoursSeChevauchent(t.boite, n.boite))
-                out << t.texte;
         return out;
     }
 };

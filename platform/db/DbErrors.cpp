@@ -43,13 +43,16 @@ QString withSystemReason(sqlite3 *db, const QString &text)
     if (!db)
         return text;
     // The engine records the system's error for some failed writes only (a
-    // commit's write past a file-size limit is not): errno, read before any
-    // other system call since the failure, stands in.
+    // commit's write past a file-size limit is not): errno, when it still
+    // holds a write's own failure (a file-size limit, a full disk), stands in.
     const int failure = errno;
     const int primary = sqlite3_errcode(db) & 0xff;
     int code = 0;
-    if (primary == SQLITE_IOERR || primary == SQLITE_FULL)
-        code = sqlite3_system_errno(db) != 0 ? sqlite3_system_errno(db) : failure;
+    if (primary == SQLITE_IOERR || primary == SQLITE_FULL) {
+        code = sqlite3_system_errno(db);
+        if (code == 0 && (failure == EFBIG || failure == ENOSPC))
+            code = failure;
+    }
     return code == 0 ? text : text + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(code)) + ')';
 }
 

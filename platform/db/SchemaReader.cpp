@@ -3,6 +3,8 @@
 // column CHECKs that stand for Jet's "no zero-length values".
 #include "platform/db/SchemaReader.h"
 
+#include "platform/db/SideFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -340,6 +342,10 @@ std::optional<DatabaseSchema> readSchema(const QString &path, QString *error)
         } else if (file.read(16) != QByteArray("SQLite format 3\0", 16)) {
             why = QStringLiteral("'%1' is not a database").arg(path);
         }
+    }
+    if (why.isEmpty()) {
+        if (const std::optional<DbError> refusal = sideFileRefusal(path))
+            why = refusal->description;
     }
     if (why.isEmpty()) {
         const QString connection = QStringLiteral("schema-") + QUuid::createUuid().toString(QUuid::WithoutBraces);

@@ -1,6 +1,9 @@
 // Files read only from the users an installation trusts; see TrustedFile.h.
 #include "platform/os/TrustedFile.h"
 
+#include "platform/os/IniFile.h"
+#include "platform/os/MessageSink.h"
+#include "platform/os/ProgramEnd.h"
 #include "platform/os/ProgramInfo.h"
 #include "platform/os/SafeOpen.h"
 
@@ -92,6 +95,19 @@ TrustedRead readTrustedFile(const QString &path, QByteArray &bytes, qint64 limit
     if (!r.ok())
         bytes.clear();
     return r;
+}
+
+std::optional<QString> trustedIniValue(const QString &path, const QString &section, const QString &key)
+{
+    QByteArray bytes;
+    const TrustedRead read = readTrustedFile(path, bytes);
+    if (read.error == ENOENT)
+        return std::nullopt;
+    if (!read.ok()) {
+        showMessage(programTitle(), read.text, MsgOkOnly | MsgCritical);
+        endProgram(1);
+    }
+    return iniValueIn(bytes, section, key);
 }
 
 } // namespace platform

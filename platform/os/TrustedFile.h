@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -35,5 +36,11 @@ struct TrustedRead {
 // Reads the file at `path` into `bytes` when it is one this run may trust;
 // `bytes` is empty otherwise.
 TrustedRead readTrustedFile(const QString &path, QByteArray &bytes, qint64 limit = MaxSettingsFileSize);
+
+// The value of `key` in `section` of the settings file at `path` (the INI
+// engine's reading), read only when the file is one this run may trust: none
+// when the file or the key is missing. A file refused or that cannot be read
+// is said, under the program's title, and ends the program with status 1.
+std::optional<QString> trustedIniValue(const QString &path, const QString &section, const QString &key);
 
 } // namespace platform
