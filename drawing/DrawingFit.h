@@ -78,7 +78,8 @@ bool VsPRT_calculratioimpr(qint32 x, qint32 y, float largeurCm, float hauteurCm,
 // The fit proper (box in mm): the largest scale up to `echelleMax` at which the
 // visible drawing and the bands of its visible dimension levels fit the box,
 // and with them every shown text (but one too large for the box at any
-// scale), dimension value and dimension or cut-mark line (DrawingTexts.h),
+// scale, or a note that gives way to the dimensions), dimension value and
+// dimension or cut-mark line (DrawingTexts.h),
 // measured in the configured fonts: the model must be styled first. The
 // scale shrinks for the texts down to a fifth of the geometry's own; when the
 // drawing texts do not all fit together by then, it shrinks on, down to a

@@ -656,7 +656,7 @@ void DessineElevation()
         if (!t.illisible && !dessineTexte(t))
             omis.push_back(t);
     restaureReglages(sauves);
-    SignaleNotesOmises();
+    SignaleNotesOmises(omis);
     signaleTextesOmis(omis);
     signaleValeursIllisibles(illisibles);
 }

@@ -9,6 +9,7 @@
 #include "drawing/DrawingErrors.h"
 #include "drawing/DrawingFit.h"
 #include "drawing/TextFont.h"
+#include "drawing/dimensions/DimensionClearance.h"
 #include "drawing/dimensions/DimensionGeometry.h"
 #include "drawing/dimensions/DimensionValuePlacement.h"
 #include "drawing/model/DrawingModel.h"
@@ -21,18 +22,21 @@ std::vector<qint32> TextesEcartes;
 
 namespace {
 
-// A text of the drawing, anchored by its alignment code (drawing mm).
-bool texteDessin(const Primaire &e, qint32 element, TexteImprime &t)
+// A text of the drawing, anchored by its alignment code (drawing mm), at
+// `facteur` of its size.
+bool texteDessin(const Primaire &e, qint32 element, TexteImprime &t, double facteur = 1)
 {
     if (!TableTextes.contains(e.Lien))
         return false;
     const TexteDessin &ligne = TableTextes[e.Lien];
+    t = TexteImprime{};
     t.texte = ligne.Texte.trimmed();
     if (t.texte.isEmpty() || !std::isfinite(ligne.Angle))
         return false;
     // Anchored and boxed at the angle the control draws.
     t.angle = AngleTexteImprime(ligne.Angle);
-    if (!AppliquePoliceTexte(t.angle, e.Lien))
+    t.reduction = facteur;
+    if (!AppliquePoliceTexte(t.angle, e.Lien, facteur))
         return false;
     const QSizeF taille = MesureTexte(t.texte);
     const double s = EchelleCourante;
@@ -179,19 +183,104 @@ void retireTropGrands(std::vector<TexteImprime> &textes, std::vector<TexteImprim
     textes.erase(fin, textes.end());
 }
 
+// Whether two upright boxes meet (QRectF::intersects passes over the empty
+// box of a level or upright line).
+bool seTouchent(const QRectF &a, const QRectF &b)
+{
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+// Whether note t, on its white box, would hide a line, arc, leader or end
+// symbol of a dimension, or overprint one of `textes` (values, cut labels,
+// notes kept before it).
+bool masque(const TexteImprime &t, const TraitsDesCotes &cotes, const std::vector<TexteImprime> &textes)
+{
+    const QRectF cadre = t.boite.boundingRect();
+    for (const QLineF &l : cotes.traits)
+        if (seTouchent(cadre, QRectF(l.p1(), l.p2()).normalized()) && TraitTraverse(l, t.boite))
+            return true;
+    for (const QPolygonF &s : cotes.symboles)
+        if (seTouchent(cadre, s.boundingRect()) && ContoursSeChevauchent(t.boite, s))
+            return true;
+    for (const TexteImprime &autre : textes)
+        if (!autre.illisible && seTouchent(cadre, autre.boite.boundingRect()) &&
+            ContoursSeChevauchent(t.boite, autre.boite))
+            return true;
+    return false;
+}
+
+// Note t moved by d on the page.
+TexteImprime decalee(TexteImprime t, QPointF d)
+{
+    t.boite.translate(d);
+    t.origine += d;
+    return t;
+}
+
+// The notes in the drawing's order, each appended to `places` where it hides
+// nothing there: at its size, or a tenth smaller at a time down to the
+// values' least size, where it is stored; failing that, as near it as a
+// step aside of at most its size allows (along its baseline, across or
+// both, a quarter of its size at a time), at its size first. A note that
+// hides something even then is left out, into `omis` when given.
+void cedeAuxCotes(const std::vector<TexteImprime> &notes, std::vector<TexteImprime> &places,
+                  const TraitsDesCotes &cotes, std::vector<TexteImprime> *omis)
+{
+    for (const TexteImprime &note : notes) {
+        if (!masque(note, cotes, places)) {
+            places.push_back(note);
+            continue;
+        }
+        const double taille = TailleTexteMm(note.rangTexte);
+        const double plancher = taille > 0 && TailleValeurMin < taille ? TailleValeurMin / taille : 1;
+        std::vector<TexteImprime> tailles{note};
+        for (int dixiemes = 9; tailles.back().reduction > plancher; --dixiemes) {
+            TexteImprime petite;
+            if (!texteDessin(TablePrimaires[note.element], note.element, petite, std::max(dixiemes / 10.0, plancher)))
+                break;
+            tailles.push_back(petite);
+        }
+        const auto garde = [&](const TexteImprime &t) {
+            if (masque(t, cotes, places))
+                return false;
+            places.push_back(t);
+            return true;
+        };
+        bool gardee = std::any_of(tailles.begin() + 1, tailles.end(), garde);
+        for (auto t = tailles.begin(); !gardee && t != tailles.end() && taille > 0 && t->boite.size() == 4; ++t) {
+            const QLineF base(t->boite[0], t->boite[1]), travers(t->boite[0], t->boite[3]);
+            if (!(base.length() > 0 && travers.length() > 0))
+                continue;
+            const double pas = taille * t->reduction / MmParUnite / 4;
+            const QPointF b = (base.p2() - base.p1()) / base.length(),
+                          u = (travers.p2() - travers.p1()) / travers.length();
+            for (int k = 1; k <= 4 && !gardee; ++k)
+                for (const QPointF sens : {-b, b, -u, u, -b - u, b - u, -b + u, b + u})
+                    if ((gardee = garde(decalee(*t, sens * (k * pas)))))
+                        break;
+        }
+        if (!gardee && omis) {
+            omis->push_back(note);
+            omis->back().cede = true;
+        }
+    }
+}
+
 // The values placed among the cut labels (`textes`) and the notes, clear of
 // the notes where they can be; a value with no legible place beside them is
 // placed again as if they were not there, the others kept where they
-// stand: no value is left out because of a note. `textes` ends with the cut
-// labels, the values and the notes.
+// stand. Then the notes give way to the dimensions and values. `textes`
+// ends with the cut labels, the values and the notes kept.
 void placeValeursEtNotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImprime> &textes,
-                         const std::vector<TexteImprime> &notes, GeometriesCotes &geometries)
+                         const std::vector<TexteImprime> &notes, GeometriesCotes &geometries,
+                         std::vector<TexteImprime> *omis)
 {
     const std::vector<TexteImprime> baties = valeurs;
     GeometriesCotes copie = geometries;
     std::vector<TexteImprime> places = textes;
     places.insert(places.end(), notes.begin(), notes.end());
-    PlaceValeursCotes(valeurs, places, geometries);
+    TraitsDesCotes cotes;
+    PlaceValeursCotes(valeurs, places, geometries, &cotes);
     std::vector<TexteImprime> sansLesNotes;
     for (size_t k = 0; k < valeurs.size(); ++k)
         if (valeurs[k].illisible)
@@ -203,8 +292,11 @@ void placeValeursEtNotes(std::vector<TexteImprime> &valeurs, std::vector<TexteIm
             if (!t.illisible)
                 textes.push_back(t);
         PlaceValeursCotes(sansLesNotes, textes, copie);
+        for (const TexteImprime &t : sansLesNotes)
+            if (!t.renvoi.isNull())
+                cotes.traits.push_back(t.renvoi);
     }
-    textes.insert(textes.end(), notes.begin(), notes.end());
+    cedeAuxCotes(notes, textes, cotes, omis);
 }
 
 } // namespace
@@ -213,7 +305,7 @@ namespace {
 
 std::vector<TexteImprime> construitTextes(std::vector<TexteImprime> *omis)
 {
-    // The drawing's texts (notes) apart: the values are placed before them.
+    // The drawing's texts (notes) apart: they give way to the values.
     std::vector<TexteImprime> textes, notes, valeurs;
     GeometriesCotes geometries;
     for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
@@ -275,7 +367,7 @@ std::vector<TexteImprime> construitTextes(std::vector<TexteImprime> *omis)
     if (notes.empty())
         PlaceValeursCotes(valeurs, textes, geometries);
     else
-        placeValeursEtNotes(valeurs, textes, notes, geometries);
+        placeValeursEtNotes(valeurs, textes, notes, geometries, omis);
     std::stable_sort(textes.begin(), textes.end(),
                      [](const TexteImprime &a, const TexteImprime &b) { return a.element < b.element; });
     return textes;
@@ -412,8 +504,22 @@ QString cites(const std::vector<QString> &textes)
 
 } // namespace
 
-void SignaleNotesOmises()
+void SignaleNotesOmises(std::vector<TexteImprime> &omis)
 {
+    std::vector<QString> cedees;
+    const auto fin = std::stable_partition(omis.begin(), omis.end(), [](const TexteImprime &t) { return !t.cede; });
+    for (auto t = fin; t != omis.end(); ++t)
+        cedees.push_back(t->texte);
+    omis.erase(fin, omis.end());
+    if (!cedees.empty())
+        AvisDessin(cedees.size() == 1
+                       ? QStringLiteral("Un texte du dessin masquerait une cote ou un autre texte, même réduit, et "
+                                        "n'est pas imprimé : %1")
+                             .arg(cites(cedees))
+                       : QStringLiteral("%1 textes du dessin masqueraient une cote ou un autre texte, même réduits, "
+                                        "et ne sont pas imprimés : %2")
+                             .arg(cedees.size())
+                             .arg(cites(cedees)));
     const std::vector<QString> notes = notesNonConstruites();
     if (!notes.empty())
         AvisDessin(notes.size() == 1

@@ -4,14 +4,22 @@
 // two labels. One list serves the fit, which makes room for these boxes so
 // that no shown text is lost at the box's edges, and the renderer, which
 // prints them where the list says. Left out are only a text too large for
-// the box at any scale and a drawing text the fit could not keep beside the
-// others (TextesEcartes); never a dimension value.
+// the box at any scale, a drawing text the fit could not keep beside the
+// others (TextesEcartes) and a note that would hide a dimension (below);
+// never a dimension value.
 //
 // Values come before the drawing's texts (notes). The values are placed in
 // the drawing's order clear of the texts, of one another and of the
 // dimensions' end symbols (DimensionValuePlacement.h); a value that has no
 // legible place beside the notes is placed again as if they were not there,
-// the others keeping theirs. The notes print as stored.
+// the others keeping theirs. Then each note, on its white box, must leave
+// every dimension's lines, arcs, leaders, end symbols and values visible and
+// overprint no text kept before it: a note that would not is drawn smaller,
+// a tenth of its size at a time down to the values' least size
+// (TailleValeurMin), anchored as stored; failing that, it steps aside by at
+// most its size, so that it still reads beside its point (a sash mark on an
+// angle's arc); one that still would is left out (`cede`) and said. No value
+// ever gives way to a note.
 //
 // Reads the model, the configuration's layer switches and the fit state
 // (DrawingFit.h); measures texts in the output control's font (AppliquePoliceTexte
@@ -46,6 +54,10 @@ struct TexteImprime {
     // A value with no legible place near its own dimension: not printed, and
     // said by the renderer (DimensionValuePlacement.h).
     bool illisible = false;
+    // A drawing text that, even at the least size, would hide a dimension's
+    // line, symbol or value or overprint another text: left out and said
+    // (SignaleNotesOmises).
+    bool cede = false;
 };
 
 // The texts of the shown elements, in the drawing's order. A text whose size
@@ -81,11 +93,13 @@ extern std::vector<qint32> TextesEcartes;
 // place is not a finite number. Their trimmed texts, in the drawing's order.
 std::vector<QString> TextesIndessinables();
 
-// Says, once a drawing with the item's name, the shown leader notes
-// (dimension kind 7) whose construction builds nothing (an elbow not
-// strictly between the arrow's point and the end in x), which the drawing
-// leaves out without a trace. Called by the renderer after the drawing.
-void SignaleNotesOmises();
+// Says, once a drawing each with the item's name, the stored texts the drawing
+// leaves out for a reason of their own: the notes in `omis` that gave way to
+// the dimensions (`cede`, taken out of `omis`, which keeps the texts left out
+// for want of room), and the shown leader notes (dimension kind 7) whose
+// construction builds nothing (an elbow not strictly between the arrow's
+// point and the end in x). Called by the renderer after the drawing.
+void SignaleNotesOmises(std::vector<TexteImprime> &omis);
 
 // The page box of what is printed beyond the geometry's extents: these texts
 // and the lines, arcs and end symbols of shown dimensions and cut marks.

@@ -1031,12 +1031,24 @@ bool place(TexteImprime &t, Index &index, Entourage &e)
     return true;
 }
 
+// What the dimensions of `e` draw, for TraitsDesCotes.
+void donneTraitsDesCotes(const Entourage &e, TraitsDesCotes &cotes)
+{
+    for (const Trait &t : e.traits)
+        if (t.genre == Genre::Cote || t.genre == Genre::Renvoi)
+            cotes.traits.push_back(t.l);
+    for (const auto &[element, ligne] : e.lignes)
+        cotes.traits.insert(cotes.traits.end(), ligne.segments.begin(), ligne.segments.end());
+    for (const Symbole &s : e.symboles)
+        cotes.symboles.push_back(s.contour);
+}
+
 } // namespace
 
 void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImprime> &places,
-                       GeometriesCotes &geometries)
+                       GeometriesCotes &geometries, TraitsDesCotes *cotes)
 {
-    if (valeurs.empty())
+    if (valeurs.empty() && !cotes)
         return;
     Entourage e = entourage(geometries);
     // Room for every value and leader: the grids keep their addresses.
@@ -1084,6 +1096,8 @@ void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImpr
         }
         garde(t);
     }
+    if (cotes)
+        donneTraitsDesCotes(e, *cotes);
 }
 
 } // namespace drawing

@@ -50,12 +50,22 @@ inline constexpr double TailleValeurMin = 1.8;
 // tracing every dimension again.
 using GeometriesCotes = std::vector<std::pair<qint32, GeometrieCote>>;
 
+// What the shown dimensions draw besides their values, on the page: every
+// line, extension line, leader and arc (as chords), each line whole as when
+// its value moved off its gap, and the outlines of their end symbols. The
+// drawing's texts must leave them visible (DrawingTexts.h).
+struct TraitsDesCotes {
+    std::vector<QLineF> traits;
+    std::vector<QPolygonF> symboles;
+};
+
 // Places `valeurs` (in the drawing's order) one after the other among the
 // texts already in `places`, appending each to it; a value placed elsewhere
 // than built is marked `deplace`, one that needs a leader gets it in
 // `renvoi`, and one with no legible place is marked `illisible`.
-// `geometries` are the dimensions' (moved from).
+// `geometries` are the dimensions' (moved from). With `cotes`, what the
+// dimensions draw, their values' leaders included, is given there.
 void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImprime> &places,
-                       GeometriesCotes &geometries);
+                       GeometriesCotes &geometries, TraitsDesCotes *cotes = nullptr);
 
 } // namespace drawing

@@ -1,8 +1,11 @@
 // The drawing's texts beside its dimensions, as seen on a recording canvas:
-// a note never costs a value its place, and a leader note is drawn, or said
-// when its construction builds nothing.
+// a note never hides a dimension's ink (the dimensions are drawn red here)
+// or overprints another text, and never costs a value its place; a note
+// that cannot stay whole is drawn smaller or left out and said; a leader
+// note is drawn, or said when its construction builds nothing.
 #include "drawing/DrawingErrors.h"
 #include "drawing/DrawingRenderer.h"
+#include "drawing/dimensions/DimensionClearance.h"
 #include "drawing/dimensions/DimensionLevels.h"
 #include "drawing/model/PlaneGeometry.h"
 
@@ -141,6 +144,23 @@ struct Textes : ::testing::Test {
             }
         return out;
     }
+    // What a note's white box hides of the dimensions' ink, and the texts it
+    // overprints.
+    QStringList sous(const Imprime &n, const QList<Imprime> &textes) const
+    {
+        QStringList out;
+        for (const DrawOp &op : ops) {
+            if (const auto *l = std::get_if<LineOp>(&op); l && l->pen.color == Rouge && TraitTraverse(l->line, n.boite))
+                out << QStringLiteral("dimension line");
+            if (const auto *p = std::get_if<PolyOp>(&op);
+                p && p->pen.color == Rouge && ContoursSeChevauchent(p->points, n.boite))
+                out << QStringLiteral("end symbol");
+        }
+        for (const Imprime &t : textes)
+            if (t.boite != n.boite && ContoursSeChevauchent(t.boite, n.boite))
+                out << t.texte;
+        return out;
+    }
 };
 
 // Regression: a 2400 x 1400 window printed every value with its two glazing
@@ -148,8 +168,9 @@ struct Textes : ::testing::Test {
 // drawing for it, the upright glazing note then hid the left chain's line
 // between its arrows and ran into the other note, and the chain's "1260"
 // was said to have no legible place. Values come first: every one prints,
-// whatever notes stand beside it.
-TEST_F(Textes, everyValuePrintsWhateverNotesStandBesideIt)
+// and a note that would hide one, or a dimension's line, or another note,
+// is drawn smaller or left out and said.
+TEST_F(Textes, notesGiveWayToTheDimensionsAndToOneAnother)
 {
     const QString vitrage = QStringLiteral("Vitrage trempe\n44.2 / 16 / 4\nUg 1.1");
     const QString prix = QStringLiteral("Prix 125 EUR - Oeuvre ligne 2");
@@ -170,13 +191,78 @@ TEST_F(Textes, everyValuePrintsWhateverNotesStandBesideIt)
             note(2000, 300, prix, 0);
         ASSERT_NO_FATAL_FAILURE(dessine());
         const QList<Imprime> textes = imprimes();
-        QStringList valeurs;
-        for (const Imprime &t : textes)
-            if (!t.note)
-                valeurs << t.texte;
+        QStringList valeurs, notes;
+        for (const Imprime &t : textes) {
+            (t.note ? notes : valeurs) << t.texte;
+            if (t.note) {
+                EXPECT_TRUE(sous(t, textes).isEmpty())
+                    << qPrintable(t.texte) << " hides " << qPrintable(sous(t, textes).join(", "));
+            }
+        }
         valeurs.sort();
         EXPECT_EQ(valeurs, (QStringList{"1200", "1200", "1260", "140", "1400", "2400"}));
+        // Here each note finds room, smaller where it must.
+        EXPECT_EQ(notes.size(), avecPrix ? 3 : 2);
         EXPECT_TRUE(messages.texts.isEmpty()) << qPrintable(messages.texts.join(QLatin1Char('\n')));
+    }
+}
+
+// A note on a dimension's line: where it is stored when it hides nothing
+// there; else smaller, or a step aside of at most its size; a note the line
+// crosses from end to end even so is left out, and said with the item and
+// its text. The line is a leader's leg from (500, 500) up to (700, 800); its
+// text stands inside the frame, so that the drawing keeps its scale with the
+// leader or without.
+TEST_F(Textes, aNoteOnADimensionLineStaysMovesAsideOrIsSaid)
+{
+    enum Issue { OuStockee, DeCote, Omise };
+    const struct {
+        const char *nom;
+        QPointF point;
+        double degres;
+        QString texte;
+        Issue issue;
+    } cas[] = {
+        {"clear of the leader", {200, 300}, 0, QStringLiteral("Joint 1"), OuStockee},
+        {"a mark the leg runs into from its corner", {600, 650}, 0, QStringLiteral("1"), DeCote},
+        {"a long note across the leg",
+         {552, 650},
+         -33.7,
+         QStringLiteral("Joint silicone peripherique sur tout le tour"),
+         Omise},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        // Where the note prints with no dimension beside it.
+        QPolygonF seule;
+        for (const bool avecCote : {false, true}) {
+            InitTablesDessin();
+            ops.clear();
+            messages.texts.clear();
+            rectangle(0, 0, 1000, 1000);
+            note(float(c.point.x()), float(c.point.y()), c.texte, c.degres);
+            if (avecCote)
+                cote(7, {500, 500}, {{200, 300}, {400, 0}}, 3, QStringLiteral("Renvoi"));
+            ASSERT_NO_FATAL_FAILURE(dessine(150));
+            const QList<Imprime> textes = imprimes();
+            const auto note = std::find_if(textes.begin(), textes.end(), [&](const Imprime &t) { return t.note; });
+            if (!avecCote) {
+                ASSERT_NE(note, textes.end());
+                seule = note->boite;
+                continue;
+            }
+            if (c.issue == Omise) {
+                EXPECT_EQ(note, textes.end());
+                ASSERT_EQ(messages.texts.size(), 1);
+                EXPECT_TRUE(messages.texts[0].contains(c.texte.left(30))) << qPrintable(messages.texts[0]);
+                EXPECT_TRUE(messages.texts[0].endsWith(QStringLiteral("repère 4 « F2 »")));
+                continue;
+            }
+            ASSERT_NE(note, textes.end());
+            EXPECT_TRUE(sous(*note, textes).isEmpty()) << qPrintable(sous(*note, textes).join(", "));
+            EXPECT_TRUE(messages.texts.isEmpty()) << qPrintable(messages.texts.join(QLatin1Char('\n')));
+            EXPECT_EQ(note->boite == seule, c.issue == OuStockee);
+        }
     }
 }
 

@@ -3,21 +3,22 @@
 // (pdftotext -bbox), every shown, non-empty text stored in an item's drawing
 // (its own texts, the placed profiles' names, the cut marks' labels) stands
 // inside the item's drawing box, and no two texts of a drawing overprint.
-// The drawing benchmark's page keeps all of its 72 texts too. The stored
+// The drawing benchmark's page keeps its 72 texts too, but for those that
+// give way to the texts they would overprint, which are said. The stored
 // texts are read from the demo's own databases through the drawing loaders.
 #include "support/ParentRun.h"
 #include "support/PdfWords.h"
 
-#include "datalayer/startup/Folders.h"
 #include "datalayer/project/ProjectDatabases.h"
+#include "datalayer/startup/Folders.h"
 #include "drawing/DrawingConfig.h"
 #include "drawing/model/DrawingModel.h"
 #include "drawing/model/ModelBuilder.h"
 #include "drawing/stored/ProfileLibrary.h"
 #include "drawing/stored/StoredDrawing.h"
 #include "framework/StartupState.h"
-#include "platform/os/Compression.h"
 #include "platform/db/JetDatabase.h"
+#include "platform/os/Compression.h"
 #include "platform/print/PrintDocument.h"
 
 #include <QGuiApplication>
@@ -162,7 +163,8 @@ TEST(DossierDrawingTexts, everyShownStoredTextOfEveryDemoItemPrintsInItsBoxAndNo
 }
 
 // Regression: 15 of the benchmark page's 72 texts were left out at the box's
-// edges.
+// edges, unsaid. Every text prints in the box, but for those that would
+// overprint another and give way, which are said.
 TEST(DossierDrawingTexts, theDrawingBenchmarksPageKeepsAllItsTexts)
 {
     QTemporaryDir dir;
@@ -172,6 +174,9 @@ TEST(DossierDrawingTexts, theDrawingBenchmarksPageKeepsAllItsTexts)
     bench.start(QStringLiteral(NOX_BIN_DIR "/bench_itemdrawing"), {pdf, QStringLiteral("1")});
     ASSERT_TRUE(bench.waitForFinished(120000));
     ASSERT_EQ(bench.exitCode(), 0) << bench.readAllStandardError().toStdString();
+    // Its texts are laid over one another: one that would overprint another
+    // even when drawn smaller gives way and is named in a message.
+    const QString messages = QString::fromUtf8(bench.readAllStandardError());
     QStringList texts;
     for (int k = 0; k < 6; ++k)
         texts << QStringLiteral("Cintre %1").arg(600 + 40 * k) << "Montant"
@@ -188,13 +193,17 @@ TEST(DossierDrawingTexts, theDrawingBenchmarksPageKeepsAllItsTexts)
     QString layer = QString::fromUtf8(raw.readAllStandardOutput());
     layer.remove(QRegularExpression(QStringLiteral("\\s")));
     qsizetype from = 0;
-    for (QString text : texts) {
-        text.remove(QLatin1Char(' '));
-        const qsizetype at = layer.indexOf(text, from);
-        EXPECT_GE(at, 0) << text.toStdString();
+    int givenWay = 0;
+    for (const QString &text : texts) {
+        const QString whole = QString(text).remove(QLatin1Char(' '));
+        const qsizetype at = layer.indexOf(whole, from);
+        const bool said = messages.contains(QStringLiteral("« %1 »").arg(text));
+        EXPECT_NE(at >= 0, said) << text.toStdString();
+        givenWay += said;
         if (at >= 0)
-            from = at + text.size();
+            from = at + whole.size();
     }
+    EXPECT_LE(givenWay, 12) << messages.toStdString();
     platform::PrintDocument doc;
     doc.startDoc();
     const double twip = 1.0 / 20;
