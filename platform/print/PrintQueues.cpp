@@ -57,6 +57,27 @@ struct Dests {
     }
 };
 
+// The queue's own words on its state: the reason it was given when it was
+// made to refuse jobs, or what its printer last said; "" when it says
+// nothing. The queue list does not carry them, so the queue is asked.
+QString queueStateMessage(const cups_dest_t &dest)
+{
+    const char *uri = cupsGetOption("printer-uri-supported", dest.num_options, dest.options);
+    if (!uri)
+        return QString();
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state-message");
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QString message;
+    if (response) {
+        if (ipp_attribute_t *attr = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+            message = QString::fromUtf8(ippGetString(attr, 0, nullptr)).trimmed();
+        ippDelete(response);
+    }
+    return message;
+}
+
 // The server's own default queue, whatever the user's settings name.
 QString serverDefault()
 {
@@ -155,8 +176,8 @@ bool printQueueAccepts(const QString &name, QString *reason)
     const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     if (accepting && (qstrcmp(accepting, "false") == 0 || qstrcmp(accepting, "0") == 0)) {
         if (reason) {
-            const char *state = cupsGetOption("printer-state-message", dest->num_options, dest->options);
-            *reason = state && *state ? QString::fromUtf8(state) : QStringLiteral("the queue does not accept jobs");
+            const QString state = queueStateMessage(*dest);
+            *reason = !state.isEmpty() ? state : QStringLiteral("the queue does not accept jobs");
         }
         return false;
     }
@@ -201,8 +222,18 @@ int submitPdfJob(const QString &name, const QString &file, const QString &title,
     const QByteArray n = name.toUtf8(), f = QFile::encodeName(file), t = title.toUtf8();
     const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, n.constData(), f.constData(), t.constData(), count, options);
     cupsFreeOptions(count, options);
-    if (job == 0 && error)
+    if (job == 0 && error) {
+        // The server's words, and the queue's own reason when it stopped
+        // taking jobs since it was asked.
         *error = QString::fromUtf8(cupsLastErrorString());
+        if (cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
+            Dests dests;
+            const cups_dest_t *dest = dests.find(name);
+            const QString state = dest ? queueStateMessage(*dest) : QString();
+            if (!state.isEmpty())
+                *error += (error->endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(": ")) + state;
+        }
+    }
     return job;
 }
 

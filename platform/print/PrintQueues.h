@@ -32,7 +32,8 @@ QStringList printQueueNames();
 QString defaultPrintQueue(QString *missing = nullptr);
 
 // Whether the queue exists and takes new jobs; otherwise `reason` says why
-// (the server's own words when it gives some).
+// (the queue's own state message, such as the reason it was given when made
+// to refuse jobs, when it has one).
 bool printQueueAccepts(const QString &name, QString *reason = nullptr);
 
 // Where the print server stands, as its users know it: its host name, or
@@ -44,7 +45,8 @@ QString printServerPlace();
 double printQueueBottomBorder(const QString &name, const QSizeF &paper);
 
 // Hands a PDF file to the queue as one job; the job's id, or 0 when the
-// server did not create it (then `error` has the server's words).
+// server did not create it (then `error` has the server's words, followed by
+// the queue's state message when the queue refused the job).
 int submitPdfJob(const QString &name, const QString &file, const QString &title, int copies, const QSizeF &paper,
                  QString *error = nullptr);
 

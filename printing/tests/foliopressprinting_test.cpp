@@ -143,7 +143,8 @@ TEST_F(FoliopressPrinting, DefaultQueuePrintsTheDirectPdfsPagesWithTheFooterOnEv
 // A refused job and a printer that is not there were taken for success.
 TEST_F(FoliopressPrinting, RefusedOrMissingPrinterSaysSoAndEndsAsFailed)
 {
-    cups.addQueue("Atelier", false);
+    cups.addQueue("Atelier");
+    cups.tool("cupsreject", {"-r", "Out of toner, see Paul", "Atelier"});
     cups.addQueue("Bureau");
     cups.addQueue("Cave");
     const struct {
@@ -151,7 +152,7 @@ TEST_F(FoliopressPrinting, RefusedOrMissingPrinterSaysSoAndEndsAsFailed)
         QString defaultQueue, printerVariable;
         QStringList said;
     } cases[] = {
-        {"queue refusing jobs", "Atelier", "", {"Imprimante Atelier indisponible"}},
+        {"queue refusing jobs", "Atelier", "", {"Imprimante Atelier indisponible", "Out of toner, see Paul"}},
         {"PRINTER names no queue, no default",
          "",
          "Absente",

@@ -89,7 +89,8 @@ protected:
         // The one server of this process: the client reads it at its first request.
         qputenv("CUPS_SERVER", cups->socket().toUtf8());
         cups->addQueue("Atelier");
-        cups->addQueue("Refus", false);
+        cups->addQueue("Refus");
+        cups->tool("cupsreject", {"-r", "Out of toner, see Paul", "Refus"});
     }
     static void TearDownTestSuite()
     {
@@ -208,16 +209,18 @@ TEST_F(QueuePrinting, printWindowSaysARefusingQueueByItsName)
 
 // A refused print said only "Imprimante X indisponible!": a queue that
 // refuses jobs and one that stopped taking them while the job was made read
-// alike, the print system's reason dropped. The reason now follows.
+// alike, the print system's reason dropped. The reason now follows; the one
+// the queue was given when made to refuse jobs was read nowhere.
 TEST_F(QueuePrinting, refusedPrintSaysThePrintSystemsReason)
 {
     const struct {
         const char *name;
         QString queue;
         bool rejectWhileMade;
+        QString queueReason;
     } cases[] = {
-        {"queue refusing jobs", "Refus", false},
-        {"queue that stops taking jobs while the job is made", "Atelier", true},
+        {"queue refusing jobs", "Refus", false, "Out of toner, see Paul"},
+        {"queue that stops taking jobs while the job is made", "Atelier", true, "Maintenance"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,6 +238,7 @@ TEST_F(QueuePrinting, refusedPrintSaysThePrintSystemsReason)
         const QString prefix = "Imprimante " + c.queue + " indisponible ! (";
         EXPECT_TRUE(said[0].startsWith(prefix) && said[0].endsWith(')') && said[0].size() > prefix.size() + 1)
             << said[0].toStdString();
+        EXPECT_TRUE(said[0].contains(c.queueReason)) << said[0].toStdString();
         expectNoJob();
     }
 }
