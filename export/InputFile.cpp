@@ -21,6 +21,7 @@
 #include "platform/os/ProgramInfo.h"
 
 #include <QList>
+#include <cmath>
 #include <utility>
 
 namespace projectexport {
@@ -94,15 +95,25 @@ const QList<VariableDef> &variables()
     return Variables;
 }
 
-void ecrireVariables(const Balise &repere, qint32 idClient, qint32 idProjet, qint32 compteur)
+// `ou` names the item in the message of a value out of range.
+void ecrireVariables(const Balise &repere, qint32 idClient, qint32 idProjet, qint32 compteur, const QString &ou)
 {
     const Balise liste = repere.enfant("VariablesEnvironnement");
     for (const VariableDef &v : variables()) {
         int type = 0;
+        // A stored value that is not a finite number reads as NaN; one past
+        // single precision becomes infinite here: neither has a text.
         const float valeur = float(datalayer::VarENV_GetValeur(v.id, idClient, idProjet, compteur, type));
-        if (valeur == kSansValeur || valeur == kHerite)
+        if (valeur == kSansValeur || valeur == kHerite || v.nomSaisi.isEmpty())
             continue;
+        const Balise variable = liste.enfant("VariableEnvironnement");
+        variable("NomEnv", v.nom);
+        variable("NomSaisi", v.nomSaisi);
         QString texte;
+        if (!std::isfinite(valeur) && type >= 1 && type <= 3) {
+            variable.nombre("Valeur", valeur, texte, ou + QStringLiteral(", variable ") + v.nom); // refused
+            return;
+        }
         switch (type) {
         case 1:
             texte = valeur == -1.0f ? QStringLiteral("OUI") : QStringLiteral("NON");
@@ -116,11 +127,6 @@ void ecrireVariables(const Balise &repere, qint32 idClient, qint32 idProjet, qin
         default:
             break;
         }
-        if (v.nomSaisi.isEmpty())
-            continue;
-        const Balise variable = liste.enfant("VariableEnvironnement");
-        variable("NomEnv", v.nom);
-        variable("NomSaisi", v.nomSaisi);
         variable("Valeur", texte);
     }
 }
@@ -305,7 +311,8 @@ void ecrireRepere(const Balise &reperes, const RecordsetPtr &item, qint32 idProj
     const RecordsetPtr prix = lignesRepere(datalayer::CnProjet, SqlPrix, idProjet, idElevation);
     if (!prix->eof())
         ecrirePrix(repere, prix, ex_NommerRepere(idElevation, champ(item, "tNomElevation")));
-    ecrireVariables(repere, idClient, idProjet, entier(champ(item, "lIdCompteur")));
+    ecrireVariables(repere, idClient, idProjet, entier(champ(item, "lIdCompteur")),
+                    ex_NommerRepere(idElevation, champ(item, "tNomElevation")));
     ecrireInformations(repere, idProjet, idElevation);
     if (idElevation == kElevationProjet) {
         ecrireArticles(repere, idProjet);

@@ -1,13 +1,14 @@
 // Environment variables; see EnvironmentVariables.h.
 #include "datalayer/project/EnvironmentVariables.h"
 
-#include "datalayer/project/DataValues.h"
 #include "datalayer/descriptions/Descriptions.h"
 #include "datalayer/parameters/ParameterDatabase.h"
-#include "datalayer/startup/ProgramVariant.h"
+#include "datalayer/project/DataValues.h"
 #include "datalayer/project/ProjectDatabases.h"
 #include "datalayer/project/ProjectQueries.h"
+#include "datalayer/startup/ProgramVariant.h"
 #include "datalayer/startup/Startup.h"
+#include "framework/NombreChamp.h"
 #include "framework/data/kav_DATA.h"
 #include "platform/db/Recordset.h"
 
@@ -38,10 +39,11 @@ Definition definition(qint32 idVar, bool defaultAsDouble)
     if (!RsVarENV->seek(QStringLiteral("="), {idVar}))
         return d;
     d.known = true;
-    const QVariant defaut = RsVarENV->value(QStringLiteral("sDefaut"));
     // The lookup of a value takes the default in single precision, the cache
-    // lookup in double: the stored default is a single anyway.
-    d.defaut = defaultAsDouble ? defaut.toDouble() : double(defaut.toFloat());
+    // lookup in double: the stored default is a single anyway. One out of
+    // its column's range reads as NaN.
+    const double defaut = framework::NombreChamp::lire(*RsVarENV, QStringLiteral("sDefaut")).nombre();
+    d.defaut = defaultAsDouble ? defaut : double(float(defaut));
     d.type = RsVarENV->value(QStringLiteral("oTypeVarENV")).toInt();
     d.returnDefault = vraiDe(RsVarENV->value(QStringLiteral("bReturnDefault")));
     d.hidden = vraiDe(RsVarENV->value(QStringLiteral("bHideElevation"))) &&
@@ -71,7 +73,7 @@ bool levelValue(const QString &origine, qint32 owner, qint32 idVar, double &valu
     QSqlQuery &q = CnProjet->runCached(CnProjet->nativeSql(sql), {origine, owner, idVar});
     const bool found = q.next();
     if (found)
-        value = nombreDe(q.value(0));
+        value = framework::NombreChamp::of(q.value(0), platform::FieldDouble).nombre();
     q.finish();
     return found;
 }

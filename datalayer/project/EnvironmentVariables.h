@@ -12,7 +12,10 @@
 // Values are doubles: a variable may hold a record id, which single precision
 // would round. The stored values -10000000 (no value) and -10000001 (inherit
 // from the level above) are plain numbers to VarENV_GetValeur, which returns
-// them unchanged; only the cache lookup interprets them.
+// them unchanged; only the cache lookup interprets them. A stored value or
+// default that is not a finite number within its column's range (an infinite
+// value, a text that is no number: framework/NombreChamp.h) reads as NaN,
+// which the callers print or export as a value out of range, never as 0.
 //
 // Callers: the printed item sheet and the export call VarENV_GetValeur for
 // every variable of an item; the rest belongs to the shared library.

@@ -925,6 +925,26 @@ TEST_F(Lotcourier, anAmountBeyondTheCurrencyRangeFailsTheRunAndIsNamed)
          "UPDATE tbl_Elevation SET iQuantite = (SELECT q FROM sauve WHERE r = tbl_Elevation.rowid);"
          "DROP TABLE sauve",
          QString::fromUtf8("repère 2"), "Quantite"},
+        // Environment variables were written "inf", "NaN" or "NON" and an
+        // information's position "nan".
+        {"the text -Infinity as an item's variable", sai,
+         "CREATE TABLE sauve AS SELECT rowid AS r, dValue AS v FROM tbl_VariablesENV;"
+         "UPDATE tbl_VariablesENV SET dValue = '-Infinity' WHERE tOrigine = 'R' AND PtrId = 2",
+         "UPDATE tbl_VariablesENV SET dValue = (SELECT v FROM sauve WHERE r = tbl_VariablesENV.rowid);"
+         "DROP TABLE sauve",
+         QString::fromUtf8("repère 2 « "), "Valeur"},
+        {"an infinite yes/no variable of the project", sai,
+         "CREATE TABLE sauve AS SELECT rowid AS r, dValue AS v FROM tbl_VariablesENV;"
+         "UPDATE tbl_VariablesENV SET dValue = 9e999 WHERE tOrigine = 'D' AND dValue = -1",
+         "UPDATE tbl_VariablesENV SET dValue = (SELECT v FROM sauve WHERE r = tbl_VariablesENV.rowid);"
+         "DROP TABLE sauve",
+         QString::fromUtf8(", variable PoigneeSecu"), "Valeur"},
+        {"the text NaN as an information's position", fab,
+         "CREATE TABLE sauve AS SELECT rowid AS r, sPosition AS p FROM tbl_FabComposInfo;"
+         "UPDATE tbl_FabComposInfo SET sPosition = 'NaN' WHERE oTypeInfo = 3 AND iPtrIdElevation = 1",
+         "UPDATE tbl_FabComposInfo SET sPosition = (SELECT p FROM sauve WHERE r = tbl_FabComposInfo.rowid);"
+         "DROP TABLE sauve",
+         QString::fromUtf8("repère 1, information "), "Valeur"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

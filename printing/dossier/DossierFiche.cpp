@@ -14,6 +14,7 @@
 #include "datalayer/parameters/ParameterDatabase.h"
 #include "datalayer/project/ProjectDatabases.h"
 #include "datalayer/project/ProjectReaders.h"
+#include "framework/NombreChamp.h"
 #include "framework/Numbers.h"
 #include "framework/Translation.h"
 #include "framework/data/kav_DATA.h"
@@ -22,6 +23,7 @@
 #include "printing/dossier/DossierDescriptions.h"
 #include "printing/dossier/DossierJob.h"
 #include "printing/dossier/ItemDetails.h"
+#include "printing/dossier/MontantsHorsLimites.h"
 #include "printing/engine/FieldText.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrintTables.h"
@@ -62,9 +64,20 @@ void ligne(DossierJob &job, const QString &libelle, const QString &valeur)
     AjouterLigneTableau(job);
 }
 
-// A row for a field of the project, only when the field is set.
-void ligneChamp(DossierJob &job, const RecordsetPtr &rs, const char *libelle, const char *name)
+// A row for a field of the project, only when the field is set. A stored
+// number out of range is set: it prints the marker, noted under the row's
+// label.
+void ligneChamp(DossierJob &job, const RecordsetPtr &rs, MontantsHorsLimites &controle, const char *libelle,
+                const char *name)
 {
+    const int index = rs->fieldIndex(QLatin1String(name));
+    const int type = index < 0 ? platform::FieldUnknown : rs->fieldInfo(index).type;
+    if (type >= platform::FieldByte && type <= platform::FieldDouble) {
+        const framework::NombreChamp nombre = framework::NombreChamp::lire(*rs, index);
+        if (nombre.horsLimites() || nombre.nombre() != 0)
+            ligne(job, QLatin1String(libelle), controle.texte(nombre, trd_Traduire(QLatin1String(libelle))));
+        return;
+    }
     const QVariant value = champ(rs, name);
     if (renseigne(value))
         ligne(job, QLatin1String(libelle), TexteChamp(value));
@@ -92,32 +105,33 @@ void cellule(DossierJob &job, int colonne, const QString &texte)
 void ficheDivers(DossierJob &job, const RecordsetPtr &rs)
 {
     const qint32 idClient = champ(rs, "PtrIdClient").toInt();
+    MontantsHorsLimites controle(champ(rs, "IdProjet").toInt(), RepereProjet);
 
     ouvrirTableau(job, QStringLiteral("Donnees generales"));
-    ligneChamp(job, rs, "Nom", "tNomProjet");
-    ligneChamp(job, rs, "Nom original", "tNomOriginal");
-    ligneChamp(job, rs, "Nom Devis", "tNomDevis");
-    ligneChamp(job, rs, "Commande", "tNomCommande");
+    ligneChamp(job, rs, controle, "Nom", "tNomProjet");
+    ligneChamp(job, rs, controle, "Nom original", "tNomOriginal");
+    ligneChamp(job, rs, controle, "Nom Devis", "tNomDevis");
+    ligneChamp(job, rs, controle, "Commande", "tNomCommande");
     if (idClient != 0)
         ligne(job, QStringLiteral("Client"), datalayer::sai_ClientNomComplet(idClient));
-    ligneChamp(job, rs, "reference1", "tReference1");
-    ligneChamp(job, rs, "reference2", "tReference2");
-    ligneChamp(job, rs, "Etat", "oEtatProjet");
-    ligneChamp(job, rs, "Responsable", "tResponsable");
-    ligneChamp(job, rs, "Remarques", "mRemarques");
+    ligneChamp(job, rs, controle, "reference1", "tReference1");
+    ligneChamp(job, rs, controle, "reference2", "tReference2");
+    ligneChamp(job, rs, controle, "Etat", "oEtatProjet");
+    ligneChamp(job, rs, controle, "Responsable", "tResponsable");
+    ligneChamp(job, rs, controle, "Remarques", "mRemarques");
     TerminerTableau(job);
     SautLigne(job);
 
     ouvrirTableau(job, QStringLiteral("Dates"));
-    ligneChamp(job, rs, "Date Creation", "dDateCreation");
-    ligneChamp(job, rs, "Modification", "dDateModification");
-    ligneChamp(job, rs, "Devis", "dDevisFait");
-    ligneChamp(job, rs, "Calcul", "dDateCalcul");
-    ligneChamp(job, rs, "Commande", "dCommande");
-    ligneChamp(job, rs, "Semaine livraison", "oSemaineLivraison");
-    ligneChamp(job, rs, "Annee livraison", "iAnneeLivraison");
-    ligneChamp(job, rs, "Semaine fabrication", "oSemaineFabrication");
-    ligneChamp(job, rs, "Annee fabrication", "iAnneeFabrication");
+    ligneChamp(job, rs, controle, "Date Creation", "dDateCreation");
+    ligneChamp(job, rs, controle, "Modification", "dDateModification");
+    ligneChamp(job, rs, controle, "Devis", "dDevisFait");
+    ligneChamp(job, rs, controle, "Calcul", "dDateCalcul");
+    ligneChamp(job, rs, controle, "Commande", "dCommande");
+    ligneChamp(job, rs, controle, "Semaine livraison", "oSemaineLivraison");
+    ligneChamp(job, rs, controle, "Annee livraison", "iAnneeLivraison");
+    ligneChamp(job, rs, controle, "Semaine fabrication", "oSemaineFabrication");
+    ligneChamp(job, rs, controle, "Annee fabrication", "iAnneeFabrication");
     TerminerTableau(job);
     SautLigne(job);
 
@@ -125,16 +139,16 @@ void ficheDivers(DossierJob &job, const RecordsetPtr &rs)
         ouvrirTableau(job, QStringLiteral("Client"));
         if (idClient != 0)
             ligne(job, QStringLiteral("Nom"), datalayer::sai_ClientNomComplet(idClient));
-        ligneChamp(job, rs, "Contact", "tContact");
-        ligneChamp(job, rs, "Adresse", "tAdresse_1");
-        ligneChamp(job, rs, "Adresse_2", "tAdresse_2");
-        ligneChamp(job, rs, "Code postal", "tCodePostal");
-        ligneChamp(job, rs, "Localite", "tLocalite");
-        ligneChamp(job, rs, "Pays", "tPays");
-        ligneChamp(job, rs, "Telephone", "tTelephone");
-        ligneChamp(job, rs, "Fax", "tTeleFax");
-        ligneChamp(job, rs, "Mobile", "tMobile");
-        ligneChamp(job, rs, "EMail", "tEMail");
+        ligneChamp(job, rs, controle, "Contact", "tContact");
+        ligneChamp(job, rs, controle, "Adresse", "tAdresse_1");
+        ligneChamp(job, rs, controle, "Adresse_2", "tAdresse_2");
+        ligneChamp(job, rs, controle, "Code postal", "tCodePostal");
+        ligneChamp(job, rs, controle, "Localite", "tLocalite");
+        ligneChamp(job, rs, controle, "Pays", "tPays");
+        ligneChamp(job, rs, controle, "Telephone", "tTelephone");
+        ligneChamp(job, rs, controle, "Fax", "tTeleFax");
+        ligneChamp(job, rs, controle, "Mobile", "tMobile");
+        ligneChamp(job, rs, controle, "EMail", "tEMail");
         TerminerTableau(job);
     }
 
@@ -142,10 +156,10 @@ void ficheDivers(DossierJob &job, const RecordsetPtr &rs)
     SautLigne(job);
     ouvrirTableau(job, QStringLiteral("MO"));
     ligne(job, QStringLiteral("Cumul fabrication"), TexteOuiNon(champ(rs, "bMOCumulFabrication")));
-    ligneChamp(job, rs, "Fabrication", "iMoFabrication");
-    ligneChamp(job, rs, "Pose", "iMoPose");
+    ligneChamp(job, rs, controle, "Fabrication", "iMoFabrication");
+    ligneChamp(job, rs, controle, "Pose", "iMoPose");
     ligne(job, QStringLiteral("Cumul Pose"), TexteOuiNon(champ(rs, "bMOCumulPose")));
-    ligneChamp(job, rs, "Pose Vitrage", "iMoPoseVitrage");
+    ligneChamp(job, rs, controle, "Pose Vitrage", "iMoPoseVitrage");
     ligne(job, QStringLiteral("Cumul Pose vitrage"), TexteOuiNon(champ(rs, "bMOCumulPoseVitrage")));
     TerminerTableau(job);
     SautLigne(job);
@@ -156,12 +170,12 @@ void ficheDivers(DossierJob &job, const RecordsetPtr &rs)
         divers = divers || renseigne(champ(rs, name));
     if (divers) {
         ouvrirTableau(job, QStringLiteral("Divers"));
-        ligneChamp(job, rs, "Code secteur", "tCodeSecteur");
-        ligneChamp(job, rs, "Initiales", "tInitiales");
+        ligneChamp(job, rs, controle, "Code secteur", "tCodeSecteur");
+        ligneChamp(job, rs, controle, "Initiales", "tInitiales");
         const QVariant classement = champ(rs, "PtrIdClassement");
         if (renseigne(classement))
             ligne(job, QStringLiteral("Classement"), TexteChamp(platform::leadingNumber(TexteChamp(classement))));
-        ligneChamp(job, rs, "Accompte", "curAcompte");
+        ligneChamp(job, rs, controle, "Accompte", "curAcompte");
         const QVariant tva = champ(rs, "PtrIdTva");
         if (renseigne(tva))
             ligne(job, QStringLiteral("TVA"),
@@ -173,10 +187,11 @@ void ficheDivers(DossierJob &job, const RecordsetPtr &rs)
         const QVariant saisie = champ(rs, "PtrIdSiteSaisie");
         if (renseigne(saisie))
             ligne(job, QStringLiteral("Site de saisie"), NomSiteSaisie(saisie.toInt()));
-        ligneChamp(job, rs, "Destination tarif", "PtrIdDestinationTarif");
-        ligneChamp(job, rs, "Version Tarif", "PtrIdversiontarif");
+        ligneChamp(job, rs, controle, "Destination tarif", "PtrIdDestinationTarif");
+        ligneChamp(job, rs, controle, "Version Tarif", "PtrIdversiontarif");
         TerminerTableau(job);
     }
+    controle.signaler();
 }
 
 void ligneDetail(DossierJob &job, const RecordsetPtr &rs, const QString &type)
@@ -249,6 +264,7 @@ void remplissagesProjet(DossierJob &job, qint32 idProjet)
                                  .arg(idProjet)
                                  .arg(RepereProjet));
     bool ouvert = false;
+    MontantsHorsLimites controle(idProjet, RepereProjet);
     for (; !rs->eof() && champ(rs, "tType").toString() == QLatin1String("A"); rs->moveNext()) {
         if (!ouvert) {
             SautLigne(job);
@@ -258,19 +274,29 @@ void remplissagesProjet(DossierJob &job, qint32 idProjet)
             ouvert = true;
         }
         const QVariant idDesc = champ(rs, "PtrIdDesc");
-        const double largeur = champ(rs, "sLargeur").toDouble();
-        const double hauteur = champ(rs, "sHauteur").toDouble();
+        const framework::NombreChamp largeur = framework::NombreChamp::lire(rs, "sLargeur");
+        const framework::NombreChamp hauteur = framework::NombreChamp::lire(rs, "sHauteur");
         cellule(job, 1, RefSocieteDe(idDesc));
         cellule(job, 2, QLatin1Char(' ') + description("RS", idDesc));
-        cellule(job, 3, TexteChamp(champ(rs, "iQuantite")));
-        cellule(job, 4, dimensionRemplissage(largeur));
-        cellule(job, 5, dimensionRemplissage(hauteur));
-        cellule(job, 6, TexteChamp(float(hauteur * largeur / 1000000)));
+        // A size out of range prints the marker, and so does the surface made of it.
+        controle.ligne(job.ColonnesTableau.Colonnes[1].Texte);
+        const auto marque = [&](int colonne) {
+            return controle.marque(job.ColonnesTableau.Colonnes[colonne].Caption, false);
+        };
+        cellule(job, 3,
+                controle.texte(framework::NombreChamp::lire(rs, "iQuantite"), job.ColonnesTableau.Colonnes[3].Caption));
+        cellule(job, 4, largeur.horsLimites() ? marque(4) : dimensionRemplissage(largeur.nombre()));
+        cellule(job, 5, hauteur.horsLimites() ? marque(5) : dimensionRemplissage(hauteur.nombre()));
+        cellule(job, 6,
+                largeur.horsLimites() || hauteur.horsLimites()
+                    ? marque(6)
+                    : TexteChamp(float(hauteur.nombre() * largeur.nombre() / 1000000)));
         AjouterLigneTableau(job);
     }
     if (ouvert)
         TerminerTableau(job);
     kavData().CloseRecordset(rs);
+    controle.signaler();
 }
 
 } // namespace

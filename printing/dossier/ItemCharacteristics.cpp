@@ -4,11 +4,13 @@
 #include "datalayer/descriptions/Descriptions.h"
 #include "datalayer/descriptions/Vocabulary.h"
 #include "datalayer/project/ProjectRecordsets.h"
+#include "framework/NombreChamp.h"
 #include "framework/Translation.h"
 #include "framework/data/DataLayerLink.h"
 #include "printing/dossier/DossierArchiveSections.h"
 #include "printing/dossier/DossierDescriptions.h"
 #include "printing/dossier/DossierJob.h"
+#include "printing/dossier/MontantsHorsLimites.h"
 #include "printing/dossier/SectionHelpers.h"
 #include "printing/engine/FieldText.h"
 #include "printing/engine/PrintEngine.h"
@@ -114,6 +116,12 @@ QStringList EntreesCaracteristiques(bool complet)
 {
     const RecordsetPtr rs = datalayer::RsElevation;
     Entrees e;
+    // A stored number out of range prints the marker under its label, which
+    // the message names.
+    MontantsHorsLimites controle(champ(rs, "PtrIdProjet").toInt(), champ(rs, "iIdElevation").toInt());
+    const auto nombre = [&](const char *libelle, const char *name) {
+        e.ajoute(libelle, controle.texte(framework::NombreChamp::lire(rs, name), trd_Traduire(QLatin1String(libelle))));
+    };
     // Entries whose value is a description looked up by a non-zero id.
     const auto descriptionSi = [&](const char *libelle, const char *origine, const char *name) {
         if (const qint64 cle = id(rs, name); cle != 0)
@@ -128,9 +136,9 @@ QStringList EntreesCaracteristiques(bool complet)
             e.ajoute(libelle, texteDecorSigne(cle));
     };
     const auto champSi = [&](const char *libelle, const char *name) {
-        const QVariant v = champ(rs, name);
-        if (!v.isNull() && v.toDouble() > 0)
-            e.ajoute(libelle, TexteChamp(v));
+        const framework::NombreChamp n = framework::NombreChamp::lire(rs, name);
+        if (n.horsLimites() || n.nombre() > 0)
+            nombre(libelle, name);
     };
     const auto dateSi = [&](const char *libelle, const char *name) {
         if (const QString texte = texteDate(champ(rs, name)); !texte.isEmpty())
@@ -139,8 +147,8 @@ QStringList EntreesCaracteristiques(bool complet)
     const auto ouiNon = [&](const char *libelle, const char *name) { e.ajoute(libelle, TexteOuiNon(champ(rs, name))); };
 
     e.ajoute("Service", datalayer::sai_ServiceLibelle(champ(rs, "oService").toInt()));
-    e.ajoute("Largeur", TexteChamp(champ(rs, "sLargeur")));
-    e.ajoute("Hauteur", TexteChamp(champ(rs, "sHauteur")));
+    nombre("Largeur", "sLargeur");
+    nombre("Hauteur", "sHauteur");
     if (complet)
         ouiNon("Allege", "bUtiliseAllege");
     champSi("Hauteur Allege", "sHauteurAllege");
@@ -190,6 +198,7 @@ QStringList EntreesCaracteristiques(bool complet)
     }
     if (!datalayer::sai_OuvreElevationPtBois(champ(rs, "PtrIdProjet").toInt(), champ(rs, "iIdElevation").toInt()))
         entreesPetitsBois(e);
+    controle.signaler();
     return e.liste;
 }
 

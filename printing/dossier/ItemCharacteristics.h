@@ -23,7 +23,9 @@ inline constexpr int EcartDessin = 567;
 
 // The entries of the current item of RsElevation, each "label§value" with the
 // label translated, in their printed order. `complet` adds the entries of the
-// full sheet (dates, labour, signed decors, glazing bars...).
+// full sheet (dates, labour, signed decors, glazing bars...). A stored
+// number out of range gives the marker as its value, and one message per
+// entry names the item and the entry's label.
 QStringList EntreesCaracteristiques(bool complet);
 
 } // namespace printing

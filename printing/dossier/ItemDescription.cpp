@@ -6,18 +6,22 @@
 #include "printing/dossier/ItemDescription.h"
 
 #include "datalayer/descriptions/Descriptions.h"
-#include "datalayer/project/EnvironmentVariables.h"
+#include "datalayer/descriptions/Vocabulary.h"
 #include "datalayer/parameters/ParameterDatabase.h"
 #include "datalayer/parameters/ParameterLookups.h"
+#include "datalayer/project/EnvironmentVariables.h"
 #include "datalayer/project/ProjectDatabases.h"
 #include "datalayer/project/ProjectRecordsets.h"
-#include "datalayer/descriptions/Vocabulary.h"
-#include "framework/data/DataLayerLink.h"
 #include "framework/Montant.h"
+#include "framework/NombreChamp.h"
+#include "framework/data/DataLayerLink.h"
 #include "framework/data/kav_DATA.h"
 #include "printing/dossier/DossierArchiveSections.h"
 #include "printing/dossier/DossierDescriptions.h"
+#include "printing/dossier/MontantsHorsLimites.h"
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 namespace printing {
@@ -35,10 +39,24 @@ QString sansBlancsFinaux(QString texte)
     return texte;
 }
 
-// "0.0" of the field's own value in the regional settings' decimal separator.
-QString uneDecimale(const QVariant &valeur)
+// "0.0" of the field's own value in the regional settings' decimal
+// separator; a value out of range gives the marker, noted under `nom` (the
+// label printed before it, else the field's name).
+QString uneDecimale(const framework::NombreChamp &valeur, MontantsHorsLimites &controle, const QString &nom)
 {
-    return framework::Montant::formatValeur(framework::Decimal::of(valeur), 1);
+    if (valeur.horsLimites())
+        return controle.marque(nom, false);
+    return controle.texte(valeur.decimal(), nom, 1);
+}
+
+// A value's label as the message names it: "Hauteur = " without its " = ".
+QString nomValeur(QString libelle, const char *champ)
+{
+    libelle = libelle.trimmed();
+    if (libelle.endsWith(QLatin1Char('=')))
+        libelle.chop(1);
+    libelle = libelle.trimmed();
+    return libelle.isEmpty() ? QLatin1String(champ) : libelle;
 }
 
 bool contient(const QStringList &lignes, int nbLignes, const QString &texte)
@@ -60,7 +78,7 @@ struct Entete {
     int sousElement = 0;
     qint32 idDesc = 0;
     qint32 idLigne = 0;
-    double dimension = 0;
+    framework::NombreChamp dimension;
 };
 
 // One element's lines while they are gathered; `prefixe` is "3. " or
@@ -145,7 +163,7 @@ std::vector<Entete> lireEntetes(qint32 idProjet, int idElevation)
         entetes.push_back(
             {rs->value(QStringLiteral("iElement")).toInt(), rs->value(QStringLiteral("oSousElement")).toInt(),
              rs->value(QStringLiteral("PtrIdDesc")).toInt(), rs->value(QStringLiteral("PtrIdLigne")).toInt(),
-             rs->value(QStringLiteral("sDimension")).toDouble()});
+             framework::NombreChamp::lire(rs, "sDimension")});
     framework::kavData().CloseRecordset(rs);
     return entetes;
 }
@@ -183,7 +201,8 @@ void LitVariablesUtilisateur(std::array<QString, 5> &libelles, qint32 idTexte, q
     rs->close();
 }
 
-void AjouteVariablesEnv(qint32 idProjet, qint32 idCompteur, QStringList &lignes, QList<bool> &gras, int &nbLignes)
+void AjouteVariablesEnv(qint32 idProjet, qint32 idCompteur, QStringList &lignes, QList<bool> &gras, int &nbLignes,
+                        MontantsHorsLimites &controle)
 {
     // The one column needed, through a prepared statement: this runs for every item.
     qint32 client = 0;
@@ -203,28 +222,37 @@ void AjouteVariablesEnv(qint32 idProjet, qint32 idCompteur, QStringList &lignes,
             continue;
         const QString libelle = DescriptionDossier(QStringLiteral("VE"), id);
         QString ligne;
-        switch (type) {
-        case datalayer::VarEnvLogique:
-            if (valeur == -1)
-                ligne = libelle;
-            break;
-        case datalayer::VarEnvNumerique:
-            if (const QString texte = framework::Montant::formatValeur(framework::Decimal::of(valeur), 0);
-                texte != QLatin1String("0"))
-                ligne = libelle + QLatin1Char('(') + texte + QLatin1Char(')');
-            break;
-        case datalayer::VarEnvListe:
-            ligne = libelle + QLatin1Char('=') + DescriptionDossier(QStringLiteral("&E"), id, valeur);
-            break;
-        default:
-            break;
+        // A stored value that is not a finite number reads as NaN: whatever
+        // its kind, the line shows the marker for it.
+        if (std::isnan(valeur) && type >= datalayer::VarEnvLogique && type <= datalayer::VarEnvListe) {
+            ligne =
+                libelle + QLatin1Char('(') + controle.marque(nomValeur(libelle, "dValue"), false) + QLatin1Char(')');
+        } else {
+            switch (type) {
+            case datalayer::VarEnvLogique:
+                if (valeur == -1)
+                    ligne = libelle;
+                break;
+            case datalayer::VarEnvNumerique:
+                if (const QString texte =
+                        controle.texte(framework::Decimal::of(valeur), nomValeur(libelle, "dValue"), 0);
+                    texte != QLatin1String("0"))
+                    ligne = libelle + QLatin1Char('(') + texte + QLatin1Char(')');
+                break;
+            case datalayer::VarEnvListe:
+                ligne = libelle + QLatin1Char('=') + DescriptionDossier(QStringLiteral("&E"), id, valeur);
+                break;
+            default:
+                break;
+            }
         }
         ajouteSiNouvelle(lignes, gras, nbLignes, ligne);
     }
     rs->close();
 }
 
-void AjouteInfosComposants(qint32 idProjet, int idElevation, QStringList &lignes, QList<bool> &gras, int &nbLignes)
+void AjouteInfosComposants(qint32 idProjet, int idElevation, QStringList &lignes, QList<bool> &gras, int &nbLignes,
+                           MontantsHorsLimites &controle)
 {
     RecordsetPtr rs = platform::Recordset::openPrepared(
         datalayer::CnFabTmp,
@@ -235,10 +263,13 @@ void AjouteInfosComposants(qint32 idProjet, int idElevation, QStringList &lignes
     for (; !rs->eof(); rs->moveNext()) {
         QString ligne;
         if (rs->value(QStringLiteral("oTypeInfo")).toInt() == 3) {
-            const QVariant position = rs->value(QStringLiteral("sPosition"));
-            if (position.toDouble() != 0)
-                ligne = DescriptionDossier(QStringLiteral("IF"), rs->value(QStringLiteral("PtrId"))).trimmed() +
-                        QLatin1Char('(') + uneDecimale(position) + QLatin1Char(')');
+            const framework::NombreChamp position = framework::NombreChamp::lire(rs, "sPosition");
+            if (position.horsLimites() || position.nombre() != 0) {
+                const QString nom =
+                    DescriptionDossier(QStringLiteral("IF"), rs->value(QStringLiteral("PtrId"))).trimmed();
+                ligne = nom + QLatin1Char('(') + uneDecimale(position, controle, nomValeur(nom, "sPosition")) +
+                        QLatin1Char(')');
+            }
         } else {
             ligne = DescriptionDossier(QStringLiteral("IF"), rs->value(QStringLiteral("PtrIdNclCalc")));
         }
@@ -252,11 +283,12 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
                                    QStringList &lignes, QList<bool> &gras, int &nbLignes, int genre)
 {
     const bool condenser = FlagDossier(QStringLiteral("E_Imp_FA_CondenserDescription")).toInt() != 0;
+    MontantsHorsLimites controle(idProjet, idElevation);
     if (genre != -1) {
         if (variablesEnv)
-            AjouteVariablesEnv(idProjet, idCompteur, lignes, gras, nbLignes);
+            AjouteVariablesEnv(idProjet, idCompteur, lignes, gras, nbLignes, controle);
         if (infosComposants)
-            AjouteInfosComposants(idProjet, idElevation, lignes, gras, nbLignes);
+            AjouteInfosComposants(idProjet, idElevation, lignes, gras, nbLignes, controle);
     }
     const std::vector<Entete> tetes = lireEntetes(idProjet, idElevation);
     RecordsetPtr rs = platform::Recordset::openPrepared(
@@ -274,7 +306,9 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
     QString precedent;
     int element = 0, sousElement = 0;
 
-    // Starts the element of a detail row: its header when it has one.
+    // Starts the element of a detail row: its header when it has one. The
+    // element names the values out of range among its lines.
+    bool debutElement = false;
     const auto commenceElement = [&](int numero, int sous) {
         sortie.element(courant);
         courant = Element{};
@@ -282,6 +316,7 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
         courant.cleElement = numero;
         courant.cleSousElement = sous;
         precedent.clear();
+        debutElement = true;
         QString titre;
         int numeroTete = numero, sousTete = sous;
         const auto tete =
@@ -292,8 +327,6 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
             if (entetes)
                 titre = tete->idDesc < 200 ? datalayer::par_TypeOuvertureLibelle(tete->idDesc, 1)
                                            : sansBlancsFinaux(DescriptionDossier(QStringLiteral("OS"), tete->idLigne));
-            if (dimensionsEntete && tete->idDesc != 0 && tete->dimension > 0)
-                titre += QStringLiteral(" [") + uneDecimale(tete->dimension) + QLatin1Char(']');
         } else if (entetes && numero != AucunElement) {
             titre = QStringLiteral("? ? ? ? ?");
         }
@@ -301,6 +334,15 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
         if (numeroTete != AucunElement)
             courant.prefixe = sousTete != 0 ? QStringLiteral("\t %1-%2. ").arg(numeroTete).arg(sousTete)
                                             : QStringLiteral("%1. ").arg(numeroTete);
+        controle.ligne(courant.prefixe + titre);
+        if (tete != tetes.end() && dimensionsEntete && tete->idDesc != 0 &&
+            (tete->dimension.horsLimites() || tete->dimension.nombre() > 0))
+            // The header's dimension rounds its binary value, widened to a double.
+            titre += QStringLiteral(" [") +
+                     (tete->dimension.horsLimites() ? controle.marque(QStringLiteral("sDimension"), false)
+                                                    : controle.texte(framework::Decimal::of(tete->dimension.nombre()),
+                                                                     QStringLiteral("sDimension"), 1)) +
+                     QLatin1Char(']');
         if (!titre.isEmpty()) {
             courant.lignes << titre;
             courant.signature += titre.toUpper();
@@ -308,10 +350,9 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
         }
     };
 
+    // The first line after a header is kept even when it repeats it.
     const auto traite = [&](const QString &ligne) {
-        if (element != courant.cleElement || sousElement != courant.cleSousElement)
-            commenceElement(element, sousElement);
-        else if (!ligne.isEmpty() && ligne == precedent)
+        if (!std::exchange(debutElement, false) && !ligne.isEmpty() && ligne == precedent)
             return;
         if (ligne.isEmpty())
             return;
@@ -326,6 +367,8 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
             element = e;
             sousElement = rs->value(QStringLiteral("oSousElement")).toInt();
         }
+        if (element != courant.cleElement || sousElement != courant.cleSousElement)
+            commenceElement(element, sousElement);
         const QString type = rs->value(QStringLiteral("tType")).toString().toUpper();
         const qint32 idDesc = rs->value(QStringLiteral("PtrIdDesc")).toInt();
         const qint32 idLigne = rs->value(QStringLiteral("PtrIdLigne")).toInt();
@@ -336,11 +379,14 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
         } else if ((type == QLatin1String("F") || (avecD && type == QLatin1String("D"))) && composants) {
             const qint32 objet = rs->value(QStringLiteral("Idprop1")).toInt();
             static const char *const champsValeurs[] = {"sDimension", "sAngle1", "sAngle2", "sDivers01", "sDivers02"};
-            std::array<QVariant, 5> valeurs;
+            // A value out of range is shown (as the marker), never taken for 0.
+            std::array<framework::NombreChamp, 5> valeurs;
+            std::array<bool, 5> montree{};
             bool uneValeur = false;
             for (int i = 0; i < 5; ++i) {
-                valeurs[i] = rs->value(QLatin1String(champsValeurs[i]));
-                uneValeur = uneValeur || valeurs[i].toDouble() != 0;
+                valeurs[i] = framework::NombreChamp::lire(rs, champsValeurs[i]);
+                montree[i] = valeurs[i].horsLimites() || valeurs[i].nombre() != 0;
+                uneValeur = uneValeur || montree[i];
             }
             if (objet != 0)
                 produites << datalayer::par_ObjetRefSocDescription(objet);
@@ -348,8 +394,9 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
                 std::array<QString, 5> libelles;
                 LitVariablesUtilisateur(libelles, idDesc, idLigne);
                 for (int i = 0; i < 5; ++i)
-                    if (valeurs[i].toDouble() != 0)
-                        produites << libelles[i] + uneDecimale(valeurs[i]);
+                    if (montree[i])
+                        produites << libelles[i] +
+                                         uneDecimale(valeurs[i], controle, nomValeur(libelles[i], champsValeurs[i]));
             } else if (objet == 0) {
                 produites << sansBlancsFinaux(DescriptionDossier(QStringLiteral("@L"), idDesc, idLigne));
             }
@@ -362,6 +409,7 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
     framework::kavData().CloseRecordset(rs);
     sortie.element(courant);
     sortie.vide();
+    controle.signaler();
 }
 
 } // namespace printing

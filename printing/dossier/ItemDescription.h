@@ -17,17 +17,23 @@
 
 namespace printing {
 
+class MontantsHorsLimites;
+
 // Appends a line and its bold flag at position `nbLignes`, growing the lists
 // when they are full.
 void AjouteLigneDescription(QStringList &lignes, QList<bool> &gras, int &nbLignes, const QString &texte, bool enGras);
 
 // The item's environment variables of classes 1 and 2, in their order: yes/no
 // variables set to yes by their label, numbers as "label(value)", list values
-// as "label=value"; lines the list holds already are not repeated.
-void AjouteVariablesEnv(qint32 idProjet, qint32 idCompteur, QStringList &lignes, QList<bool> &gras, int &nbLignes);
+// as "label=value"; lines the list holds already are not repeated. A value
+// out of range prints "label(****)", noted in `controle` under its label.
+void AjouteVariablesEnv(qint32 idProjet, qint32 idCompteur, QStringList &lignes, QList<bool> &gras, int &nbLignes,
+                        MontantsHorsLimites &controle);
 // The item's component information of the temporary fabrication data
-// (positions and computed texts); lines the list holds already are not repeated.
-void AjouteInfosComposants(qint32 idProjet, int idElevation, QStringList &lignes, QList<bool> &gras, int &nbLignes);
+// (positions and computed texts); lines the list holds already are not
+// repeated. A position out of range prints the marker, noted in `controle`.
+void AjouteInfosComposants(qint32 idProjet, int idElevation, QStringList &lignes, QList<bool> &gras, int &nbLignes,
+                           MontantsHorsLimites &controle);
 // The labels ("name = ") of the five user variables of a text line; empty
 // where the line has none or is not a line of user values.
 void LitVariablesUtilisateur(std::array<QString, 5> &libelles, qint32 idTexte, qint32 idLigneTexte);

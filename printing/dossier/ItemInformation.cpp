@@ -3,10 +3,12 @@
 
 #include "datalayer/descriptions/Descriptions.h"
 #include "datalayer/project/ProjectDatabases.h"
+#include "framework/NombreChamp.h"
 #include "framework/data/kav_DATA.h"
 #include "printing/dossier/ColumnLayouts.h"
 #include "printing/dossier/DossierDescriptions.h"
 #include "printing/dossier/DossierJob.h"
+#include "printing/dossier/MontantsHorsLimites.h"
 #include "printing/dossier/SectionHelpers.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrintTables.h"
@@ -28,6 +30,7 @@ void ImprimerInformations(DossierJob &job, qint32 idProjet, qint32 idElevation)
     TitreTableau(job, QStringLiteral("Informations"));
     DebuterTableau(job);
     ColonnesInformations(job);
+    MontantsHorsLimites controle(idProjet, idElevation);
     QVariant precedent;
     for (; !rs->eof(); rs->moveNext()) {
         const QVariant id = rs->value(QStringLiteral("PtrId"));
@@ -36,9 +39,12 @@ void ImprimerInformations(DossierJob &job, qint32 idProjet, qint32 idElevation)
         precedent = id;
         const QString libelle = DescriptionDossier(QStringLiteral("IF"), id).trimmed();
         const int type = rs->value(QStringLiteral("oTypeInfo")).toInt();
-        const double position = rs->value(QStringLiteral("sPosition")).toDouble();
-        if (type == 3 && position != 0) {
-            job.ColonnesTableau.Colonnes[2].Texte = FormatMontant(rs->value(QStringLiteral("sPosition")));
+        const framework::NombreChamp position = framework::NombreChamp::lire(rs, "sPosition");
+        if (type == 3 && (position.horsLimites() || position.nombre() != 0)) {
+            controle.ligne(libelle);
+            const QString &caption = job.ColonnesTableau.Colonnes[2].Caption;
+            job.ColonnesTableau.Colonnes[2].Texte =
+                position.horsLimites() ? controle.marque(caption, false) : controle.texte(position.decimal(), caption);
         } else if (type == 4) {
             job.ColonnesTableau.Colonnes[2].Texte =
                 DescriptionDossier(QStringLiteral("IF"), rs->value(QStringLiteral("PtrIdNclCalc")));
@@ -51,6 +57,7 @@ void ImprimerInformations(DossierJob &job, qint32 idProjet, qint32 idElevation)
     TerminerTableau(job);
     SautLigne(job);
     framework::kavData().CloseRecordset(rs);
+    controle.signaler();
 }
 
 } // namespace printing

@@ -8,6 +8,7 @@
 #include "framework/forms/MessageBox.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/MessageSink.h"
+#include "printing/dossier/SectionHelpers.h"
 #include "printing/engine/FieldText.h"
 
 #include <algorithm>
@@ -60,14 +61,18 @@ void MontantsHorsLimites::signaler()
     if (colonnes_.isEmpty())
         return;
     // The item by its name, as the title strip shows it; its number when it
-    // has none.
+    // has none. The project's own rows (the project sheet's) by the
+    // project's name.
     QString repere = QString::number(idElevation_);
+    const bool projet = idElevation_ == RepereProjet;
     platform::RecordsetPtr rs = platform::Recordset::openPrepared(
         datalayer::CnProjet,
-        QStringLiteral("SELECT tNomElevation FROM tbl_Elevation WHERE PtrIdProjet = ? AND iIdElevation = ?"),
-        {idProjet_, idElevation_});
-    if (!rs->eof() && !rs->value(QStringLiteral("tNomElevation")).toString().isEmpty())
-        repere = rs->value(QStringLiteral("tNomElevation")).toString();
+        projet ? QStringLiteral("SELECT tNomProjet AS tNom FROM tbl_Projet WHERE IdProjet = ?")
+               : QStringLiteral("SELECT tNomElevation AS tNom FROM tbl_Elevation WHERE PtrIdProjet = ? AND "
+                                "iIdElevation = ?"),
+        projet ? QVariantList{idProjet_} : QVariantList{idProjet_, idElevation_});
+    if (!rs->eof() && !rs->value(QStringLiteral("tNom")).toString().isEmpty())
+        repere = rs->value(QStringLiteral("tNom")).toString();
     framework::kavData().CloseRecordset(rs);
     // The names go in as the replacement, so that a "#" in them stays.
     for (const Colonne &colonne : std::as_const(colonnes_)) {

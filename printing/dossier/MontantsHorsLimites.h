@@ -4,8 +4,10 @@
 // cell, never as a figure, and each column holding one is reported once, by
 // one message naming the item, the column and the rows that show the marker.
 //
-// Used by the item sections that print stored numbers (price synthesis,
-// labour, components and fillings, the details, the page strip): they format
+// Used by the sections that print stored numbers (price synthesis, labour,
+// components and fillings, the details, the page strip, the item sheet's
+// characteristics and description, the information table, the project
+// sheet's fillings): they format
 // every number through texte(), name each row with ligne() before its cells,
 // and call signaler() once their table is done. A single-precision field
 // prints its own value (Montant::formatValeur); the currency range is its
@@ -38,7 +40,8 @@ public:
     QString texte(const framework::NombreChamp &nombre, const QString &colonne, bool videSiZero = false);
     // The marker, `colonne` noted: for a figure made of a value out of range.
     QString marque(const QString &colonne, bool montant);
-    // One message per column noted since the last call, naming the item.
+    // One message per column noted since the last call, naming the item (the
+    // project, for the rows stored under RepereProjet).
     void signaler();
 
 private:

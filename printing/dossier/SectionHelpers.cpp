@@ -4,7 +4,6 @@
 #include "datalayer/divers/DiversDescriptions.h"
 #include "datalayer/parameters/ParameterDatabase.h"
 #include "datalayer/project/ProjectDatabases.h"
-#include "framework/Montant.h"
 #include "framework/Translation.h"
 #include "framework/data/kav_DATA.h"
 #include "platform/os/PendingEvents.h"
@@ -23,11 +22,6 @@ constexpr qint32 Rouge = 255;
 constexpr qint32 Noir = 0;
 
 } // namespace
-
-QString FormatMontant(const QVariant &value)
-{
-    return framework::Montant::formatValeur(framework::Decimal::of(value), 2);
-}
 
 QString TexteOuiNon(const QVariant &value)
 {

@@ -45,12 +45,9 @@ void TitreTableau(DossierJob &job, const QString &titre);
 // The company reference (tRefSoc) of a reference id; empty when unknown.
 QString RefSocieteDe(const QVariant &idRefSoc);
 
-// Printed forms shared by the dossier's tables: "#0.00" in the regional
-// settings' decimal separator (the field's own value, a Single as a Single,
-// rounded once to hundredths half away from zero; the marker beyond the
-// currency range) and the translated "Oui"/"Non". A field's own text form is
-// the engine's TexteChamp (FieldText.h).
-QString FormatMontant(const QVariant &value);
+// The translated "Oui"/"Non" of a flag. Stored numbers print through
+// MontantsHorsLimites (MontantsHorsLimites.h), which names a value out of
+// range.
 QString TexteOuiNon(const QVariant &value);
 
 } // namespace printing

@@ -8,13 +8,16 @@
 #include "datalayer/descriptions/Descriptions.h"
 #include "datalayer/parameters/ParameterDatabase.h"
 #include "datalayer/project/ProjectDatabases.h"
+#include "datalayer/project/ProjectRecordsets.h"
 #include "framework/data/kav_DATA.h"
 #include "platform/db/JetDatabase.h"
 #include "printing/RunControlParameters.h"
 #include "printing/dossier/DossierArchive.h"
+#include "printing/dossier/DossierArchiveSections.h"
 #include "printing/dossier/DossierDescriptions.h"
 #include "printing/dossier/DossierFiche.h"
 #include "printing/dossier/FabricationLookups.h"
+#include "printing/dossier/ItemCharacteristics.h"
 #include "printing/dossier/ItemComponents.h"
 #include "printing/dossier/ItemDetails.h"
 #include "printing/dossier/ItemInformation.h"
@@ -85,6 +88,9 @@ protected:
 
     void TearDown() override
     {
+        datalayer::RsVarENV.reset();
+        datalayer::RsElevation.reset();
+        datalayer::RsElevationPtBois.reset();
         datalayer::RsMessage.reset();
         datalayer::RsRefSociete.reset();
         datalayer::desc_Reset();
@@ -532,9 +538,11 @@ TEST_F(ItemSections, AmountsBeyondTheCurrencyRangePrintAMarkerAndOneMessagePerCo
 // cost gave "Profiles 0.00", "TotalSansMO 0.00", labour units "0.00"; a cost
 // of -Inf took its family's row away; the texts "-Infinity", "Infinity",
 // "-nan" and "abc" read as 0.00; a length or a quantity printed "inf" or
-// "NaN". Such a value is out of range as a figure too large is, and is named
-// with its item, column and row. (SQLite keeps no NaN value, only the text
-// "NaN"; a NaN it is given is stored as Null.)
+// "NaN"; the item sheet's width, its description's values, environment
+// variables and information positions, and the project's fillings printed
+// them raw or as 0. Such a value is out of range as a figure too large is,
+// and is named with its item (or project), column and row. (SQLite keeps no
+// NaN value, only the text "NaN"; a NaN it is given is stored as Null.)
 TEST_F(ItemSections, StoredNumbersThatAreNotFiniteNumbersPrintTheMarkerAndAreNamed)
 {
     const double inf = std::numeric_limits<double>::infinity();
@@ -549,14 +557,40 @@ TEST_F(ItemSections, StoredNumbersThatAreNotFiniteNumbersPrintTheMarkerAndAreNam
                  {"the text -nan", QStringLiteral("-nan")},
                  {"the text abc", QStringLiteral("abc")}};
     job.ParametresDossier.VueRemarques = true;
+    job.ParametresDossier.DossierNegoce = true;
+    job.ParametresDossier.DossierDivers = true;
+    flags.insert("E_Divers_SaisieFab_Int_Ext", 0);
+    flags.insert("E_Imp_FA_CondenserDescription", 0);
+    // A numeric environment variable, an opening header's text.
+    constexpr int Variable = 1001;
+    fx.insert(par, "tbl_VarENV",
+              {{{"IdVarENV", Variable},
+                {"tVarEnv", "HP"},
+                {"oTypeVarENV", 2},
+                {"oClsVarENV", 1},
+                {"iOrdre", 1},
+                {"sDefaut", 0},
+                {"bReturnDefault", 0},
+                {"bHideElevation", 0},
+                {"bHideProjet", 0},
+                {"bHideClient", 0}}});
+    fx.insert(par, "tbl_DescId",
+              {{{"tOrigine", "VE"}, {"Id", Variable}, {"IdLigne", 0}, {"oLangue", 1}, {"tDescription", "Poignee a"}},
+               {{"tOrigine", "OS"}, {"Id", 201}, {"IdLigne", 0}, {"oLangue", 1}, {"tDescription", "Ouvrant"}}});
+    datalayer::desc_Reset();
+    datalayer::RsVarENV = platform::Recordset::openTable(datalayer::DbParametres, "tbl_VarENV");
+    datalayer::RsVarENV->setIndex("Cle_IdVarENV");
     int repere = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ++repere;
         const QString nom = QStringLiteral("F%1").arg(repere);
-        fx.insert(
-            sai, "tbl_Elevation",
-            {{{"lIdCompteur", repere}, {"PtrIdProjet", Projet}, {"iIdElevation", repere}, {"tNomElevation", nom}}});
+        fx.insert(sai, "tbl_Elevation",
+                  {{{"lIdCompteur", repere},
+                    {"PtrIdProjet", Projet},
+                    {"iIdElevation", repere},
+                    {"tNomElevation", nom},
+                    {"sLargeur", c.value}}});
         fx.insert(sai, "tbl_Elevation_Prix",
                   {{{"PtrIdProjet", Projet},
                     {"iPtrIdElevation", repere},
@@ -581,25 +615,81 @@ TEST_F(ItemSections, StoredNumbersThatAreNotFiniteNumbersPrintTheMarkerAndAreNam
         profil["sLongueurHT"] = c.value;
         accessoire["iNombre"] = c.value;
         fx.insert(fab, "tbl_FabComposant", {profil, accessoire});
+        // The description's header dimension and a line's angle, an
+        // information's position, an environment variable's value.
+        fx.insert(sai, "tbl_Elevation_Details",
+                  {{{"PtrIdProjet", Projet},
+                    {"iPtrIdElevation", repere},
+                    {"tType", "O"},
+                    {"iElement", 1},
+                    {"PtrIdDesc", 300},
+                    {"PtrIdLigne", 201},
+                    {"sDimension", c.value}},
+                   {{"PtrIdProjet", Projet},
+                    {"iPtrIdElevation", repere},
+                    {"tType", "F"},
+                    {"iElement", 1},
+                    {"PtrIdDesc", 9},
+                    {"PtrIdLigne", 1},
+                    {"sAngle1", c.value}}});
+        fx.insert(fab, "tbl_FabComposInfo",
+                  {{{"PtrIdProjet", Projet},
+                    {"iPtrIdElevation", repere},
+                    {"oTypeInfo", 3},
+                    {"PtrId", 20},
+                    {"sPosition", c.value}}});
+        fx.insert(sai, "tbl_VariablesENV",
+                  {{{"tOrigine", "R"}, {"PtrId", repere}, {"PtrIdVariableEnv", Variable}, {"dValue", c.value}}});
+        // A project of its own: its labour setting, one filling of its sheet.
+        const int projet = 10 + repere;
+        fx.insert(sai, "tbl_Projet",
+                  {{{"IdProjet", projet}, {"tNomProjet", QStringLiteral("P%1").arg(repere)}, {"iMoPose", c.value}}});
+        fx.insert(sai, "tbl_Elevation_Details",
+                  {{{"PtrIdProjet", projet},
+                    {"iPtrIdElevation", RepereProjet},
+                    {"tType", "A"},
+                    {"PtrIdDesc", 12},
+                    {"iQuantite", c.value},
+                    {"sLargeur", c.value},
+                    {"sHauteur", 1000.0}}});
         const qsizetype avant = lignes().size();
         messages.clear();
         ImprimerSynthesePrix(job, Projet, repere);
         ImprimerMainOeuvre(job, Projet, repere);
         ImprimerDetailsRepere(job, Projet, repere);
         ImprimerComposants(job, Projet, repere);
+        ImprimerInformations(job, Projet, repere);
+        ImprimerFicheDossier(job, projet);
+        ASSERT_FALSE(datalayer::sai_OuvreElevation(Projet, repere, 0));
+        const QStringList caracteristiques = EntreesCaracteristiques(true);
+        QStringList description;
+        QList<bool> gras;
+        int n = 0;
+        ConstruitDescriptionElevation(Projet, repere, repere, true, true, true, true, true, true, description, gras, n,
+                                      0);
         const QStringList l = lignes().mid(avant);
-        const QString all = l.join('\n');
+        const QString all = l.join('\n') + '\n' + caracteristiques.join('\n') + '\n' + description.join('\n');
         for (const char *line :
              {"Profiles **** 0.00 12.50", "TotalSansMO **** 0.00 12.50", "TotalAvecMO **** 0.00 12.50", "Debit ****",
-              "Remarque 2.50 **** Non", "DOR70 Dormant 70 **** 2 45", "CREM Cremone ****"})
+              "Remarque 2.50 **** Non", "DOR70 Dormant 70 **** 2 45", "CREM Cremone ****", "Poids ****",
+              "POIG-01 Poignee **** **** 1000 ****", "Pose ****"})
             EXPECT_EQ(count(l, QLatin1String(line)), 1) << line << "\n" << all.toStdString();
+        EXPECT_TRUE(caracteristiques.contains(QString::fromUtf8("Largeur§****"))) << all.toStdString();
+        for (const char *line : {"Poignee a(****)", "Poids(****)", "1. Ouvrant [****]", "****"})
+            EXPECT_TRUE(description.mid(0, n).contains(QLatin1String(line))) << line << "\n" << all.toStdString();
         EXPECT_FALSE(all.contains(
             QRegularExpression(QStringLiteral("\\b(-?inf|nan)\\b"), QRegularExpression::CaseInsensitiveOption)))
             << all.toStdString();
         const QString m = messageTexts().join('|');
-        for (const char *colonne : {"Prix Revient (****) : Profiles, TotalSansMO", "Unites (****) : Debit",
-                                    "Prix (****) : Remarque", "Dimension (****) : DOR70", "Qte (****) : CREM"})
+        for (const char *colonne :
+             {"Prix Revient (****) : Profiles, TotalSansMO", "Unites (****) : Debit", "Prix (****) : Remarque",
+              "Dimension (****) : DOR70", "Qte (****) : CREM", "Valeur (****) : Poids", "Largeur (****)",
+              "Poignee a (****)", "Poids (****)", "sDimension (****) : 1. Ouvrant", "sAngle1 (****) : 1. Ouvrant"})
             EXPECT_TRUE(m.contains(nom + QStringLiteral(" / ") + QLatin1String(colonne)))
+                << colonne << ": " << m.toStdString();
+        for (const char *colonne :
+             {"Qte (****) : POIG-01", "Largeur (****) : POIG-01", "Surface (****) : POIG-01", "Pose (****)"})
+            EXPECT_TRUE(m.contains(QStringLiteral("P%1 / ").arg(repere) + QLatin1String(colonne)))
                 << colonne << ": " << m.toStdString();
     }
 }
