@@ -504,6 +504,18 @@ QString cites(const std::vector<QString> &textes)
 
 } // namespace
 
+namespace {
+
+// Says `textes` once: `un` takes the one text, `plusieurs` their count and
+// the texts.
+void avise(const std::vector<QString> &textes, const QString &un, const QString &plusieurs)
+{
+    if (!textes.empty())
+        AvisDessin(textes.size() == 1 ? un.arg(cites(textes)) : plusieurs.arg(textes.size()).arg(cites(textes)));
+}
+
+} // namespace
+
 void SignaleNotesOmises(std::vector<TexteImprime> &omis)
 {
     std::vector<QString> cedees;
@@ -511,25 +523,16 @@ void SignaleNotesOmises(std::vector<TexteImprime> &omis)
     for (auto t = fin; t != omis.end(); ++t)
         cedees.push_back(t->texte);
     omis.erase(fin, omis.end());
-    if (!cedees.empty())
-        AvisDessin(cedees.size() == 1
-                       ? QStringLiteral("Un texte du dessin masquerait une cote ou un autre texte, même réduit, et "
-                                        "n'est pas imprimé : %1")
-                             .arg(cites(cedees))
-                       : QStringLiteral("%1 textes du dessin masqueraient une cote ou un autre texte, même réduits, "
-                                        "et ne sont pas imprimés : %2")
-                             .arg(cedees.size())
-                             .arg(cites(cedees)));
-    const std::vector<QString> notes = notesNonConstruites();
-    if (!notes.empty())
-        AvisDessin(notes.size() == 1
-                       ? QStringLiteral("Une note à flèche n'est pas dessinée, son coude n'étant pas entre la pointe "
-                                        "de la flèche et la fin du trait : %1")
-                             .arg(cites(notes))
-                       : QStringLiteral("%1 notes à flèche ne sont pas dessinées, leur coude n'étant pas entre la "
-                                        "pointe de la flèche et la fin du trait : %2")
-                             .arg(notes.size())
-                             .arg(cites(notes)));
+    avise(cedees,
+          QStringLiteral("Un texte du dessin masquerait une cote ou un autre texte, même réduit ou décalé, et n'est "
+                         "pas imprimé : %1"),
+          QStringLiteral("%1 textes du dessin masqueraient une cote ou un autre texte, même réduits ou décalés, et ne "
+                         "sont pas imprimés : %2"));
+    avise(notesNonConstruites(),
+          QStringLiteral("Une note à flèche n'est pas dessinée, son coude n'étant pas entre la pointe de la flèche et "
+                         "la fin du trait : %1"),
+          QStringLiteral("%1 notes à flèche ne sont pas dessinées, leur coude n'étant pas entre la pointe de la "
+                         "flèche et la fin du trait : %2"));
 }
 
 std::optional<QRectF> EncombrementTextesEtCotes(const std::vector<TexteImprime> &textes)
