@@ -44,10 +44,10 @@ void AvisDessin(const QString &texte)
     montre(texte);
 }
 
-QString ExtraitTexteDessin(const QString &texte)
+QString CiteTexteDessin(const QString &texte)
 {
     constexpr qsizetype Extrait = 40;
-    return texte.size() > Extrait ? texte.left(Extrait).trimmed() + QChar(0x2026) : texte;
+    return QStringLiteral("« %1 »").arg(texte.size() > Extrait ? texte.left(Extrait).trimmed() + QChar(0x2026) : texte);
 }
 
 void NommeDessin(const QString &nom)

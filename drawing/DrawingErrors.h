@@ -33,9 +33,9 @@ void AnomalieDessin(const QString &texte);
 // caller says it once a drawing.
 void AvisDessin(const QString &texte);
 
-// A drawing's text as a message quotes it: its first 40 characters, an
-// ellipsis after a longer one.
-QString ExtraitTexteDessin(const QString &texte);
+// A drawing's text as a message quotes it, between quotes: its first 40
+// characters, an ellipsis after a longer one.
+QString CiteTexteDessin(const QString &texte);
 
 // The item named at the end of every message from now on ("repère 3 « F2 »");
 // empty names none.

@@ -342,14 +342,14 @@ void signaleTextesOmis(const std::vector<TexteImprime> &omis)
 {
     if (omis.empty())
         return;
-    const QString texte = ExtraitTexteDessin(omis.front().texte);
-    AvisDessin(omis.size() == 1 ? QStringLiteral("Un texte ne tient pas dans le cadre du dessin et n'est pas imprimé : "
-                                                 "« %1 »")
-                                      .arg(texte)
-                                : QStringLiteral("%1 textes ne tiennent pas dans le cadre du dessin et ne sont pas "
-                                                 "imprimés, dont « %2 »")
-                                      .arg(omis.size())
-                                      .arg(texte));
+    const QString texte = CiteTexteDessin(omis.front().texte);
+    AvisDessin(
+        omis.size() == 1
+            ? QStringLiteral("Un texte ne tient pas dans le cadre du dessin et n'est pas imprimé : %1").arg(texte)
+            : QStringLiteral("%1 textes ne tiennent pas dans le cadre du dessin et ne sont pas "
+                             "imprimés, dont %2")
+                  .arg(omis.size())
+                  .arg(texte));
 }
 
 // Values with no legible place, said once for the drawing.

@@ -498,13 +498,9 @@ QString cites(const std::vector<QString> &textes)
 {
     QStringList cites;
     for (const QString &t : textes)
-        cites << QStringLiteral("« %1 »").arg(ExtraitTexteDessin(t.simplified()));
+        cites << CiteTexteDessin(t.simplified());
     return cites.join(QStringLiteral(", "));
 }
-
-} // namespace
-
-namespace {
 
 // Says `textes` once: `un` takes the one text, `plusieurs` their count and
 // the texts.

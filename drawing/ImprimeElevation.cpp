@@ -3,14 +3,14 @@
 
 #include "datalayer/project/ProjectReaders.h"
 #include "datalayer/project/ProjectRecordsets.h"
-#include "drawing/dimensions/DimensionLevels.h"
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingErrors.h"
 #include "drawing/DrawingExtents.h"
 #include "drawing/DrawingFit.h"
-#include "drawing/model/DrawingModel.h"
 #include "drawing/DrawingRenderer.h"
 #include "drawing/DrawingTexts.h"
+#include "drawing/dimensions/DimensionLevels.h"
+#include "drawing/model/DrawingModel.h"
 #include "drawing/model/ModelBuilder.h"
 #include "drawing/stored/ProfileLibrary.h"
 #include "drawing/stored/StoredDrawing.h"
@@ -53,13 +53,13 @@ void signaleTextesIndessinables()
     const std::vector<QString> textes = TextesIndessinables();
     if (textes.empty())
         return;
-    const QString premier = ExtraitTexteDessin(textes.front());
+    const QString premier = CiteTexteDessin(textes.front());
     AvisDessin(textes.size() == 1
                    ? QStringLiteral("Un texte du dessin a un angle, une taille ou une position qui n'est pas un "
-                                    "nombre et n'est pas imprimé : « %1 »")
+                                    "nombre et n'est pas imprimé : %1")
                          .arg(premier)
                    : QStringLiteral("%1 textes du dessin ont un angle, une taille ou une position qui n'est pas un "
-                                    "nombre et ne sont pas imprimés, dont « %2 »")
+                                    "nombre et ne sont pas imprimés, dont %2")
                          .arg(textes.size())
                          .arg(premier));
 }
@@ -139,8 +139,8 @@ void ChoisitConfigElevation(qint32 &idConfig, qint32 parDefaut, float &largeurCm
         echelle = ConfigDessin.sEchelle != 0 ? 1 / ConfigDessin.sEchelle : 1;
 }
 
-bool ChargeEtCadreElevation(qint32 idProjet, qint32 numeroRepere, qint32 x, qint32 y, float largeurCm,
-                            float hauteurCm, float echelle, float &largeurUtile, float &hauteurUtile)
+bool ChargeEtCadreElevation(qint32 idProjet, qint32 numeroRepere, qint32 x, qint32 y, float largeurCm, float hauteurCm,
+                            float echelle, float &largeurUtile, float &hauteurUtile)
 {
     // Placed texts are measured while the model is built, at scale 1.
     EchelleCourante = 1;

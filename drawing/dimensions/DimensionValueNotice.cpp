@@ -121,7 +121,7 @@ QString decrit(const Groupe &g)
     for (const auto &[texte, n] : g.textes) {
         if (textes.size() == TextesNommes)
             break;
-        const QString cite = QStringLiteral("« %1 »").arg(ExtraitTexteDessin(texte));
+        const QString cite = CiteTexteDessin(texte);
         textes << (n > 1 ? QStringLiteral("%1 x %2").arg(cite).arg(n) : cite);
         nommes += n;
     }
