@@ -39,16 +39,6 @@ QString sansBlancsFinaux(QString texte)
     return texte;
 }
 
-// "0.0" of the field's own value in the regional settings' decimal
-// separator; a value out of range gives the marker, noted under `nom` (the
-// label printed before it, else the field's name).
-QString uneDecimale(const framework::NombreChamp &valeur, MontantsHorsLimites &controle, const QString &nom)
-{
-    if (valeur.horsLimites())
-        return controle.marque(nom, false);
-    return controle.texte(valeur.decimal(), nom, 1);
-}
-
 // A value's label as the message names it: "Hauteur = " without its " = ".
 QString nomValeur(QString libelle, const char *champ)
 {
@@ -267,7 +257,7 @@ void AjouteInfosComposants(qint32 idProjet, int idElevation, QStringList &lignes
             if (position.horsLimites() || position.nombre() != 0) {
                 const QString nom =
                     DescriptionDossier(QStringLiteral("IF"), rs->value(QStringLiteral("PtrId"))).trimmed();
-                ligne = nom + QLatin1Char('(') + uneDecimale(position, controle, nomValeur(nom, "sPosition")) +
+                ligne = nom + QLatin1Char('(') + controle.chiffres(position, nomValeur(nom, "sPosition"), 1) +
                         QLatin1Char(')');
             }
         } else {
@@ -396,7 +386,7 @@ void ConstruitDescriptionElevation(qint32 idProjet, int idElevation, qint32 idCo
                 for (int i = 0; i < 5; ++i)
                     if (montree[i])
                         produites << libelles[i] +
-                                         uneDecimale(valeurs[i], controle, nomValeur(libelles[i], champsValeurs[i]));
+                                         controle.chiffres(valeurs[i], nomValeur(libelles[i], champsValeurs[i]), 1);
             } else if (objet == 0) {
                 produites << sansBlancsFinaux(DescriptionDossier(QStringLiteral("@L"), idDesc, idLigne));
             }

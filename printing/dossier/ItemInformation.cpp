@@ -43,8 +43,7 @@ void ImprimerInformations(DossierJob &job, qint32 idProjet, qint32 idElevation)
         if (type == 3 && (position.horsLimites() || position.nombre() != 0)) {
             controle.ligne(libelle);
             const QString &caption = job.ColonnesTableau.Colonnes[2].Caption;
-            job.ColonnesTableau.Colonnes[2].Texte =
-                position.horsLimites() ? controle.marque(caption, false) : controle.texte(position.decimal(), caption);
+            job.ColonnesTableau.Colonnes[2].Texte = controle.chiffres(position, caption, 2);
         } else if (type == 4) {
             job.ColonnesTableau.Colonnes[2].Texte =
                 DescriptionDossier(QStringLiteral("IF"), rs->value(QStringLiteral("PtrIdNclCalc")));

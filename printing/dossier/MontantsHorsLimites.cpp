@@ -50,6 +50,11 @@ QString MontantsHorsLimites::texte(const framework::NombreChamp &nombre, const Q
     return TexteChamp(nombre.valeur());
 }
 
+QString MontantsHorsLimites::chiffres(const framework::NombreChamp &nombre, const QString &colonne, int decimales)
+{
+    return nombre.horsLimites() ? marque(colonne, false) : texte(nombre.decimal(), colonne, decimales);
+}
+
 QString MontantsHorsLimites::marque(const QString &colonne, bool montant)
 {
     noter(colonne, montant);

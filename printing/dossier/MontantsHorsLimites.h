@@ -38,6 +38,9 @@ public:
     // A stored number's own text form (TexteChamp, FieldText.h), empty for
     // 0 with `videSiZero`. Out of range: the marker, `colonne` noted.
     QString texte(const framework::NombreChamp &nombre, const QString &colonne, bool videSiZero = false);
+    // A stored number with `decimales` decimals (Montant::formatValeur). Out
+    // of range: the marker, `colonne` noted as a value's.
+    QString chiffres(const framework::NombreChamp &nombre, const QString &colonne, int decimales);
     // The marker, `colonne` noted: for a figure made of a value out of range.
     QString marque(const QString &colonne, bool montant);
     // One message per column noted since the last call, naming the item (the
