@@ -12,6 +12,7 @@
 #include "drawing/model/PlaneGeometry.h"
 
 #include "platform/os/MessageSink.h"
+#include "support/DrawingElements.h"
 #include "support/RecordingCanvas.h"
 
 #include <QGuiApplication>
@@ -24,42 +25,12 @@
 
 using namespace drawing;
 using namespace platform;
+using namespace drawingtest;
 
 namespace {
 
-qint32 element(qint16 nature, float x1, float y1, float x2, float y2, qint16 calque = 3)
-{
-    const qint32 n = AjoutePrimaire();
-    TablePrimaires[n] = Primaire{n, 0, n, x1, y1, x2, y2, 0.1f, 1, nature, calque, 0};
-    return n;
-}
-
-// A dimension as the demo's configuration styles it: outlined arrowheads of
-// 3 mm, the value in a gap of the line, extension lines of 2 drawing mm.
-// A kept text replaces the measured value.
-void cote(qint16 kind, QPointF O, const QList<QPointF> &offsets, qint16 calque = 3, const QString &garde = {})
-{
-    const qint32 i = element(21, float(O.x()), float(O.y()), float(O.x()), float(O.y()), calque);
-    Primaire &e = TablePrimaires[i];
-    e.DebutChaine = AjouteCote();
-    TableCotes[e.DebutChaine] = CoteDessin{i, 0, 3, 2, 0.1f, 0, 5, kind, -1, 0, qint16(garde.isEmpty() ? 0 : -1), 0};
-    e.Lien = AjouteTexte();
-    TableTextes[e.Lien] = TexteDessin{i, 0, 3, 0, 0, 0, 0, 0, 0, QStringLiteral("Arial"), garde};
-    for (const QPointF &p : offsets) {
-        const qint32 k = AjoutePointCote();
-        TablePointsCotes[k] = {float(p.x()), float(p.y()), e.DebutChaine};
-    }
-}
-
-// Chains of pieces: along the item's lower edge (y = 0) from x0, or along its
-// right edge at x = bord from y0, on a level.
-void chaineBas(double x0, const QList<double> &pieces, int niveau, qint16 calque)
-{
-    for (double l : pieces) {
-        cote(11, {x0, 0}, {{0, 1}, {l, 1}, {double(niveau), 0}, {0, 1}}, calque);
-        x0 += l;
-    }
-}
+// Chains of pieces along the item's right edge at x = bord from y0, on a
+// level (under it: chaineBas, DrawingElements.h).
 void chaineDroite(double bord, double y0, const QList<double> &pieces, int niveau, qint16 calque)
 {
     for (double l : pieces) {
@@ -70,14 +41,6 @@ void chaineDroite(double bord, double y0, const QList<double> &pieces, int nivea
 QList<double> pieces(int n, double l, QList<double> puis = {})
 {
     return QList<double>(n, l) + puis;
-}
-
-void rectangle(float x0, float y0, float x1, float y1)
-{
-    element(1, x0, y0, x1, y0);
-    element(1, x1, y0, x1, y1);
-    element(1, x1, y1, x0, y1);
-    element(1, x0, y1, x0, y0);
 }
 
 // A long, low item: a chain of 50 x 140 under it and its overall size, and

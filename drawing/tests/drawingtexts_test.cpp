@@ -9,6 +9,7 @@
 #include "drawing/dimensions/DimensionLevels.h"
 #include "drawing/model/PlaneGeometry.h"
 
+#include "support/DrawingElements.h"
 #include "support/DrawingFixture.h"
 #include "support/RecordingCanvas.h"
 
@@ -18,17 +19,12 @@
 
 using namespace drawing;
 using namespace platform;
+using namespace drawingtest;
 
 namespace {
 
-constexpr qint32 Bleu = 0x0000FF, Rouge = 0xFF0000;
-
-qint32 element(qint16 nature, float x1, float y1, float x2, float y2, qint16 calque = 3, qint32 couleur = Bleu)
-{
-    const qint32 n = AjoutePrimaire();
-    TablePrimaires[n] = Primaire{n, couleur, n, x1, y1, x2, y2, 0.1f, 1, nature, calque, 0};
-    return n;
-}
+// The dimensions are drawn red, the rest black.
+constexpr qint32 Rouge = 0xFF0000;
 
 // A note of 3 mm, its stored point its lower left corner.
 void note(float x, float y, const QString &t, double degres)
@@ -39,46 +35,23 @@ void note(float x, float y, const QString &t, double degres)
     TablePrimaires[e].Lien = r;
 }
 
-// A dimension drawn red, styled as the demo's: outlined arrowheads of 3 mm,
-// the value in a gap of its line, extension lines of 2 drawing mm. A kept
-// text replaces the measured value.
-qint32 cote(qint16 kind, QPointF O, const QList<QPointF> &offsets, qint16 calque, const QString &garde = {})
+// A red dimension (DrawingElements.h).
+qint32 coteRouge(qint16 kind, QPointF O, const QList<QPointF> &offsets, qint16 calque, const QString &garde = {})
 {
-    const qint32 i = element(21, float(O.x()), float(O.y()), float(O.x()), float(O.y()), calque, Rouge);
-    Primaire &e = TablePrimaires[i];
-    e.DebutChaine = AjouteCote();
-    TableCotes[e.DebutChaine] = CoteDessin{i, 0, 3, 2, 0.1f, 0, 5, kind, -1, 0, qint16(garde.isEmpty() ? 0 : -1), 0};
-    e.Lien = AjouteTexte();
-    TableTextes[e.Lien] = TexteDessin{i, 0, 3, 0, 0, 0, 0, 0, 0, QStringLiteral("Arial"), garde};
-    for (const QPointF &p : offsets) {
-        const qint32 k = AjoutePointCote();
-        TablePointsCotes[k] = {float(p.x()), float(p.y()), e.DebutChaine};
-    }
-    return i;
+    return cote(kind, O, offsets, calque, garde, Rouge);
 }
 
-// Chains of pieces on a level: under the item from x0, left of it from y0.
-void chaineBas(double x0, const QList<double> &pieces, int niveau, qint16 calque)
+// Red chains of pieces on a level: under the item from x0, left of it from y0.
+void chaineBasRouge(double x0, const QList<double> &pieces, int niveau, qint16 calque)
 {
-    for (double l : pieces) {
-        cote(11, {x0, 0}, {{0, 1}, {l, 1}, {double(niveau), 0}, {0, 1}}, calque);
-        x0 += l;
-    }
+    chaineBas(x0, pieces, niveau, calque, Rouge);
 }
 void chaineGauche(double y0, const QList<double> &pieces, int niveau, qint16 calque)
 {
     for (double l : pieces) {
-        cote(12, {0, y0}, {{1, 0}, {1, l}, {double(niveau), 0}, {1, 1}}, calque);
+        coteRouge(12, {0, y0}, {{1, 0}, {1, l}, {double(niveau), 0}, {1, 1}}, calque);
         y0 += l;
     }
-}
-
-void rectangle(float x0, float y0, float x1, float y1)
-{
-    element(1, x0, y0, x1, y0);
-    element(1, x1, y0, x1, y1);
-    element(1, x1, y1, x0, y1);
-    element(1, x0, y1, x0, y0);
 }
 
 // A text's box on the page as the fonts give it: a character about a third
@@ -181,8 +154,8 @@ TEST_F(Textes, notesGiveWayToTheDimensionsAndToOneAnother)
         messages.texts.clear();
         rectangle(0, 0, 2400, 1400);
         element(1, 1200, 0, 1200, 1400);
-        chaineBas(0, {1200, 1200}, 1, 2);
-        chaineBas(0, {2400}, 2, 1);
+        chaineBasRouge(0, {1200, 1200}, 1, 2);
+        chaineBasRouge(0, {2400}, 2, 1);
         chaineGauche(0, {140, 1260}, 1, 2);
         chaineGauche(0, {1400}, 2, 1);
         note(273, 520, vitrage, 90);
@@ -242,7 +215,7 @@ TEST_F(Textes, aNoteOnADimensionLineStaysMovesAsideOrIsSaid)
             rectangle(0, 0, 1000, 1000);
             note(float(c.point.x()), float(c.point.y()), c.texte, c.degres);
             if (avecCote)
-                cote(7, {500, 500}, {{200, 300}, {400, 0}}, 3, QStringLiteral("Renvoi"));
+                coteRouge(7, {500, 500}, {{200, 300}, {400, 0}}, 3, QStringLiteral("Renvoi"));
             ASSERT_NO_FATAL_FAILURE(dessine(150));
             const QList<Imprime> textes = imprimes();
             const auto note = std::find_if(textes.begin(), textes.end(), [&](const Imprime &t) { return t.note; });
@@ -296,7 +269,7 @@ TEST_F(Textes, aLeaderNoteIsDrawnOrSaid)
     };
     const auto ajouteNote = [&](const auto &c) {
         const QString texte = QStringLiteral("Joint %1").arg(&c - cas);
-        cote(7, O, {c.coude - O, QPointF(c.fin, 0) - O}, 3, texte);
+        coteRouge(7, O, {c.coude - O, QPointF(c.fin, 0) - O}, 3, texte);
         return texte;
     };
     for (const auto &c : cas) {
