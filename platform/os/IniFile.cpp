@@ -258,13 +258,9 @@ int rewrite(const QString &file, const std::function<bool(QStringList &lines)> &
     if (name.isEmpty())
         return EINVAL;
     // O_PATH: a folder this user may write but not list serves as well.
-    const int folder = ::open(folderName.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0) {
-        // O_PATH takes the link itself, which is then no folder: said as a link.
-        const int error = errno;
-        struct stat st;
-        return error == ENOTDIR && ::lstat(folderName.constData(), &st) == 0 && S_ISLNK(st.st_mode) ? ELOOP : error;
-    }
+    const int folder = openFolderNoFollow(folderName, O_PATH);
+    if (folder < 0)
+        return -folder;
     const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
     const int fd = lockFile(folder, name, file);
     if (fd < 0)

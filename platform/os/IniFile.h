@@ -14,7 +14,8 @@
 // when missing; the folder is not. The new file's mode: ReplacementMode.h.
 // The file is reached relative to its folder, opened without following a
 // link under the folder's own name, and is never opened or created through a
-// link: a link under the file's name is replaced, its target left alone. Only
+// link: a link under the file's name fails the write, and both the link and
+// its target stay as they are. Only
 // a file this user may write through its mode bits (its own, or one shared
 // through its mode) is rewritten; root is no exception. A lock another
 // process holds for more than a few seconds is said, and the write fails.
@@ -46,7 +47,7 @@ std::optional<QString> iniValueIn(const QByteArray &bytes, const QString &sectio
 
 // Writes "key=value" into `section`, replacing the key's first occurrence.
 // Returns 0, or an errno code when the file could not be written (EACCES,
-// ENOENT for a missing folder, ELOOP for a folder that is a link, EROFS,
+// ENOENT for a missing folder, ELOOP for a folder or file that is a link, EROFS,
 // ENOSPC, EINVAL for what is not a regular file, EFBIG for a file over the
 // bound, ETIMEDOUT for a lock held too long...); the file is then unchanged.
 // A section or key that holds a line break, "[" or "]" (or a key with "="),

@@ -2,6 +2,7 @@
 #include "platform/os/PrivateFolder.h"
 
 #include "platform/os/ProgramInfo.h"
+#include "platform/os/SafeOpen.h"
 
 #include <QFile>
 
@@ -56,17 +57,16 @@ PrivateFolder openPrivateFolder(const QString &path, bool create)
         else if (errno != EEXIST)
             return failed(path, errno, "créé");
     }
-    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = openFolderNoFollow(name);
     if (fd < 0) {
-        const int error = errno;
         struct stat st {
         };
-        if ((error == ELOOP || error == ENOTDIR) && ::lstat(name.constData(), &st) == 0) {
+        if ((fd == -ELOOP || fd == -ENOTDIR) && ::lstat(name.constData(), &st) == 0) {
             PrivateFolder r;
             r.refusal = refusalText(path, st, S_ISLNK(st.st_mode));
             return r;
         }
-        return failed(path, error, "ouvert");
+        return failed(path, -fd, "ouvert");
     }
     struct stat st {
     };

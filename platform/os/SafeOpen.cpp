@@ -106,26 +106,34 @@ SafeOpenResult openForReading(const QString &path)
     return ouvrir(AT_FDCWD, QFile::encodeName(path), false, false, 0, false);
 }
 
-SafeOpenResult openFolderSafely(const QString &path)
+int openFolderNoFollow(const QByteArray &path, int flags)
 {
     // A final "/" would have the last link followed after all.
-    QByteArray nom = QFile::encodeName(path);
-    while (nom.size() > 1 && nom.endsWith('/'))
-        nom.chop(1);
-    const int fd = ::open(nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        const int erreur = errno;
-        if (erreur == ELOOP)
-            return SafeOpenResult{-1, 0, SafeOpenRefusal::FolderLink};
-        if (erreur == ENOTDIR) {
-            // A link to a file gives ENOTDIR too: it is refused as a link.
-            struct stat st {
-            };
-            const bool lien = ::lstat(nom.constData(), &st) == 0 && S_ISLNK(st.st_mode);
-            return SafeOpenResult{-1, 0, lien ? SafeOpenRefusal::FolderLink : SafeOpenRefusal::NotFolder};
-        }
-        return echec(-1, erreur);
-    }
+    QByteArray name = path;
+    while (name.size() > 1 && name.endsWith('/'))
+        name.chop(1);
+    const int fd = ::open(name.constData(), flags | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0)
+        return fd;
+    const int error = errno;
+    if (error != ENOTDIR)
+        return -error;
+    // A link under the name gives ENOTDIR too, whatever it leads to: it is
+    // told apart as a link.
+    struct stat st {
+    };
+    return ::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode) ? -ELOOP : -ENOTDIR;
+}
+
+SafeOpenResult openFolderSafely(const QString &path)
+{
+    const int fd = openFolderNoFollow(QFile::encodeName(path));
+    if (fd == -ELOOP)
+        return SafeOpenResult{-1, 0, SafeOpenRefusal::FolderLink};
+    if (fd == -ENOTDIR)
+        return SafeOpenResult{-1, 0, SafeOpenRefusal::NotFolder};
+    if (fd < 0)
+        return echec(-1, -fd);
     struct stat st {
     };
     if (::fstat(fd, &st) != 0)

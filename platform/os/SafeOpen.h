@@ -23,8 +23,10 @@
 // folder cannot lead a writer there.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
+#include <fcntl.h>
 #include <sys/types.h>
 
 namespace platform {
@@ -74,6 +76,13 @@ SafeOpenResult openForReading(const QString &path);
 // another user keeps to themselves. Refused: FolderLink, NotFolder,
 // ForeignFolder; a failed open gives its errno.
 SafeOpenResult openFolderSafely(const QString &path);
+
+// Opens the folder at `path` (named with a final "/" or not) without
+// following a last link: `flags` (O_RDONLY, or O_PATH for a folder this user
+// may write but not list) with O_DIRECTORY, O_NOFOLLOW and O_CLOEXEC. The
+// descriptor, or -errno: -ELOOP when the name is a symbolic link, whatever it
+// leads to, -ENOTDIR when it names something else that is no folder.
+int openFolderNoFollow(const QByteArray &path, int flags = O_RDONLY);
 
 // Whether this user may write the file through its mode bits alone (owner,
 // group or others' write bit by the usual precedence).

@@ -343,6 +343,7 @@ TEST(IniFile, aWriteNeverGoesThroughALink)
         {"dangling link", tmp.filePath("a.tmp"), target, ELOOP},
         {"link to a file of ours", tmp.filePath("b.tmp"), kept, ELOOP},
         {"folder that is a link", tmp.filePath("linked/c.tmp"), QString(), ELOOP},
+        {"folder that is a link, named with a doubled slash", tmp.path() + "/linked//d.tmp", QString(), ELOOP},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,6 +359,7 @@ TEST(IniFile, aWriteNeverGoesThroughALink)
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_EQ(readFile(kept), "[A]\nx=1\n");
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath("real/c.tmp")));
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("real/d.tmp")));
 }
 
 // Another process holding the file's lock (flock -x) froze every writer
