@@ -55,15 +55,17 @@ void avertir(const QString &text)
 
 // Where a path of the run's files (CheminExport + name) begins its name in
 // DossierExport: past Path's last "/".
-qsizetype DebutNomDansDossier = 0;
+qsizetype debutNomDansDossier()
+{
+    return CheminExport.lastIndexOf(QLatin1Char('/')) + 1;
+}
 
 // Opens the folder of the run's files as DossierExport; false after the
 // message that says why it cannot be.
 bool ouvrirDossierExport()
 {
-    const qsizetype barre = CheminExport.lastIndexOf(QLatin1Char('/'));
-    const QString dossier = barre < 0 ? QStringLiteral(".") : CheminExport.left(barre + 1);
-    DebutNomDansDossier = barre + 1;
+    const qsizetype debut = debutNomDansDossier();
+    const QString dossier = debut == 0 ? QStringLiteral(".") : CheminExport.left(debut);
     const platform::SafeOpenResult ouvert = platform::openFolderSafely(dossier);
     if (ouvert.refused()) {
         avertir(platform::safeOpenRefusalText(dossier, ouvert.refusal));
@@ -97,7 +99,7 @@ QString ex_CheminFichier(const QString &prefixe, const QString &nomProjet, const
 
 QString ex_NomDansDossier(const QString &chemin)
 {
-    return chemin.mid(DebutNomDansDossier);
+    return chemin.mid(debutNomDansDossier());
 }
 
 void OuvrirBasesExport()
@@ -186,7 +188,6 @@ void resetExportation()
     IdLot = IdDossier = IdRepere = 0;
     IdElevationCourante = 0;
     CheminExport.clear();
-    DebutNomDansDossier = 0;
     NomProjetExport.clear();
     RsPosteMO.reset();
     DessinsIncomplets = false;

@@ -75,7 +75,9 @@ NombreChamp NombreChamp::of(const QVariant &value, int type)
             n.m_valeur = value.typeId() == QMetaType::Float ? value : QVariant(float(d));
         break;
     case platform::FieldCurrency:
-        dansLimites = dansLimites && !Montant::of(value).horsLimites();
+        // The double read is the value kept: its amount is the one checked,
+        // and a text is not parsed a second time.
+        dansLimites = dansLimites && !Montant::of(Decimal::of(d)).horsLimites();
         if (dansLimites)
             n.m_valeur = value.typeId() == QMetaType::Double ? value : QVariant(d);
         break;

@@ -164,10 +164,7 @@ void MiseAJourPrix::OuvrirTables(const platform::DatabasePtr &parametres)
         throw platform::DbException(erreurSqlite(m_handle, 0));
     if (platform::DbError error; !platform::executerScript(m_handle, kTemporairesOublier, &error))
         throw platform::DbException(platform::EngineFailure, error.description);
-    m_nomsDecor.clear();
-    m_nomsClasse.clear();
-    m_nomsLus = m_refFournOuvertes = m_fournisseursArticlesLus = false;
-    m_dernierArticleVide = 0;
+    oublierLectures();
     m_traites.clear();
     m_traitesTries = 0;
     m_refuses = 0;
@@ -212,12 +209,16 @@ void MiseAJourPrix::ouvrirLot()
     m_versionDonnees = versionDonnees;
     if (m_refFournOuvertes || m_fournisseursArticlesLus)
         executerScript(kTemporairesOublier);
-    m_refFournOuvertes = m_fournisseursArticlesLus = false;
+    oublierLectures();
+    lireFournisseursPrix();
+}
+
+void MiseAJourPrix::oublierLectures()
+{
     m_nomsDecor.clear();
     m_nomsClasse.clear();
-    m_nomsLus = false;
+    m_nomsLus = m_refFournOuvertes = m_fournisseursArticlesLus = false;
     m_dernierArticleVide = 0;
-    lireFournisseursPrix();
 }
 
 void MiseAJourPrix::valider()

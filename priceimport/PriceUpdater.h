@@ -135,6 +135,10 @@ private:
     // open; rereads what the run keeps of the tables when another program
     // has written the file since the last batch.
     void ouvrirLot();
+    // Forgets what the run keeps of the tables (names, the temporary tables
+    // being filled, the last article emptied), to be read again when needed;
+    // the temporary tables themselves are dropped by the caller.
+    void oublierLectures();
     // Writes (and reads among a record's writes): inside the transaction
     // and the record's savepoint. True while the statement gives a row.
     bool executer(platform::RequeteSqlite &query);
