@@ -151,7 +151,7 @@ QString withSideFile(sqlite3 *db, const QString &path, const QString &text)
     const int code = sqlite3_extended_errcode(db);
     if (code != SQLITE_IOERR_ACCESS && (code & 0xff) != SQLITE_CANTOPEN)
         return text;
-    const std::optional<DbError> refusal = sideFileRefusal(path);
+    const std::optional<DbError> refusal = sideFileRefusal(path, true);
     return refusal ? refusal->description : text;
 }
 
@@ -195,22 +195,23 @@ DatabasePtr JetDatabase::openFile(const QString &path, bool readOnly, DbError *e
         return fail(FileOpenFailure::Missing);
     if (const std::optional<FileOpenFailure> why = headerFailure(path, &reason))
         return fail(*why);
-    if (std::optional<DbError> refusal = sideFileRefusal(path)) {
+    if (std::optional<DbError> refusal = sideFileRefusal(path, !readOnly)) {
         if (error)
             *error = *refusal;
         return nullptr;
     }
     int code = SQLITE_OK;
-    DatabasePtr d = openChecked(path, readOnly, &code);
+    const bool alone = readOnly && readsDatabaseFileAlone(path);
+    DatabasePtr d = openChecked(path, readOnly, alone, &code);
     if (!d && readOnly && code == SQLITE_READONLY_ROLLBACK && playBackJournal(path))
-        d = openChecked(path, readOnly, &code);
+        d = openChecked(path, readOnly, alone, &code);
     if (d)
         return d;
     if (code == NotOpened)
         return fail(FileOpenFailure::Missing);
     // A side file that appeared since the check above, or one that this user
     // may not play back, is named rather than the database.
-    std::optional<DbError> named = sideFileRefusal(path);
+    std::optional<DbError> named = sideFileRefusal(path, !readOnly);
     if (!named)
         named = sideFileFailure(path, code);
     if (named) {
@@ -221,7 +222,7 @@ DatabasePtr JetDatabase::openFile(const QString &path, bool readOnly, DbError *e
     return fail(isSqliteLockCode(code) ? FileOpenFailure::Locked : FileOpenFailure::NotDatabase);
 }
 
-DatabasePtr JetDatabase::openChecked(const QString &path, bool readOnly, int *code)
+DatabasePtr JetDatabase::openChecked(const QString &path, bool readOnly, bool fileAlone, int *code)
 {
     DatabasePtr d(new JetDatabase);
     d->m_driver = DriverKind::Sqlite;
@@ -234,7 +235,12 @@ DatabasePtr JetDatabase::openChecked(const QString &path, bool readOnly, int *co
     // A URI with an explicit mode: SQLite then fails instead of creating the
     // file should it vanish between the checks and the open.
     QUrl uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    uri.setQuery(readOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
+    // A reader that may not use the log beside a database in write-ahead-log
+    // mode reads the file alone, as unchanging: the engine then neither reads
+    // nor makes a log or an index (SideFiles).
+    uri.setQuery(fileAlone  ? QStringLiteral("mode=ro&immutable=1")
+                 : readOnly ? QStringLiteral("mode=ro")
+                            : QStringLiteral("mode=rw"));
     d->m_db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
     d->m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout()));
     if (!d->m_db.open()) {
@@ -439,15 +445,21 @@ DbError JetDatabase::errorOf(const QSqlQuery &query) const
 {
     DbError e =
         dbErrorFrom(query.lastError(), m_driver, m_driver == DriverKind::Odbc ? query.result()->handle() : QVariant());
-    e.description = withSideFile(nativeHandle(), m_path, withSystemReason(nativeHandle(), redacted(e.description)));
+    e.description = described(redacted(e.description));
     return e;
 }
 
 DbError JetDatabase::errorOf(const QSqlError &error) const
 {
     DbError e = dbErrorFrom(error, m_driver);
-    e.description = withSideFile(nativeHandle(), m_path, withSystemReason(nativeHandle(), redacted(e.description)));
+    e.description = described(redacted(e.description));
     return e;
+}
+
+QString JetDatabase::described(const QString &text) const
+{
+    sqlite3 *handle = nativeHandle();
+    return withSideFile(handle, m_path, withFileNamed(handle, m_path, withSystemReason(handle, text)));
 }
 
 QString JetDatabase::redacted(const QString &text) const

@@ -343,10 +343,9 @@ std::optional<DatabaseSchema> readSchema(const QString &path, QString *error)
             why = QStringLiteral("'%1' is not a database").arg(path);
         }
     }
-    if (why.isEmpty()) {
-        if (const std::optional<DbError> refusal = sideFileRefusal(path))
-            why = refusal->description;
-    }
+    // A reader is never refused for a side file: asking puts the engine's
+    // layer in place, which keeps one that may not be used out of the read.
+    (void)sideFileRefusal(path, false);
     if (why.isEmpty()) {
         const QString connection = QStringLiteral("schema-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         {
