@@ -8,13 +8,17 @@
 #include <QSqlError>
 #include <QSqlResult>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
 
 #include "platform/db/DeclaredWidths.h"
+#include "platform/db/FileSnapshot.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetSqlRewrite.h"
 #include "platform/db/SideFiles.h"
@@ -140,6 +144,32 @@ bool playBackJournal(const QString &path)
     return ok;
 }
 
+// Puts the steady content of the database file `path` in place of the
+// in-memory database of `db`, read-only; false with the engine's result in
+// `code` when the file could not be read or never stood still.
+bool loadSnapshot(sqlite3 *db, const QString &path, int *code)
+{
+    const std::optional<QByteArray> content = steadyContent(path, JetDatabase::busyTimeout());
+    if (!content) {
+        *code = errno == EBUSY ? SQLITE_BUSY : errno == ENOENT ? NotOpened : SQLITE_CANTOPEN;
+        return false;
+    }
+    const auto size = static_cast<sqlite3_int64>(content->size());
+    auto *bytes = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(std::max<sqlite3_int64>(size, 1))));
+    if (!bytes) {
+        *code = SQLITE_NOMEM;
+        return false;
+    }
+    std::memcpy(bytes, content->constData(), size_t(size));
+    // The copy has no log: its header says rollback mode, as the engine
+    // requires of a database held in memory.
+    if (size > 19)
+        bytes[18] = bytes[19] = 1;
+    *code = sqlite3_deserialize(db, "main", bytes, size, size,
+                                SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    return *code == SQLITE_OK;
+}
+
 // `text` (the engine's message of the last failure on `db`, a desktop
 // connection to `path`), replaced by the refusal of a journal or log that
 // appeared beside the file after it was opened: the engine only says that it
@@ -235,13 +265,12 @@ DatabasePtr JetDatabase::openChecked(const QString &path, bool readOnly, bool fi
     // A URI with an explicit mode: SQLite then fails instead of creating the
     // file should it vanish between the checks and the open.
     QUrl uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    uri.setQuery(readOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
     // A reader that may not use the log beside a database in write-ahead-log
-    // mode reads the file alone, as unchanging: the engine then neither reads
-    // nor makes a log or an index (SideFiles).
-    uri.setQuery(fileAlone  ? QStringLiteral("mode=ro&immutable=1")
-                 : readOnly ? QStringLiteral("mode=ro")
-                            : QStringLiteral("mode=rw"));
-    d->m_db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+    // mode reads a copy of the file taken while no write reached it: the
+    // engine then neither reads nor makes a log or an index (SideFiles), and
+    // no page of a write under way is read (FileSnapshot).
+    d->m_db.setDatabaseName(fileAlone ? QStringLiteral(":memory:") : uri.toString(QUrl::FullyEncoded));
     d->m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout()));
     if (!d->m_db.open()) {
         *code = NotOpened;
@@ -249,6 +278,10 @@ DatabasePtr JetDatabase::openChecked(const QString &path, bool readOnly, bool fi
         return nullptr;
     }
     sqlite3 *handle = sqliteHandle(d->m_db);
+    if (fileAlone && (!handle || !loadSnapshot(handle, path, code))) {
+        d->close();
+        return nullptr;
+    }
     QSqlQuery probe(d->m_db);
     // A writable connection refuses values longer than their declared width.
     // The first read also plays back what the journal holds: the side files

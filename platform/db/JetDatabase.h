@@ -8,8 +8,9 @@
 // holds under an exclusive lock is told apart (fileOpenError, Locked). A
 // journal or log beside the file is used only under the rule of SideFiles: a
 // writable open is refused beside one it may not use, a read-only one reads
-// the database as it stands (the file alone for a database in write-ahead-log
-// mode whose log it may not use or make); a journal this user may not play
+// the database as it stands (for a database in write-ahead-log mode whose log
+// it may not use or make, a copy of the file alone taken while no write
+// reached it: FileSnapshot); a journal this user may not play
 // back is named. A connection opened read-only never plays a journal back
 // itself, but the unfinished write of a crashed writer is undone first,
 // through a short writable connection, when this user may write the file.
@@ -130,8 +131,8 @@ public:
 
 private:
     JetDatabase() = default;
-    // The desktop connection and its first read (of the database file alone
-    // when `fileAlone`); nullptr with the engine's extended result in `code`
+    // The desktop connection and its first read (of a steady copy of the
+    // database file alone when `fileAlone`); nullptr with the engine's extended result in `code`
     // when either failed.
     static DatabasePtr openChecked(const QString &path, bool readOnly, bool fileAlone, int *code);
     void throwIfClosed() const;

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
@@ -509,4 +510,70 @@ TEST_F(SideFiles, aJournalThisUserMayNotPlayBackIsNamed)
         for (const char *suffix : {"", "-journal", "-wal", "-shm"})
             QFile::remove(owned + QLatin1String(suffix));
     }
+}
+
+// A user who may neither use nor make the log of a database in
+// write-ahead-log mode read the database file alone, as unchanging: when
+// the administrator's write was carried into the file meanwhile, pages the
+// reader had kept and pages it read afterwards came from two states. The
+// reader sees the database as one moment left it.
+TEST_F(SideFiles, aReaderWithoutTheLogNeverMixesPagesOfTwoStates)
+{
+    if (!side::enter(users.path()))
+        GTEST_SKIP() << "reading as another user needs root";
+    layOut(Layout::Sticky, true);
+    int toParent[2], toChild[2];
+    ASSERT_EQ(::pipe(toParent), 0);
+    ASSERT_EQ(::pipe(toChild), 0);
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+        ::close(toParent[0]);
+        ::close(toChild[1]);
+        QString said = QStringLiteral("no identity");
+        if (side::becomeUser(side::Carole, false)) {
+            DbError error;
+            DatabasePtr db = JetDatabase::openFile(database, true, &error);
+            said = error.description;
+            if (db) {
+                try {
+                    // One row read: the reader keeps the pages on its way.
+                    db->run(QStringLiteral("SELECT sPrix FROM tbl_ArtPrix WHERE Id = 1")).next();
+                    char go = 0;
+                    [[maybe_unused]] ssize_t n = ::write(toParent[1], "r", 1);
+                    n = ::read(toChild[0], &go, 1);
+                    QSqlQuery all = db->run(QStringLiteral("SELECT count(*) FROM tbl_ArtPrix"));
+                    said = prices(db) + QLatin1Char('/') + (all.next() ? all.value(0).toString() : QString());
+                } catch (const DbException &e) {
+                    said = QStringLiteral("failed ") + e.error().description;
+                }
+                db->close();
+            }
+        }
+        const QByteArray text = said.toUtf8();
+        [[maybe_unused]] const ssize_t n = ::write(toParent[1], text.constData(), size_t(text.size()));
+        ::_exit(0);
+    }
+    ::close(toParent[1]);
+    ::close(toChild[0]);
+    char ready = 0;
+    ASSERT_EQ(::read(toParent[0], &ready, 1), 1);
+    // The administrator rewrites every page and carries the log into the
+    // file, as a checkpoint does while the reader goes on.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    for (const char *sql : {"UPDATE tbl_ArtPrix SET sPrix = 3", "DELETE FROM tbl_ArtPrix WHERE Id % 3 = 0", "VACUUM",
+                            "PRAGMA wal_checkpoint(TRUNCATE)"})
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+    [[maybe_unused]] const ssize_t n = ::write(toChild[1], "g", 1);
+    QByteArray said;
+    char buffer[1024];
+    for (ssize_t got; (got = ::read(toParent[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, got);
+    ::close(toParent[0]);
+    ::close(toChild[1]);
+    ::waitpid(reader, nullptr, 0);
+    EXPECT_EQ(QString::fromUtf8(said), QStringLiteral("12.5-12.5/300"));
+    for (const char *suffix : {"-wal", "-shm"})
+        EXPECT_NE(QFileInfo(database + QLatin1String(suffix)).ownerId(), side::Carole) << suffix;
 }
