@@ -516,7 +516,7 @@ TEST_F(SideFiles, aJournalThisUserMayNotPlayBackIsNamed)
 // write-ahead-log mode read the database file alone, as unchanging: when
 // the administrator's write was carried into the file meanwhile, pages the
 // reader had kept and pages it read afterwards came from two states. The
-// reader sees the database as one moment left it.
+// reader sees the database as one moment left it, and leaves no file.
 TEST_F(SideFiles, aReaderWithoutTheLogNeverMixesPagesOfTwoStates)
 {
     if (!side::enter(users.path()))
@@ -573,7 +573,8 @@ TEST_F(SideFiles, aReaderWithoutTheLogNeverMixesPagesOfTwoStates)
     ::close(toParent[0]);
     ::close(toChild[1]);
     ::waitpid(reader, nullptr, 0);
-    EXPECT_EQ(QString::fromUtf8(said), QStringLiteral("12.5-12.5/300"));
+    // Either state, whole; no mix of the two.
+    EXPECT_TRUE(said == "12.5-12.5/300" || said == "3.0-3.0/200") << said.toStdString();
     for (const char *suffix : {"-wal", "-shm"})
         EXPECT_NE(QFileInfo(database + QLatin1String(suffix)).ownerId(), side::Carole) << suffix;
 }
