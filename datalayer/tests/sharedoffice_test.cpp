@@ -7,6 +7,8 @@
 // import stopped or killed while its journal is on disk, a database in
 // write-ahead-log mode and files a co-worker planted beside a database.
 // Everything here acts as other users: it skips when not run as root.
+#include "platform/db/ConnexionSqlite.h"
+#include "platform/db/RequeteSqlite.h"
 #include "platform/db/tests/OfficeUsers.h"
 #include "platform/os/tests/QtPrinters.h"
 
@@ -22,7 +24,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -85,19 +86,11 @@ bool readersMayEnter(const QString &database)
 // The first line of the engine's check of the whole file.
 QString integrity(const QString &database)
 {
-    sqlite3 *db = nullptr;
-    QString said = QStringLiteral("not opened");
-    if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *check = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
-            sqlite3_step(check) == SQLITE_ROW)
-            said = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)));
-        else
-            said = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(check);
-    }
-    sqlite3_close(db);
-    return said;
+    platform::ConnexionSqlite db;
+    if (!db.ouvrir(database, platform::ConnexionSqlite::Lecture))
+        return db.erreur();
+    platform::RequeteSqlite check(db.handle(), "PRAGMA integrity_check");
+    return check.suivant() ? check.texte(0) : check.erreur().description;
 }
 
 struct Outcome {
@@ -196,29 +189,22 @@ protected:
     // The database in write-ahead-log mode, as the administrator switches it.
     void switchToWriteAheadLog()
     {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(parameters).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
-                  SQLITE_OK);
-        const int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK);
+        platform::ConnexionSqlite db;
+        ASSERT_TRUE(db.ouvrir(parameters, platform::ConnexionSqlite::Ecriture)) << db.erreur().toStdString();
+        ASSERT_TRUE(db.executer(QByteArray("PRAGMA journal_mode=WAL"))) << db.erreur().toStdString();
     }
 
     // A price list for every article of the installation at `price`, in Trf/.
     QString priceList(const QString &price)
     {
-        sqlite3 *db = nullptr;
         QByteArray list;
-        if (sqlite3_open_v2(QFile::encodeName(parameters).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_stmt *q = nullptr;
-            sqlite3_prepare_v2(db, "SELECT tRefSoc FROM tbl_RefSociete", -1, &q, nullptr);
-            while (q && sqlite3_step(q) == SQLITE_ROW)
-                list += QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(q, 0))) + ";;;;;" +
-                        price.toUtf8() + '\n';
-            sqlite3_finalize(q);
+        platform::ConnexionSqlite db;
+        EXPECT_TRUE(db.ouvrir(parameters, platform::ConnexionSqlite::Lecture)) << db.erreur().toStdString();
+        if (db.estOuverte()) {
+            platform::RequeteSqlite references(db.handle(), "SELECT tRefSoc FROM tbl_RefSociete");
+            while (references.suivant())
+                list += references.texte(0).toUtf8() + ";;;;;" + price.toUtf8() + '\n';
         }
-        sqlite3_close(db);
         const QString file = QStringLiteral("tarif %1.csv").arg(price);
         QFile f(install + QStringLiteral("Trf/") + file);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(list) == list.size());

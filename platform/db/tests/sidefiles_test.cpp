@@ -10,6 +10,7 @@
 // every user who may read it, and no read leaves a file behind that refuses
 // another user. Links, FIFOs and folders are never used.
 #include "platform/db/JetDatabase.h"
+#include "platform/db/SchemaReader.h"
 
 #include "platform/db/tests/OfficeUsers.h"
 #include "platform/db/tests/SideFileFixture.h"
@@ -577,4 +578,20 @@ TEST_F(SideFiles, aReaderWithoutTheLogNeverMixesPagesOfTwoStates)
     EXPECT_TRUE(said == "12.5-12.5/300" || said == "3.0-3.0/200") << said.toStdString();
     for (const char *suffix : {"-wal", "-shm"})
         EXPECT_NE(QFileInfo(database + QLatin1String(suffix)).ownerId(), side::Carole) << suffix;
+}
+
+// The schema reader opened a database in write-ahead-log mode on its own:
+// with another user's log and index beside it, it failed to open it.
+TEST_F(SideFiles, theSchemaOfADatabaseIsReadBesideAnotherUsersLog)
+{
+    if (!side::enter(users.path()))
+        GTEST_SKIP() << "planting files of another user needs root";
+    layOut(Layout::Sticky, true);
+    ASSERT_TRUE(plantAs("-wal", wal(), side::Carole) && plantAs("-shm", {}, side::Carole));
+    QString error;
+    const std::optional<DatabaseSchema> schema = readSchema(database, &error);
+    ASSERT_TRUE(schema) << error.toStdString();
+    ASSERT_EQ(schema->tables.size(), 1);
+    EXPECT_EQ(schema->tables.first().name, QStringLiteral("tbl_ArtPrix"));
+    EXPECT_TRUE(QFile::exists(database + QStringLiteral("-wal")));
 }
