@@ -32,7 +32,7 @@ bool ConnexionSqlite::ouvrir(const QString &path, Mode mode)
         break;
     }
     // A file other users may put beside it is never played back into it.
-    if (const std::optional<DbError> refusal = sideFileRefusal(path)) {
+    if (const std::optional<DbError> refusal = sideFileRefusal(path, mode != Lecture)) {
         m_erreurOuverture = refusal->description;
         return false;
     }

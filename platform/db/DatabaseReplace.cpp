@@ -91,7 +91,7 @@ DbError erreurFichier(const QString &path)
 {
     DbError e;
     e.number = EngineFailure;
-    e.description = QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(" '") + path + QLatin1Char('\'');
+    e.description = systemErrorText(errno) + QStringLiteral(" '") + path + QLatin1Char('\'');
     return e;
 }
 
@@ -147,9 +147,10 @@ bool replaceDatabaseContent(const QString &source, const QString &target, DbErro
             *error = fileOpenError(FileOpenFailure::Missing, source);
         return false;
     }
-    // Neither file is opened beside a side file other users may have put there.
+    // Neither file is read through a side file other users may have put
+    // there; the target, written, is refused beside one.
     for (const QString &path : {source, target}) {
-        if (std::optional<DbError> refusal = sideFileRefusal(path)) {
+        if (std::optional<DbError> refusal = sideFileRefusal(path, path == target)) {
             if (error)
                 *error = *refusal;
             return false;

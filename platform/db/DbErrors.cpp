@@ -2,12 +2,17 @@
 
 #include "platform/db/DeclaredWidths.h"
 
+#include <QFile>
 #include <QSqlError>
+#include <QStringDecoder>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <langinfo.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -53,7 +58,36 @@ QString withSystemReason(sqlite3 *db, const QString &text)
         if (code == 0 && (failure == EFBIG || failure == ENOSPC))
             code = failure;
     }
-    return code == 0 ? text : text + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(code)) + ')';
+    return code == 0 ? text : text + QStringLiteral(" (") + systemErrorText(code) + ')';
+}
+
+QString systemErrorText(int code)
+{
+    const char *text = std::strerror(code);
+    // The C locale's texts are ASCII, which Latin-1 decodes as well.
+    const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForName(nl_langinfo(CODESET));
+    QStringDecoder decode(encoding.value_or(QStringConverter::Latin1));
+    return decode(QByteArrayView(text));
+}
+
+QString withFileNamed(sqlite3 *db, const QString &path, const QString &text)
+{
+    if (!db || path.isEmpty())
+        return text;
+    const int primary = sqlite3_errcode(db) & 0xff;
+    if (primary == SQLITE_READONLY) {
+        const bool mayWrite = ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+        return (mayWrite ? QStringLiteral("La base de données '%1' est ouverte en lecture seule : elle ne peut pas "
+                                          "être modifiée par ce programme (%2).")
+                         : QStringLiteral("La base de données '%1' ne peut pas être modifiée : cet utilisateur n'a "
+                                          "pas le droit de l'écrire. L'administrateur peut le lui donner (%2)."))
+            .arg(path, text);
+    }
+    if (isSqliteLockCode(primary))
+        return QStringLiteral("La base de données '%1' est tenue par un autre programme depuis plus longtemps que "
+                              "l'attente prévue (%2).")
+            .arg(path, text);
+    return text;
 }
 
 bool isSqliteLockCode(int resultCode)

@@ -90,6 +90,18 @@ bool isSqliteLockCode(int resultCode);
 // refused the write. `text` unchanged for other failures or a null `db`.
 QString withSystemReason(sqlite3 *db, const QString &text);
 
+// `text` (the engine's message of the last failure on `db`, a connection to
+// the desktop file `path`) said in French with the file's name when the
+// failure is a write the file refuses (this user may not write it, or the
+// connection is read-only) or a lock another program held past the wait;
+// `text` unchanged otherwise. The engine's own text follows in parentheses.
+QString withFileNamed(sqlite3 *db, const QString &path, const QString &text);
+
+// The system's text for the errno value `code`, decoded from the character
+// set of the locale it is written in, so that accented letters show as they
+// are whatever locale the process was started with.
+QString systemErrorText(int code);
+
 class DbException : public std::runtime_error
 {
 public:

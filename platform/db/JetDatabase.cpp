@@ -8,13 +8,17 @@
 #include <QSqlError>
 #include <QSqlResult>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
 
 #include "platform/db/DeclaredWidths.h"
+#include "platform/db/FileSnapshot.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetSqlRewrite.h"
 #include "platform/db/SideFiles.h"
@@ -140,6 +144,32 @@ bool playBackJournal(const QString &path)
     return ok;
 }
 
+// Puts the steady content of the database file `path` in place of the
+// in-memory database of `db`, read-only; false with the engine's result in
+// `code` when the file could not be read or never stood still.
+bool loadSnapshot(sqlite3 *db, const QString &path, int *code)
+{
+    const std::optional<QByteArray> content = steadyContent(path, JetDatabase::busyTimeout());
+    if (!content) {
+        *code = errno == EBUSY ? SQLITE_BUSY : errno == ENOENT ? NotOpened : SQLITE_CANTOPEN;
+        return false;
+    }
+    const auto size = static_cast<sqlite3_int64>(content->size());
+    auto *bytes = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(std::max<sqlite3_int64>(size, 1))));
+    if (!bytes) {
+        *code = SQLITE_NOMEM;
+        return false;
+    }
+    std::memcpy(bytes, content->constData(), size_t(size));
+    // The copy has no log: its header says rollback mode, as the engine
+    // requires of a database held in memory.
+    if (size > 19)
+        bytes[18] = bytes[19] = 1;
+    *code = sqlite3_deserialize(db, "main", bytes, size, size,
+                                SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    return *code == SQLITE_OK;
+}
+
 // `text` (the engine's message of the last failure on `db`, a desktop
 // connection to `path`), replaced by the refusal of a journal or log that
 // appeared beside the file after it was opened: the engine only says that it
@@ -151,7 +181,7 @@ QString withSideFile(sqlite3 *db, const QString &path, const QString &text)
     const int code = sqlite3_extended_errcode(db);
     if (code != SQLITE_IOERR_ACCESS && (code & 0xff) != SQLITE_CANTOPEN)
         return text;
-    const std::optional<DbError> refusal = sideFileRefusal(path);
+    const std::optional<DbError> refusal = sideFileRefusal(path, true);
     return refusal ? refusal->description : text;
 }
 
@@ -195,22 +225,23 @@ DatabasePtr JetDatabase::openFile(const QString &path, bool readOnly, DbError *e
         return fail(FileOpenFailure::Missing);
     if (const std::optional<FileOpenFailure> why = headerFailure(path, &reason))
         return fail(*why);
-    if (std::optional<DbError> refusal = sideFileRefusal(path)) {
+    if (std::optional<DbError> refusal = sideFileRefusal(path, !readOnly)) {
         if (error)
             *error = *refusal;
         return nullptr;
     }
     int code = SQLITE_OK;
-    DatabasePtr d = openChecked(path, readOnly, &code);
+    const bool alone = readOnly && readsDatabaseFileAlone(path);
+    DatabasePtr d = openChecked(path, readOnly, alone, &code);
     if (!d && readOnly && code == SQLITE_READONLY_ROLLBACK && playBackJournal(path))
-        d = openChecked(path, readOnly, &code);
+        d = openChecked(path, readOnly, alone, &code);
     if (d)
         return d;
     if (code == NotOpened)
         return fail(FileOpenFailure::Missing);
     // A side file that appeared since the check above, or one that this user
     // may not play back, is named rather than the database.
-    std::optional<DbError> named = sideFileRefusal(path);
+    std::optional<DbError> named = sideFileRefusal(path, !readOnly);
     if (!named)
         named = sideFileFailure(path, code);
     if (named) {
@@ -221,7 +252,7 @@ DatabasePtr JetDatabase::openFile(const QString &path, bool readOnly, DbError *e
     return fail(isSqliteLockCode(code) ? FileOpenFailure::Locked : FileOpenFailure::NotDatabase);
 }
 
-DatabasePtr JetDatabase::openChecked(const QString &path, bool readOnly, int *code)
+DatabasePtr JetDatabase::openChecked(const QString &path, bool readOnly, bool fileAlone, int *code)
 {
     DatabasePtr d(new JetDatabase);
     d->m_driver = DriverKind::Sqlite;
@@ -235,7 +266,11 @@ DatabasePtr JetDatabase::openChecked(const QString &path, bool readOnly, int *co
     // file should it vanish between the checks and the open.
     QUrl uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     uri.setQuery(readOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
-    d->m_db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+    // A reader that may not use the log beside a database in write-ahead-log
+    // mode reads a copy of the file taken while no write reached it: the
+    // engine then neither reads nor makes a log or an index (SideFiles), and
+    // no page of a write under way is read (FileSnapshot).
+    d->m_db.setDatabaseName(fileAlone ? QStringLiteral(":memory:") : uri.toString(QUrl::FullyEncoded));
     d->m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout()));
     if (!d->m_db.open()) {
         *code = NotOpened;
@@ -243,6 +278,10 @@ DatabasePtr JetDatabase::openChecked(const QString &path, bool readOnly, int *co
         return nullptr;
     }
     sqlite3 *handle = sqliteHandle(d->m_db);
+    if (fileAlone && (!handle || !loadSnapshot(handle, path, code))) {
+        d->close();
+        return nullptr;
+    }
     QSqlQuery probe(d->m_db);
     // A writable connection refuses values longer than their declared width.
     // The first read also plays back what the journal holds: the side files
@@ -439,15 +478,21 @@ DbError JetDatabase::errorOf(const QSqlQuery &query) const
 {
     DbError e =
         dbErrorFrom(query.lastError(), m_driver, m_driver == DriverKind::Odbc ? query.result()->handle() : QVariant());
-    e.description = withSideFile(nativeHandle(), m_path, withSystemReason(nativeHandle(), redacted(e.description)));
+    e.description = described(redacted(e.description));
     return e;
 }
 
 DbError JetDatabase::errorOf(const QSqlError &error) const
 {
     DbError e = dbErrorFrom(error, m_driver);
-    e.description = withSideFile(nativeHandle(), m_path, withSystemReason(nativeHandle(), redacted(e.description)));
+    e.description = described(redacted(e.description));
     return e;
+}
+
+QString JetDatabase::described(const QString &text) const
+{
+    sqlite3 *handle = nativeHandle();
+    return withSideFile(handle, m_path, withFileNamed(handle, m_path, withSystemReason(handle, text)));
 }
 
 QString JetDatabase::redacted(const QString &text) const

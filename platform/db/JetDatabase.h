@@ -6,11 +6,16 @@
 // is not SQLite, with the engine's texts ("Could not find file '<path>'.",
 // "Unrecognized database format '<path>'."); a file that another process
 // holds under an exclusive lock is told apart (fileOpenError, Locked). A
-// journal or log beside the file is used only under the rule of SideFiles
-// (a refusal names that file, as does a journal this user may not play
-// back); a connection opened read-only never plays a journal back itself,
-// but the unfinished write of a crashed writer is undone first, through a
-// writable connection, when this user may write the file. Each desktop connection gets a
+// journal or log beside the file is used only under the rule of SideFiles: a
+// writable open is refused beside one it may not use, a read-only one reads
+// the database as it stands (for a database in write-ahead-log mode whose log
+// it may not use or make, a copy of the file alone taken while no write
+// reached it: FileSnapshot); a journal this user may not play
+// back is named. A connection opened read-only never plays a journal back
+// itself, but the unfinished write of a crashed writer is undone first,
+// through a short writable connection, when this user may write the file.
+// Failures that a write refused or a lock held too long caused name the file
+// (withFileNamed). Each desktop connection gets a
 // busy timeout, foreign-key enforcement (the desktop engine enforces its
 // relations), the desktop engine's SQL functions (JetFunctions) and, when
 // writable, the refusal of texts longer than their declared TEXT(n) width
@@ -126,10 +131,14 @@ public:
 
 private:
     JetDatabase() = default;
-    // The desktop connection and its first read; nullptr with the engine's
-    // extended result in `code` when either failed.
-    static DatabasePtr openChecked(const QString &path, bool readOnly, int *code);
+    // The desktop connection and its first read (of a steady copy of the
+    // database file alone when `fileAlone`); nullptr with the engine's extended result in `code`
+    // when either failed.
+    static DatabasePtr openChecked(const QString &path, bool readOnly, bool fileAlone, int *code);
     void throwIfClosed() const;
+    // An engine's failure text completed for the user: the system's reason,
+    // the file named, a side file that caused it.
+    QString described(const QString &text) const;
 
     QSqlDatabase m_db;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared;

@@ -1,6 +1,7 @@
 // A statement on a raw SQLite handle; see RequeteSqlite.h.
 #include "platform/db/RequeteSqlite.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <sqlite3.h>
 
@@ -8,7 +9,9 @@ namespace platform {
 
 DbError erreurSqlite(sqlite3 *db, int rc)
 {
-    const QString text = withSystemReason(db, QString::fromUtf8(sqlite3_errmsg(db)));
+    const char *file = sqlite3_db_filename(db, "main");
+    const QString text = withFileNamed(db, file ? QFile::decodeName(file) : QString(),
+                                       withSystemReason(db, QString::fromUtf8(sqlite3_errmsg(db))));
     return dbErrorFrom(QSqlError(QString(), text, QSqlError::StatementError, QString::number(rc)), DriverKind::Sqlite);
 }
 

@@ -3,7 +3,7 @@
 // column CHECKs that stand for Jet's "no zero-length values".
 #include "platform/db/SchemaReader.h"
 
-#include "platform/db/SideFiles.h"
+#include "platform/db/JetDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +13,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 #include <QVariant>
 #include <algorithm>
 #include <map>
@@ -343,26 +342,19 @@ std::optional<DatabaseSchema> readSchema(const QString &path, QString *error)
             why = QStringLiteral("'%1' is not a database").arg(path);
         }
     }
+    // Opened as every reader of a desktop file is, under the rule on the
+    // files beside it (SideFiles): never refused for one, never reading one
+    // that may not be used.
     if (why.isEmpty()) {
-        if (const std::optional<DbError> refusal = sideFileRefusal(path))
-            why = refusal->description;
-    }
-    if (why.isEmpty()) {
-        const QString connection = QStringLiteral("schema-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-            db.setDatabaseName(path);
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-            if (!db.open()) {
-                why = db.lastError().text();
-            } else {
-                DatabaseSchema schema;
-                if (Reader(db).read(schema, why))
-                    result = std::move(schema);
-                db.close();
-            }
+        DbError opened;
+        if (const DatabasePtr db = JetDatabase::openFile(path, true, &opened)) {
+            DatabaseSchema schema;
+            if (Reader(db->sqlDatabase()).read(schema, why))
+                result = std::move(schema);
+            db->close();
+        } else {
+            why = opened.description;
         }
-        QSqlDatabase::removeDatabase(connection);
     }
     if (error)
         *error = why;

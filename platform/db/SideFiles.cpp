@@ -8,9 +8,14 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
+#include <map>
+#include <mutex>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -33,35 +38,90 @@ size_t sideSuffix(const char *name)
     return 0;
 }
 
+// What the rule needs of the database file: who owns it, who may write it
+// and whether it is in write-ahead-log mode (the read version of its header).
+struct DatabaseFile {
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    bool wal = false;
+};
+
+// The database file's facts, nothing when it cannot be looked at (only this
+// user's and root's side files are then taken). The caller's errno is kept:
+// the engine reads it as the cause of its last failed write (a full disk, a
+// file-size limit), and a look made while it rolls back must not replace it.
+std::optional<DatabaseFile> databaseFile(const QByteArray &database)
+{
+    const int kept = errno;
+    std::optional<DatabaseFile> found;
+    const int fd = ::open(database.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        unsigned char header[20] = {};
+        const bool read = ::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header);
+        found = DatabaseFile{st.st_uid, st.st_gid, st.st_mode, read && header[19] == 2};
+    }
+    if (fd >= 0)
+        ::close(fd);
+    errno = kept;
+    return found;
+}
+
+// Whether user `uid` belongs to group `group`, its primary group or one of
+// its supplementary groups in the group database; a user without a name
+// belongs to none.
+bool memberOf(uid_t uid, gid_t group)
+{
+    static std::mutex lock;
+    static std::map<std::pair<uid_t, gid_t>, bool> known;
+    const std::lock_guard<std::mutex> guard(lock);
+    const auto key = std::make_pair(uid, group);
+    if (const auto it = known.find(key); it != known.end())
+        return it->second;
+    const int kept = errno;
+    bool member = false;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd *user = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &user) == 0 && user) {
+        member = user->pw_gid == group;
+        int count = 64;
+        std::vector<gid_t> groups(static_cast<size_t>(count));
+        if (!member && ::getgrouplist(user->pw_name, user->pw_gid, groups.data(), &count) < 0) {
+            groups.resize(size_t(count));
+            ::getgrouplist(user->pw_name, user->pw_gid, groups.data(), &count);
+        }
+        for (int i = 0; !member && i < count && size_t(i) < groups.size(); ++i)
+            member = groups[size_t(i)] == group;
+    }
+    errno = kept;
+    known.emplace(key, member);
+    return member;
+}
+
+// Whether user `uid` could have written the database.
+bool couldWrite(uid_t uid, const std::optional<DatabaseFile> &db)
+{
+    if (uid == 0 || uid == ::geteuid())
+        return true;
+    if (!db)
+        return false;
+    return uid == db->owner || (db->mode & S_IWOTH) != 0 || ((db->mode & S_IWGRP) != 0 && memberOf(uid, db->group));
+}
+
 enum class Fault { None, NotRegular, Foreign };
 
-// Whether a side file found by lstat may be used beside a database whose
-// owner is `owner` (unknown: only this user's files are taken).
-Fault judge(const struct stat &side, const std::optional<uid_t> &owner)
+Fault judge(const struct stat &side, const std::optional<DatabaseFile> &db)
 {
     if (!S_ISREG(side.st_mode))
         return Fault::NotRegular;
-    if (side.st_uid == ::geteuid() || (owner && side.st_uid == *owner))
-        return Fault::None;
-    return Fault::Foreign;
-}
-
-std::optional<uid_t> ownerOf(const QByteArray &database)
-{
-    const int kept = errno; // as in present()
-    struct stat st;
-    const bool found = ::stat(database.constData(), &st) == 0;
-    errno = kept;
-    if (!found)
-        return std::nullopt;
-    return st.st_uid;
+    return couldWrite(side.st_uid, db) ? Fault::None : Fault::Foreign;
 }
 
 // lstat of one name: false when nothing lies there (or it cannot be looked
-// at, which the engine then finds out for itself), the reason in `why`. The
-// caller's errno is kept: the engine reads it as the cause of its last
-// failed write (a full disk, a file-size limit), and a look at a journal
-// made while it rolls back must not put "no such file" in its place.
+// at, which the engine then finds out for itself), the reason in `why`;
+// errno kept as in databaseFile().
 bool present(const QByteArray &name, struct stat *st, int *why = nullptr)
 {
     const int kept = errno;
@@ -72,18 +132,29 @@ bool present(const QByteArray &name, struct stat *st, int *why = nullptr)
     return found;
 }
 
-// Whether the side files of the database named `database` that matter to
-// `side` (the journal alone; the log with its index) may be used; what lies
-// at `side` in `st`.
-bool allowed(const QByteArray &database, const QByteArray &side, const struct stat &st)
+// The side files a database in its present mode may use: the journal, and
+// the log with its index in write-ahead-log mode.
+std::vector<const char *> usedSuffixes(const std::optional<DatabaseFile> &db)
 {
-    const std::optional<uid_t> owner = ownerOf(database);
-    if (judge(st, owner) != Fault::None)
+    if (db && db->wal)
+        return {JournalSuffix, WalSuffix, ShmSuffix};
+    return {JournalSuffix};
+}
+
+// Whether the engine may use the side file `side` of `database` (what lies
+// there in `st`): a log beside a database in rollback mode never, a log whose
+// index may not be used neither.
+bool usable(const QByteArray &database, const QByteArray &side, const struct stat &st)
+{
+    const std::optional<DatabaseFile> db = databaseFile(database);
+    if (judge(st, db) != Fault::None)
+        return false;
+    if (!side.endsWith(WalSuffix))
+        return true;
+    if (!db || !db->wal)
         return false;
     struct stat index;
-    if (side.endsWith(WalSuffix) && present(database + ShmSuffix, &index))
-        return judge(index, owner) == Fault::None;
-    return true;
+    return !present(database + ShmSuffix, &index) || judge(index, db) == Fault::None;
 }
 
 // The engine's default file access, wrapped.
@@ -92,7 +163,7 @@ sqlite3_vfs g_guard;
 
 // Looking for a journal or a log: the answer comes from this layer's own look
 // at the name, so that what the engine goes on with is what was checked. A
-// file at fault is an I/O error of the look.
+// file that may not be used is no journal or log to the engine.
 int guardedAccess(sqlite3_vfs *, const char *name, int flags, int *result)
 {
     const size_t suffix = name ? sideSuffix(name) : 0;
@@ -108,8 +179,10 @@ int guardedAccess(sqlite3_vfs *, const char *name, int flags, int *result)
         }
         return g_base->xAccess(g_base, name, flags, result);
     }
-    if (!allowed(side.left(side.size() - qsizetype(suffix)), side, st))
-        return SQLITE_IOERR_ACCESS;
+    if (!usable(side.left(side.size() - qsizetype(suffix)), side, st)) {
+        *result = 0;
+        return SQLITE_OK;
+    }
     if (flags == SQLITE_ACCESS_EXISTS) {
         // As the engine's own answer: an empty journal is no journal.
         *result = st.st_size > 0;
@@ -118,9 +191,9 @@ int guardedAccess(sqlite3_vfs *, const char *name, int flags, int *result)
     return g_base->xAccess(g_base, name, flags, result);
 }
 
-// Opening a journal or a log: one at fault is not opened; one to be created
-// where nothing lies is created exclusively, so that a file put there since
-// the look fails the open instead of being written and read back.
+// Opening a journal or a log: one that may not be used is not opened; one to
+// be created where nothing lies is created exclusively, so that a file put
+// there since the look fails the open instead of being written and read back.
 int guardedOpen(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
 {
     if (name && (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL)) != 0) {
@@ -129,7 +202,7 @@ int guardedOpen(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, 
         struct stat st;
         int why = 0;
         if (present(side, &st, &why)) {
-            if (suffix != 0 && !allowed(side.left(side.size() - qsizetype(suffix)), side, st)) {
+            if (suffix != 0 && !usable(side.left(side.size() - qsizetype(suffix)), side, st)) {
                 file->pMethods = nullptr;
                 return SQLITE_CANTOPEN;
             }
@@ -167,17 +240,24 @@ void installGuard()
     (void)installed;
 }
 
+// A user named as people know it; the number only for a user without a name.
+QString ownerName(uid_t uid)
+{
+    const QString name = userName(uid);
+    return name.isEmpty() ? QStringLiteral("l'utilisateur n° %1").arg(uid) : name;
+}
+
 QString kindOf(mode_t mode)
 {
     if (S_ISLNK(mode))
-        return QStringLiteral("a symbolic link");
+        return QStringLiteral("un lien symbolique");
     if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
+        return QStringLiteral("un dossier");
     if (S_ISFIFO(mode))
-        return QStringLiteral("a FIFO");
+        return QStringLiteral("un tube nommé (FIFO)");
     if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("a device");
+        return QStringLiteral("une socket");
+    return QStringLiteral("un périphérique");
 }
 
 // Whether a rollback journal starts as the engine's journals do: a header
@@ -198,62 +278,94 @@ DbError openError(const QString &text)
     return DbError{OpenFailure, text, {}, {}, {}};
 }
 
+// The owner of the file at `path`, named; empty when nothing lies there.
+QString ownerOfFile(const QString &path)
+{
+    struct stat st;
+    return present(QFile::encodeName(path), &st) ? ownerName(st.st_uid) : QString();
+}
+
 } // namespace
 
-std::optional<DbError> sideFileRefusal(const QString &database)
+std::optional<DbError> sideFileRefusal(const QString &database, bool writing)
 {
     installGuard();
+    if (!writing)
+        return std::nullopt;
     const QByteArray base = QFile::encodeName(database);
-    const std::optional<uid_t> owner = ownerOf(base);
-    for (const char *suffix : {JournalSuffix, WalSuffix, ShmSuffix}) {
+    const std::optional<DatabaseFile> db = databaseFile(base);
+    for (const char *suffix : usedSuffixes(db)) {
         const QByteArray side = base + suffix;
         struct stat st;
         if (!present(side, &st))
             continue;
         const QString name = QFile::decodeName(side);
-        switch (judge(st, owner)) {
+        const QString owner = ownerName(st.st_uid);
+        switch (judge(st, db)) {
         case Fault::None:
             continue;
         case Fault::NotRegular:
-            return openError(QStringLiteral("The file '%1' beside the database '%2' is %3 (owner %4), not a regular "
-                                            "file: the database is not opened.")
-                                 .arg(name, database, kindOf(st.st_mode), ownerText(st.st_uid)));
+            return openError(
+                QStringLiteral("Le fichier '%1' à côté de la base de données '%2' est %3 (propriétaire %4), pas un "
+                               "fichier ordinaire : il n'est pas lu, et la base ne peut pas être modifiée tant qu'il "
+                               "occupe ce nom. %4 ou l'administrateur peut le retirer.")
+                    .arg(name, database, kindOf(st.st_mode), owner));
         case Fault::Foreign:
-            return openError(QStringLiteral("The file '%1' beside the database '%2' belongs to %3, neither the "
-                                            "database's owner nor this user: the database is not opened, so that "
-                                            "nothing of that file is played back into it.")
-                                 .arg(name, database, ownerText(st.st_uid)));
+            return openError(
+                QStringLiteral("Le fichier '%1' à côté de la base de données '%2' appartient à %3, qui ne peut pas "
+                               "écrire cette base : il ne contient aucune modification de la base et n'est pas lu, "
+                               "mais la base ne peut pas être modifiée tant qu'il occupe ce nom. %3 ou "
+                               "l'administrateur peut le supprimer.")
+                    .arg(name, database, owner));
         }
     }
     return std::nullopt;
+}
+
+bool readsDatabaseFileAlone(const QString &database)
+{
+    const QByteArray base = QFile::encodeName(database);
+    const std::optional<DatabaseFile> db = databaseFile(base);
+    if (!db || !db->wal)
+        return false;
+    bool bothUsable = true;
+    for (const char *suffix : {WalSuffix, ShmSuffix}) {
+        struct stat st;
+        if (!present(base + suffix, &st))
+            bothUsable = false;
+        else if (judge(st, db) != Fault::None)
+            return true;
+    }
+    return !bothUsable && ::faccessat(AT_FDCWD, base.constData(), W_OK, AT_EACCESS) != 0;
 }
 
 std::optional<DbError> sideFileFailure(const QString &database, int code)
 {
     const QString journal = database + QLatin1String(JournalSuffix);
     if (code == SQLITE_READONLY_ROLLBACK && QFile::exists(journal)) {
+        const QString owner = ownerOfFile(journal);
         if (!journalHeaderSound(journal))
-            return openError(QStringLiteral("The rollback journal '%1' of the database '%2' is damaged and this user "
-                                            "may not play it back: the database is not opened.")
-                                 .arg(journal, database));
-        return openError(QStringLiteral("The rollback journal '%1' of the database '%2' holds an unfinished write "
-                                        "that only a user who may write the database can undo: the database is not "
-                                        "opened.")
-                             .arg(journal, database));
+            return openError(QStringLiteral("Le journal '%1' de la base de données '%2' (propriétaire %3) est "
+                                            "endommagé, et cet utilisateur ne peut pas écrire la base pour le "
+                                            "traiter : la base n'est pas ouverte. Un utilisateur qui peut écrire la "
+                                            "base la rétablit en lançant l'un des programmes ; ne supprimez pas le "
+                                            "journal à la main.")
+                                 .arg(journal, database, owner));
+        return openError(QStringLiteral("Le journal '%1' de la base de données '%2' (propriétaire %3) contient une "
+                                        "écriture inachevée que seul un utilisateur qui peut écrire la base peut "
+                                        "annuler : la base n'est pas ouverte. Un utilisateur qui peut écrire la base "
+                                        "la rétablit en lançant l'un des programmes ; ne supprimez pas le journal à "
+                                        "la main.")
+                             .arg(journal, database, owner));
     }
     const QString wal = database + QLatin1String(WalSuffix);
     const int primary = code & 0xff;
-    if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && QFile::exists(wal)) {
-        const QString shm = database + QLatin1String(ShmSuffix);
-        return openError(
-            QFile::exists(shm)
-                ? QStringLiteral("The write-ahead log '%1' of the database '%2' cannot be read by this user: the "
-                                 "database is not opened.")
-                      .arg(wal, database)
-                : QStringLiteral("The write-ahead log '%1' of the database '%2' cannot be read without its index "
-                                 "'%3', which this user may not create: the database is not opened.")
-                      .arg(wal, database, shm));
-    }
+    if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && QFile::exists(wal))
+        return openError(QStringLiteral("Le journal d'écriture anticipée '%1' de la base de données '%2' "
+                                        "(propriétaire %3) ne peut pas être lu par cet utilisateur : la base n'est pas "
+                                        "ouverte. Un utilisateur qui peut écrire la base la rétablit en lançant l'un "
+                                        "des programmes.")
+                             .arg(wal, database, ownerOfFile(wal)));
     return std::nullopt;
 }
 

@@ -737,8 +737,10 @@ TEST_F(EndToEnd, settingsFilesAndDataLinksAreReadOnlyFromTheirOwnersAndLoadNoCod
 // A co-worker who may only create files in the shared data folder planted a
 // journal or a log built from a private copy with every price at 0.01 (0.02
 // through the log): the administrator's next import played it back into the
-// parameter database, which the co-worker may not write, and ended 0.
-TEST_F(EndToEnd, aJournalOrLogAnotherUserPutBesideTheParameterDatabaseIsRefusedAndTheRunFails)
+// parameter database, which the co-worker may not write, and ended 0. The
+// journal's name is one the import needs: it is refused, naming the file and
+// its owner; a log beside a database in rollback mode is never used.
+TEST_F(EndToEnd, aJournalOrLogAnotherUserPutBesideTheParameterDatabaseIsNeverPlayedBack)
 {
     using namespace platform::testing;
     if (::geteuid() != 0)
@@ -748,27 +750,37 @@ TEST_F(EndToEnd, aJournalOrLogAnotherUserPutBesideTheParameterDatabaseIsRefusedA
     write(trf + "tarif.txt", "REF=CREM-01\nPRIX=41.5\n");
     const QStringList job = {"Path=" + trf, "FileName=tarif.txt", "Parameters=2"};
     const QStringList before = pricesOf({"CREM-01", "DOR70"});
+    const QStringList beforeDor70 = pricesOf({"DOR70"});
     const QString copy = root.filePath("copy.MDB");
     const char *toCent = "UPDATE tbl_ArtPrix SET sPrix = 0.01";
     const char *cover = "UPDATE tbl_ArtPrix SET sPrix = 5";
     const struct {
         const char *suffix;
         QByteArray bytes;
+        bool refused;
     } planted[] = {
-        {"-journal", hotJournal(parametres, copy, toCent, cover)},
-        {"-wal", writeAheadLog(parametres, copy, "UPDATE tbl_ArtPrix SET sPrix = 0.02")},
+        {"-journal", hotJournal(parametres, copy, toCent, cover), true},
+        {"-wal", writeAheadLog(parametres, copy, "UPDATE tbl_ArtPrix SET sPrix = 0.02"), false},
     };
     for (const auto &row : planted) {
         const QString side = parametres + row.suffix;
         ASSERT_TRUE(plant(side, row.bytes, CoWorker));
         const QByteArray content = readAll(parametres);
         ASSERT_TRUE(run(job)) << messages.toStdString();
-        EXPECT_EQ(status, 1) << row.suffix;
-        EXPECT_TRUE(messages.contains("'" + side + "'") && messages.contains("nobody (uid 65534)"))
-            << messages.toStdString();
-        EXPECT_TRUE(readAll(parametres) == content) << row.suffix << ": the database was written";
+        EXPECT_TRUE(QFile::exists(side)) << row.suffix;
         ASSERT_TRUE(QFile::remove(side));
-        EXPECT_EQ(pricesOf({"CREM-01", "DOR70"}), before) << row.suffix;
+        if (row.refused) {
+            EXPECT_EQ(status, 1) << row.suffix;
+            EXPECT_TRUE(messages.contains("'" + side + "'") &&
+                        messages.contains(QString::fromUtf8("appartient à nobody")))
+                << messages.toStdString();
+            EXPECT_TRUE(readAll(parametres) == content) << row.suffix << ": the database was written";
+            EXPECT_EQ(pricesOf({"CREM-01", "DOR70"}), before) << row.suffix;
+        } else {
+            EXPECT_EQ(status, 0) << row.suffix << ": " << messages.toStdString();
+            EXPECT_EQ(pricesOf({"DOR70"}), beforeDor70) << row.suffix << ": the log was read";
+            EXPECT_TRUE(pricesOf({"CREM-01"}).contains("CREM-01: 2/0=41.5")) << row.suffix;
+        }
     }
 
     // The administrator's own journal of a write that did not finish is

@@ -254,8 +254,10 @@ TEST_F(FoliopressRun, ArchiveSwitchWritesTheArchiveCopyBesideTheForcedPdf)
 // A co-worker who may only create files in the shared data folder planted a
 // journal or a log built from a private copy: root's next dossier played it
 // back into the administrator's database (foliopress opened its databases
-// writable though it only reads them) and printed the planted data.
-TEST_F(FoliopressRun, AJournalOrLogAnotherUserPutBesideADatabaseIsRefusedAndTheRunFails)
+// writable though it only reads them) and printed the planted data. Such a
+// file holds no change of the database: the print reads the database as it
+// stands and leaves the file where it is.
+TEST_F(FoliopressRun, AJournalOrLogAnotherUserPutBesideADatabaseIsNotReadAndThePrintGoesOn)
 {
     using namespace platform::testing;
     if (::geteuid() != 0)
@@ -285,15 +287,16 @@ TEST_F(FoliopressRun, AJournalOrLogAnotherUserPutBesideADatabaseIsRefusedAndTheR
         const QString side = database + QLatin1String(row.suffix);
         ASSERT_TRUE(plant(side, row.bytes(database), CoWorker));
         const Outcome result = runProject({});
-        EXPECT_EQ(result.exitCode, 1) << row.file << ": " << result.messages.toStdString();
-        EXPECT_TRUE(result.messages.contains(QLatin1Char('\'') + side + QLatin1Char('\'')) &&
-                    result.messages.contains(QLatin1String("nobody (uid 65534)")))
-            << result.messages.toStdString();
-        EXPECT_FALSE(QFile::exists(pdf())) << row.file;
+        EXPECT_EQ(result.exitCode, 0) << row.file << ": " << result.messages.toStdString();
+        const QString sheet = squeeze(pages(pdf()).value(0));
+        EXPECT_TRUE(sheet.contains(QLatin1String("Villa Les Tilleuls")) && !sheet.contains(QLatin1String("PLANTED")))
+            << row.file << ": " << sheet.toStdString();
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll() == content) << row.file << ": the database was written";
         file.close();
+        EXPECT_TRUE(QFile::exists(side)) << row.file;
         ASSERT_TRUE(QFile::remove(side));
+        QFile::remove(pdf());
     }
 
     // The administrator's own journal of a write that did not finish is still
