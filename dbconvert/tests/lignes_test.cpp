@@ -4,8 +4,8 @@
 #include "dbconvert/Connexions.h"
 #include "dbconvert/Lignes.h"
 
-#include "platform/os/tests/MemoryProbe.h"
 #include "platform/db/tests/PgTest.h"
+#include "platform/os/tests/MemoryProbe.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -17,6 +17,20 @@
 
 using namespace dbconvert;
 
+namespace {
+
+platform::DatabasePtr ouvrir(const platform::testing::PgScratch &pg, const QTemporaryDir &dir)
+{
+    QFile udl(dir.filePath("serveur.udl"));
+    if (!udl.open(QIODevice::WriteOnly))
+        return nullptr;
+    udl.write(pg.udlText().toUtf8());
+    udl.close();
+    return ouvrirServeur(udl.fileName());
+}
+
+} // namespace
+
 // psqlODBC brought each whole result set into memory when the statement ran:
 // copying back a table of 300,000 rows took 110 MB more than one of 10,000.
 TEST(LectureServeur, aLargeTableComesWholeAndInOrderWithoutBeingHeldInMemory)
@@ -24,11 +38,8 @@ TEST(LectureServeur, aLargeTableComesWholeAndInOrderWithoutBeingHeldInMemory)
     platform::testing::PgScratch pg;
     NOX_REQUIRE_PG(pg);
     QTemporaryDir dir;
-    QFile udl(dir.filePath("serveur.udl"));
-    ASSERT_TRUE(udl.open(QIODevice::WriteOnly));
-    udl.write(pg.udlText().toUtf8());
-    udl.close();
-    platform::DatabasePtr db = ouvrirServeur(udl.fileName());
+    platform::DatabasePtr db = ouvrir(pg, dir);
+    ASSERT_TRUE(db);
 
     // About 50 MB as the driver holds a result set: many blocks of rows.
     constexpr int Lignes = 150000;
@@ -45,7 +56,8 @@ TEST(LectureServeur, aLargeTableComesWholeAndInOrderWithoutBeingHeldInMemory)
         ::malloc_trim(0); // what the other way freed leaves the resident set, or it would hide a growth
         ASSERT_TRUE(memoryprobe::resetPeakResident());
         const qint64 avant = memoryprobe::peakResident();
-        std::unique_ptr<LecteurLignes> lignes = lireLignes(*db, "SELECT * FROM grande ORDER BY id DESC", colonnes);
+        std::unique_ptr<LecteurLignes> lignes =
+            lireLignes(*db, "grande", "SELECT * FROM grande ORDER BY id DESC", colonnes);
         int n = 0, horsOrdre = 0;
         QString derniere;
         while (lignes->suivante()) {
@@ -75,4 +87,47 @@ TEST(LectureServeur, aLargeTableComesWholeAndInOrderWithoutBeingHeldInMemory)
         EXPECT_EQ(compte.value(0).toInt(), 10);
     }
     QSqlDatabase::removeDatabase("autre");
+}
+
+// Blocks of a fixed number of rows held as many pictures as that number: a
+// table of 1 MB pictures took its whole size twice over (the driver keeps
+// bytes as hexadecimal text). Blocks sized by the widest row keep the read
+// of a table of pictures as flat as one of narrow rows.
+TEST(LectureServeur, aTableOfPicturesIsReadInBoundedMemoryWhateverItsSize)
+{
+    platform::testing::PgScratch pg;
+    NOX_REQUIRE_PG(pg);
+    QTemporaryDir dir;
+    platform::DatabasePtr db = ouvrir(pg, dir);
+    ASSERT_TRUE(db);
+    db->execute("CREATE TABLE images (id integer, nom varchar(20), image bytea)");
+    QSqlQuery entete(db->sqlDatabase());
+    ASSERT_TRUE(entete.exec("SELECT * FROM images WHERE 1 = 0"));
+    const QSqlRecord colonnes = entete.record();
+
+    qint64 pris[2] = {};
+    for (const int images : {40, 160}) {
+        // 1 MB each, which the server compresses: quick to make.
+        db->execute("INSERT INTO images SELECT g, 'I' || g, decode(repeat(lpad(to_hex(g % 256), 2, '0'), 1 << 20), "
+                    "'hex') FROM generate_series((SELECT COUNT(*) FROM images) + 1, " +
+                    QString::number(images) + ") g");
+        ::malloc_trim(0);
+        ASSERT_TRUE(memoryprobe::resetPeakResident());
+        const qint64 avant = memoryprobe::peakResident();
+        std::unique_ptr<LecteurLignes> lignes = lireLignes(*db, "images", "SELECT * FROM images ORDER BY id", colonnes);
+        int n = 0, faux = 0;
+        while (lignes->suivante()) {
+            const QByteArray image = lignes->valeur(2).toByteArray();
+            ++n;
+            if (image.size() != (1 << 20) || uchar(image[0]) != n % 256 || lignes->valeur(0).toInt() != n)
+                ++faux;
+        }
+        lignes.reset();
+        pris[images == 160] = memoryprobe::peakResident() - avant;
+        EXPECT_EQ(n, images);
+        EXPECT_EQ(faux, 0);
+    }
+    // Four times the rows, about the same peak; well under the table's size.
+    EXPECT_LT(pris[1], 96 * 1024 * 1024 * memoryprobe::SanitizerFactor) << pris[0] << " then " << pris[1];
+    EXPECT_LT(pris[1], pris[0] + 24 * 1024 * 1024 * memoryprobe::SanitizerFactor) << pris[0] << " then " << pris[1];
 }
