@@ -134,6 +134,18 @@ void supprimerLignes(platform::JetDatabase &db, const QString &table)
         echec(db, q);
 }
 
+// After a failed write to a desktop file: a write the engine could not
+// finish (a full disk) leaves its journal, and the file grown, until the
+// file's next read plays the journal back; that read is made now, so the
+// file is as it was before the table's copy once the operation stops.
+void reprendreBureau(OperationView &view, platform::JetDatabase &db)
+{
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM sqlite_master");
+    QSqlQuery q(db.sqlDatabase());
+    if (!q.exec(sql) || !q.next())
+        view.wAddInfo(db.path() + " : " + texteErreur(db.errorOf(q), false, db.path()));
+}
+
 bool colonneFlottante(const QSqlField &champ)
 {
     const int type = champ.metaType().id();
@@ -288,6 +300,8 @@ void copierLignes(OperationView &view, platform::JetDatabase &source, platform::
         } catch (const platform::DbException &e) {
             view.wAddInfo("ROLLBACK : " + texteErreur(e.error(), platform::isConnectionLost(cible)));
         }
+        if (cibleBureau)
+            reprendreBureau(view, cible);
         throw;
     }
 }
@@ -470,7 +484,13 @@ void zDelete(OperationView &view, platform::JetDatabase &db, const QString &tabl
             return;
         }
         view.wAddInfo("DELETE FROM " + table);
-        supprimerLignes(db, reelle);
+        try {
+            supprimerLignes(db, reelle);
+        } catch (const platform::DbException &) {
+            if (db.isDesktop())
+                reprendreBureau(view, db);
+            throw;
+        }
         bilan.faites << table;
     });
 }

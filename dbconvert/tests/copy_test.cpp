@@ -17,8 +17,10 @@
 #include "platform/db/tests/SqlFixture.h"
 #include "platform/os/tests/QtPrinters.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -28,6 +30,7 @@
 #include <QThread>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace dbconvert;
 
@@ -758,4 +761,53 @@ TEST_F(CopiePostgres, aSecondBasemoverIsRefusedWhileTheFirstCopiesIntoTheSameTar
     EXPECT_EQ(refusee.p.exitCode(), 1);
     EXPECT_TRUE(finCopie.contains("Copy Access OK")) << finCopie.toStdString();
     EXPECT_EQ(banc::instantane(sai, "tbl_Clients").size(), 2);
+}
+
+// A copy to the desktop that filled the disk left the file's journal and its
+// grown size behind until the file was next opened.
+TEST_F(CopiePostgres, aCopyStoppedByAFullDiskLeavesNoJournalAndTheFileAsItWas)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    frmMDB2SQL form;
+    form.cmdCopySQL->click();
+    ASSERT_EQ(messages.textes().last(), "Copy Server OK");
+    ASSERT_TRUE(QSqlQuery(serveur).exec("INSERT INTO tbl_fabcomposant (ptridprojet, iptridelevation, trefsoc) "
+                                        "SELECT 10, g % 30000, repeat('R', 40) || g FROM generate_series(1, 60000) g"));
+    form.cmdDeleteAccess->click();
+    ASSERT_EQ(messages.textes().last(), "Delete OK");
+
+    // The data folder on a file system with room for its files and little more.
+    QMap<QString, QByteArray> fichiers;
+    for (const QString &nom : QDir(inst.donnees()).entryList(QDir::Files)) {
+        QFile f(inst.donnees() + nom);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        fichiers[nom] = f.readAll();
+    }
+    qint64 octets = 0;
+    for (const QByteArray &contenu : fichiers)
+        octets += contenu.size();
+    QProcess mount;
+    mount.start("mount", {"-t", "tmpfs", "-o", QString("size=%1k").arg(octets / 1024 + 768), "tmpfs", inst.donnees()});
+    ASSERT_TRUE(mount.waitForFinished());
+    if (mount.exitCode() != 0)
+        GTEST_SKIP() << "no tmpfs here: " << mount.readAllStandardError().toStdString();
+    struct Demonter {
+        QString dossier;
+        ~Demonter() { QProcess::execute("umount", {dossier}); }
+    } demonter{inst.donnees()};
+    for (auto it = fichiers.cbegin(); it != fichiers.cend(); ++it) {
+        QFile f(inst.donnees() + it.key());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(it.value()) == it.value().size());
+    }
+
+    form.cmdCopyAccess->click();
+    const QString fin = messages.textes().last();
+    EXPECT_TRUE(fin.startsWith("Copy Access interrompu !")) << fin.toStdString();
+    EXPECT_TRUE(fin.contains("Table laissée telle qu'elle était : tbl_FabComposant")) << fin.toStdString();
+    EXPECT_EQ(QDir(inst.donnees()).entryList(QDir::Files), QStringList(fichiers.keys()))
+        << form.journal().join("\n").toStdString() << fin.toStdString();
+    EXPECT_EQ(QFileInfo(fab).size(), fichiers.value(QFileInfo(fab).fileName()).size());
+    EXPECT_EQ(banc::instantane(fab, "tbl_FabComposant").size(), 0);
+    EXPECT_EQ(banc::instantane(sai, "tbl_Clients").size(), 2); // copied before the disk filled
 }
