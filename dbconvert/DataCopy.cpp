@@ -159,6 +159,10 @@ QVariant nombreFlottant(const QVariant &valeur)
 {
     if (valeur.typeId() != QMetaType::QString || valeur.isNull())
         return valeur;
+    bool ok = false;
+    const double nombre = valeur.toDouble(&ok);
+    if (ok)
+        return nombre;
     const QString texte = valeur.toString().trimmed();
     if (texte.compare(QLatin1String("Infinity"), Qt::CaseInsensitive) == 0 ||
         texte.compare(QLatin1String("inf"), Qt::CaseInsensitive) == 0)
@@ -168,9 +172,7 @@ QVariant nombreFlottant(const QVariant &valeur)
         return -std::numeric_limits<double>::infinity();
     if (texte.compare(QLatin1String("NaN"), Qt::CaseInsensitive) == 0)
         return std::numeric_limits<double>::quiet_NaN();
-    bool ok = false;
-    const double nombre = texte.toDouble(&ok);
-    return ok ? QVariant(nombre) : valeur;
+    return valeur;
 }
 
 // The columns that name a row in messages: the target's primary key, else
