@@ -570,9 +570,10 @@ TEST(CopieOrdres, everyTableThePurgeDeletesByCascadeIsCopiedBothWaysParentsFirst
             EXPECT_TRUE(purgees.contains(t)) << t.toStdString();
         }
         for (const platform::RelationDef &r : lu->relations) {
-            if (copiees.contains(r.foreignTable.toLower()) && r.table != r.foreignTable)
+            if (copiees.contains(r.foreignTable.toLower()) && r.table != r.foreignTable) {
                 EXPECT_LT(copiees.indexOf(r.table.toLower()), copiees.indexOf(r.foreignTable.toLower()))
                     << r.table.toStdString() << " before " << r.foreignTable.toStdString();
+            }
         }
     }
 }

@@ -19,37 +19,51 @@ using namespace dbconvert;
 
 namespace {
 
-platform::DatabasePtr ouvrir(const platform::testing::PgScratch &pg, const QTemporaryDir &dir)
+// A scratch server database reached through a data-link file, as the copy reaches it.
+class LectureServeur : public ::testing::Test
 {
-    QFile udl(dir.filePath("serveur.udl"));
-    if (!udl.open(QIODevice::WriteOnly))
-        return nullptr;
-    udl.write(pg.udlText().toUtf8());
-    udl.close();
-    return ouvrirServeur(udl.fileName());
-}
+protected:
+    void SetUp() override
+    {
+        NOX_REQUIRE_PG(pg);
+        QFile udl(dir.filePath("serveur.udl"));
+        ASSERT_TRUE(udl.open(QIODevice::WriteOnly));
+        udl.write(pg.udlText().toUtf8());
+        udl.close();
+        db = ouvrirServeur(udl.fileName());
+    }
+    void TearDown() override
+    {
+        if (db)
+            db->close(); // before the scratch database goes
+    }
+
+    // The columns of a table, as the copy reads them.
+    QSqlRecord colonnes(const QString &table)
+    {
+        QSqlQuery entete(db->sqlDatabase());
+        EXPECT_TRUE(entete.exec("SELECT * FROM " + table + " WHERE 1 = 0"));
+        return entete.record();
+    }
+
+    platform::testing::PgScratch pg;
+    QTemporaryDir dir;
+    platform::DatabasePtr db;
+};
 
 } // namespace
 
 // psqlODBC brought each whole result set into memory when the statement ran:
 // copying back a table of 300,000 rows took 110 MB more than one of 10,000.
-TEST(LectureServeur, aLargeTableComesWholeAndInOrderWithoutBeingHeldInMemory)
+TEST_F(LectureServeur, aLargeTableComesWholeAndInOrderWithoutBeingHeldInMemory)
 {
-    platform::testing::PgScratch pg;
-    NOX_REQUIRE_PG(pg);
-    QTemporaryDir dir;
-    platform::DatabasePtr db = ouvrir(pg, dir);
-    ASSERT_TRUE(db);
-
     // About 50 MB as the driver holds a result set: many blocks of rows.
     constexpr int Lignes = 150000;
     db->execute("CREATE TABLE grande (id integer, ref varchar(50), texte varchar(250), valeur double precision)");
     db->execute("INSERT INTO grande SELECT g, 'R' || g, repeat('x', 200) || g, g / 4.0 "
                 "FROM generate_series(1, " +
                 QString::number(Lignes) + ") g");
-    QSqlQuery entete(db->sqlDatabase());
-    ASSERT_TRUE(entete.exec("SELECT * FROM grande WHERE 1 = 0"));
-    const QSqlRecord colonnes = entete.record();
+    const QSqlRecord champs = colonnes("grande");
 
     for (const bool directes : {true, false}) {
         setVoiesDirectes(directes);
@@ -57,7 +71,7 @@ TEST(LectureServeur, aLargeTableComesWholeAndInOrderWithoutBeingHeldInMemory)
         ASSERT_TRUE(memoryprobe::resetPeakResident());
         const qint64 avant = memoryprobe::peakResident();
         std::unique_ptr<LecteurLignes> lignes =
-            lireLignes(*db, "grande", "SELECT * FROM grande ORDER BY id DESC", colonnes);
+            lireLignes(*db, "grande", "SELECT * FROM grande ORDER BY id DESC", champs);
         int n = 0, horsOrdre = 0;
         QString derniere;
         while (lignes->suivante()) {
@@ -93,17 +107,10 @@ TEST(LectureServeur, aLargeTableComesWholeAndInOrderWithoutBeingHeldInMemory)
 // table of 1 MB pictures took its whole size twice over (the driver keeps
 // bytes as hexadecimal text). Blocks sized by the widest row keep the read
 // of a table of pictures as flat as one of narrow rows.
-TEST(LectureServeur, aTableOfPicturesIsReadInBoundedMemoryWhateverItsSize)
+TEST_F(LectureServeur, aTableOfPicturesIsReadInBoundedMemoryWhateverItsSize)
 {
-    platform::testing::PgScratch pg;
-    NOX_REQUIRE_PG(pg);
-    QTemporaryDir dir;
-    platform::DatabasePtr db = ouvrir(pg, dir);
-    ASSERT_TRUE(db);
     db->execute("CREATE TABLE images (id integer, nom varchar(20), image bytea)");
-    QSqlQuery entete(db->sqlDatabase());
-    ASSERT_TRUE(entete.exec("SELECT * FROM images WHERE 1 = 0"));
-    const QSqlRecord colonnes = entete.record();
+    const QSqlRecord champs = colonnes("images");
 
     qint64 pris[2] = {};
     for (const int images : {40, 160}) {
@@ -114,7 +121,7 @@ TEST(LectureServeur, aTableOfPicturesIsReadInBoundedMemoryWhateverItsSize)
         ::malloc_trim(0);
         ASSERT_TRUE(memoryprobe::resetPeakResident());
         const qint64 avant = memoryprobe::peakResident();
-        std::unique_ptr<LecteurLignes> lignes = lireLignes(*db, "images", "SELECT * FROM images ORDER BY id", colonnes);
+        std::unique_ptr<LecteurLignes> lignes = lireLignes(*db, "images", "SELECT * FROM images ORDER BY id", champs);
         int n = 0, faux = 0;
         while (lignes->suivante()) {
             const QByteArray image = lignes->valeur(2).toByteArray();
