@@ -4,8 +4,8 @@
 #include "dbconvert/Operation.h"
 #include "platform/db/ConnectionState.h"
 #include "platform/db/DataLink.h"
-#include "platform/os/FileNames.h"
 #include "platform/db/TableCatalog.h"
+#include "platform/os/FileNames.h"
 
 namespace dbconvert {
 
@@ -35,7 +35,7 @@ platform::DatabasePtr ouvrirServeur(const QString &fichierUDL)
     const std::optional<platform::DataLink> lien = platform::DataLink::read(fichierUDL, &erreur);
     platform::DatabasePtr db = lien ? lien->open(&erreur) : nullptr;
     if (!db)
-        throw OperationStopped{texteErreur(erreur)};
+        throw OperationStopped{texteOuverture(erreur)};
     return db;
 }
 
@@ -77,6 +77,18 @@ QString texteErreur(const platform::DbError &erreur, bool connexionPerdue, const
                " (" + erreur.description + ")";
     }
     return erreur.description;
+}
+
+QString texteOuverture(const platform::DbError &erreur)
+{
+    // Drivers report a refused login with the connection's class 08 as well
+    // (psqlODBC: 08001); the server's own text or state names it.
+    if (erreur.sqlState.startsWith(QLatin1String("28")) ||
+        erreur.description.contains(QLatin1String("authenti"), Qt::CaseInsensitive))
+        return "authentification refusée par le serveur : utilisateur ou mot de passe (" + erreur.description + ")";
+    if (erreur.sqlState.startsWith(QLatin1String("08")))
+        return "connexion au serveur impossible (" + erreur.description + ")";
+    return texteErreur(erreur);
 }
 
 QString fichierBureau(std::initializer_list<const platform::JetDatabase *> bases)

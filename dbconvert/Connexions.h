@@ -42,6 +42,11 @@ QStringList listeTables(platform::JetDatabase &db);
 QString texteErreur(const platform::DbError &erreur, bool connexionPerdue = false,
                     const QString &fichierBureau = QString());
 
+// The cause of a server connection that could not be opened: a refused login
+// (wrong user or password) and an unreachable server are named as such; a
+// connection never made is not "lost".
+QString texteOuverture(const platform::DbError &erreur);
+
 // The desktop file among the databases of a work (empty when none is).
 QString fichierBureau(std::initializer_list<const platform::JetDatabase *> bases);
 

@@ -7,6 +7,7 @@
 #include "dbconvert/Connexions.h"
 #include "dbconvert/Lignes.h"
 #include "dbconvert/ServerNames.h"
+#include "dbconvert/VerrouCible.h"
 #include "platform/db/ConnectionState.h"
 #include "platform/db/JetSqlRewrite.h"
 #include "platform/db/Transaction.h"
@@ -16,9 +17,12 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace dbconvert {
 
@@ -88,7 +92,14 @@ void surTable(Bilan &bilan, const QString &table, std::initializer_list<const pl
         const bool perdue =
             std::any_of(bases.begin(), bases.end(), [](const auto *db) { return platform::isConnectionLost(*db); });
         bilan.echec = table + " : " + texteErreur(e.error(), perdue, fichierBureau(bases));
+        bilan.tableEchec = table;
         throw OperationStopped{bilan.echec};
+    } catch (const OperationStopped &stop) {
+        // A refusal of the copy's own (a column the target lacks): the table too is as it was.
+        if (bilan.echec.isEmpty())
+            bilan.echec = stop.text;
+        bilan.tableEchec = table;
+        throw;
     }
 }
 
@@ -112,8 +123,89 @@ QVariant pourCible(const QVariant &valeur, int typeCible, bool cibleBureau)
     return valeur;
 }
 
+// Deletes every row of the table (its name as the catalog spells it).
+void supprimerLignes(platform::JetDatabase &db, const QString &table)
+{
+    db.setCommandTimeout(0);
+    const QString sql = "DELETE FROM " + cite(table);
+    avantInstruction(db, sql);
+    QSqlQuery q(db.sqlDatabase());
+    if (!q.exec(sql))
+        echec(db, q);
+}
+
+// After a failed write to a desktop file: a write the engine could not
+// finish (a full disk) leaves its journal, and the file grown, until the
+// file's next read plays the journal back; that read is made now, so the
+// file is as it was before the table's copy once the operation stops.
+void reprendreBureau(OperationView &view, platform::JetDatabase &db)
+{
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM sqlite_master");
+    QSqlQuery q(db.sqlDatabase());
+    if (!q.exec(sql) || !q.next())
+        view.wAddInfo(db.path() + " : " + texteErreur(db.errorOf(q), false, db.path()));
+}
+
+bool colonneFlottante(const QSqlField &champ)
+{
+    const int type = champ.metaType().id();
+    return type == QMetaType::Double || type == QMetaType::Float;
+}
+
+// A floating-point value as a number: a server's single-precision column
+// comes as its text, where the infinities and NaN are words ("Infinity",
+// "-Infinity", "NaN"); kept as text they would reach the target as text.
+QVariant nombreFlottant(const QVariant &valeur)
+{
+    if (valeur.typeId() != QMetaType::QString || valeur.isNull())
+        return valeur;
+    bool ok = false;
+    const double nombre = valeur.toDouble(&ok);
+    if (ok)
+        return nombre;
+    const QString texte = valeur.toString().trimmed();
+    if (texte.compare(QLatin1String("Infinity"), Qt::CaseInsensitive) == 0 ||
+        texte.compare(QLatin1String("inf"), Qt::CaseInsensitive) == 0)
+        return std::numeric_limits<double>::infinity();
+    if (texte.compare(QLatin1String("-Infinity"), Qt::CaseInsensitive) == 0 ||
+        texte.compare(QLatin1String("-inf"), Qt::CaseInsensitive) == 0)
+        return -std::numeric_limits<double>::infinity();
+    if (texte.compare(QLatin1String("NaN"), Qt::CaseInsensitive) == 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    return valeur;
+}
+
+// The columns that name a row in messages: the target's primary key, else
+// the source's order field.
+QList<int> colonnesCle(platform::JetDatabase &cible, const QString &tableCible, const QSqlRecord &enTeteSource,
+                       int colonneOrdre)
+{
+    QList<int> cle;
+    const QSqlIndex primaire = cible.sqlDatabase().primaryIndex(tableCible);
+    for (int k = 0; k < primaire.count(); ++k) {
+        for (int i = 0; i < enTeteSource.count(); ++i) {
+            if (memeNomServeur(enTeteSource.fieldName(i), primaire.fieldName(k)) ||
+                memeNomServeur(primaire.fieldName(k), enTeteSource.fieldName(i)))
+                cle << i;
+        }
+    }
+    if (cle.isEmpty() && colonneOrdre >= 0)
+        cle << colonneOrdre;
+    return cle;
+}
+
+// A row in messages: its key ("IdProjet = 10", named as in `enTete`), or its
+// number in the copy.
+QString texteCle(const LecteurLignes &lignes, const QSqlRecord &enTete, const QList<int> &cle, qint64 numero)
+{
+    QStringList parties;
+    for (int i : cle)
+        parties << enTete.fieldName(i) + " = " + lignes.valeur(i).toString();
+    return parties.isEmpty() ? QString::number(numero) : parties.join(", ");
+}
+
 void copierLignes(OperationView &view, platform::JetDatabase &source, platform::JetDatabase &cible,
-                  const QString &tableSource, const QString &tableCible, const QString &ordre)
+                  const QString &tableSource, const QString &tableCible, const QString &ordre, bool remplacer)
 {
     const QSqlRecord enTeteSource = lire(source, "SELECT * FROM " + cite(tableSource) + " WHERE 1 = 0").record();
     const QSqlRecord enTeteCible = lire(cible, "SELECT * FROM " + cite(tableCible) + " WHERE 1 = 0").record();
@@ -140,21 +232,28 @@ void copierLignes(OperationView &view, platform::JetDatabase &source, platform::
         memo << (cibleBureau ? enTeteCible.fieldName(j) : nom).startsWith('m');
     }
 
-    // Per column: the target's type, and whether it holds bytes.
+    // Per column: the target's type, whether it holds bytes, and whether
+    // either side holds floating-point numbers.
     QList<int> typesCible;
-    QList<bool> octetsCible;
+    QList<bool> octetsCible, flottants;
     for (int i = 0; i < colonnesCible.count(); ++i) {
         typesCible << colonnesCible.field(i).metaType().id();
         octetsCible << (typesCible.last() == QMetaType::QByteArray);
+        flottants << (colonneFlottante(enTeteSource.field(i)) || colonneFlottante(colonnesCible.field(i)));
     }
+    const QList<int> cle = cibleBureau ? colonnesCle(cible, tableCible, enTeteSource, colonneOrdre) : QList<int>{};
 
     QString sql = "SELECT * FROM " + cite(tableSource);
     if (colonneOrdre >= 0)
         sql += " ORDER BY " + cite(enTeteSource.fieldName(colonneOrdre));
-    std::unique_ptr<LecteurLignes> lignes = lireLignes(source, sql, enTeteSource);
+    std::unique_ptr<LecteurLignes> lignes = lireLignes(source, tableSource, sql, enTeteSource);
 
     platform::Transaction transaction(cible);
     try {
+        if (remplacer) {
+            view.wAddInfo("DELETE FROM " + tableCible);
+            supprimerLignes(cible, tableCible);
+        }
         std::unique_ptr<EcrivainLignes> insertion = ecrireLignes(cible, tableCible, colonnesCible);
         QList<QVariant> valeurs(enTeteSource.count());
         QList<bool> fournis(enTeteSource.count());
@@ -178,6 +277,14 @@ void copierLignes(OperationView &view, platform::JetDatabase &source, platform::
                 } else if (binaire) {
                     fournis[i] = !v.isNull() && !v.toByteArray().isEmpty();
                     valeurs[i] = v;
+                } else if (flottants[i]) {
+                    fournis[i] = !v.isNull();
+                    valeurs[i] = nombreFlottant(v);
+                    // The desktop engine stores NaN as Null: the row is refused rather than changed.
+                    if (cibleBureau && valeurs[i].typeId() == QMetaType::Double && std::isnan(valeurs[i].toDouble()))
+                        throw platform::DbException(platform::EngineFailure,
+                                                    "NaN refusé : " + tableCible + "." + colonnesCible.fieldName(i) +
+                                                        ", ligne " + texteCle(*lignes, colonnesCible, cle, numero));
                 } else {
                     fournis[i] = !v.isNull();
                     valeurs[i] = pourCible(v, typesCible[i], cibleBureau);
@@ -195,6 +302,8 @@ void copierLignes(OperationView &view, platform::JetDatabase &source, platform::
         } catch (const platform::DbException &e) {
             view.wAddInfo("ROLLBACK : " + texteErreur(e.error(), platform::isConnectionLost(cible)));
         }
+        if (cibleBureau)
+            reprendreBureau(view, cible);
         throw;
     }
 }
@@ -228,6 +337,7 @@ const QList<TableCopiee> &tablesSaisie()
         {"tbl_Elevation_Traverse", "PtrIdProjet"},
         {"tbl_Elevation_Import", "PtrIdProjet"},
         {"tbl_InfoInertie", "PtrIdProjet"},
+        {"tbl_Thermique", "PtrIdProjet"},
         {"tbl_Lots", "tNom"},
         {"tbl_Remises_Marges", "PtrId"},
         {"tbl_Remises_Familles", "PtrId"},
@@ -286,8 +396,9 @@ bool zTableExists(platform::JetDatabase &db, const QString &table)
 }
 
 void zCopier(OperationView &view, platform::JetDatabase &source, platform::JetDatabase &cible,
-             const QString &tableSource, const QString &tableCible, const QString &ordre, Bilan &bilan)
+             const QString &tableSource, const QString &tableCible, const QString &ordre, Bilan &bilan, bool remplacer)
 {
+    ++bilan.atteintes;
     view.setTraceBis(tableSource);
     // Named as on the server, where the two version tables differ.
     const QString nom = cible.isDesktop() ? tableSource : tableCible;
@@ -306,13 +417,14 @@ void zCopier(OperationView &view, platform::JetDatabase &source, platform::JetDa
         }
         const qint64 nombre = compter(source, reelleSource);
         view.wAddInfo("SELECT * FROM " + cite(reelleCible) + " (" + QString::number(nombre) + ")");
-        if (compter(cible, reelleCible) > 0) {
+        if (!remplacer && compter(cible, reelleCible) > 0) {
             view.wAddInfo(tableCible + " : Enregistrements existent déjà !");
             message(QStringLiteral("Enregistrements existent déjà !"));
             bilan.nonVides << nom;
             return;
         }
-        copierLignes(view, source, cible, reelleSource, reelleCible, ordre);
+        copierLignes(view, source, cible, reelleSource, reelleCible, ordre, remplacer);
+        bilan.faites << nom;
     });
 }
 
@@ -353,15 +465,10 @@ void CopierFab(OperationView &view, bool versServeur, const QString &cheminDonne
         const QString nomServeur = nomTableServeur(table, QStringLiteral("FabNOX"));
         const QString nomSource = versServeur ? table : nomServeur;
         const QString nomCible = versServeur ? nomServeur : table;
-        // The target's component information is replaced whole, once the
-        // source is known to hold that table.
-        if (table == QLatin1String("tbl_FabComposInfo")) {
-            bool presente = false;
-            surTable(bilan, nomServeur, {c.source.get()}, [&] { presente = zTableExists(*c.source, nomSource); });
-            if (presente)
-                zDelete(view, *c.cible, nomCible, bilan);
-        }
-        zCopier(view, *c.source, *c.cible, nomSource, nomCible, t.ordre, bilan);
+        // The target's component information is replaced whole (emptied in
+        // the transaction of its copy), once the source is known to hold it.
+        zCopier(view, *c.source, *c.cible, nomSource, nomCible, t.ordre, bilan,
+                table == QLatin1String("tbl_FabComposInfo"));
     }
     c.source->close();
     c.cible->close();
@@ -369,6 +476,7 @@ void CopierFab(OperationView &view, bool versServeur, const QString &cheminDonne
 
 void zDelete(OperationView &view, platform::JetDatabase &db, const QString &table, Bilan &bilan)
 {
+    ++bilan.atteintes;
     view.setTrace(table);
     surTable(bilan, table, {&db}, [&] {
         const QString reelle = nomReel(db, table);
@@ -378,20 +486,35 @@ void zDelete(OperationView &view, platform::JetDatabase &db, const QString &tabl
             return;
         }
         view.wAddInfo("DELETE FROM " + table);
-        db.setCommandTimeout(0);
-        const QString sql = "DELETE FROM " + cite(reelle);
-        avantInstruction(db, sql);
-        QSqlQuery q(db.sqlDatabase());
-        if (!q.exec(sql))
-            echec(db, q);
+        try {
+            supprimerLignes(db, reelle);
+        } catch (const platform::DbException &) {
+            if (db.isDesktop())
+                reprendreBureau(view, db);
+            throw;
+        }
+        bilan.faites << table;
     });
 }
 
 namespace {
 
+// The names the closing message gives the tables of both lists: their server
+// names (a copy, a server purge) or their desktop names (a desktop purge).
+QStringList nomsPrevus(bool nomsServeur)
+{
+    QStringList noms;
+    for (const auto &[tables, suffixe] : {std::pair{&tablesSaisie(), "SaiNOX"}, std::pair{&tablesFab(), "FabNOX"}}) {
+        for (const TableCopiee &t : *tables)
+            noms << (nomsServeur ? nomTableServeur(t.table, QLatin1String(suffixe)) : QString::fromLatin1(t.table));
+    }
+    return noms;
+}
+
 // Runs a copy or purge and ends it: the stop (if any) and the end time in the
-// log, then the closing message, critical after a stop.
-template <typename Fn> void terminer(OperationView &view, const QString &operation, Bilan &bilan, Fn &&travail)
+// log, then the closing message, critical after a stop. Returns whether the
+// operation was complete.
+template <typename Fn> bool terminer(OperationView &view, const QString &operation, Bilan &bilan, Fn &&travail)
 {
     try {
         travail();
@@ -405,28 +528,34 @@ template <typename Fn> void terminer(OperationView &view, const QString &operati
                       : !bilan.echec.isEmpty() ? platform::MsgCritical
                                                : platform::MsgExclamation;
     message(messageFin(operation, bilan), style);
+    return bilan.complet();
 }
 
 } // namespace
 
-void copierDonnees(OperationView &view, bool versServeur, const QString &cheminDonnees, const QString &fichierUDL)
+bool copierDonnees(OperationView &view, bool versServeur, const QString &cheminDonnees, const QString &fichierUDL)
 {
     Bilan bilan;
-    terminer(view, versServeur ? QStringLiteral("Copy Server") : QStringLiteral("Copy Access"), bilan, [&] {
+    bilan.prevues = nomsPrevus(true);
+    return terminer(view, versServeur ? QStringLiteral("Copy Server") : QStringLiteral("Copy Access"), bilan, [&] {
+        const VerrouCible verrou(view, versServeur, cheminDonnees, fichierUDL);
         CopierSaisie(view, versServeur, cheminDonnees, fichierUDL, bilan);
         CopierFab(view, versServeur, cheminDonnees, fichierUDL, bilan);
     });
 }
 
-void DeleteAll(OperationView &view, bool surServeur, const QString &cheminDonnees, const QString &fichierUDL)
+bool DeleteAll(OperationView &view, bool surServeur, const QString &cheminDonnees, const QString &fichierUDL)
 {
     Bilan bilan;
-    terminer(view, QStringLiteral("Delete"), bilan, [&] {
+    bilan.prevues = nomsPrevus(surServeur);
+    return terminer(view, QStringLiteral("Delete"), bilan, [&] {
+        const VerrouCible verrou(view, surServeur, cheminDonnees, fichierUDL);
         platform::DatabasePtr db = surServeur ? ouvrirServeur(fichierUDL) : ouvrirBureau(cheminDonnees + "SaiNOX.MDB");
         view.wAddInfo(surServeur ? texteConnexionServeur(fichierUDL) : db->path());
         for (const QString &table : ordrePurge(tablesSaisie()))
             zDelete(view, *db, surServeur ? nomTableServeur(table, QStringLiteral("SaiNOX")) : table, bilan);
         if (!surServeur) {
+            bilan.fichiersVides << db->path();
             db->close();
             db = ouvrirBureau(cheminDonnees + "FabNOX.MDB");
             view.wAddInfo(db->path());
@@ -441,16 +570,25 @@ QString messageFin(const QString &operation, const Bilan &bilan)
 {
     if (bilan.complet())
         return operation + " OK";
+    const bool copie = operation.startsWith("Copy");
     QStringList lignes{operation + (bilan.echec.isEmpty() ? " incomplet !" : " interrompu !")};
     if (!bilan.echec.isEmpty())
         lignes << "Échec : " + bilan.echec;
+    if (!bilan.tableEchec.isEmpty())
+        lignes << "Table laissée telle qu'elle était : " + bilan.tableEchec;
+    if (!bilan.faites.isEmpty())
+        lignes << QString(copie ? "Tables copiées : " : "Tables vidées : ") + bilan.faites.join(", ");
+    if (!bilan.fichiersVides.isEmpty() && !bilan.echec.isEmpty())
+        lignes << "Déjà vidé : " + bilan.fichiersVides.join(", ");
     if (!bilan.nonVides.isEmpty())
         lignes << "Enregistrements existent déjà : " + bilan.nonVides.join(", ");
     if (!bilan.absentesSource.isEmpty())
         lignes << "Tables absentes de la source : " + bilan.absentesSource.join(", ");
     if (!bilan.absentesCible.isEmpty())
-        lignes << "Tables absentes" + QString(operation.startsWith("Copy") ? " de la cible : " : " : ") +
-                      bilan.absentesCible.join(", ");
+        lignes << "Tables absentes" + QString(copie ? " de la cible : " : " : ") + bilan.absentesCible.join(", ");
+    const QStringList restantes = bilan.prevues.mid(bilan.atteintes);
+    if (!bilan.echec.isEmpty() && !restantes.isEmpty())
+        lignes << "Tables non traitées : " + restantes.join(", ");
     return lignes.join("\r\n");
 }
 

@@ -1,7 +1,7 @@
 // A server's rows by blocks: every column bound to an array of the block's
 // rows, one fetch a block. Each column is read with the C type Qt's driver
 // asks for a column of its SQL type and gives the same value: whole numbers
-// as int (bigint as qlonglong), decimals as double, REAL as its text, texts
+// as int (bigint as qlonglong), decimals and REAL as double, texts
 // as UTF-16, dates and times as Qt's. Buffers are sized from the declared
 // size of each column; a column without a bounded size (memo, picture) sends
 // the table to Qt's row by row read, which fetches any length.
@@ -43,10 +43,10 @@ std::optional<ColonneLue> colonneLue(const QSqlField &champ, bool textesLarges)
     case QMetaType::LongLong:
         return ColonneLue{Lu::GrandEntier, SQL_C_SBIGINT, sizeof(SQLBIGINT), QMetaType::fromType<qlonglong>(), {}, {}};
     case QMetaType::Double:
-        return ColonneLue{Lu::Reel, SQL_C_DOUBLE, sizeof(SQLDOUBLE), QMetaType::fromType<double>(), {}, {}};
     case QMetaType::Float:
-        // Qt's driver reads REAL as the driver's text of it.
-        return ColonneLue{Lu::TexteEtroit, SQL_C_CHAR, 64, QMetaType(), {}, {}};
+        // Qt's driver reads REAL as the driver's text of it, which the copy
+        // turns into the same double (the infinities and NaN included).
+        return ColonneLue{Lu::Reel, SQL_C_DOUBLE, sizeof(SQLDOUBLE), QMetaType::fromType<double>(), {}, {}};
     case QMetaType::QString:
         if (!bornee || sql == SQL_LONGVARCHAR || sql == SQL_WLONGVARCHAR)
             return std::nullopt;

@@ -7,6 +7,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlField>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QTime>
 
@@ -14,9 +16,18 @@ namespace dbconvert {
 
 namespace {
 
-// Rows a server sends at a time where its driver would otherwise hold the
-// whole table: a few megabytes of the widest rows, and few round trips.
-constexpr int LignesParBloc = 10000;
+// Where a server's driver would otherwise hold the whole table, it is sent a
+// block of rows at a time: as many rows as the widest row of the table lets
+// into this memory, and no more than LignesParBlocMax (few round trips for
+// narrow rows). The block's size thus stays the same however many rows the
+// table holds, and however wide they are.
+constexpr qint64 OctetsParBloc = qint64(32) << 20;
+constexpr int LignesParBlocMax = 10000;
+// What the driver keeps for each value beyond its bytes.
+constexpr qint64 OctetsParValeur = 32;
+// The largest declared size of a text or byte column counted from its
+// declaration rather than measured.
+constexpr int TailleDeclaree = 4000;
 
 // A server's reader with the block mode it runs in, which ends after it (the
 // reader's statement is freed first, which closes its cursor).
@@ -38,6 +49,39 @@ bool &voiesDirectes()
 {
     static bool permises = true;
     return permises;
+}
+
+// The bytes the driver holds for the widest row of `table`: declared sizes
+// for numbers, dates and bounded columns (texts received as UTF-8, bytes as
+// their hexadecimal text), and the server's measure of the longest texts and
+// pictures, which have no bound of their own.
+qint64 octetsLigneMax(platform::JetDatabase &db, const QString &table, const QSqlRecord &colonnes)
+{
+    qint64 octets = 0;
+    QStringList mesures;
+    for (int i = 0; i < colonnes.count(); ++i) {
+        const QSqlField champ = colonnes.field(i);
+        const bool texte = champ.metaType().id() == QMetaType::QString;
+        const bool binaire = champ.metaType().id() == QMetaType::QByteArray;
+        const int sql = champ.typeID();
+        const bool longue = sql == SQL_LONGVARCHAR || sql == SQL_WLONGVARCHAR || sql == SQL_LONGVARBINARY;
+        octets += OctetsParValeur;
+        if (!texte && !binaire)
+            octets += 16;
+        else if (champ.length() > 0 && champ.length() <= TailleDeclaree && !longue)
+            octets += qint64(champ.length()) * (texte ? 4 : 2) + 2;
+        else
+            mesures << QString(binaire ? "2 * " : "") + "COALESCE(octet_length(" + cite(champ.name()) + "), 0)";
+    }
+    if (mesures.isEmpty())
+        return octets;
+    const QString sql = "SELECT MAX(" + mesures.join(" + ") + ") FROM " + cite(table);
+    avantInstruction(db, sql);
+    QSqlQuery q(db.sqlDatabase());
+    q.setForwardOnly(true);
+    if (!q.exec(sql) || !q.next())
+        throw platform::DbException(db.errorOf(q));
+    return octets + q.value(0).toLongLong();
 }
 
 } // namespace
@@ -90,12 +134,23 @@ bool valeurNulle(const QVariant &v)
     }
 }
 
-std::unique_ptr<LecteurLignes> lireLignes(platform::JetDatabase &db, const QString &sql, const QSqlRecord &colonnes)
+int lignesParBloc(qint64 octetsLigne)
 {
-    avantInstruction(db, sql);
-    if (db.isDesktop())
+    return int(std::clamp<qint64>(OctetsParBloc / std::max<qint64>(1, octetsLigne), 1, LignesParBlocMax));
+}
+
+std::unique_ptr<LecteurLignes> lireLignes(platform::JetDatabase &db, const QString &table, const QString &sql,
+                                          const QSqlRecord &colonnes)
+{
+    if (db.isDesktop()) {
+        avantInstruction(db, sql);
         return lireLignesQt(db, sql);
-    auto mode = std::make_unique<platform::OdbcBlockFetch>(platform::odbcConnection(db), LignesParBloc);
+    }
+    const SQLHDBC dbc = platform::odbcConnection(db);
+    const int parBloc =
+        platform::OdbcBlockFetch::wouldActivate(dbc) ? lignesParBloc(octetsLigneMax(db, table, colonnes)) : 0;
+    avantInstruction(db, sql);
+    auto mode = std::make_unique<platform::OdbcBlockFetch>(dbc, parBloc);
     std::unique_ptr<LecteurLignes> lecteur;
     if (voiesDirectes())
         lecteur = lireLignesOdbc(db, sql, colonnes);

@@ -6,7 +6,8 @@
 //   read does not know, or the driver refuses blocks; Qt's row by row read
 //   is then used; either way the server sends the rows a block at a time
 //   where its driver would otherwise bring the whole table at once
-//   (psqlODBC), so that a table of any size is read in the same memory;
+//   (psqlODBC), as many rows as fit a memory cap by the widest row of the
+//   table, so that a table of any size or width is read in the same memory;
 // - a server's target takes multi-row INSERTs whose parameters are bound
 //   straight from the rows, by arrays of parameter sets where a statement
 //   holds one row (Oracle), unless the driver refuses parameter arrays or
@@ -47,9 +48,15 @@ public:
     virtual void vider() = 0;
 };
 
-// Runs `sql` (every row of a table) on `db`; `colonnes` is the record of its
-// columns, which chooses the block read when every column fits a buffer.
-std::unique_ptr<LecteurLignes> lireLignes(platform::JetDatabase &db, const QString &sql, const QSqlRecord &colonnes);
+// Runs `sql` (every row of `table`) on `db`; `colonnes` is the record of its
+// columns, which chooses the block read when every column fits a buffer and
+// sizes the blocks a server sends.
+std::unique_ptr<LecteurLignes> lireLignes(platform::JetDatabase &db, const QString &table, const QString &sql,
+                                          const QSqlRecord &colonnes);
+
+// The rows of a block a server sends when its widest row takes `octetsLigne`
+// bytes in the driver: a memory cap, within 1 and 10,000 rows.
+int lignesParBloc(qint64 octetsLigne);
 
 // Rows of `table`, whose columns are `colonnes` (the target's fields, in the
 // order of the values given).

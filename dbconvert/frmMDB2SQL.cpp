@@ -36,9 +36,11 @@ QLabel *labelCadre(QWidget *parent, const QString &text, const QRect &place)
     return label;
 }
 
-QPushButton *bouton(QWidget *parent, const QString &text, const QRect &place)
+// A button named as its control, so that it can be found by that name.
+QPushButton *bouton(QWidget *parent, const QString &name, const QString &text, const QRect &place)
 {
     auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
     b->setGeometry(place);
     return b;
 }
@@ -54,11 +56,15 @@ frmMDB2SQL::frmMDB2SQL(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::MSWin
     setFixedSize(11145 / 15, 4410 / 15);
 
     lblVersion = labelCadre(this, QStringLiteral("Rev. 9.1 (Et V7.3)"), twips(105, 75, 1815, 255));
-    cmdStruct = bouton(this, QStringLiteral("Structure"), twips(240, 480, 1815, 495));
-    cmdDeleteSQL = bouton(this, QStringLiteral("SUPPR -> Server"), twips(240, 1680, 1815, 375));
-    cmdCopySQL = bouton(this, QStringLiteral("DATA -> Server"), twips(240, 2160, 1815, 375));
-    cmdDeleteAccess = bouton(this, QStringLiteral("SUPPR -> Access"), twips(240, 2760, 1815, 375));
-    cmdCopyAccess = bouton(this, QStringLiteral("DATA -> Access"), twips(240, 3240, 1815, 375));
+    cmdStruct = bouton(this, QStringLiteral("cmdStruct"), QStringLiteral("Structure"), twips(240, 480, 1815, 495));
+    cmdDeleteSQL =
+        bouton(this, QStringLiteral("cmdDeleteSQL"), QStringLiteral("SUPPR -> Server"), twips(240, 1680, 1815, 375));
+    cmdCopySQL =
+        bouton(this, QStringLiteral("cmdCopySQL"), QStringLiteral("DATA -> Server"), twips(240, 2160, 1815, 375));
+    cmdDeleteAccess =
+        bouton(this, QStringLiteral("cmdDeleteAccess"), QStringLiteral("SUPPR -> Access"), twips(240, 2760, 1815, 375));
+    cmdCopyAccess =
+        bouton(this, QStringLiteral("cmdCopyAccess"), QStringLiteral("DATA -> Access"), twips(240, 3240, 1815, 375));
 
     fraStru = new QGroupBox(this);
     fraStru->setGeometry(twips(2280, 120, 2775, 1365));
@@ -181,6 +187,7 @@ template <typename Fn> void frmMDB2SQL::executer(Fn &&operation)
     try {
         operation();
     } catch (const OperationStopped &stop) {
+        m_echec = true;
         wAddInfo(stop.text);
         message(stop.text, platform::MsgCritical);
     }
@@ -207,7 +214,8 @@ void frmMDB2SQL::copier(bool versServeur)
     if (message(QStringLiteral("Copy OK ?"), platform::MsgOkCancel) != platform::AnswerOk)
         return;
     wInitInfos(debutJournal());
-    copierDonnees(*this, versServeur, m_cheminDonnees, m_fichierUDL);
+    if (!copierDonnees(*this, versServeur, m_cheminDonnees, m_fichierUDL))
+        m_echec = true;
 }
 
 void frmMDB2SQL::cmdCopySQL_Click()
@@ -230,7 +238,8 @@ void frmMDB2SQL::cmdDeleteSQL_Click()
     if (message(QStringLiteral("Server : Delete ALL?"), platform::MsgOkCancel | platform::MsgQuestion) !=
         platform::AnswerOk)
         return;
-    DeleteAll(*this, true, m_cheminDonnees, m_fichierUDL);
+    if (!DeleteAll(*this, true, m_cheminDonnees, m_fichierUDL))
+        m_echec = true;
 }
 
 void frmMDB2SQL::cmdDeleteAccess_Click()
@@ -238,7 +247,8 @@ void frmMDB2SQL::cmdDeleteAccess_Click()
     if (message(QStringLiteral("Access : Delete ALL?"), platform::MsgOkCancel | platform::MsgQuestion) !=
         platform::AnswerOk)
         return;
-    DeleteAll(*this, false, m_cheminDonnees, m_fichierUDL);
+    if (!DeleteAll(*this, false, m_cheminDonnees, m_fichierUDL))
+        m_echec = true;
 }
 
 } // namespace dbconvert

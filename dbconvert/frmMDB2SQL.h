@@ -42,6 +42,9 @@ public:
     QString fichierUDL() const { return m_fichierUDL; }
     // The log's rows, first to last.
     QStringList journal() const;
+    // The program's exit status: 1 once an operation ended stopped or
+    // incomplete ("interrompu", "incomplet"), else 0.
+    int codeSortie() const { return m_echec ? 1 : 0; }
 
     void wInitInfos(const QString &text) override;
     void wAddInfo(const QString &text) override;
@@ -65,6 +68,7 @@ private:
 
     QString m_cheminDonnees;
     QString m_fichierUDL;
+    bool m_echec = false;
 };
 
 } // namespace dbconvert

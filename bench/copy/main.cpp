@@ -12,6 +12,9 @@
 // memory is not measured: the peak is the job's alone.
 //
 //   bench_copy [items...]      default: 272 2721 8163 (about 10k, 100k, 300k rows)
+//   bench_copy --images [n...] default: 40 160 480 pictures of 1 MB read back
+//                              from the server as the copy reads them, with
+//                              the peak memory of the read (no floor)
 //
 // Each size runs in a child process of its own (bench_copy --size N), which
 // reads its own peak resident memory (VmHWM) after each direction, the peak
@@ -19,7 +22,9 @@
 // installation comes from noxinstall (built beside this program) with --demo
 // --items; the servers are scratch databases of the test role, dropped at the
 // end. Needs psql and sqlite3 on the PATH.
+#include "dbconvert/Connexions.h"
 #include "dbconvert/DataCopy.h"
+#include "dbconvert/Lignes.h"
 #include "dbconvert/Settings.h"
 #include "dbconvert/frmMDB2SQL.h"
 #include "platform/os/FileNames.h"
@@ -253,6 +258,81 @@ int uneTaille(const QString &items)
     return code;
 }
 
+// A table of `nombre` pictures of 1 MB read back from a scratch server
+// through the copy's reader, in this process: prints "bytes seconds peak_kB".
+int desImages(const QString &nombre)
+{
+    QSqlDatabase admin = QSqlDatabase::addDatabase("QODBC", "admin");
+    admin.setDatabaseName(odbc("nox_test"));
+    if (!admin.open()) {
+        std::fprintf(stderr, "bench_copy: %s\n", qPrintable(admin.lastError().text()));
+        return 1;
+    }
+    const QString base = "nox_images_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    if (!creerBase(base))
+        return 1;
+    int code = 1;
+    QTemporaryDir dir;
+    QFile udl(dir.path() + "/images.udl");
+    udl.open(QIODevice::WriteOnly);
+    udl.write(("[oledb]\r\nProvider=MSDASQL.1;Extended Properties=\"" + odbc(base) + "\"\r\n").toUtf8());
+    udl.close();
+    try {
+        platform::DatabasePtr db = dbconvert::ouvrirServeur(udl.fileName());
+        db->execute("CREATE TABLE images (id integer, nom varchar(20), image bytea)");
+        db->execute("INSERT INTO images SELECT g, 'I' || g, decode(repeat(lpad(to_hex(g % 256), 2, '0'), 1 << 20), "
+                    "'hex') FROM generate_series(1, " +
+                    nombre + ") g");
+        QSqlQuery entete(db->sqlDatabase());
+        entete.exec("SELECT * FROM images WHERE 1 = 0");
+        const QSqlRecord colonnes = entete.record();
+        pic(true);
+        QElapsedTimer t;
+        t.start();
+        qint64 octets = 0;
+        {
+            std::unique_ptr<dbconvert::LecteurLignes> lignes =
+                dbconvert::lireLignes(*db, "images", "SELECT * FROM images ORDER BY id", colonnes);
+            while (lignes->suivante())
+                octets += lignes->valeur(2).toByteArray().size();
+        }
+        std::printf("%lld %.4f %ld\n", octets, t.nsecsElapsed() / 1e9, pic());
+        code = 0;
+        db->close();
+    } catch (const platform::DbException &e) {
+        std::fprintf(stderr, "bench_copy: %s\n", qPrintable(e.error().description));
+    } catch (const dbconvert::OperationStopped &stop) {
+        std::fprintf(stderr, "bench_copy: %s\n", qPrintable(stop.text));
+    }
+    supprimerBase(base);
+    admin.close();
+    return code;
+}
+
+int imagesTailles(QStringList tailles)
+{
+    if (tailles.isEmpty())
+        tailles = {"40", "160", "480"};
+    std::printf("%9s %10s %10s %12s\n", "pictures", "MB", "read s", "peak MB");
+    int code = 0;
+    for (const QString &n : tailles) {
+        QProcess enfant;
+        enfant.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        enfant.start(QCoreApplication::applicationFilePath(), {"--images-size", n});
+        enfant.waitForFinished(-1);
+        const QList<QByteArray> f = enfant.readAllStandardOutput().trimmed().split(' ');
+        if (enfant.exitCode() != 0 || f.size() < 3) {
+            std::fprintf(stderr, "bench_copy: %s pictures failed\n", qPrintable(n));
+            code = 1;
+            continue;
+        }
+        std::printf("%9s %10.1f %10.2f %12.1f\n", qPrintable(n), f[0].toDouble() / (1 << 20), f[1].toDouble(),
+                    f[2].toDouble() / 1024.0);
+        std::fflush(stdout);
+    }
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -262,11 +342,13 @@ int main(int argc, char **argv)
     qputenv("NOX_MESSAGES", "stderr");
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    if (args.size() == 2 && args[0] == "--size") {
-        const int code = uneTaille(args[1]);
+    if (args.size() == 2 && (args[0] == "--size" || args[0] == "--images-size")) {
+        const int code = args[0] == "--size" ? uneTaille(args[1]) : desImages(args[1]);
         QSqlDatabase::removeDatabase("admin");
         return code;
     }
+    if (!args.isEmpty() && args[0] == "--images")
+        return imagesTailles(args.mid(1));
     if (args.isEmpty())
         args = {"272", "2721", "8163"};
 

@@ -17,15 +17,20 @@
 #include "platform/db/tests/SqlFixture.h"
 #include "platform/os/tests/QtPrinters.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace dbconvert;
 
@@ -193,7 +198,13 @@ TEST_F(CopiePostgres, aMissingSourceTableIsNamedInTheClosingMessageAndTheServerP
     frmMDB2SQL form;
     form.cmdCopySQL->click();
     EXPECT_TRUE(banc::sansHeure(form.journal()).contains("tbl_Classement : Existe pas !"));
-    EXPECT_EQ(messages.textes().last(), "Copy Server incomplet !\r\nTables absentes de la source : tbl_Classement");
+    const QStringList fin = messages.textes().last().split("\r\n");
+    EXPECT_EQ(fin.first(), "Copy Server incomplet !");
+    EXPECT_TRUE(fin.contains("Tables absentes de la source : tbl_Classement")) << fin.join('|').toStdString();
+    EXPECT_TRUE(
+        fin.filter(QRegularExpression("^Tables copiées : sys_KAV_SaiNOX, tbl_Clients, .*tbl_FabRempDetail$")).size() ==
+        1)
+        << fin.join('|').toStdString();
     EXPECT_EQ(messages.vus.last().style & 0x70, platform::MsgExclamation);
     ASSERT_EQ(surServeur("tbl_Clients_Annexes"), 2);
 
@@ -208,7 +219,8 @@ TEST_F(CopiePostgres, aMissingSourceTableIsNamedInTheClosingMessageAndTheServerP
 
     // The desktop purge cannot empty a table the file does not hold.
     form.cmdDeleteAccess->click();
-    EXPECT_EQ(messages.textes().last(), "Delete incomplet !\r\nTables absentes : tbl_Classement");
+    EXPECT_TRUE(messages.textes().last().startsWith("Delete incomplet !\r\n"));
+    EXPECT_TRUE(messages.textes().last().contains("\r\nTables absentes : tbl_Classement"));
     EXPECT_TRUE(banc::instantane(sai, "tbl_Clients").isEmpty());
 }
 
@@ -491,4 +503,312 @@ TEST_F(CopieServeurPrive, aServerStoppedInTheMiddleOfACopyEndsWithTheTableAndThe
     EXPECT_EQ(banc::lignes(apres, "tbl_Clients"), 2);
     EXPECT_EQ(banc::lignes(apres, "tbl_Projet"), 0);
     apres.close();
+}
+
+// tbl_FabComposInfo, which a copy replaces whole, used to be emptied in a
+// transaction of its own before its copy: a copy that then failed left the
+// target without its rows, to the server as to the desktop.
+TEST_F(CopiePostgres, aFailedCopyLeavesTheReplacedTableAsItWasBothWays)
+{
+    frmMDB2SQL form;
+    form.cmdCopySQL->click();
+    ASSERT_EQ(messages.textes().last(), "Copy Server OK");
+
+    // To the server: a desktop row out of the range of the server's column.
+    fx.insert(fab, "tbl_FabComposInfo", {{{"PtrIdProjet", 10}, {"iPtrIdElevation", 70000}}});
+    form.cmdCopySQL->click();
+    QString fin = messages.textes().last();
+    EXPECT_TRUE(fin.startsWith("Copy Server interrompu !")) << fin.toStdString();
+    EXPECT_TRUE(fin.contains("\r\nTable laissée telle qu'elle était : tbl_FabComposInfo")) << fin.toStdString();
+    EXPECT_TRUE(fin.contains("\r\nTables non traitées : tbl_FabCad, tbl_FabCadAnnexe,")) << fin.toStdString();
+    EXPECT_EQ(surServeur("tbl_FabComposInfo"), 1);
+    EXPECT_EQ(form.codeSortie(), 1);
+
+    // To the desktop: a server table with a column the desktop lacks.
+    ASSERT_TRUE(QSqlQuery(serveur).exec("ALTER TABLE tbl_fabcomposinfo ADD COLUMN icolonneenplus integer"));
+    form.cmdCopyAccess->click();
+    fin = messages.textes().last();
+    EXPECT_TRUE(fin.startsWith("Copy Access interrompu !")) << fin.toStdString();
+    EXPECT_TRUE(fin.contains("icolonneenplus")) << fin.toStdString();
+    EXPECT_TRUE(fin.contains("\r\nTable laissée telle qu'elle était : tbl_FabComposInfo")) << fin.toStdString();
+    EXPECT_EQ(banc::instantane(fab, "tbl_FabComposInfo").size(), 2);
+}
+
+// The desktop schema deletes tbl_Thermique with its project: a desktop purge
+// took its rows while no copy brought them back.
+TEST(CopieOrdres, everyTableThePurgeDeletesByCascadeIsCopiedBothWaysParentsFirst)
+{
+    QTemporaryDir dir;
+    const std::pair<schema::Kind, const QList<TableCopiee> *> bases[] = {{schema::Kind::Projet, &tablesSaisie()},
+                                                                         {schema::Kind::Fab, &tablesFab()}};
+    for (const auto &[kind, liste] : bases) {
+        const QString chemin = dir.filePath(schema::info(kind).fileName);
+        QString error;
+        ASSERT_TRUE(schema::createDatabase(kind, chemin, &error)) << error.toStdString();
+        const std::optional<platform::DatabaseSchema> lu = platform::readSchema(chemin, &error);
+        ASSERT_TRUE(lu) << error.toStdString();
+        QStringList copiees;
+        for (const TableCopiee &t : *liste)
+            copiees << QString(t.table).toLower();
+        QStringList purgees;
+        for (const QString &t : ordrePurge(*liste))
+            purgees << t.toLower();
+        // What a purge deletes: its tables and, through cascading keys, their children.
+        QStringList atteintes = purgees;
+        for (bool encore = true; encore;) {
+            encore = false;
+            for (const platform::RelationDef &r : lu->relations) {
+                if ((r.attributes & platform::RelationDeleteCascade) && atteintes.contains(r.table.toLower()) &&
+                    !atteintes.contains(r.foreignTable.toLower())) {
+                    atteintes << r.foreignTable.toLower();
+                    encore = true;
+                }
+            }
+        }
+        for (const QString &t : atteintes) {
+            EXPECT_TRUE(copiees.contains(t)) << t.toStdString() << " is deleted by a purge, never copied";
+            EXPECT_TRUE(purgees.contains(t)) << t.toStdString();
+        }
+        for (const platform::RelationDef &r : lu->relations) {
+            if (copiees.contains(r.foreignTable.toLower()) && r.table != r.foreignTable) {
+                EXPECT_LT(copiees.indexOf(r.table.toLower()), copiees.indexOf(r.foreignTable.toLower()))
+                    << r.table.toStdString() << " before " << r.foreignTable.toStdString();
+            }
+        }
+    }
+}
+
+// The server's single-precision values came back as their text ("Infinity",
+// "NaN") and a double-precision NaN as Null, with "Copy Access OK".
+TEST_F(CopiePostgres, floatingPointInfinitiesTravelAsNumbersAndANaNTheDesktopCannotHoldIsRefusedByName)
+{
+    platform::testing::makeSqliteFile(sai, "UPDATE tbl_Elevation SET sLargeur = 9e999 WHERE lIdCompteur = 1;"
+                                           "UPDATE tbl_Elevation SET sLargeur = -9e999 WHERE lIdCompteur = 2;"
+                                           "INSERT INTO tbl_VariablesENV VALUES ('C', 1, 1, 9e999);"
+                                           "INSERT INTO tbl_VariablesENV VALUES ('C', 2, 1, -9e999);"
+                                           "INSERT INTO tbl_VariablesENV VALUES ('C', 3, 1, 0.1);");
+    frmMDB2SQL form;
+    form.cmdCopySQL->click();
+    ASSERT_EQ(messages.textes().last(), "Copy Server OK");
+    auto texteServeur = [&](const QString &sql) {
+        QSqlQuery q(serveur);
+        QStringList valeurs;
+        if (q.exec(sql))
+            while (q.next())
+                valeurs << q.value(0).toString();
+        return valeurs.join(' ');
+    };
+    EXPECT_EQ(texteServeur("SELECT slargeur::text FROM tbl_elevation ORDER BY lidcompteur"), "Infinity -Infinity");
+    EXPECT_EQ(texteServeur("SELECT dvalue::text FROM tbl_variablesenv ORDER BY ptrid"), "Infinity -Infinity 0.1");
+
+    const QString typesAttendus = "real:Inf real:-Inf";
+    auto bureau = [&](const QString &sql) {
+        QStringList valeurs;
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "flottants");
+        db.setDatabaseName(sai);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql))
+                while (q.next())
+                    valeurs << q.value(0).toString();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("flottants");
+        return valeurs.join(' ');
+    };
+    form.cmdDeleteAccess->click();
+    form.cmdCopyAccess->click();
+    ASSERT_EQ(messages.textes().last(), "Copy Access OK");
+    EXPECT_EQ(bureau("SELECT typeof(sLargeur) || ':' || sLargeur FROM tbl_Elevation ORDER BY lIdCompteur"),
+              typesAttendus);
+    EXPECT_EQ(bureau("SELECT typeof(dValue) || ':' || dValue FROM tbl_VariablesENV ORDER BY PtrId"),
+              typesAttendus + " real:0.1");
+
+    // NaN, which the desktop engine would store as Null: the row is refused,
+    // its table left as it was, naming the table, the column and the key.
+    struct Cas {
+        const char *nan;     // the server's statement
+        const char *table;   // as the message names it
+        const char *colonne; // desktop name
+        const char *cle;
+    };
+    const Cas cas[] = {
+        {"UPDATE tbl_elevation SET slargeur = 'NaN' WHERE lidcompteur = 2", "tbl_Elevation", "sLargeur",
+         "lIdCompteur = 2"},
+        {"UPDATE tbl_variablesenv SET dvalue = 'NaN' WHERE ptrid = 3", "tbl_VariablesENV", "dValue", "PtrId = 3"},
+    };
+    for (const Cas &c : cas) {
+        form.cmdDeleteAccess->click();
+        ASSERT_EQ(messages.textes().last(), "Delete OK");
+        ASSERT_TRUE(QSqlQuery(serveur).exec(c.nan));
+        form.cmdCopyAccess->click();
+        const QString fin = messages.textes().last();
+        EXPECT_TRUE(fin.startsWith("Copy Access interrompu !")) << fin.toStdString();
+        EXPECT_TRUE(fin.contains(QString(c.table) + "." + c.colonne)) << fin.toStdString();
+        EXPECT_TRUE(fin.contains(c.cle)) << fin.toStdString();
+        EXPECT_EQ(bureau(QString("SELECT COUNT(*) FROM ") + c.table), "0");
+        ASSERT_TRUE(QSqlQuery(serveur).exec(QString(c.nan).replace("'NaN'", "1")));
+    }
+}
+
+// A wrong password was said as "connexion au serveur perdue".
+TEST_F(CopiePostgres, aWrongPasswordIsSaidAsARefusedLogin)
+{
+    QFile udl(inst.programme() + "DataUser/VivoRAD.UDL");
+    ASSERT_TRUE(udl.open(QIODevice::WriteOnly));
+    udl.write(pg.udlText().replace("Pwd=nox_test", "Pwd=faux").toUtf8());
+    udl.close();
+    ASSERT_TRUE(QFile(udl.fileName()).size() > 0);
+    frmMDB2SQL form;
+    form.cmdCopySQL->click();
+    const QString fin = messages.textes().last();
+    EXPECT_TRUE(fin.contains("authentification refusée")) << fin.toStdString();
+    EXPECT_FALSE(fin.contains("perdue")) << fin.toStdString();
+    EXPECT_EQ(form.codeSortie(), 1);
+}
+
+// A desktop purge that stopped at its second file did not say that the first
+// one was already emptied.
+TEST_F(CopiePostgres, aDesktopPurgeStoppedAtItsSecondFileSaysTheFirstIsEmptied)
+{
+    const int busy = platform::JetDatabase::busyTimeout();
+    platform::JetDatabase::setBusyTimeout(300);
+    Verrou verrou;
+    ASSERT_TRUE(verrou.prendre(fab));
+    frmMDB2SQL form;
+    form.cmdDeleteAccess->click();
+    verrou.liberer();
+    platform::JetDatabase::setBusyTimeout(busy);
+    const QString fin = messages.textes().last();
+    EXPECT_TRUE(fin.startsWith("Delete interrompu !")) << fin.toStdString();
+    EXPECT_TRUE(fin.contains("\r\nDéjà vidé : " + form.cheminDonnees() + "SaiNOX.MDB")) << fin.toStdString();
+    EXPECT_TRUE(banc::instantane(sai, "tbl_Clients").isEmpty());
+    EXPECT_EQ(banc::instantane(fab, "tbl_FabComposant").size(), 2);
+    EXPECT_EQ(form.codeSortie(), 1);
+}
+
+namespace {
+
+// basemover's window in a process of its own (basemover_pilote), one button.
+struct Pilote {
+    QProcess p;
+    void lancer(const QString &programme, const QString &bouton, const QStringList &pause = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("NOX_MESSAGES", "stderr");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(NOX_BIN_DIR "/basemover_pilote"), QStringList{programme, bouton} + pause);
+    }
+    // Its closing message and exit status once ended.
+    QString fin()
+    {
+        if (!p.waitForFinished(120000))
+            p.kill();
+        return QString::fromUtf8(p.readAllStandardError());
+    }
+};
+
+bool attendreFichier(const QString &chemin)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(chemin) && t.elapsed() < 60000)
+        QThread::msleep(20);
+    return QFile::exists(chemin);
+}
+
+} // namespace
+
+// Two copies to one server started together each found tbl_FabComposant
+// empty and each inserted its rows: the server held them twice. A second
+// basemover is now refused while the first holds the server; the same holds
+// for two purges of one data folder.
+TEST_F(CopiePostgres, aSecondBasemoverIsRefusedWhileTheFirstCopiesIntoTheSameTarget)
+{
+    const QString liberation = inst.programme() + "liberer";
+    Pilote premier, second;
+    // The first stops at its first row written into tbl_FabComposant (no primary key).
+    premier.lancer(inst.programme(), "cmdCopySQL", {"tbl_FabComposant", liberation});
+    ASSERT_TRUE(attendreFichier(liberation + ".attend")) << premier.fin().toStdString();
+    second.lancer(inst.programme(), "cmdCopySQL");
+    const QString finSecond = second.fin();
+    QFile(liberation).open(QIODevice::WriteOnly);
+    const QString finPremier = premier.fin();
+
+    EXPECT_TRUE(finSecond.contains("Copy Server interrompu !")) << finSecond.toStdString();
+    EXPECT_TRUE(finSecond.contains("déjà en cours sur la base du serveur")) << finSecond.toStdString();
+    EXPECT_EQ(second.p.exitCode(), 1);
+    EXPECT_TRUE(finPremier.contains("Copy Server OK")) << finPremier.toStdString();
+    EXPECT_EQ(premier.p.exitCode(), 0);
+    EXPECT_EQ(surServeur("tbl_FabComposant"), 2);
+    EXPECT_EQ(surServeur("tbl_Clients"), 2);
+
+    // The desktop files of one data folder: a purge is refused while a copy
+    // into them is under way.
+    ASSERT_TRUE(QFile::remove(liberation));
+    QFile::remove(liberation + ".attend");
+    Pilote purge, copie, refusee;
+    purge.lancer(inst.programme(), "cmdDeleteAccess");
+    EXPECT_TRUE(purge.fin().contains("Delete OK"));
+    copie.lancer(inst.programme(), "cmdCopyAccess", {"tbl_Clients", liberation});
+    ASSERT_TRUE(attendreFichier(liberation + ".attend")) << copie.fin().toStdString();
+    refusee.lancer(inst.programme(), "cmdDeleteAccess");
+    const QString finRefusee = refusee.fin();
+    QFile(liberation).open(QIODevice::WriteOnly);
+    const QString finCopie = copie.fin();
+    EXPECT_TRUE(finRefusee.contains("Delete interrompu !")) << finRefusee.toStdString();
+    EXPECT_TRUE(finRefusee.contains("déjà en cours sur les fichiers du dossier")) << finRefusee.toStdString();
+    EXPECT_EQ(refusee.p.exitCode(), 1);
+    EXPECT_TRUE(finCopie.contains("Copy Access OK")) << finCopie.toStdString();
+    EXPECT_EQ(banc::instantane(sai, "tbl_Clients").size(), 2);
+}
+
+// A copy to the desktop that filled the disk left the file's journal and its
+// grown size behind until the file was next opened.
+TEST_F(CopiePostgres, aCopyStoppedByAFullDiskLeavesNoJournalAndTheFileAsItWas)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    frmMDB2SQL form;
+    form.cmdCopySQL->click();
+    ASSERT_EQ(messages.textes().last(), "Copy Server OK");
+    ASSERT_TRUE(QSqlQuery(serveur).exec("INSERT INTO tbl_fabcomposant (ptridprojet, iptridelevation, trefsoc) "
+                                        "SELECT 10, g % 30000, repeat('R', 40) || g FROM generate_series(1, 60000) g"));
+    form.cmdDeleteAccess->click();
+    ASSERT_EQ(messages.textes().last(), "Delete OK");
+
+    // The data folder on a file system with room for its files and little more.
+    QMap<QString, QByteArray> fichiers;
+    for (const QString &nom : QDir(inst.donnees()).entryList(QDir::Files)) {
+        QFile f(inst.donnees() + nom);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        fichiers[nom] = f.readAll();
+    }
+    qint64 octets = 0;
+    for (const QByteArray &contenu : fichiers)
+        octets += contenu.size();
+    QProcess mount;
+    mount.start("mount", {"-t", "tmpfs", "-o", QString("size=%1k").arg(octets / 1024 + 768), "tmpfs", inst.donnees()});
+    ASSERT_TRUE(mount.waitForFinished());
+    if (mount.exitCode() != 0)
+        GTEST_SKIP() << "no tmpfs here: " << mount.readAllStandardError().toStdString();
+    struct Demonter {
+        QString dossier;
+        ~Demonter() { QProcess::execute("umount", {dossier}); }
+    } demonter{inst.donnees()};
+    for (auto it = fichiers.cbegin(); it != fichiers.cend(); ++it) {
+        QFile f(inst.donnees() + it.key());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(it.value()) == it.value().size());
+    }
+
+    form.cmdCopyAccess->click();
+    const QString fin = messages.textes().last();
+    EXPECT_TRUE(fin.startsWith("Copy Access interrompu !")) << fin.toStdString();
+    EXPECT_TRUE(fin.contains("Table laissée telle qu'elle était : tbl_FabComposant")) << fin.toStdString();
+    EXPECT_EQ(QDir(inst.donnees()).entryList(QDir::Files), QStringList(fichiers.keys()))
+        << form.journal().join("\n").toStdString() << fin.toStdString();
+    EXPECT_EQ(QFileInfo(fab).size(), fichiers.value(QFileInfo(fab).fileName()).size());
+    EXPECT_EQ(banc::instantane(fab, "tbl_FabComposant").size(), 0);
+    EXPECT_EQ(banc::instantane(sai, "tbl_Clients").size(), 2); // copied before the disk filled
 }

@@ -4,8 +4,8 @@
 #include "dbconvert/Connexions.h"
 #include "dbconvert/Lignes.h"
 
-#include "platform/os/tests/MemoryProbe.h"
 #include "platform/db/tests/PgTest.h"
+#include "platform/os/tests/MemoryProbe.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -17,35 +17,61 @@
 
 using namespace dbconvert;
 
+namespace {
+
+// A scratch server database reached through a data-link file, as the copy reaches it.
+class LectureServeur : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        NOX_REQUIRE_PG(pg);
+        QFile udl(dir.filePath("serveur.udl"));
+        ASSERT_TRUE(udl.open(QIODevice::WriteOnly));
+        udl.write(pg.udlText().toUtf8());
+        udl.close();
+        db = ouvrirServeur(udl.fileName());
+    }
+    void TearDown() override
+    {
+        if (db)
+            db->close(); // before the scratch database goes
+    }
+
+    // The columns of a table, as the copy reads them.
+    QSqlRecord colonnes(const QString &table)
+    {
+        QSqlQuery entete(db->sqlDatabase());
+        EXPECT_TRUE(entete.exec("SELECT * FROM " + table + " WHERE 1 = 0"));
+        return entete.record();
+    }
+
+    platform::testing::PgScratch pg;
+    QTemporaryDir dir;
+    platform::DatabasePtr db;
+};
+
+} // namespace
+
 // psqlODBC brought each whole result set into memory when the statement ran:
 // copying back a table of 300,000 rows took 110 MB more than one of 10,000.
-TEST(LectureServeur, aLargeTableComesWholeAndInOrderWithoutBeingHeldInMemory)
+TEST_F(LectureServeur, aLargeTableComesWholeAndInOrderWithoutBeingHeldInMemory)
 {
-    platform::testing::PgScratch pg;
-    NOX_REQUIRE_PG(pg);
-    QTemporaryDir dir;
-    QFile udl(dir.filePath("serveur.udl"));
-    ASSERT_TRUE(udl.open(QIODevice::WriteOnly));
-    udl.write(pg.udlText().toUtf8());
-    udl.close();
-    platform::DatabasePtr db = ouvrirServeur(udl.fileName());
-
     // About 50 MB as the driver holds a result set: many blocks of rows.
     constexpr int Lignes = 150000;
     db->execute("CREATE TABLE grande (id integer, ref varchar(50), texte varchar(250), valeur double precision)");
     db->execute("INSERT INTO grande SELECT g, 'R' || g, repeat('x', 200) || g, g / 4.0 "
                 "FROM generate_series(1, " +
                 QString::number(Lignes) + ") g");
-    QSqlQuery entete(db->sqlDatabase());
-    ASSERT_TRUE(entete.exec("SELECT * FROM grande WHERE 1 = 0"));
-    const QSqlRecord colonnes = entete.record();
+    const QSqlRecord champs = colonnes("grande");
 
     for (const bool directes : {true, false}) {
         setVoiesDirectes(directes);
         ::malloc_trim(0); // what the other way freed leaves the resident set, or it would hide a growth
         ASSERT_TRUE(memoryprobe::resetPeakResident());
         const qint64 avant = memoryprobe::peakResident();
-        std::unique_ptr<LecteurLignes> lignes = lireLignes(*db, "SELECT * FROM grande ORDER BY id DESC", colonnes);
+        std::unique_ptr<LecteurLignes> lignes =
+            lireLignes(*db, "grande", "SELECT * FROM grande ORDER BY id DESC", champs);
         int n = 0, horsOrdre = 0;
         QString derniere;
         while (lignes->suivante()) {
@@ -75,4 +101,40 @@ TEST(LectureServeur, aLargeTableComesWholeAndInOrderWithoutBeingHeldInMemory)
         EXPECT_EQ(compte.value(0).toInt(), 10);
     }
     QSqlDatabase::removeDatabase("autre");
+}
+
+// Blocks of a fixed number of rows held as many pictures as that number: a
+// table of 1 MB pictures took its whole size twice over (the driver keeps
+// bytes as hexadecimal text). Blocks sized by the widest row keep the read
+// of a table of pictures as flat as one of narrow rows.
+TEST_F(LectureServeur, aTableOfPicturesIsReadInBoundedMemoryWhateverItsSize)
+{
+    db->execute("CREATE TABLE images (id integer, nom varchar(20), image bytea)");
+    const QSqlRecord champs = colonnes("images");
+
+    qint64 pris[2] = {};
+    for (const int images : {40, 160}) {
+        // 1 MB each, which the server compresses: quick to make.
+        db->execute("INSERT INTO images SELECT g, 'I' || g, decode(repeat(lpad(to_hex(g % 256), 2, '0'), 1 << 20), "
+                    "'hex') FROM generate_series((SELECT COUNT(*) FROM images) + 1, " +
+                    QString::number(images) + ") g");
+        ::malloc_trim(0);
+        ASSERT_TRUE(memoryprobe::resetPeakResident());
+        const qint64 avant = memoryprobe::peakResident();
+        std::unique_ptr<LecteurLignes> lignes = lireLignes(*db, "images", "SELECT * FROM images ORDER BY id", champs);
+        int n = 0, faux = 0;
+        while (lignes->suivante()) {
+            const QByteArray image = lignes->valeur(2).toByteArray();
+            ++n;
+            if (image.size() != (1 << 20) || uchar(image[0]) != n % 256 || lignes->valeur(0).toInt() != n)
+                ++faux;
+        }
+        lignes.reset();
+        pris[images == 160] = memoryprobe::peakResident() - avant;
+        EXPECT_EQ(n, images);
+        EXPECT_EQ(faux, 0);
+    }
+    // Four times the rows, about the same peak; well under the table's size.
+    EXPECT_LT(pris[1], 96 * 1024 * 1024 * memoryprobe::SanitizerFactor) << pris[0] << " then " << pris[1];
+    EXPECT_LT(pris[1], pris[0] + 24 * 1024 * 1024 * memoryprobe::SanitizerFactor) << pris[0] << " then " << pris[1];
 }

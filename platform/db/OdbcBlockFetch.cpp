@@ -37,6 +37,12 @@ bool setAttribute(SQLHDBC dbc, SQLINTEGER attribute, SQLINTEGER value)
 
 } // namespace
 
+bool OdbcBlockFetch::wouldActivate(SQLHDBC dbc)
+{
+    SQLINTEGER mode = 0;
+    return dbc != SQL_NULL_HDBC && isPsqlOdbc(dbc) && readAttribute(dbc, PgDeclareFetch, &mode) && mode == 0;
+}
+
 OdbcBlockFetch::OdbcBlockFetch(SQLHDBC dbc, int rows) : m_dbc(dbc)
 {
     if (dbc == SQL_NULL_HDBC || rows <= 0 || !isPsqlOdbc(dbc))

@@ -31,6 +31,11 @@ public:
     // Whether the mode was turned on by this object.
     bool active() const { return m_active; }
 
+    // Whether an object made on `dbc` would turn the mode on (the driver
+    // needs it and the connection does not read by blocks already), so that
+    // a caller can size the blocks first.
+    static bool wouldActivate(SQLHDBC dbc);
+
 private:
     SQLHDBC m_dbc = SQL_NULL_HDBC;
     bool m_active = false;
