@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -451,17 +452,26 @@ TEST_F(ReportTemplates, bytesOfAReportAreBounded)
 }
 
 // The time limit stopped the query only: rows read at once then took as
-// long as they took to lay out (here some seconds).
+// long as they took to lay out (here some seconds). Measured against the
+// whole report's own time rather than the clock, which a loaded machine
+// slows as much: a limit of a fourth of that time ends the report well
+// before the whole of it.
 TEST_F(ReportTemplates, timeLimitCoversTheLayingOut)
 {
     const QString query = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
                           "SELECT 'Ligne ' || i || replace(hex(zeroblob(200)), '0000', ' mot') AS tNom FROM n";
-    DureeMaxRapportMs = 500;
+    DureeMaxRapportMs = 600000;
     QElapsedTimer t;
     t.start();
-    EXPECT_EQ(print(query),
-              QStringList{"R : reading and laying out the report take longer than 0.5 s; the report is not printed"});
-    EXPECT_LT(t.elapsed(), 3000);
+    ASSERT_EQ(print(query), QStringList());
+    const qint64 entier = t.elapsed();
+    DureeMaxRapportMs = int(std::max<qint64>(entier / 4, 100));
+    t.restart();
+    const QStringList said = print(query);
+    const qint64 limite = t.elapsed();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith("R : reading and laying out the report take longer than ")) << said[0].toStdString();
+    EXPECT_LT(limite, entier * 3 / 4) << "the whole report takes " << entier << " ms";
     EXPECT_FALSE(pdfText().contains("Ligne")) << "a report out of time prints nothing";
 }
 
