@@ -12,12 +12,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QMap>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -970,8 +970,8 @@ TEST_F(Lotcourier, anAmountBeyondTheCurrencyRangeFailsTheRunAndIsNamed)
         {"the text NaN as an information's position of the project", fab,
          "INSERT INTO tbl_FabComposInfo (PtrIdProjet, iPtrIdElevation, oTypeInfo, iPtrIdComposant, PtrId, sPosition, "
          "PtrIdNclCalc) VALUES (1, 32767, 3, 0, 20, 'NaN', 0)",
-         "DELETE FROM tbl_FabComposInfo WHERE iPtrIdElevation = 32767", QString::fromUtf8("dossier 1 « Villa Les Tilleuls », information "),
-         "Valeur"},
+         "DELETE FROM tbl_FabComposInfo WHERE iPtrIdElevation = 32767",
+         QString::fromUtf8("dossier 1 « Villa Les Tilleuls », information "), "Valeur"},
         // Labour units 'NaN' on item 3: the components file is refused after
         // every drawing was written.
         {"the text NaN as labour units of item 3", fab,

@@ -378,7 +378,8 @@ TEST_F(DossierSections, StoredNumbersThatAreNotFinitePrintTheMarkerAndAreNamed)
     }
     changer(fab, QStringLiteral("UPDATE tbl_FabComposant SET sLongueurHT = 9e999 WHERE iPtrIdElevation = 1"));
     changer(sai, QStringLiteral("UPDATE tbl_Elevation SET iQuantite = 'NaN' WHERE iIdElevation = 2"));
-    changer(sai, QStringLiteral("UPDATE tbl_Elevation_Prix SET curPrixVenteProfils = '-Infinity' WHERE iPtrIdElevation = 1"));
+    changer(sai, QStringLiteral(
+                     "UPDATE tbl_Elevation_Prix SET curPrixVenteProfils = '-Infinity' WHERE iPtrIdElevation = 1"));
     QString messages;
     const QStringList pages = dossier({QStringLiteral("VueComposants"), QStringLiteral("VuePrix")}, &messages);
     for (const QString &file : {sai, fab}) {
@@ -435,11 +436,8 @@ TEST_F(DossierSections, NaNInAnyFabricationNumberEndsTheDossierInBoundedTimeAndM
     for (const char *view : kEveryView)
         views << QLatin1String(view);
     // An address-space limit leaves no room for the sanitizers' shadow memory.
-#ifdef NOX_TEST_ASAN
-    const Limits limites{60000 * memoryprobe::SanitizerFactor, 0};
-#else
-    const Limits limites{60000, rlim_t(3) << 30};
-#endif
+    const Limits limites{60000 * memoryprobe::SanitizerFactor,
+                         memoryprobe::SanitizerFactor > 1 ? rlim_t(0) : rlim_t(3) << 30};
     for (const QString &colonne : std::as_const(colonnes)) {
         SCOPED_TRACE(colonne.toStdString());
         QFile::remove(fab);
@@ -447,8 +445,7 @@ TEST_F(DossierSections, NaNInAnyFabricationNumberEndsTheDossierInBoundedTimeAndM
         const qsizetype point = colonne.indexOf(QLatin1Char('.'));
         changer(fab, QStringLiteral("UPDATE %1 SET %2 = 'NaN'").arg(colonne.left(point), colonne.mid(point + 1)));
         QString messages;
-        const QStringList pages =
-            dossier(views, &messages, {QStringLiteral("IdRepere=1")}, limites);
+        const QStringList pages = dossier(views, &messages, {QStringLiteral("IdRepere=1")}, limites);
         ASSERT_FALSE(pages.isEmpty()) << messages.toStdString();
         static const QRegularExpression brut(QStringLiteral("\\b(-?inf|nan)\\b"),
                                              QRegularExpression::CaseInsensitiveOption);

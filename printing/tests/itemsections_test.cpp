@@ -703,11 +703,25 @@ TEST_F(ItemSections, ListAndYesNoVariablesTooWideForTheirTypePrintTheMarkerAndAr
     flags.insert("E_Imp_FA_CondenserDescription", 0);
     constexpr int Liste = 1001, OuiNon = 1002;
     fx.insert(par, "tbl_VarENV",
-              {{{"IdVarENV", Liste}, {"tVarEnv", "CouleurJoint"}, {"oTypeVarENV", 3}, {"oClsVarENV", 1},
-                {"iOrdre", 1}, {"sDefaut", 0}, {"bReturnDefault", 0}, {"bHideElevation", 0}, {"bHideProjet", 0},
+              {{{"IdVarENV", Liste},
+                {"tVarEnv", "CouleurJoint"},
+                {"oTypeVarENV", 3},
+                {"oClsVarENV", 1},
+                {"iOrdre", 1},
+                {"sDefaut", 0},
+                {"bReturnDefault", 0},
+                {"bHideElevation", 0},
+                {"bHideProjet", 0},
                 {"bHideClient", 0}},
-               {{"IdVarENV", OuiNon}, {"tVarEnv", "PoigneeSecu"}, {"oTypeVarENV", 1}, {"oClsVarENV", 1},
-                {"iOrdre", 2}, {"sDefaut", 0}, {"bReturnDefault", 0}, {"bHideElevation", 0}, {"bHideProjet", 0},
+               {{"IdVarENV", OuiNon},
+                {"tVarEnv", "PoigneeSecu"},
+                {"oTypeVarENV", 1},
+                {"oClsVarENV", 1},
+                {"iOrdre", 2},
+                {"sDefaut", 0},
+                {"bReturnDefault", 0},
+                {"bHideElevation", 0},
+                {"bHideProjet", 0},
                 {"bHideClient", 0}}});
     fx.insert(par, "tbl_VarENV_lst", {{{"PtrIdVarENV", Liste}, {"iKey", 1}, {"iNoOrdre", 1}}});
     fx.insert(par, "tbl_DescId",
@@ -723,8 +737,9 @@ TEST_F(ItemSections, ListAndYesNoVariablesTooWideForTheirTypePrintTheMarkerAndAr
         SCOPED_TRACE(valeur);
         ++repere;
         const QString nom = QStringLiteral("F%1").arg(repere);
-        fx.insert(sai, "tbl_Elevation",
-                  {{{"lIdCompteur", repere}, {"PtrIdProjet", Projet}, {"iIdElevation", repere}, {"tNomElevation", nom}}});
+        fx.insert(
+            sai, "tbl_Elevation",
+            {{{"lIdCompteur", repere}, {"PtrIdProjet", Projet}, {"iIdElevation", repere}, {"tNomElevation", nom}}});
         fx.insert(sai, "tbl_VariablesENV",
                   {{{"tOrigine", "R"}, {"PtrId", repere}, {"PtrIdVariableEnv", Liste}, {"dValue", valeur}},
                    {{"tOrigine", "R"}, {"PtrId", repere}, {"PtrIdVariableEnv", OuiNon}, {"dValue", valeur}}});

@@ -7,10 +7,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <algorithm>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <sys/stat.h>
 #include <thread>
