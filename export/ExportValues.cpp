@@ -3,6 +3,7 @@
 // environment), so the only separator in the output is the one chosen here.
 #include "export/ExportValues.h"
 
+#include "export/Exportation.h"
 #include "framework/StartupState.h"
 #include "platform/os/NumberText.h"
 
@@ -232,8 +233,10 @@ QString ex_TypeStructure(int typeStructure)
 
 QString ex_NommerRepere(int idElevation, const QVariant &nom)
 {
-    QString texte = QStringLiteral("repère ") + QString::number(idElevation);
-    const QString n = nom.toString().trimmed();
+    const bool projet = idElevation == RepereProjet;
+    QString texte = projet ? QStringLiteral("dossier ") + QString::number(IdDossier)
+                           : QStringLiteral("repère ") + QString::number(idElevation);
+    const QString n = (projet ? QVariant(NomProjetExport) : nom).toString().trimmed();
     if (!n.isEmpty())
         texte += QStringLiteral(" « ") + n + QStringLiteral(" »");
     return texte;

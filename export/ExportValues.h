@@ -39,8 +39,13 @@ QVariant ex_Abs(const QVariant &value);
 // Price sums are fixed-point amounts (framework/Montant.h).
 using framework::Montant;
 
+// The item number under which a project keeps its own rows (its
+// supplementary articles, its informations).
+inline constexpr int RepereProjet = 32767;
+
 // An item as messages name it: "repère 3 « Fenêtre salon »" (without the
-// name when it is empty).
+// name when it is empty); the project's own rows by the project being
+// exported: "dossier 1 « Villa »".
 QString ex_NommerRepere(int idElevation, const QVariant &nom = QVariant());
 
 // Whole hours and minutes of a labour time in seconds: the hours of the

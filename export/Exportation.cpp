@@ -22,9 +22,11 @@
 #include "platform/os/ProgramInfo.h"
 #include "platform/os/SafeOpen.h"
 
+#include <QFile>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace projectexport {
@@ -38,6 +40,7 @@ int DossierExport = -1;
 QString NomProjetExport;
 platform::RecordsetPtr RsPosteMO;
 bool DessinsIncomplets = false;
+DessinsExport Dessins;
 
 namespace {
 
@@ -80,15 +83,60 @@ bool ouvrirDossierExport()
     return true;
 }
 
-// Closes DossierExport when the run ends, after every file of the run.
+// Closes DossierExport when the run ends, after every file of the run (the
+// drawings not named are removed first, while the folder is open).
 struct DossierExportFerme {
     ~DossierExportFerme()
     {
+        Dessins.clear();
         if (DossierExport >= 0)
             ::close(DossierExport);
         DossierExport = -1;
     }
 };
+
+// The path of the file `nom` of DossierExport, as messages give it.
+QString cheminDansDossier(const QString &nom)
+{
+    return CheminExport.left(debutNomDansDossier()) + nom;
+}
+
+// What a refused run leaves unwritten, said at the end of its message.
+QString nonEcrit(const QString &saisie, const QString &composants)
+{
+    return QStringLiteral("Aucun fichier de l'exportation n'est écrit : ni ") + ex_NomDansDossier(saisie) +
+           QStringLiteral(", ni ") + ex_NomDansDossier(composants) +
+           QStringLiteral(", ni les dessins DES_*.wmf ; le dossier ") + cheminDansDossier(QString()) +
+           QStringLiteral(" reste tel qu'il était.");
+}
+
+// Names the drawings, the input file and the components file together;
+// false after the message naming each file that could not take its name.
+bool nommerFichiers(XmlFlux &saisie, XmlFlux &composants)
+{
+    std::vector<platform::SaveFile *> dessins;
+    for (const std::unique_ptr<platform::SaveFile> &fichier : Dessins.fichiers)
+        dessins.push_back(fichier.get());
+    if (!nommerEnsemble(saisie, composants, dessins)) {
+        for (const platform::SaveFile *fichier : dessins)
+            if (fichier->failed())
+                avertir(QStringLiteral("Impossible d'écrire le fichier ") + cheminDansDossier(fichier->path()) +
+                        QStringLiteral(" : ") + fichier->errorText());
+        return false;
+    }
+    Dessins.fichiers.clear();
+    // An item without a picture any more: its previous drawing must not
+    // pass for it.
+    bool retires = true;
+    for (const QString &nom : std::as_const(Dessins.sansImage)) {
+        if (::unlinkat(DossierExport, QFile::encodeName(nom).constData(), 0) != 0 && errno != ENOENT) {
+            avertir(QStringLiteral("Impossible de supprimer le fichier ") + cheminDansDossier(nom) +
+                    QStringLiteral(" : ") + QString::fromLocal8Bit(std::strerror(errno)));
+            retires = false;
+        }
+    }
+    return retires;
+}
 
 } // namespace
 
@@ -152,9 +200,11 @@ bool TraiterExportation()
 
     // A folder that takes no file is said once, before anything is composed.
     const QString cheminSaisie = ex_CheminFichier(QStringLiteral("LGN_"), NomProjetExport, QStringLiteral(".xml"));
+    const QString cheminComposants = ex_CheminFichier(QStringLiteral("DT_"), NomProjetExport, QStringLiteral(".xml"));
     XmlFlux saisie(DossierExport, ex_NomDansDossier(cheminSaisie), cheminSaisie);
     if (!saisie.valide())
         return false;
+    saisie.nonEcrit(nonEcrit(cheminSaisie, cheminComposants));
     {
         const Balise racine(saisie, "ExportationSaisieFerlinNOX");
         {
@@ -168,19 +218,21 @@ bool TraiterExportation()
     }
     if (!saisie.achever() || DessinsIncomplets)
         return false;
-    const QString cheminComposants = ex_CheminFichier(QStringLiteral("DT_"), NomProjetExport, QStringLiteral(".xml"));
     XmlFlux composants(DossierExport, ex_NomDansDossier(cheminComposants), cheminComposants);
-    if (!composants.valide() || !ex_EcrireComposantsCharges(IdDossier, NomProjetExport, composants))
+    if (!composants.valide())
+        return false;
+    composants.nonEcrit(nonEcrit(cheminSaisie, cheminComposants));
+    if (!ex_EcrireComposantsCharges(IdDossier, NomProjetExport, composants))
         return false;
 
-    // The drawing files were replaced whole without a sync each: one sync
-    // of the folder makes them all durable.
+    // The drawing files were written whole without a sync each: one sync
+    // of the folder makes them all durable before they take their names.
     QString error;
     if (!platform::syncFolder(DossierExport, error)) {
         avertir(QStringLiteral("Impossible d'écrire le fichier ") + CheminExport + QStringLiteral(" : ") + error);
         return false;
     }
-    return nommerEnsemble(saisie, composants);
+    return nommerFichiers(saisie, composants);
 }
 
 void resetExportation()
@@ -191,6 +243,7 @@ void resetExportation()
     NomProjetExport.clear();
     RsPosteMO.reset();
     DessinsIncomplets = false;
+    Dessins.clear();
     resetChampsLibres();
     resetInputFile();
     resetComponentsFile();

@@ -18,17 +18,18 @@
 // away and replaced by a link during the run still gets all the files, and
 // the folder linked to none.
 //
-// Both XML files are written under temporary names and take their names
-// together at the end, the input file first: a run cut short leaves the
-// previous run's pair, or the new one (or the new input file beside the
-// previous components file only when killed in the instant between the two
-// renames). When the components file cannot take its name (a folder or an
-// immutable file in its place), the previous input file is put back. Each
-// drawing file replaces its predecessor by a rename once it is whole, so a
-// run killed while it writes one leaves the old picture or the new one.
+// Every file of the run, the drawing files and both XML files, is written
+// under a temporary name, and they take their names together at the end,
+// the drawings first, then the input file, then the components file: a run
+// that fails or is cut short leaves the previous run's files (or the new
+// ones, when killed in the instant of the renames). When a file cannot take
+// its name (a folder or an immutable file in its place), those named before
+// it get their previous files back.
 //
-// An amount beyond the currency range has no figure in the files: the run
-// says which item and element hold it and fails, the previous files kept.
+// A value with no figure in the files (an amount beyond the currency range,
+// a number that is not finite or too wide for its field) refuses the run:
+// the message says which item and element hold it and that no file of the
+// export is written, and the output folder stays as it was.
 //
 // A missing output folder or project, or a file that cannot be written whole
 // is said in a message, no XML file takes its name, and the run is failed;
@@ -38,8 +39,12 @@
 #pragma once
 
 #include "platform/db/Recordset.h"
+#include "platform/os/SaveFile.h"
 
 #include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
 
 namespace projectexport {
 
@@ -53,6 +58,21 @@ extern int DossierExport;                // the folder open for the run's files 
 extern QString NomProjetExport;          // the project name used in both files
 extern platform::RecordsetPtr RsPosteMO; // tbl_PosteMO on its index Cle_PosteMO
 extern bool DessinsIncomplets;           // a drawing file could not be written
+
+// The run's drawing files: each is written under a temporary name and takes
+// its name with the two XML files, only once the whole export succeeded;
+// the previous drawing of an item that has no picture any more is removed
+// then. A run that fails leaves the output folder as it was.
+struct DessinsExport {
+    std::vector<std::unique_ptr<platform::SaveFile>> fichiers;
+    QStringList sansImage; // names in DossierExport
+    void clear()
+    {
+        fichiers.clear();
+        sansImage.clear();
+    }
+};
+extern DessinsExport Dessins;
 
 // Section of the hand-over file that holds the job.
 inline constexpr const char *SectionInterfaces = "Interfaces";

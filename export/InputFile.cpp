@@ -22,13 +22,13 @@
 
 #include <QList>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace projectexport {
 
 namespace {
 
-constexpr int kElevationProjet = 32767;
 constexpr float kSansValeur = -10000000.0f, kHerite = -10000001.0f;
 
 using platform::RecordsetPtr;
@@ -101,9 +101,12 @@ void ecrireVariables(const Balise &repere, qint32 idClient, qint32 idProjet, qin
     const Balise liste = repere.enfant("VariablesEnvironnement");
     for (const VariableDef &v : variables()) {
         int type = 0;
-        // A stored value that is not a finite number reads as NaN; one past
-        // single precision becomes infinite here: neither has a text.
-        const float valeur = float(datalayer::VarENV_GetValeur(v.id, idClient, idProjet, compteur, type));
+        // A stored value that is not a finite number (or, for a list or a
+        // yes/no, not a whole number of a Long) reads as NaN; one past
+        // single precision becomes infinite here: neither has a text. A
+        // list's key is taken whole, before single precision rounds it.
+        const double lue = datalayer::VarENV_GetValeur(v.id, idClient, idProjet, compteur, type);
+        const float valeur = float(lue);
         if (valeur == kSansValeur || valeur == kHerite || v.nomSaisi.isEmpty())
             continue;
         const Balise variable = liste.enfant("VariableEnvironnement");
@@ -122,7 +125,7 @@ void ecrireVariables(const Balise &repere, qint32 idClient, qint32 idProjet, qin
             texte = ex_FormatSingle(valeur, 0);
             break;
         case 3:
-            texte = ex_Description(QStringLiteral("&E"), v.id, qint32(valeur));
+            texte = ex_Description(QStringLiteral("&E"), v.id, qint32(lue));
             break;
         default:
             break;
@@ -194,7 +197,7 @@ void ecrireArticles(const Balise &repere, qint32 idProjet)
                              QStringLiteral("SELECT * FROM tbl_Elevation_Details WHERE tType='A' AND PtrIdProjet=%1 "
                                             "AND iPtrIdElevation=%2")
                                  .arg(idProjet)
-                                 .arg(kElevationProjet));
+                                 .arg(RepereProjet));
     for (; !rs->eof() && !repere.flux().refuse(); rs->moveNext()) {
         const Balise article = liste.enfant("ArticleSupplementaire");
         const QString ou = QStringLiteral("dossier ") + QString::number(idProjet) + QStringLiteral(", article ") +
@@ -301,12 +304,21 @@ void ecrireRepere(const Balise &reperes, const RecordsetPtr &item, qint32 idProj
     repere("IdRepere", champ(item, "iIdElevation"));
     repere("NomBibliotheque", ex_NomBibliotheque(entier(champ(item, "PtrIdBibliotheque"))));
     // After one drawing file failed or the file was refused (said), the
-    // rest are not tried: the run has failed and one message says why.
+    // rest are not tried: the run has failed and one message says why. A
+    // drawing waits under its temporary name for the end of the run.
     const QString dessin = CheminExport + QStringLiteral("DES_") + compteur + QStringLiteral(".wmf");
-    if (!DessinsIncomplets && !repere.flux().refuse() &&
-        datalayer::sai_EcritChampBinaireFichier(item->field(QStringLiteral("binWMF")), DossierExport,
-                                                ex_NomDansDossier(dessin), dessin, false) < 0)
-        DessinsIncomplets = true;
+    if (!DessinsIncomplets && !repere.flux().refuse()) {
+        auto fichier = std::make_unique<platform::SaveFile>(DossierExport, ex_NomDansDossier(dessin),
+                                                            platform::SaveFile::Durability::Deferred);
+        const qint64 longueur =
+            datalayer::sai_EcritChampBinaireTemporaire(item->field(QStringLiteral("binWMF")), *fichier, dessin);
+        if (longueur < 0)
+            DessinsIncomplets = true;
+        else if (longueur == 0)
+            Dessins.sansImage << ex_NomDansDossier(dessin);
+        else
+            Dessins.fichiers.push_back(std::move(fichier));
+    }
     repere("NomDessin", QStringLiteral("CHA_") + compteur + QStringLiteral(".wmf"));
     const RecordsetPtr prix = lignesRepere(datalayer::CnProjet, SqlPrix, idProjet, idElevation);
     if (!prix->eof())
@@ -314,7 +326,7 @@ void ecrireRepere(const Balise &reperes, const RecordsetPtr &item, qint32 idProj
     ecrireVariables(repere, idClient, idProjet, entier(champ(item, "lIdCompteur")),
                     ex_NommerRepere(idElevation, champ(item, "tNomElevation")));
     ecrireInformations(repere, idProjet, idElevation);
-    if (idElevation == kElevationProjet) {
+    if (idElevation == RepereProjet) {
         ecrireArticles(repere, idProjet);
     } else {
         ecrireDialogues(repere, idProjet, idElevation);

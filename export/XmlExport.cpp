@@ -75,7 +75,9 @@ std::string xmlTexteEcrit(const QString &valid)
 
 XmlFlux::XmlFlux(const QString &path) : XmlFlux(AT_FDCWD, path, path) {}
 
-XmlFlux::XmlFlux(int dossier, const QString &nom, const QString &chemin) : m_chemin(chemin), m_fichier(dossier, nom)
+XmlFlux::XmlFlux(int dossier, const QString &nom, const QString &chemin)
+    : m_chemin(chemin), m_nonEcrit(QStringLiteral("Le fichier ") + chemin + QStringLiteral(" n'est pas écrit.")),
+      m_fichier(dossier, nom)
 {
     m_ouvert = m_fichier.open();
     if (!m_ouvert)
@@ -192,11 +194,14 @@ bool XmlFlux::terminer()
     return achever() && nommer();
 }
 
-bool nommerEnsemble(XmlFlux &premier, XmlFlux &second)
+bool nommerEnsemble(XmlFlux &premier, XmlFlux &second, const std::vector<platform::SaveFile *> &avant)
 {
     if (!premier.m_ouvert || !second.m_ouvert || premier.m_refuse || second.m_refuse)
         return false;
-    if (platform::commitTogether({&premier.m_fichier, &second.m_fichier}))
+    std::vector<platform::SaveFile *> fichiers = avant;
+    fichiers.push_back(&premier.m_fichier);
+    fichiers.push_back(&second.m_fichier);
+    if (platform::commitTogether(fichiers))
         return true;
     for (XmlFlux *flux : {&premier, &second})
         if (flux->m_fichier.failed())
@@ -227,8 +232,7 @@ Balise::~Balise()
 void Balise::refuserHorsLimites(const char *name, const QString &ou, const char *quoi) const
 {
     m_flux.refuser(QLatin1String(quoi) + QStringLiteral(" hors limites : ") + ou + QStringLiteral(", ") +
-                   QLatin1String(name) + QStringLiteral(". Le fichier ") + m_flux.m_chemin +
-                   QStringLiteral(" n'est pas écrit."));
+                   QLatin1String(name) + QStringLiteral(". ") + m_flux.m_nonEcrit);
 }
 
 void Balise::montant(const char *name, const framework::Montant &amount, const QString &ou) const

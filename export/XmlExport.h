@@ -64,10 +64,14 @@ public:
     // fails without a further message.
     void refuser(const QString &why);
     bool refuse() const { return m_refuse; }
+    // The sentence that ends the message of a value that refuses the file,
+    // saying what is not written ("Le fichier <path> n'est pas écrit." unless
+    // told: a run of several files names them all).
+    void nonEcrit(const QString &phrase) { m_nonEcrit = phrase; }
 
 private:
     friend class Balise;
-    friend bool nommerEnsemble(XmlFlux &premier, XmlFlux &second);
+    friend bool nommerEnsemble(XmlFlux &premier, XmlFlux &second, const std::vector<platform::SaveFile *> &avant);
     int profondeur() const { return int(m_ouverts.size()); }
     void ouvrir(const char *name);
     // Ends the open elements deeper than `profondeur`.
@@ -79,6 +83,7 @@ private:
     void signaler();
 
     QString m_chemin;
+    QString m_nonEcrit;
     platform::SaveFile m_fichier;
     bool m_ouvert = false;
     bool m_signale = false;
@@ -126,9 +131,11 @@ private:
 };
 
 // Gives both finished files their names as one change, `premier` first
-// (platform::commitTogether): when the second cannot take its name, the first
-// gets its previous file back. Each file that failed is reported; false then.
-bool nommerEnsemble(XmlFlux &premier, XmlFlux &second);
+// (platform::commitTogether), after the finished files `avant` (the run's
+// other files, which their owner reports): when a file cannot take its name,
+// those named before it get their previous files back. Each XML file that
+// failed is reported; false then.
+bool nommerEnsemble(XmlFlux &premier, XmlFlux &second, const std::vector<platform::SaveFile *> &avant = {});
 
 // The text without the characters that XML 1.0 cannot hold.
 QString xmlTexteValide(const QString &text);

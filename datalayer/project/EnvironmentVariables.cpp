@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <limits>
 
 namespace datalayer {
 
@@ -78,6 +79,18 @@ bool levelValue(const QString &origine, qint32 owner, qint32 idVar, double &valu
     return found;
 }
 
+// The value as the variable's type holds it: a list variable's key and a
+// yes/no variable's -1 or 0 are whole numbers of a Long column, so a value
+// that is none (4294967297, 1e10, a fraction) is out of range as such a
+// column's would be, and reads as NaN.
+double selonType(double value, int type)
+{
+    if ((type == VarEnvListe || type == VarEnvLogique) &&
+        framework::NombreChamp::of(QVariant(value), platform::FieldLong).horsLimites())
+        return std::numeric_limits<double>::quiet_NaN();
+    return value;
+}
+
 // Variables whose value is a record id: they have no list of keys.
 bool holdsRecordId(qint32 idVar)
 {
@@ -107,16 +120,14 @@ double VarENV_GetValeur(qint32 idVar, qint32 idClient, qint32 idProjet, qint32 c
     if (type != VarEnvTypeNonDemande)
         type = d.type;
     if (d.hidden)
-        return defaultValue(idVar, d);
+        return selonType(defaultValue(idVar, d), d.type);
 
     double value = 0;
-    if (compteur > 0 && levelValue(QStringLiteral("R"), compteur, idVar, value))
-        return value;
-    if (idProjet > 0 && levelValue(QStringLiteral("D"), idProjet, idVar, value))
-        return value;
-    if (idClient >= 0 && levelValue(QStringLiteral("C"), idClient, idVar, value))
-        return value;
-    return d.returnDefault ? defaultValue(idVar, d) : 0;
+    if ((compteur > 0 && levelValue(QStringLiteral("R"), compteur, idVar, value)) ||
+        (idProjet > 0 && levelValue(QStringLiteral("D"), idProjet, idVar, value)) ||
+        (idClient >= 0 && levelValue(QStringLiteral("C"), idClient, idVar, value)))
+        return selonType(value, d.type);
+    return d.returnDefault ? selonType(defaultValue(idVar, d), d.type) : 0;
 }
 
 double VarENV_GetValeurCache(qint32 idVar, const QString &niveau, bool inherit, QString &source)

@@ -15,7 +15,9 @@
 // them unchanged; only the cache lookup interprets them. A stored value or
 // default that is not a finite number within its column's range (an infinite
 // value, a text that is no number: framework/NombreChamp.h) reads as NaN,
-// which the callers print or export as a value out of range, never as 0.
+// which the callers print or export as a value out of range, never as 0. So
+// does the value of a list or yes/no variable that is not a whole number of
+// a Long column (a key 4294967297 or 1e10).
 //
 // Callers: the printed item sheet and the export call VarENV_GetValeur for
 // every variable of an item; the rest belongs to the shared library.

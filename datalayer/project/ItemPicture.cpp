@@ -28,35 +28,50 @@ qint64 sai_EcritChampBinaireFichier(const platform::Field &field, const QString 
     return sai_EcritChampBinaireFichier(field, AT_FDCWD, path, path, syncNow);
 }
 
-qint64 sai_EcritChampBinaireFichier(const platform::Field &field, int folder, const QString &name, const QString &path,
-                                    bool syncNow)
+namespace {
+
+void signalerEchec(const QString &path, const QString &reason)
+{
+    framework::frm_MessageBox(framework::trd_Traduire(QStringLiteral("Impossible d'écrire le fichier #")),
+                              path + QLatin1Char('\n') + reason, platform::MsgExclamation);
+}
+
+} // namespace
+
+qint64 sai_EcritChampBinaireTemporaire(const platform::Field &field, platform::SaveFile &file, const QString &path)
 {
     platform::processPendingEvents();
     const QByteArray bytes = framework::cmp_LireChampBinaire(field, platform::Field(), false);
     platform::processPendingEvents();
-    if (bytes.isEmpty()) {
-        // No picture any more: an earlier one must not pass for it.
-        if (::unlinkat(folder, QFile::encodeName(name).constData(), 0) != 0 && errno != ENOENT) {
-            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-            framework::frm_MessageBox(framework::trd_Traduire(QStringLiteral("Impossible d'écrire le fichier #")),
-                                      path + QLatin1Char('\n') + reason, platform::MsgExclamation);
-            return -1;
-        }
+    if (bytes.isEmpty())
         return 0;
-    }
+    if (file.open() && file.write(bytes) == bytes.size() && file.finish())
+        return bytes.size();
+    file.discard();
+    signalerEchec(path, file.errorText());
+    return -1;
+}
 
+qint64 sai_EcritChampBinaireFichier(const platform::Field &field, int folder, const QString &name, const QString &path,
+                                    bool syncNow)
+{
     // Written whole or not at all, and the complete file replaces the old
     // one by its rename: the old file is never removed first, so a run
     // killed or stopped by a full disk leaves the old picture or the new.
-    QString error;
-    if (!platform::writeWholeFile(folder, name, bytes, error,
-                                  syncNow ? platform::SaveFile::Durability::Sync
-                                          : platform::SaveFile::Durability::Deferred)) {
-        framework::frm_MessageBox(framework::trd_Traduire(QStringLiteral("Impossible d'écrire le fichier #")),
-                                  path + QLatin1Char('\n') + error, platform::MsgExclamation);
+    platform::SaveFile file(folder, name,
+                            syncNow ? platform::SaveFile::Durability::Sync : platform::SaveFile::Durability::Deferred);
+    const qint64 length = sai_EcritChampBinaireTemporaire(field, file, path);
+    if (length == 0) {
+        // No picture any more: an earlier one must not pass for it.
+        if (::unlinkat(folder, QFile::encodeName(name).constData(), 0) != 0 && errno != ENOENT) {
+            signalerEchec(path, QString::fromLocal8Bit(std::strerror(errno)));
+            return -1;
+        }
+    } else if (length > 0 && !file.commit()) {
+        signalerEchec(path, file.errorText());
         return -1;
     }
-    return bytes.size();
+    return length;
 }
 
 void sai_ExporteDessinElevation(qint32 idProjet, int idElevation, qint32 compteur, const QString &path)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/db/Recordset.h"
+#include "platform/os/SaveFile.h"
 
 #include <QString>
 
@@ -25,6 +26,13 @@ qint64 sai_EcritChampBinaireFichier(const platform::Field &field, const QString 
 // to meanwhile. `path` names the file in the message.
 qint64 sai_EcritChampBinaireFichier(const platform::Field &field, int folder, const QString &name, const QString &path,
                                     bool syncNow = true);
+
+// The bytes of a long binary field written into `file` (opened, written and
+// finished, but left under its temporary name for the caller to name with
+// the other files of its run: platform::commitTogether). Returns the length;
+// 0 for an empty or Null field (nothing is made); -1 after the message that
+// names `path` and the reason, the temporary file removed.
+qint64 sai_EcritChampBinaireTemporaire(const platform::Field &field, platform::SaveFile &file, const QString &path);
 
 // Writes the item's picture (by the counter when it is not 0, else by
 // project and item number) to `path`, replacing a file there. Without a path

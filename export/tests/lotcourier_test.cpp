@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -126,6 +127,15 @@ QByteArray readAll(const QString &path)
 QStringList hidden(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Every entry of a folder, hidden ones included, with its bytes.
+QMap<QString, QByteArray> contents(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        files.insert(name, readAll(folder + name));
+    return files;
 }
 
 void put(const QString &path, const QByteArray &bytes)
@@ -850,9 +860,20 @@ TEST_F(Lotcourier, aComponentsFileThatCannotTakeItsNameLeavesThePreviousInputFil
 // well, and a price that is not a number (infinite, or the text "NaN") was
 // written "0.00"; so were lengths and quantities that are not numbers ("0",
 // "NaN"), and a text in a price column read as 0. The run now says which
-// item, field and element hold it and fails, the previous files kept.
+// item, field and element hold it and fails. A refused run left its drawing
+// files, new ones beside the previous run's XML files that no longer matched
+// them, and its message named the components file only: it now leaves the
+// folder as it was, a fresh one empty, and says that nothing was written.
 TEST_F(Lotcourier, anAmountBeyondTheCurrencyRangeFailsTheRunAndIsNamed)
 {
+    // The folder of a previous good export, and a fresh one.
+    const Sortie good = exporter({QStringLiteral("IdDossier=1"), QStringLiteral("Path=") + out});
+    ASSERT_EQ(good.exitCode, 0) << good.errors.toStdString();
+    const QMap<QString, QByteArray> previous = contents(out);
+    ASSERT_TRUE(previous.contains(QStringLiteral("DES_1.wmf")) && previous.contains(lgn) && previous.contains(dt))
+        << previous.keys().join(' ').toStdString();
+    const QString fresh = dir.filePath(QStringLiteral("fresh")) + '/';
+    ASSERT_TRUE(QDir().mkpath(fresh));
     const struct {
         const char *name;
         QString database; // sai or fab
@@ -945,21 +966,52 @@ TEST_F(Lotcourier, anAmountBeyondTheCurrencyRangeFailsTheRunAndIsNamed)
          "UPDATE tbl_FabComposInfo SET sPosition = (SELECT p FROM sauve WHERE r = tbl_FabComposInfo.rowid);"
          "DROP TABLE sauve",
          QString::fromUtf8("repère 1, information "), "Valeur"},
+        // The project's own rows were named "repère 32767".
+        {"the text NaN as an information's position of the project", fab,
+         "INSERT INTO tbl_FabComposInfo (PtrIdProjet, iPtrIdElevation, oTypeInfo, iPtrIdComposant, PtrId, sPosition, "
+         "PtrIdNclCalc) VALUES (1, 32767, 3, 0, 20, 'NaN', 0)",
+         "DELETE FROM tbl_FabComposInfo WHERE iPtrIdElevation = 32767",
+         QString::fromUtf8("dossier 1 « Villa Les Tilleuls », information "), "Valeur"},
+        // Labour units 'NaN' on item 3: the components file is refused after
+        // every drawing was written.
+        {"the text NaN as labour units of item 3", fab,
+         "CREATE TABLE sauve AS SELECT rowid AS r, sUniteMO AS u FROM tbl_FabMO;"
+         "UPDATE tbl_FabMO SET sUniteMO = 'NaN' WHERE iPtrIdElevation = 3",
+         "UPDATE tbl_FabMO SET sUniteMO = (SELECT u FROM sauve WHERE r = tbl_FabMO.rowid);"
+         "DROP TABLE sauve",
+         QString::fromUtf8("repère 3, main d'oeuvre "), "Heures"},
+        // A list variable's key and a yes/no too wide for a whole number of
+        // their type were written empty, "NON" or as another key.
+        {"a list variable of the project too wide for its key", sai,
+         "UPDATE tbl_VariablesENV SET dValue = 4294967297 WHERE tOrigine = 'D' AND dValue = -10000001",
+         "UPDATE tbl_VariablesENV SET dValue = -10000001 WHERE tOrigine = 'D' AND dValue = 4294967297",
+         QString::fromUtf8(", variable CouleurJoint"), "Valeur"},
+        {"1e10 in a list variable of the project", sai,
+         "UPDATE tbl_VariablesENV SET dValue = 1e10 WHERE tOrigine = 'D' AND dValue = -10000001",
+         "UPDATE tbl_VariablesENV SET dValue = -10000001 WHERE tOrigine = 'D' AND dValue = 1e10",
+         QString::fromUtf8(", variable CouleurJoint"), "Valeur"},
+        {"1e10 in a yes/no variable of the project", sai,
+         "UPDATE tbl_VariablesENV SET dValue = 1e10 WHERE tOrigine = 'D' AND dValue = -1",
+         "UPDATE tbl_VariablesENV SET dValue = -1 WHERE tOrigine = 'D' AND dValue = 1e10",
+         QString::fromUtf8(", variable PoigneeSecu"), "Valeur"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        put(out + lgn, "<ancien/>");
-        put(out + dt, "<ancien/>");
         sql(c.database, c.change);
-        const Sortie r = exporter({QStringLiteral("IdDossier=1"), QStringLiteral("Path=") + out});
+        for (const QString &folder : {out, fresh}) {
+            SCOPED_TRACE(folder.toStdString());
+            const Sortie r = exporter({QStringLiteral("IdDossier=1"), QStringLiteral("Path=") + folder});
+            EXPECT_TRUE(r.errors.contains(QLatin1String("ended with status 1"))) << r.errors.toStdString();
+            EXPECT_TRUE(r.errors.contains(c.said)) << r.errors.toStdString();
+            EXPECT_TRUE(r.errors.contains(QStringLiteral(", ") + QLatin1String(c.element) + QLatin1Char('.')))
+                << r.errors.toStdString();
+            EXPECT_TRUE(r.errors.contains(QStringLiteral("Aucun fichier de l'exportation n'est écrit : ni ") + lgn +
+                                          QStringLiteral(", ni ") + dt + QStringLiteral(", ni les dessins DES_")))
+                << r.errors.toStdString();
+            const QMap<QString, QByteArray> expected = folder == out ? previous : QMap<QString, QByteArray>();
+            EXPECT_EQ(contents(folder), expected) << contents(folder).keys().join(' ').toStdString();
+        }
         sql(c.database, c.undo);
-        EXPECT_TRUE(r.errors.contains(QLatin1String("ended with status 1"))) << r.errors.toStdString();
-        EXPECT_TRUE(r.errors.contains(c.said)) << r.errors.toStdString();
-        EXPECT_TRUE(r.errors.contains(QStringLiteral(", ") + QLatin1String(c.element) + QLatin1Char('.')))
-            << r.errors.toStdString();
-        EXPECT_EQ(readAll(out + lgn), QByteArray("<ancien/>"));
-        EXPECT_EQ(readAll(out + dt), QByteArray("<ancien/>"));
-        EXPECT_EQ(hidden(out), QStringList());
     }
 }
 
@@ -1003,8 +1055,9 @@ TEST_F(Lotcourier, anOutputFolderSwappedForALinkDuringTheRunGetsEveryFile)
                   QStringList{QStringLiteral("DES_7.wmf")});
         EXPECT_EQ(readAll(other + QStringLiteral("DES_7.wmf")), QByteArray("mine"));
         EXPECT_EQ(hidden(moved), QStringList());
+        // A run that fails names none of its files, drawings included.
         const QStringList drawings = QDir(moved).entryList({QStringLiteral("DES_*.wmf")}, QDir::Files);
-        EXPECT_TRUE(drawings.contains(QStringLiteral("DES_7.wmf"))) << drawings.join(' ').toStdString();
+        EXPECT_EQ(drawings.contains(QStringLiteral("DES_7.wmf")), !c.blocked) << drawings.join(' ').toStdString();
         if (c.blocked) {
             EXPECT_TRUE(said.contains(QLatin1String("ended with status 1"))) << said.toStdString();
             EXPECT_TRUE(said.contains(QStringLiteral("Impossible d'écrire le fichier ") + out + dt))

@@ -138,6 +138,7 @@ bool SaveFile::finish()
     if (::close(m_fd) != 0)
         fail(systemError(errno));
     m_fd = -1;
+    std::string().swap(m_buffer);
     QIODevice::close();
     if (failed()) {
         discard();
@@ -235,7 +236,7 @@ void SaveFile::dropPrevious()
     m_noPrevious = false;
 }
 
-bool commitTogether(std::initializer_list<SaveFile *> files)
+bool commitTogether(const std::vector<SaveFile *> &files)
 {
     std::vector<SaveFile *> named;
     bool ok = true;

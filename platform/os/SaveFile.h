@@ -31,8 +31,8 @@
 
 #include <QIODevice>
 #include <QString>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -63,7 +63,8 @@ public:
     bool open(OpenMode mode) override;
     // Writes what is buffered, syncs and closes the temporary file, which
     // keeps its temporary name; false with errorText() when any write fell
-    // short or failed (the temporary file is then removed).
+    // short or failed (the temporary file is then removed). The buffer is
+    // given back, so that many finished files wait for their names cheaply.
     bool finish();
     // Gives the finished file its name, replacing a file there; finishes it
     // first when needed. False with errorText(), the temporary file removed.
@@ -87,7 +88,7 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
-    friend bool commitTogether(std::initializer_list<SaveFile *> files);
+    friend bool commitTogether(const std::vector<SaveFile *> &files);
     bool flushBuffer();
     void fail(const QString &why);
     // commit, the target's previous file kept under a temporary name (or
@@ -113,13 +114,14 @@ private:
     bool m_noPrevious = false; // the group's commit created the target
 };
 
-// Gives each finished file its name, in the order given, as one change:
+// Gives each finished file its name, in the order given (as many as a run
+// has: an export's drawings with its pair), as one change:
 // when a file cannot take its name, those named before it get their previous
 // files back (or are removed when they had none), the rest are discarded,
 // and false is returned; errorText() of the file that failed says why (and
 // of a file whose previous one could not be put back). A run killed in the
 // middle may still leave the first files new and the others old.
-bool commitTogether(std::initializer_list<SaveFile *> files);
+bool commitTogether(const std::vector<SaveFile *> &files);
 
 // Writes `bytes` to `path` through a SaveFile; false with the reason in
 // `error`, `path` then untouched.

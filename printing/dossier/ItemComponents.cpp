@@ -191,8 +191,11 @@ struct Compte {
     bool horsLimites = false;
     void ajoute(const framework::NombreChamp &nombre)
     {
-        horsLimites = horsLimites || nombre.horsLimites();
-        pieces += qint64(nombre.nombre());
+        // A count out of range is NaN: it has no whole number to add.
+        if (nombre.horsLimites())
+            horsLimites = true;
+        else
+            pieces += qint64(nombre.nombre());
     }
 };
 
@@ -249,14 +252,16 @@ void imprimerRemplissages(DossierJob &job, qint32 idProjet, qint32 idElevation)
     const auto caption = [&job](int colonne) { return job.ColonnesTableau.Colonnes[colonne].Caption; };
     while (!rs->eof()) {
         const QVariant id = rs->value(QStringLiteral("PtrIdRefSoc"));
-        const QVariant largeur = rs->value(QStringLiteral("sLargeur"));
-        const QVariant hauteur = rs->value(QStringLiteral("sHauteur"));
         const framework::NombreChamp l = framework::NombreChamp::lire(rs, "sLargeur");
         const framework::NombreChamp h = framework::NombreChamp::lire(rs, "sHauteur");
         const QString refSoc = rs->value(QStringLiteral("tRefSoc")).toString();
-        int compte = 0;
-        for (; !rs->eof() && rs->value(QStringLiteral("PtrIdRefSoc")) == id &&
-               rs->value(QStringLiteral("sLargeur")) == largeur && rs->value(QStringLiteral("sHauteur")) == hauteur;
+        // The first row always counts, so the reading moves on whatever its
+        // size holds; a size out of range is like no other (NaN compares
+        // unequal to all), so its row stands alone.
+        int compte = 1;
+        for (rs->moveNext(); !rs->eof() && rs->value(QStringLiteral("PtrIdRefSoc")) == id &&
+                             memeValeur(framework::NombreChamp::lire(rs, "sLargeur"), l) &&
+                             memeValeur(framework::NombreChamp::lire(rs, "sHauteur"), h);
              rs->moveNext())
             ++compte;
         controle.ligne(refSoc);

@@ -2,6 +2,7 @@
 // demo installation, every item's details, labour, messages, components,
 // fillings and price synthesis read back from the PDF with pdftotext, and
 // the price switch taking its section and the detail prices away.
+#include "platform/os/tests/MemoryProbe.h"
 #include "platform/os/tests/QtPrinters.h"
 #include "support/ParentRun.h"
 
@@ -38,9 +39,16 @@ protected:
     }
     static void TearDownTestSuite() { delete s_dir; }
 
-    // Runs the whole project's dossier with the switches given on; returns
-    // the text of each page.
-    static QStringList dossier(const QStringList &views, QString *messages = nullptr)
+    // How long and how much memory one dossier may take.
+    struct Limits {
+        int milliseconds;
+        rlim_t bytes; // 0: no limit
+    };
+
+    // Runs the whole project's dossier (or the items `sets` choose) with the
+    // switches given on; returns the text of each page.
+    static QStringList dossier(const QStringList &views, QString *messages = nullptr, const QStringList &sets = {},
+                               const Limits &limits = Limits{120000, 0})
     {
         const QString pdf = s_dir->path() + QStringLiteral("/sections.pdf");
         QFile::remove(pdf);
@@ -50,8 +58,11 @@ protected:
                          QStringLiteral("--set"),     QStringLiteral("NomPDF_Force=") + pdf};
         for (const QString &view : views)
             args << QStringLiteral("--set") << view + QStringLiteral("=-1");
+        for (const QString &set : sets)
+            args << QStringLiteral("--set") << set;
         args << s_root + QStringLiteral("foliopress");
-        const parentrun::Outcome run = parentrun::run(args);
+        const parentrun::Outcome run =
+            parentrun::run(args, parentrun::environment(), limits.milliseconds, limits.bytes);
         EXPECT_EQ(run.exitCode, 0) << run.messages.toStdString();
         if (messages)
             *messages = run.messages;
@@ -64,6 +75,19 @@ protected:
         for (QString &page : pages)
             page.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
         return pages;
+    }
+
+    // Runs `sql` on the database file `file`.
+    static void changer(const QString &file, const QString &sql)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
+            db.setDatabaseName(file);
+            EXPECT_TRUE(db.open());
+            QSqlQuery query(db);
+            EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("change"));
     }
 
     // The pages of each item block: from the page whose strip names the item
@@ -352,20 +376,10 @@ TEST_F(DossierSections, StoredNumbersThatAreNotFinitePrintTheMarkerAndAreNamed)
         QFile::remove(file + QStringLiteral(".bak"));
         ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".bak")));
     }
-    const auto changer = [](const QString &file, const char *sql) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
-        db.setDatabaseName(file);
-        EXPECT_TRUE(db.open());
-        QSqlQuery query(db);
-        EXPECT_TRUE(query.exec(QLatin1String(sql))) << sql;
-        query = QSqlQuery();
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("change"));
-    };
-    changer(fab, "UPDATE tbl_FabComposant SET sLongueurHT = 9e999 WHERE iPtrIdElevation = 1");
-    changer(sai, "UPDATE tbl_Elevation SET iQuantite = 'NaN' WHERE iIdElevation = 2");
-    changer(sai, "UPDATE tbl_Elevation_Prix SET curPrixVenteProfils = '-Infinity' WHERE iPtrIdElevation = 1");
+    changer(fab, QStringLiteral("UPDATE tbl_FabComposant SET sLongueurHT = 9e999 WHERE iPtrIdElevation = 1"));
+    changer(sai, QStringLiteral("UPDATE tbl_Elevation SET iQuantite = 'NaN' WHERE iIdElevation = 2"));
+    changer(sai, QStringLiteral(
+                     "UPDATE tbl_Elevation_Prix SET curPrixVenteProfils = '-Infinity' WHERE iPtrIdElevation = 1"));
     QString messages;
     const QStringList pages = dossier({QStringLiteral("VueComposants"), QStringLiteral("VuePrix")}, &messages);
     for (const QString &file : {sai, fab}) {
@@ -383,6 +397,62 @@ TEST_F(DossierSections, StoredNumbersThatAreNotFinitePrintTheMarkerAndAreNamed)
     EXPECT_TRUE(items[1].contains(QLatin1String("****"))) << items[1].toStdString();
     for (const char *said : {"/ Dimension (****) : ", "/ Prix Vente (****) : Profiles", "/ Qte (****)"})
         EXPECT_TRUE(messages.contains(QLatin1String(said))) << said << "\n" << messages.toStdString();
+}
+
+// A filling whose stored width was 'NaN' never ended the print: its rows
+// were grouped while their width equalled the first one's, which NaN never
+// does, and the program added rows until memory ran out. With 'NaN' in any
+// number column of the fabrication tables (but the keys that say whose rows
+// they are), every view of an item ends in bounded time and memory, and no
+// figure prints raw.
+TEST_F(DossierSections, NaNInAnyFabricationNumberEndsTheDossierInBoundedTimeAndMemory)
+{
+    const QString fab = s_tmp + QStringLiteral("FabTMP.MDB"), copie = fab + QStringLiteral(".bak");
+    QFile::remove(copie);
+    ASSERT_TRUE(QFile::copy(fab, copie));
+    QStringList colonnes; // "table.column"
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("columns"));
+        db.setDatabaseName(fab);
+        ASSERT_TRUE(db.open());
+        QSqlQuery tables(db), colonne(db);
+        ASSERT_TRUE(tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                               "name LIKE 'tbl_Fab%' ORDER BY name")));
+        static const QStringList nombres{"BYTE", "SHORT", "LONG", "SINGLE", "DOUBLE", "CURRENCY", "BIT"};
+        static const QStringList cles{"PtrIdProjet", "iPtrIdElevation", "PtrIdLot"};
+        while (tables.next()) {
+            const QString table = tables.value(0).toString();
+            ASSERT_TRUE(colonne.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)));
+            while (colonne.next())
+                if (nombres.contains(colonne.value(2).toString().toUpper()) &&
+                    !cles.contains(colonne.value(1).toString()))
+                    colonnes << table + QLatin1Char('.') + colonne.value(1).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("columns"));
+    ASSERT_GE(colonnes.size(), 30) << colonnes.join(' ').toStdString();
+    ASSERT_TRUE(colonnes.contains(QStringLiteral("tbl_FabRemplissage.sLargeur")));
+    QStringList views;
+    for (const char *view : kEveryView)
+        views << QLatin1String(view);
+    // An address-space limit leaves no room for the sanitizers' shadow memory.
+    const Limits limites{60000 * memoryprobe::SanitizerFactor,
+                         memoryprobe::SanitizerFactor > 1 ? rlim_t(0) : rlim_t(3) << 30};
+    for (const QString &colonne : std::as_const(colonnes)) {
+        SCOPED_TRACE(colonne.toStdString());
+        QFile::remove(fab);
+        ASSERT_TRUE(QFile::copy(copie, fab));
+        const qsizetype point = colonne.indexOf(QLatin1Char('.'));
+        changer(fab, QStringLiteral("UPDATE %1 SET %2 = 'NaN'").arg(colonne.left(point), colonne.mid(point + 1)));
+        QString messages;
+        const QStringList pages = dossier(views, &messages, {QStringLiteral("IdRepere=1")}, limites);
+        ASSERT_FALSE(pages.isEmpty()) << messages.toStdString();
+        static const QRegularExpression brut(QStringLiteral("\\b(-?inf|nan)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        EXPECT_FALSE(pages.join(QLatin1Char('\n')).contains(brut)) << pages.join(QLatin1Char('\n')).toStdString();
+    }
+    QFile::remove(fab);
+    QFile::rename(copie, fab);
 }
 
 // A fabrication database with a family this program does not know: the

@@ -694,6 +694,83 @@ TEST_F(ItemSections, StoredNumbersThatAreNotFiniteNumbersPrintTheMarkerAndAreNam
     }
 }
 
+// A list variable's key or a yes/no value too wide for a whole number of
+// its type (4294967297, 1e10) printed "Couleur des joints=" with nothing
+// after it, or nothing at all, and nothing was said. It is out of range as
+// the same value in a whole-number column is: the marker, and a message.
+TEST_F(ItemSections, ListAndYesNoVariablesTooWideForTheirTypePrintTheMarkerAndAreNamed)
+{
+    flags.insert("E_Imp_FA_CondenserDescription", 0);
+    constexpr int Liste = 1001, OuiNon = 1002;
+    fx.insert(par, "tbl_VarENV",
+              {{{"IdVarENV", Liste},
+                {"tVarEnv", "CouleurJoint"},
+                {"oTypeVarENV", 3},
+                {"oClsVarENV", 1},
+                {"iOrdre", 1},
+                {"sDefaut", 0},
+                {"bReturnDefault", 0},
+                {"bHideElevation", 0},
+                {"bHideProjet", 0},
+                {"bHideClient", 0}},
+               {{"IdVarENV", OuiNon},
+                {"tVarEnv", "PoigneeSecu"},
+                {"oTypeVarENV", 1},
+                {"oClsVarENV", 1},
+                {"iOrdre", 2},
+                {"sDefaut", 0},
+                {"bReturnDefault", 0},
+                {"bHideElevation", 0},
+                {"bHideProjet", 0},
+                {"bHideClient", 0}}});
+    fx.insert(par, "tbl_VarENV_lst", {{{"PtrIdVarENV", Liste}, {"iKey", 1}, {"iNoOrdre", 1}}});
+    fx.insert(par, "tbl_DescId",
+              {{{"tOrigine", "VE"}, {"Id", Liste}, {"IdLigne", 0}, {"oLangue", 1}, {"tDescription", "Couleur joints"}},
+               {{"tOrigine", "VE"}, {"Id", OuiNon}, {"IdLigne", 0}, {"oLangue", 1}, {"tDescription", "Poignee secu"}},
+               {{"tOrigine", "&E"}, {"Id", Liste}, {"IdLigne", 1}, {"oLangue", 1}, {"tDescription", "Noir"}}});
+    datalayer::desc_Reset();
+    datalayer::RsVarENV = platform::Recordset::openTable(datalayer::DbParametres, "tbl_VarENV");
+    datalayer::RsVarENV->setIndex("Cle_IdVarENV");
+    const double valeurs[] = {4294967297.0, 1e10, -2147483649.0, 1.0 + 4294967296.0 * 2};
+    int repere = 0;
+    for (const double valeur : valeurs) {
+        SCOPED_TRACE(valeur);
+        ++repere;
+        const QString nom = QStringLiteral("F%1").arg(repere);
+        fx.insert(
+            sai, "tbl_Elevation",
+            {{{"lIdCompteur", repere}, {"PtrIdProjet", Projet}, {"iIdElevation", repere}, {"tNomElevation", nom}}});
+        fx.insert(sai, "tbl_VariablesENV",
+                  {{{"tOrigine", "R"}, {"PtrId", repere}, {"PtrIdVariableEnv", Liste}, {"dValue", valeur}},
+                   {{"tOrigine", "R"}, {"PtrId", repere}, {"PtrIdVariableEnv", OuiNon}, {"dValue", valeur}}});
+        messages.clear();
+        QStringList description;
+        QList<bool> gras;
+        int n = 0;
+        ConstruitDescriptionElevation(Projet, repere, repere, false, false, false, false, true, false, description,
+                                      gras, n, 0);
+        const QStringList lues = description.mid(0, n);
+        EXPECT_TRUE(lues.contains(QStringLiteral("Couleur joints(****)"))) << lues.join('|').toStdString();
+        EXPECT_TRUE(lues.contains(QStringLiteral("Poignee secu(****)"))) << lues.join('|').toStdString();
+        const QString m = messageTexts().join('|');
+        for (const char *colonne : {"Couleur joints (****)", "Poignee secu (****)"})
+            EXPECT_TRUE(m.contains(nom + QStringLiteral(" / ") + QLatin1String(colonne))) << m.toStdString();
+    }
+    // A key in range still reads as its text.
+    fx.insert(sai, "tbl_Elevation",
+              {{{"lIdCompteur", 99}, {"PtrIdProjet", Projet}, {"iIdElevation", 99}, {"tNomElevation", "F99"}}});
+    fx.insert(sai, "tbl_VariablesENV",
+              {{{"tOrigine", "R"}, {"PtrId", 99}, {"PtrIdVariableEnv", Liste}, {"dValue", 1.0}},
+               {{"tOrigine", "R"}, {"PtrId", 99}, {"PtrIdVariableEnv", OuiNon}, {"dValue", -1.0}}});
+    messages.clear();
+    QStringList description;
+    QList<bool> gras;
+    int n = 0;
+    ConstruitDescriptionElevation(Projet, 99, 99, false, false, false, false, true, false, description, gras, n, 0);
+    EXPECT_EQ(description.mid(0, n), (QStringList{"Couleur joints=Noir", "Poignee secu"}));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 // An amount inside the currency range was scaled to ten-thousandths in a
 // double: 922337203685000.25 stored printed "922,337,203,685,000.29".
 TEST_F(ItemSections, AmountsNextToTheRangesEndPrintExactly)

@@ -200,12 +200,12 @@ protected:
         qputenv("PATH", QFile::encodeName(bin.path()) + ":" + path);
     }
     QString received() const { return bin.filePath("received"); }
-    // Lets events run until `done` or five seconds passed.
-    template <typename F> static bool waitFor(F done)
+    // Lets events run until `done` or `ms` milliseconds passed.
+    template <typename F> static bool waitFor(F done, int ms = 5000)
     {
         QElapsedTimer t;
         t.start();
-        while (!done() && t.elapsed() < 5000) {
+        while (!done() && t.elapsed() < ms) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             QThread::msleep(20);
         }
@@ -217,16 +217,16 @@ protected:
 // composer still open froze the window.
 TEST_F(MailHandover, handedOverAtOnceAndAddressesArriveEncoded)
 {
+    // The handler lives far longer than a loaded machine takes to start it:
+    // a call that returns before it ended did not wait for it.
     const QString ended = bin.filePath("ended");
-    handler("sleep 3; touch \"" + ended + "\"");
+    handler("sleep 8; touch \"" + ended + "\"");
     const QString attachment = fx.dir() + "offre 12.pdf";
     QFile(attachment).open(QIODevice::WriteOnly);
-    QElapsedTimer t;
-    t.start();
     EXPECT_EQ(EnvoyerMailOutlook("mailto:client@example.com?attach=/etc/passwd&bcc=spy@evil.example; b@c.be", "", "",
                                  "Offre", "", {attachment}),
               0);
-    EXPECT_LT(t.elapsed(), 1000) << "the handler lives 3 s";
+    EXPECT_FALSE(QFile::exists(ended)) << "the call waited for the handler";
     ASSERT_TRUE(waitFor([&] { return QFile::exists(received()); }));
     QFile f(received());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -237,7 +237,7 @@ TEST_F(MailHandover, handedOverAtOnceAndAddressesArriveEncoded)
     EXPECT_TRUE(messages.isEmpty());
 
     // A handler that ends well is not said, and its watcher goes with it.
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(ended); }));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(ended); }, 30000));
     QElapsedTimer settle;
     settle.start();
     waitFor([&] { return settle.elapsed() > 500; });

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <sys/stat.h>
 #include <thread>
@@ -451,18 +452,25 @@ TEST_F(ReportTemplates, bytesOfAReportAreBounded)
 }
 
 // The time limit stopped the query only: rows read at once then took as
-// long as they took to lay out (here some seconds).
+// long as they took to lay out (here some seconds). Measured as a
+// difference rather than against the clock, which a loaded machine slows:
+// a report stopped by its limit ends later by about as much as the limit
+// is longer, where one laid out whole would end at the same time.
 TEST_F(ReportTemplates, timeLimitCoversTheLayingOut)
 {
     const QString query = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
                           "SELECT 'Ligne ' || i || replace(hex(zeroblob(200)), '0000', ' mot') AS tNom FROM n";
-    DureeMaxRapportMs = 500;
-    QElapsedTimer t;
-    t.start();
-    EXPECT_EQ(print(query),
-              QStringList{"R : reading and laying out the report take longer than 0.5 s; the report is not printed"});
-    EXPECT_LT(t.elapsed(), 3000);
-    EXPECT_FALSE(pdfText().contains("Ligne")) << "a report out of time prints nothing";
+    const auto duree = [&](int limite) {
+        DureeMaxRapportMs = limite;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(print(query), QStringList{"R : reading and laying out the report take longer than " +
+                                            QString::number(limite / 1000.0) + " s; the report is not printed"});
+        EXPECT_FALSE(pdfText().contains("Ligne")) << "a report out of time prints nothing";
+        return t.elapsed();
+    };
+    const qint64 courte = duree(300), longue = duree(900);
+    EXPECT_GT(longue - courte, 300) << courte << " ms with a limit of 0.3 s, " << longue << " ms with 0.9 s";
 }
 
 // No rows printed a blank page without captions, and columns past the page

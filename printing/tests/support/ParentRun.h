@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace parentrun {
@@ -56,13 +57,22 @@ struct Outcome {
 
 // Runs the stand-in parent with `args` to its end (a test failure after
 // `timeout` ms, two minutes unless told: the parent and the program it
-// started are then killed).
-inline Outcome run(const QStringList &args, const QProcessEnvironment &env = environment(), int timeout = 120000)
+// started are then killed). With `memory`, the parent and the program it
+// starts may map at most that many bytes (ulimit -v): a program whose
+// memory grows without end fails there instead of taking the machine's.
+inline Outcome run(const QStringList &args, const QProcessEnvironment &env = environment(), int timeout = 120000,
+                   rlim_t memory = 0)
 {
     QProcess parent;
     parent.setProcessEnvironment(env);
     // A group of its own, so that a program that hangs goes with its parent.
-    parent.setChildProcessModifier([] { ::setpgid(0, 0); });
+    parent.setChildProcessModifier([memory] {
+        ::setpgid(0, 0);
+        if (memory != 0) {
+            const rlimit limit{memory, memory};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+    });
     parent.start(kParent, args);
     Outcome result;
     if (!parent.waitForFinished(timeout)) {
