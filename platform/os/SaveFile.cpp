@@ -2,6 +2,7 @@
 #include "platform/os/SaveFile.h"
 
 #include "platform/os/ReplacementMode.h"
+#include "platform/os/SystemError.h"
 #include "platform/os/TemporaryNames.h"
 #include "platform/os/TestStop.h"
 
@@ -23,7 +24,7 @@ constexpr size_t kBuffer = 256 * 1024;
 
 QString systemError(int code)
 {
-    return QString::fromLocal8Bit(std::strerror(code));
+    return platform::systemErrorText(code);
 }
 
 } // namespace
