@@ -20,6 +20,10 @@ QString programFolder();
 // File name of the running executable ("foliopress").
 QString programFileName();
 
+// The suite's version, "major.minor.revision", set once for every program by
+// the build (the project's version).
+QString programVersion();
+
 // The name the system gives the user `uid`; empty when it knows none.
 QString userName(uid_t uid);
 
