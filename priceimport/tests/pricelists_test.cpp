@@ -106,22 +106,14 @@ TEST(ListesImport, aTemporaryFolderSwappedDuringTheRunReceivesNothing)
                   "Path=" + install + "Trf/", QStringLiteral("--set"), QStringLiteral("FileName=tarif.txt"),
                   QStringLiteral("--set"), QStringLiteral("Parameters=2"), install + QStringLiteral("tariffeed")});
     ASSERT_TRUE(parent.waitForStarted());
-    struct Stopped {
-        pid_t pid = 0;
-        ~Stopped()
-        {
-            if (pid > 0)
-                ::kill(pid, SIGKILL);
-        }
-    } program{stoppedchild::stoppedChild(parent)};
+    stoppedchild::StoppedProgram program(parent);
     ASSERT_NE(program.pid, 0) << "the program did not stop before its list";
     ASSERT_TRUE(QFile::rename(folder, folder + QStringLiteral(".away")));
     ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0777), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
     if (::geteuid() == 0)
         ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0); // the co-worker's
-    ::kill(program.pid, SIGCONT);
-    program.pid = 0;
+    program.resume();
     ASSERT_TRUE(parent.waitForFinished(120000));
     const QString messages = QString::fromUtf8(parent.readAllStandardError());
 
