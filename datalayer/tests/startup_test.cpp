@@ -572,8 +572,9 @@ TEST_F(Startup, terminalServerFoldersAreTheUsersAloneAndItsSettingsCopyIs0644)
         ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0700), 0);
         const QByteArray path = QFile::encodeName(home + c.folder);
         ASSERT_EQ(::chmod(path.constData(), 0777), 0);
-        if (c.otherUser)
+        if (c.otherUser) {
             ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
+        }
         answers = {platform::AnswerYes};
         EXPECT_FALSE(start());
         EXPECT_EQ(ends, 1);

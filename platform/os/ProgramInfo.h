@@ -1,7 +1,7 @@
 // What a program knows about itself: its default title (the title of a
 // message box whose caller names none) and the folder of its executable
 // (where an installation keeps its programs, and where a program started by
-// bare name is looked for).
+// bare name is looked for), and the suite's version.
 #pragma once
 
 #include <QString>

@@ -145,6 +145,10 @@ TEST(Installer, CommandLineRejectsBadArgumentsAndBuildsAnInstallation)
         {{tmp.filePath("a"), "--items", "0"}, 2},
         {{tmp.filePath("a"), "--bogus"}, 2},
         {{tmp.filePath("a"), tmp.filePath("b")}, 2},
+        {{tmp.filePath("a"), "--group"}, 2},
+        {{tmp.filePath("a"), "--group", "no-such-group-here"}, 2},
+        {{tmp.filePath("a"), "--sticky", "--group", "0"}, 2}, // one layout
+        {{tmp.filePath("a"), "--sticky", "--sticky"}, 2},
         {{tmp.filePath("a"), "--items", "3"}, 0},
         {{tmp.filePath("a")}, 1}, // the folder is now in use
     };
@@ -192,10 +196,12 @@ TEST(Installer, LaysOutEveryStartupFolderInEachOfficeLayout)
             };
             ASSERT_EQ(::stat(QFile::encodeName(dir + folder).constData(), &st), 0) << qPrintable(folder);
             EXPECT_TRUE(S_ISDIR(st.st_mode));
-            if (c.folderMode >= 0)
+            if (c.folderMode >= 0) {
                 EXPECT_EQ(int(st.st_mode & 07777), c.folderMode) << qPrintable(folder);
-            if (c.folderGroup != gid_t(-1))
+            }
+            if (c.folderGroup != gid_t(-1)) {
                 EXPECT_EQ(st.st_gid, c.folderGroup) << qPrintable(folder);
+            }
         }
         for (const char *folder :
              {"DATA/CncFiles", "DATA/CoupesWMF", "DATA/Images", "DATA/Locks", "DATA/Scripts/Styles",

@@ -137,15 +137,18 @@ TEST(OfficeInstallation, aSecondUserRunsEveryProgramInEitherLayoutAndMakesNothin
             EXPECT_EQ(r.exitCode, 0) << r.messages.toStdString();
             EXPECT_FALSE(r.messages.contains(QLatin1String("Problem with"))) << r.messages.toStdString();
             EXPECT_FALSE(r.messages.contains(QLatin1String("ne peut pas être créé"))) << r.messages.toStdString();
-            if (run.output)
+            if (run.output) {
                 EXPECT_TRUE(QFile::exists(home + '/' + QLatin1String(run.output))) << run.output;
-            if (run.said)
+            }
+            if (run.said) {
                 EXPECT_TRUE(r.messages.contains(QString::fromUtf8(run.said))) << r.messages.toStdString();
+            }
         }
         // The runs' own files went to the user's temporary folder and home.
         EXPECT_TRUE(QFile::exists(install + QStringLiteral("Tmp/nobody/FabTMP.MDB")));
-        if (!group)
+        if (!group) {
             EXPECT_TRUE(QFile::exists(install + QStringLiteral("Tmp/nobody/NonTrouve.txt")));
+        }
         QStringList dataAfter = treeOf(install + QStringLiteral("DATA"));
         // The databases' journals come and go with each write; none stays.
         EXPECT_EQ(dataAfter, dataBefore);

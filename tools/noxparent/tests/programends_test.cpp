@@ -230,8 +230,9 @@ TEST_F(ProgramEnds, everyProgramEndsWithItsStatusNeverASignal)
             QFile::remove(dir.filePath(QString::fromUtf8(c.output)));
         }
         for (const QString &file : removed) {
-            if (c.childStatus == 0)
+            if (c.childStatus == 0) {
                 EXPECT_TRUE(QFile::exists(file)) << "made again: " << file.toStdString();
+            }
             QFile::remove(file);
             ASSERT_TRUE(QFile::rename(file + QStringLiteral(".away"), file));
         }
