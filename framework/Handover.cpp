@@ -1,12 +1,13 @@
 // Parent/child hand-over; see Handover.h for the protocol.
 #include "framework/Handover.h"
 
-#include "framework/data/DataLayerLink.h"
 #include "framework/SettingsFile.h"
 #include "framework/StartupState.h"
+#include "framework/data/DataLayerLink.h"
 #include "platform/os/BoundedRead.h"
 #include "platform/os/ChildProcess.h"
 #include "platform/os/FileNames.h"
+#include "platform/os/HeldFolder.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/NamedEvent.h"
 #include "platform/os/NumberText.h"
@@ -301,9 +302,11 @@ qint32 ph_ReadProcId(const QString &section, const QString &key)
 
 void ph_WriteProcValue(int kind, const QString &section, const QString &key, const QVariant &value)
 {
-    if (refusedHandOver())
+    // Written through the temporary folder the start-up checked and holds,
+    // never into a folder swapped in under its name since.
+    if (refusedHandOver() || !platform::heldFolderInPlace())
         return;
-    api_WriteIni(kind, FichierProcessus, section, key, value);
+    api_WriteIni(kind, platform::pathThroughHeldFolder(FichierProcessus), section, key, value);
 }
 
 qint64 ph_GetProcessId()
@@ -436,8 +439,19 @@ void ph_SignalDone()
 
 void ph_ChildTerminate(QWidget *form)
 {
-    ph_SaveWindowPosition(form);
+    // A temporary folder swapped during the run gets nothing written; the
+    // parent still learns of the end, and the run ends as failed.
+    const bool folderInPlace = platform::heldFolderInPlace();
+    if (folderInPlace)
+        ph_SaveWindowPosition(form);
     ph_SignalDone();
+    if (!folderInPlace)
+        platform::endProgram(1);
+}
+
+void ph_HandOverUnavailable()
+{
+    handOverRefused = true;
 }
 
 void ph_WaitForRecall(QWidget *form, bool &recalled)

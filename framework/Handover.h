@@ -62,8 +62,13 @@ void ph_RegisterAsChild(QWidget *form, bool restorePosition);
 // Publishes the form's window number under "Process Child"/"hWnd" and asks
 // for the foreground; true when the form is shown and the request was made.
 bool ph_AnnounceChild(QWidget *form);
-// End of a run: saves the form's position and signals the parent.
+// End of a run: saves the form's position and signals the parent. A run
+// whose temporary folder was swapped meanwhile (platform/os/HeldFolder.h)
+// writes nothing, signals the parent and ends with status 1.
 void ph_ChildTerminate(QWidget *form);
+// The run has no usable temporary folder (the start-up refused it and said
+// why): nothing is read from or written to the hand-over file any more.
+void ph_HandOverUnavailable();
 // Sets the parent's done event (when a parent of ours waits on it) and gives
 // the parent up to a second to take it.
 void ph_SignalDone();
@@ -94,7 +99,9 @@ qint64 ph_ReadProcWhole(const QString &section, const QString &key, qint64 defau
 // The same for a 32-bit id (0 when missing or empty), as the start
 // parameters hold them.
 qint32 ph_ReadProcId(const QString &section, const QString &key);
-// Typed write of the hand-over file (failures are shown, the program goes on).
+// Typed write of the hand-over file (failures are shown, the program goes
+// on), through the temporary folder held since the start-up; nothing once
+// that folder's name leads elsewhere.
 void ph_WriteProcValue(int kind, const QString &section, const QString &key, const QVariant &value);
 void ph_SetProcFileName();
 // "Process position": the form's state, and its frame in twips when normal.

@@ -2,6 +2,7 @@
 #include "priceimport/PriceLists.h"
 
 #include "framework/Files.h"
+#include "platform/os/HeldFolder.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramInfo.h"
 
@@ -31,7 +32,12 @@ bool ListesImport::ouvrir(Liste &liste, const QString &path)
 {
     liste = Liste();
     liste.chemin = path;
-    liste.fichier = std::make_unique<platform::SaveFile>(path);
+    // In the run's temporary folder, the list is written through the folder
+    // the start-up checked and holds, whatever its name leads to meanwhile.
+    QString nom;
+    const int dossier = platform::heldFolderOf(path, &nom);
+    liste.fichier =
+        dossier >= 0 ? std::make_unique<platform::SaveFile>(dossier, nom) : std::make_unique<platform::SaveFile>(path);
     if (liste.fichier->open())
         return true;
     signalerEchec(path, liste.fichier->errorText());
@@ -95,6 +101,12 @@ void ouvrirDansEditeur(const QString &path)
     if (command.isEmpty())
         command = {QStringLiteral("xdg-open")};
     const QString program = command.takeFirst();
+    // The editor reads the list by its name: only while that name still
+    // leads to the folder the run wrote it in (a folder swapped in is said
+    // and the list is not shown from it).
+    QString nom;
+    if (platform::heldFolderOf(path, &nom) >= 0 && !platform::heldFolderInPlace())
+        return;
     if (framework::vs_ShellAttendre(program, command << path) == -1)
         platform::showMessage(platform::programTitle(),
                               QStringLiteral("L'éditeur ") + program + QStringLiteral(" n'a pas pu ouvrir ") + path,

@@ -9,6 +9,10 @@
 // said once at the end with the system's reason, and the earlier list stays
 // in place, so the user never reads a list cut short as if it were complete.
 //
+// In the run's temporary folder, both lists are written through the folder
+// held since the start-up (platform/os/HeldFolder.h), and the editor is
+// handed a list only while the folder's name still leads to that folder.
+//
 // Called by the price update (lines) and the import driver (creation,
 // closing, opening in the editor). Lines are UTF-8 text, one per line.
 #pragma once
@@ -65,7 +69,8 @@ private:
 
 // Opens a list in the user's text editor and waits until it is closed: the
 // program that $VISUAL names, else $EDITOR, else xdg-open, started with the
-// file as one argument and never through a shell.
+// file as one argument and never through a shell; nothing is opened from a
+// temporary folder swapped during the run.
 void ouvrirDansEditeur(const QString &path);
 
 } // namespace priceimport

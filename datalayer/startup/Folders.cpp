@@ -4,15 +4,18 @@
 #include "datalayer/startup/Startup.h"
 
 #include "framework/Files.h"
-#include "framework/forms/MessageBox.h"
+#include "framework/Handover.h"
 #include "framework/SystemServices.h"
 #include "framework/Translation.h"
+#include "framework/forms/MessageBox.h"
 #include "platform/os/FileNames.h"
+#include "platform/os/HeldFolder.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/PrivateFolder.h"
 #include "platform/os/ProgramEnd.h"
 #include "platform/os/ProgramInfo.h"
 #include "platform/os/SaveFile.h"
+#include "platform/os/SystemError.h"
 #include "platform/os/TrustedFile.h"
 
 #include <QDir>
@@ -20,6 +23,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace datalayer {
@@ -87,45 +92,131 @@ bool folderExists(const QString &folder)
     platform::endProgram(1);
 }
 
-// Creates one folder whose parent exists. A per-user folder the program
-// cannot create leaves it without settings or hand-over file: that ends it.
-void createUserFolder(const QString &folder)
+// Makes `folder` (ending with "/"), and with `withParents` every missing
+// folder above it; 0 or the errno of the creation that failed.
+int makeFolder(const QString &folder, bool withParents)
 {
-    if (!folderExists(folder) && !QDir().mkdir(folder))
-        problemWith(folder);
+    const QByteArray path = QFile::encodeName(framework::vs_RetirerSlash(folder));
+    qsizetype from = withParents ? 1 : path.size();
+    for (;;) {
+        const qsizetype slash = path.indexOf('/', from);
+        const QByteArray part = slash < 0 ? path : path.left(slash);
+        if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST)
+            return errno;
+        if (slash < 0)
+            break;
+        from = slash + 1;
+    }
+    return folderExists(folder) ? 0 : ENOTDIR;
 }
 
-// The temporary folder holds the hand-over file and the lock file: it must
-// be this user's alone (a real folder of this user that no one else may
-// enter), made so when missing (`create`); anything else is said, naming it
-// with its owner and its mode, and ends the program. An imposed folder that
-// does not exist is the parent's problem: "Problem with".
-void usePrivateFolder(const QString &folder, bool create)
+// "Le dossier X ne peut pas être créé : reason."
+QString notMadeText(const QString &folder, int error)
 {
-    const platform::PrivateFolder opened = platform::openPrivateFolder(folder, create);
-    if (opened.opened()) {
-        ::close(opened.fd);
+    return QStringLiteral("Le dossier %1 ne peut pas être créé : %2.").arg(folder, platform::systemErrorText(error));
+}
+
+// Creates one per-user folder whose parent exists, shared with the other
+// users of the installation (its "DataUser", "Tmp", "Trf", "TS"). A folder
+// the program cannot create leaves it without settings or hand-over file:
+// it is said with the reason, and the program ends.
+void createUserFolder(const QString &folder)
+{
+    if (folderExists(folder))
         return;
+    if (const int error = makeFolder(folder, false)) {
+        framework::ph_HandOverUnavailable();
+        platform::showMessage(platform::programTitle(),
+                              notMadeText(folder, error) +
+                                  QStringLiteral(" L'administrateur de l'installation peut le créer."),
+                              platform::MsgOkOnly | platform::MsgCritical);
+        platform::endProgram(1);
     }
+}
+
+// A folder this user keeps to itself: the temporary folder (which holds the
+// hand-over file and the lock file), and a terminal-server user's folders.
+// It must be this user's alone (a real folder of this user that no one else
+// may enter), made so when missing (`create`); anything else is said, naming
+// it with its owner and its mode, and ends the program, without a word more
+// about the hand-over file it would have held. An imposed folder that does
+// not exist is the parent's problem: "Problem with". Returns the folder,
+// open; the caller keeps or closes it.
+int usePrivateFolder(const QString &folder, bool create, const QString &label = QStringLiteral("Le dossier temporaire"))
+{
+    const platform::PrivateFolder opened = platform::openPrivateFolder(folder, create, label);
+    if (opened.opened())
+        return opened.fd;
+    framework::ph_HandOverUnavailable();
     if (!create && opened.error == ENOENT)
         problemWith(folder);
     platform::showMessage(platform::programTitle(), opened.refusal, platform::MsgOkOnly | platform::MsgCritical);
     platform::endProgram(1);
 }
 
-// A data subfolder: made with one creation when missing. The programs work
-// without these, so a folder that cannot be made is reported, not fatal.
+// A terminal-server user's folder (its own, and the "DataUser", "Tmp" and
+// "Trf" in it): private to the user like the temporary folder, so that no
+// co-worker can make it first and receive the user's settings, hand-over
+// and exports. Returns it open.
+int useTerminalServerFolder(const QString &folder)
+{
+    return usePrivateFolder(folder, true, QStringLiteral("Le dossier de l'utilisateur"));
+}
+
+// The data subfolders that could not be made, each with its reason: said
+// together at the end of the step, once, since the programs work without them.
+QList<QPair<QString, int>> &foldersNotMade()
+{
+    static QList<QPair<QString, int>> list;
+    return list;
+}
+
+void sayFoldersNotMade()
+{
+    QList<QPair<QString, int>> &list = foldersNotMade();
+    if (list.isEmpty())
+        return;
+    QString text;
+    if (list.size() == 1) {
+        text = notMadeText(list.first().first, list.first().second) +
+               QStringLiteral(" Le programme continue sans lui ; l'administrateur de l'installation peut le créer.");
+    } else {
+        text = QStringLiteral("Ces dossiers ne peuvent pas être créés ; le programme continue sans eux et "
+                              "l'administrateur de l'installation peut les créer :");
+        for (const auto &[folder, error] : std::as_const(list))
+            text += QStringLiteral("\n%1 : %2").arg(folder, platform::systemErrorText(error));
+    }
+    list.clear();
+    platform::showMessage(platform::programTitle(), text, platform::MsgOkOnly | platform::MsgExclamation);
+}
+
+// A data subfolder: made with one creation when missing (with every missing
+// parent for `withParents`). The programs work without these, so a folder
+// that cannot be made is kept with its reason for sayFoldersNotMade.
 void createDataFolder(const QString &folder, bool withParents)
 {
     if (folderExists(folder))
         return;
-    if (withParents)
-        framework::vs_CreerChemin(folder);
-    else
-        QDir().mkdir(folder);
-    if (!folderExists(folder))
-        platform::showMessage(platform::programTitle(), QStringLiteral("Problem with '") + folder + '\'',
-                              platform::MsgOkOnly | platform::MsgExclamation);
+    if (const int error = makeFolder(folder, withParents))
+        foldersNotMade().append({folder, error});
+}
+
+// Writes a settings file of this user's own: whole, then given 0644 on its
+// descriptor, opened without following a link.
+bool writeSettingsCopy(const QString &path, const QByteArray &bytes, QString &error)
+{
+    if (!platform::writeWholeFile(path, bytes, error))
+        return false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && ::fchmod(fd, 0644) == 0) {
+        ::close(fd);
+        return true;
+    }
+    error = QStringLiteral("Le fichier %1 ne peut pas être rendu lisible par les autres (0644) : %2")
+                .arg(path, platform::systemErrorText(errno));
+    if (fd >= 0)
+        ::close(fd);
+    return false;
 }
 
 QString flagText(const char *flag)
@@ -163,12 +254,19 @@ void z_SetCheminsFixe()
         }
         // The user's name comes from the environment: one path component only.
         CheminUtilisateurTS = fixedPath(RacineTS, platform::safeComponent(UtilisateurTS) + '/');
-        createUserFolder(CheminUtilisateurTS);
+        ::close(useTerminalServerFolder(CheminUtilisateurTS));
         userBase = CheminUtilisateurTS;
     }
 
+    // A terminal-server user's folders are its own; the others are shared.
+    const auto userFolder = [](const QString &folder) {
+        if (UtilisateurTS.isEmpty())
+            createUserFolder(folder);
+        else
+            ::close(useTerminalServerFolder(folder));
+    };
     CheminDataUser = fixedPath(userBase, QStringLiteral("DataUser/"));
-    createUserFolder(CheminDataUser);
+    userFolder(CheminDataUser);
     CheminTmp = fixedPath(userBase, QStringLiteral("Tmp/"));
     if (UtilisateurTS.isEmpty()) {
         // Users of one installation share the program folder: each gets a
@@ -176,9 +274,12 @@ void z_SetCheminsFixe()
         createUserFolder(CheminTmp);
         CheminTmp = platform::userTemporaryFolder(CheminProgramme);
     }
-    usePrivateFolder(CheminTmp, true);
+    // A folder the parent imposes takes its place (z_GetCheminTMP): only that
+    // one is checked and held, and this one is neither made nor said.
+    if (framework::api_GetEnvVar(QStringLiteral("GtCheminTmp")).isEmpty())
+        platform::holdTemporaryFolder(CheminTmp, usePrivateFolder(CheminTmp, true));
     CheminTrf = fixedPath(userBase, QStringLiteral("Trf/"));
-    createUserFolder(CheminTrf);
+    userFolder(CheminTrf);
 
     CheminDiffRec = fixedPath(CheminProgramme, QStringLiteral("Trf/Diff_REC/"));
     FichierTmp = fixedPath(CheminTmp, QStringLiteral("TmpNOX.tmp"));
@@ -200,10 +301,12 @@ void z_SetCheminsFixe()
         // The copy becomes the user's own file, which every later read
         // trusts: it is made only from a file the shared folder's owners
         // alone may write (TrustedFile.h), never from one a co-worker planted.
+        // It is written 0644 whatever the umask: a copy others may write
+        // would be refused by every later read.
         QByteArray bytes;
         const platform::TrustedRead read = platform::readTrustedFile(source, bytes);
         QString error;
-        if (!read.ok() || !platform::writeWholeFile(FichierUser, bytes, error)) {
+        if (!read.ok() || !writeSettingsCopy(FichierUser, bytes, error)) {
             platform::showMessage(platform::programTitle(), read.ok() ? error : read.text,
                                   platform::MsgOkOnly | platform::MsgCritical);
             platform::endProgram(1);
@@ -237,8 +340,10 @@ QString z_GetCheminTMP()
     QString imposed = framework::api_GetEnvVar(QStringLiteral("GtCheminTmp"));
     if (imposed.isEmpty())
         return CheminTmp;
-    usePrivateFolder(imposed, false);
-    return framework::vs_AjouterSlash(imposed);
+    const int held = usePrivateFolder(imposed, false);
+    imposed = framework::vs_AjouterSlash(imposed);
+    platform::holdTemporaryFolder(imposed, held);
+    return imposed;
 }
 
 void z_SetCheminData_SubFolders()
@@ -282,6 +387,8 @@ void z_SetCheminData_SubFolders()
     FichierCompteurs = fixedPath(CheminConfig, QStringLiteral("Compteurs.DAT"));
     if (!framework::vs_FichierExiste(FichierDroits))
         framework::vs_CopierFichier(fixedPath(CheminConvert, QStringLiteral("Rights.DEF")), FichierDroits);
+    // The cutting-pictures folder of the step before is said with these.
+    sayFoldersNotMade();
 }
 
 void z_SetCheminArchive()
@@ -291,6 +398,7 @@ void z_SetCheminArchive()
         value.isEmpty() ? fixedPath(CheminProgramme, QStringLiteral("ARCHIVE/")) : framework::vs_AjouterSlash(value);
     createDataFolder(CheminArchive, true);
     FichierArchive = fixedPath(CheminArchive, QStringLiteral("ARCHNOX.MDB"));
+    sayFoldersNotMade();
 }
 
 void z_SetCheminPDF()
@@ -302,6 +410,7 @@ void z_SetCheminPDF()
     }
     CheminPDF = framework::vs_AjouterSlash(value);
     createDataFolder(CheminPDF, true);
+    sayFoldersNotMade();
 }
 
 void z_SetCheminUDL()
@@ -333,6 +442,8 @@ void resetFolders()
                             &FichierArchive,       &CheminPDF,        &FichierUDL,
                             &UtilisateurTS,        &RacineTS})
         global->clear();
+    foldersNotMade().clear();
+    platform::releaseTemporaryFolder();
 }
 
 } // namespace datalayer

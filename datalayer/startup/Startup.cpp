@@ -40,11 +40,11 @@ QString programFile()
     return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
 }
 
-// "v" + major.minor.revision of the program's version (what main() gave
-// QCoreApplication; missing parts count as 0).
+// "v" + major.minor.revision of the program's version (the suite's, from
+// the build; missing parts count as 0).
 QString versionNumbers()
 {
-    const QStringList parts = QCoreApplication::applicationVersion().split('.');
+    const QStringList parts = platform::programVersion().split('.');
     int numbers[3] = {0, 0, 0};
     for (int i = 0; i < 3 && i < parts.size(); ++i)
         numbers[i] = parts[i].toInt();

@@ -1,15 +1,15 @@
 // Start-up: folders in normal and terminal-server mode, the temporary folder,
 // folders named by flags, the failures that end the program, the program
 // variants, and the two small routines (date literal, user name).
+#include "datalayer/parameters/ParameterDatabase.h"
 #include "datalayer/startup/Folders.h"
 #include "datalayer/startup/ObjectCodes.h"
-#include "datalayer/parameters/ParameterDatabase.h"
 #include "datalayer/startup/Startup.h"
 #include "datalayer/startup/SystemDatabase.h"
 #include "datalayer/tests/support/DataLayerTest.h"
 
-#include "framework/data/DataLayerLink.h"
 #include "framework/StartupState.h"
+#include "framework/data/DataLayerLink.h"
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramEnd.h"
 #include "platform/os/ProgramInfo.h"
@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -313,9 +315,11 @@ TEST_F(Startup, temporaryFolderThatIsNotThisUsersAloneIsRefused)
         {"own folder others may read", false, false, false, 0755, "(propriétaire " + me + ", droits 0755)"},
         {"own folder made by another user, open to all", false, false, true, 0777,
          "(propriétaire nobody (uid 65534), droits 0777)"},
-        {"own folder made by another user, closed", false, false, true, 0700, "(propriétaire nobody (uid 65534), droits 0700)"},
+        {"own folder made by another user, closed", false, false, true, 0700,
+         "(propriétaire nobody (uid 65534), droits 0700)"},
         {"own folder a link to a private folder", false, true, false, 0700, "est un lien symbolique"},
-        {"imposed folder of another user, open to all", true, false, true, 0777, "(propriétaire nobody (uid 65534), droits 0777)"},
+        {"imposed folder of another user, open to all", true, false, true, 0777,
+         "(propriétaire nobody (uid 65534), droits 0777)"},
         {"imposed folder others may read", true, false, false, 0755, "(propriétaire " + me + ", droits 0755)"},
         {"imposed folder a link to a private folder", true, true, false, 0700, "est un lien symbolique"},
     };
@@ -486,5 +490,98 @@ TEST_F(Startup, databaseForAnotherVersionInTheScreenLanguage)
         EXPECT_THROW(z_BaseIncorrecte("X.MDB"), platform::ProgramEnded);
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].endsWith(QString::fromUtf8(c.text))) << messages[0].toStdString();
+    }
+}
+
+// A user who may not write DATA met one English "Problem with" box per data
+// subfolder, none with a reason. Folders that cannot be made are said
+// together, once, in French with the system's reason; the run goes on.
+TEST_F(Startup, dataFoldersThatCannotBeMadeAreSaidOnceWithTheirReason)
+{
+    // A plain file in the way of each: the reason is the same for every user.
+    for (const char *name : {"Images", "Locks", "Tarifs", "CncFiles", "Suivi", "Word", "CoupesWMF"}) {
+        QDir(root() + "DATA/" + name).removeRecursively();
+        writeFile(root() + "DATA/" + name, "not a folder");
+    }
+    QDir(root() + "DATA/Scripts").removeRecursively();
+    writeFile(root() + "DATA/Scripts", "not a folder");
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(shown("Problem with"));
+    int boxes = 0;
+    for (const QString &m : messages)
+        boxes += m.contains(QStringLiteral("ne peu")) ? 1 : 0;
+    EXPECT_EQ(boxes, 1) << messages.join("\n---\n").toStdString();
+    EXPECT_TRUE(shown(root() + "DATA/CoupesWMF/ : "));
+    EXPECT_TRUE(shown(root() + "DATA/Scripts/Styles/ : "));
+    EXPECT_TRUE(shown(QString::fromLocal8Bit(std::strerror(ENOTDIR)))) << messages.join("\n").toStdString();
+}
+
+// A parent's temporary folder is the run's: the program's own "Tmp/<user>/"
+// was still made (and, when it could not be, the run ended on it, about a
+// folder the parent never gave). Only the imposed folder is checked now.
+TEST_F(Startup, anImposedTemporaryFolderIsTheOnlyOneMadeOrChecked)
+{
+    const QString own = root() + "Tmp/" + z_GetUserName();
+    QDir(own).removeRecursively();
+    writeFile(own, "in the way"); // the program's own folder cannot be made
+    ASSERT_EQ(::mkdir(QFile::encodeName(root() + "Parent").constData(), 0700), 0);
+    qputenv("GtCheminTmp", (root() + "Parent").toLocal8Bit());
+    ASSERT_TRUE(start()) << messages.join('\n').toStdString();
+    EXPECT_EQ(CheminTmp, root() + "Parent/");
+    EXPECT_TRUE(QFileInfo(own).isFile());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// A co-worker made "TS/ALICE/" (or its DataUser, Tmp, Trf) first, open to
+// all: the user's settings copy, hand-over and exports landed in the
+// co-worker's folders. Those folders are the user's alone, like the
+// temporary folder; and the settings copy is 0644 whatever the umask (0664
+// under umask 002 was refused by the run's own next read).
+TEST_F(Startup, terminalServerFoldersAreTheUsersAloneAndItsSettingsCopyIs0644)
+{
+    qputenv("SSH_CONNECTION", "10.0.0.1 5000 10.0.0.2 22");
+    qputenv("TSNAME", "alice");
+    const QString home = root() + "TS/ALICE/";
+    const mode_t umaskBefore = ::umask(002);
+    answers = {platform::AnswerYes};
+    const bool started = start();
+    ::umask(umaskBefore);
+    ASSERT_TRUE(started) << messages.join('\n').toStdString();
+    for (const char *folder : {"", "DataUser/", "Tmp/", "Trf/"})
+        EXPECT_EQ(modeOf(home + folder), 0700) << folder;
+    EXPECT_EQ(modeOf(home + "DataUser/USERnox.dat"), 0644);
+
+    const struct {
+        const char *name;
+        const char *folder; // made open to all before the run
+        bool otherUser;
+    } cases[] = {
+        {"the user's folder open to all", "", false},
+        {"its Trf open to all", "Trf/", false},
+        {"its DataUser a co-worker's", "DataUser/", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherUser && ::geteuid() != 0) {
+            std::cout << "[ SKIPPED ] " << c.name << ": needs root to give a folder to another user\n";
+            continue;
+        }
+        restart();
+        QDir(root() + "TS").removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(home + c.folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0700), 0);
+        const QByteArray path = QFile::encodeName(home + c.folder);
+        ASSERT_EQ(::chmod(path.constData(), 0777), 0);
+        if (c.otherUser) {
+            ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
+        }
+        answers = {platform::AnswerYes};
+        EXPECT_FALSE(start());
+        EXPECT_EQ(ends, 1);
+        const QString owner = c.otherUser ? QStringLiteral("nobody (uid 65534)") : platform::ownerText(::geteuid());
+        EXPECT_TRUE(
+            shown("Le dossier de l'utilisateur " + home + c.folder + " (propriétaire " + owner + ", droits 0777)"))
+            << messages.join('\n').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(home + "DataUser/USERnox.dat"));
     }
 }

@@ -1,6 +1,8 @@
 // Bounded reading of settings and hand-over files; see BoundedRead.h.
 #include "platform/os/BoundedRead.h"
 
+#include "platform/os/SystemError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -122,8 +124,7 @@ QString boundedReadError(const QString &path, int code)
         return QStringLiteral("Le fichier %1 dépasse %2 Mo : il n'est pas lu.")
             .arg(path, QString::number(MaxSettingsFileSize / (1024 * 1024)));
     default:
-        return QStringLiteral("Le fichier %1 ne peut pas être lu : %2")
-            .arg(path, QString::fromLocal8Bit(std::strerror(code)));
+        return QStringLiteral("Le fichier %1 ne peut pas être lu : %2").arg(path, platform::systemErrorText(code));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/os/DeferredSync.h"
 
 #include "platform/os/SaveFile.h"
+#include "platform/os/SystemError.h"
 
 #include <QFile>
 
@@ -21,7 +22,7 @@ bool syncFolder(const QString &folder, QString &error)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        error = QString::fromLocal8Bit(std::strerror(errno));
+        error = platform::systemErrorText(errno);
         return false;
     }
     const bool ok = syncFolder(fd, error);
@@ -35,7 +36,7 @@ bool syncFolder(int folder, QString &error)
     // entries in one call.
     const bool ok = ::syncfs(folder) == 0 && ::fsync(folder) == 0;
     if (!ok)
-        error = QString::fromLocal8Bit(std::strerror(errno));
+        error = platform::systemErrorText(errno);
     return ok;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/os/ProgramInfo.h"
 #include "platform/os/ReplacementMode.h"
 #include "platform/os/SafeOpen.h"
+#include "platform/os/TemporaryNames.h"
 #include "platform/os/TextDecoding.h"
 
 #include <QByteArray>
@@ -227,13 +228,22 @@ int lockFile(int folder, const QByteArray &name, const QString &file)
 // Creates the temporary file that replaces `name` in the folder open on
 // `folder` (so the rename is atomic), under a name no one can guess, created
 // exclusively and never through a symbolic link, so that in a folder shared
-// with other users a planted file or link cannot redirect the write. Returns
-// the descriptor (its name in `tmp`) or -errno.
+// with other users a planted file or link cannot redirect the write. The
+// name tells its writer (TemporaryNames.h): the first write of a process in
+// a folder removes there what its user's dead runs left, a killed run's
+// temporary included. Returns the descriptor (its name in `tmp`) or -errno.
 int createTemporary(int folder, const QByteArray &name, QByteArray *tmp)
 {
+    // The folder is held for its path only (O_PATH); listing it needs a
+    // descriptor that reads it, opened through the one held.
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing >= 0) {
+        removeDeadTemporariesOnceAt(listing);
+        ::close(listing);
+    }
+    const QString target = QFile::decodeName(name);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *tmp = name + ".tmp" + QByteArray::number(::getpid()) + '.' +
-               QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        *tmp = temporaryFileNameFor(target);
         const int fd = ::openat(folder, tmp->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST)
             return fd >= 0 ? fd : -errno;

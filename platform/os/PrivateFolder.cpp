@@ -3,6 +3,7 @@
 
 #include "platform/os/ProgramInfo.h"
 #include "platform/os/SafeOpen.h"
+#include "platform/os/SystemError.h"
 
 #include <QFile>
 
@@ -15,35 +16,47 @@
 namespace platform {
 namespace {
 
-// "Le dossier X appartient à Y (droits 0777) ..." for what the name holds.
-QString refusalText(const QString &path, const struct stat &st, bool link)
+// "Le dossier temporaire X (propriétaire Y, droits 0777) ..." for what the
+// name holds, with what the user can do about it.
+QString refusalText(const QString &label, const QString &path, const struct stat &st, bool link)
 {
     const QString mode = QStringLiteral("0%1").arg(st.st_mode & 07777, 3, 8, QLatin1Char('0'));
+    const QString me = ownerText(geteuid());
     QString what;
-    if (link)
-        what = QStringLiteral("est un lien symbolique");
-    else if (!S_ISDIR(st.st_mode))
-        what = QStringLiteral("n'est pas un dossier");
-    else if (st.st_uid != geteuid())
-        what = QStringLiteral("n'appartient pas à l'utilisateur %1").arg(ownerText(geteuid()));
-    else
-        what = QStringLiteral("est ouvert à d'autres utilisateurs que %1").arg(ownerText(geteuid()));
-    return QStringLiteral("Le dossier temporaire %1 (propriétaire %2, droits %3) %4 : il n'est pas utilisé.")
-        .arg(path, ownerText(st.st_uid), mode, what);
+    QString todo;
+    if (link || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) {
+        if (link)
+            what = QStringLiteral("est un lien symbolique");
+        else if (!S_ISDIR(st.st_mode))
+            what = QStringLiteral("n'est pas un dossier");
+        else
+            what = QStringLiteral("n'appartient pas à l'utilisateur %1").arg(me);
+        todo = QStringLiteral("Faites-le supprimer ou renommer par %1 ou par l'administrateur de l'installation : "
+                              "le programme fait alors le sien, ouvert à %2 seul.")
+                   .arg(ownerText(st.st_uid), me);
+    } else {
+        what = QStringLiteral("est ouvert à d'autres utilisateurs que %1").arg(me);
+        todo = QStringLiteral("Retirez-en les droits des autres utilisateurs (chmod 700 %1).").arg(path);
+    }
+    return QStringLiteral("%1 %2 (propriétaire %3, droits %4) %5 : il n'est pas utilisé. %6")
+        .arg(label, path, ownerText(st.st_uid), mode, what, todo);
 }
 
-PrivateFolder failed(const QString &path, int error, const char *doing)
+PrivateFolder failed(const QString &label, const QString &path, int error, const char *doing)
 {
     PrivateFolder r;
     r.error = error;
-    r.refusal = QStringLiteral("Le dossier temporaire %1 ne peut pas être %2 : %3")
-                    .arg(path, QLatin1String(doing), QString::fromLocal8Bit(std::strerror(error)));
+    r.refusal = QStringLiteral("%1 %2 ne peut pas être %3 : %4.")
+                    .arg(label, path, QString::fromUtf8(doing), platform::systemErrorText(error));
+    if (error == EACCES || error == EPERM || error == EROFS)
+        r.refusal += QStringLiteral(" L'administrateur de l'installation peut permettre à %1 de l'y créer.")
+                         .arg(ownerText(geteuid()));
     return r;
 }
 
 } // namespace
 
-PrivateFolder openPrivateFolder(const QString &path, bool create)
+PrivateFolder openPrivateFolder(const QString &path, bool create, const QString &label)
 {
     QByteArray name = QFile::encodeName(path);
     while (name.size() > 1 && name.endsWith('/'))
@@ -55,7 +68,7 @@ PrivateFolder openPrivateFolder(const QString &path, bool create)
         if (::mkdir(name.constData(), 0700) == 0)
             made = true;
         else if (errno != EEXIST)
-            return failed(path, errno, "créé");
+            return failed(label, path, errno, "créé");
     }
     const int fd = openFolderNoFollow(name);
     if (fd < 0) {
@@ -63,17 +76,17 @@ PrivateFolder openPrivateFolder(const QString &path, bool create)
         };
         if ((fd == -ELOOP || fd == -ENOTDIR) && ::lstat(name.constData(), &st) == 0) {
             PrivateFolder r;
-            r.refusal = refusalText(path, st, S_ISLNK(st.st_mode));
+            r.refusal = refusalText(label, path, st, S_ISLNK(st.st_mode));
             return r;
         }
-        return failed(path, -fd, "ouvert");
+        return failed(label, path, -fd, "ouvert");
     }
     struct stat st {
     };
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
         ::close(fd);
-        return failed(path, error, "ouvert");
+        return failed(label, path, error, "ouvert");
     }
     // A folder just made has 0700 whatever the umask took from it.
     if (made && st.st_uid == geteuid() && ::fchmod(fd, 0700) == 0)
@@ -81,7 +94,7 @@ PrivateFolder openPrivateFolder(const QString &path, bool create)
     if (st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
         ::close(fd);
         PrivateFolder r;
-        r.refusal = refusalText(path, st, false);
+        r.refusal = refusalText(label, path, st, false);
         return r;
     }
     PrivateFolder r;

@@ -27,7 +27,9 @@ struct PrivateFolder {
 // Opens the folder at `path` (a final "/" allowed) as above; with `create`,
 // a missing one is made 0700 (its parent must exist). When it is not taken,
 // `refusal` names it with its owner and its mode, or says why it could not
-// be made or opened.
-PrivateFolder openPrivateFolder(const QString &path, bool create);
+// be made or opened, and what the user can do about it; `label` names the
+// kind of folder ("Le dossier temporaire").
+PrivateFolder openPrivateFolder(const QString &path, bool create,
+                                const QString &label = QStringLiteral("Le dossier temporaire"));
 
 } // namespace platform

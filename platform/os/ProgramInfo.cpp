@@ -1,4 +1,4 @@
-// Program title and folder; see ProgramInfo.h. The executable is found
+// Program title, folder and version; see ProgramInfo.h. The executable is found
 // through /proc/self/exe so that both work before (or without) an
 // application object.
 #include "platform/os/ProgramInfo.h"
@@ -35,6 +35,11 @@ QString programFolder()
 QString programFileName()
 {
     return executable().fileName();
+}
+
+QString programVersion()
+{
+    return QStringLiteral(NOX_VERSION);
 }
 
 QString userName(uid_t uid)

@@ -1,7 +1,7 @@
 // What a program knows about itself: its default title (the title of a
 // message box whose caller names none) and the folder of its executable
 // (where an installation keeps its programs, and where a program started by
-// bare name is looked for).
+// bare name is looked for), and the suite's version.
 #pragma once
 
 #include <QString>
@@ -19,6 +19,10 @@ QString programFolder();
 
 // File name of the running executable ("foliopress").
 QString programFileName();
+
+// The suite's version, "major.minor.revision", set once for every program by
+// the build (the project's version).
+QString programVersion();
 
 // The name the system gives the user `uid`; empty when it knows none.
 QString userName(uid_t uid);

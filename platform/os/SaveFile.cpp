@@ -2,6 +2,7 @@
 #include "platform/os/SaveFile.h"
 
 #include "platform/os/ReplacementMode.h"
+#include "platform/os/SystemError.h"
 #include "platform/os/TemporaryNames.h"
 #include "platform/os/TestStop.h"
 
@@ -20,11 +21,6 @@ namespace platform {
 namespace {
 
 constexpr size_t kBuffer = 256 * 1024;
-
-QString systemError(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
 
 } // namespace
 
@@ -71,7 +67,7 @@ bool SaveFile::open(OpenMode mode)
             break;
     }
     if (m_fd < 0) {
-        m_error = systemError(errno);
+        m_error = systemErrorText(errno);
         return false;
     }
     stopHereForTests(target.fileName());
@@ -109,7 +105,7 @@ bool SaveFile::flushBuffer()
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            fail(n < 0 ? systemError(errno) : systemError(EIO));
+            fail(n < 0 ? systemErrorText(errno) : systemErrorText(EIO));
             return false;
         }
         p += n;
@@ -130,13 +126,13 @@ bool SaveFile::finish()
     if (m_finished)
         return true;
     if (m_fd < 0) {
-        fail(systemError(EBADF));
+        fail(systemErrorText(EBADF));
         return false;
     }
     if (!failed() && flushBuffer() && m_durability == Durability::Sync && ::fsync(m_fd) != 0)
-        fail(systemError(errno));
+        fail(systemErrorText(errno));
     if (::close(m_fd) != 0)
-        fail(systemError(errno));
+        fail(systemErrorText(errno));
     m_fd = -1;
     std::string().swap(m_buffer);
     QIODevice::close();
@@ -154,7 +150,7 @@ bool SaveFile::commit()
         return false;
     if (::renameat(m_folder, QFile::encodeName(m_temporary).constData(), m_folder,
                    QFile::encodeName(m_path).constData()) != 0) {
-        fail(systemError(errno));
+        fail(systemErrorText(errno));
         discard();
         return false;
     }
@@ -196,7 +192,7 @@ bool SaveFile::commitKeepingPrevious()
         const QByteArray kept = m_folder == AT_FDCWD ? temporaryNameFor(m_path) : temporaryFileNameFor(m_path);
         if (::linkat(m_folder, target.constData(), m_folder, kept.constData(), 0) != 0 &&
             (!S_ISREG(st.st_mode) || ::renameat(m_folder, target.constData(), m_folder, kept.constData()) != 0)) {
-            fail(systemError(errno));
+            fail(systemErrorText(errno));
             discard();
             return false;
         }
@@ -220,7 +216,7 @@ bool SaveFile::restorePrevious()
     else if (m_noPrevious)
         ok = ::unlinkat(m_folder, target.constData(), 0) == 0 || errno == ENOENT;
     if (!ok)
-        fail(systemError(errno));
+        fail(systemErrorText(errno));
     // Put back or not, the kept file is no longer dropped: one that could not
     // go back is the only copy of the previous file.
     m_previous.clear();

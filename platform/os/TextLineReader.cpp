@@ -2,6 +2,7 @@
 #include "platform/os/TextLineReader.h"
 
 #include "platform/os/SafeOpen.h"
+#include "platform/os/SystemError.h"
 #include "platform/os/TextDecoding.h"
 
 #include <algorithm>
@@ -22,8 +23,8 @@ bool TextLineReader::open(const QString &path)
     m_file.close();
     const SafeOpenResult opened = openForReading(path);
     if (!opened.opened()) {
-        m_refusal = opened.refused() ? safeOpenRefusalText(path, opened.refusal)
-                                     : QString::fromLocal8Bit(std::strerror(opened.error));
+        m_refusal =
+            opened.refused() ? safeOpenRefusalText(path, opened.refusal) : platform::systemErrorText(opened.error);
         return false;
     }
     m_file.setFileName(path);
@@ -34,7 +35,7 @@ bool TextLineReader::open(int fd)
 {
     m_file.close();
     if (::lseek(fd, 0, SEEK_SET) != 0) {
-        m_refusal = QString::fromLocal8Bit(std::strerror(errno));
+        m_refusal = platform::systemErrorText(errno);
         return false;
     }
     return start(fd, QFileDevice::DontCloseHandle);

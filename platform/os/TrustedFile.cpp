@@ -36,13 +36,20 @@ bool trustedOwner(uid_t owner)
     return owner == geteuid() || owner == 0 || administrator() == owner;
 }
 
+// The refusal names the file, its owner and mode, why it is not read and
+// who may put it right: only a file of the administrator (or root) that it
+// alone may write is taken for every user.
 TrustedRead refusal(const QString &path, const struct stat &st, const QString &why)
 {
     TrustedRead r;
     r.refused = true;
-    r.text =
-        QStringLiteral("Le fichier %1 (propriétaire %2, mode %3) n'est pas utilisé : %4.")
-            .arg(path, ownerText(st.st_uid), QStringLiteral("%1").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')), why);
+    const std::optional<uid_t> admin = administrator();
+    const QString who = admin && *admin != 0 ? ownerText(*admin) : QStringLiteral("root");
+    r.text = QStringLiteral("Le fichier %1 (propriétaire %2, mode %3) n'est pas utilisé : %4. "
+                            "L'administrateur de l'installation (%5) doit le remplacer par un fichier ordinaire "
+                            "à lui, que lui seul peut modifier (chmod 644).")
+                 .arg(path, ownerText(st.st_uid), QStringLiteral("%1").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')),
+                      why, who);
     return r;
 }
 

@@ -7,8 +7,10 @@
 #include "datalayer/schema/Schema.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramInfo.h"
+#include "platform/os/SystemError.h"
 #include "tools/noxinstall/CaptionRows.h"
 #include "tools/noxinstall/DemoData.h"
+#include "tools/noxinstall/OfficeLayout.h"
 #include "tools/noxinstall/SystemRows.h"
 
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <utility>
 
 namespace noxinstall {
 
@@ -30,8 +33,10 @@ const QStringList &programNames()
 
 namespace {
 
-const char *const kFolders[] = {
-    "System/Mdb", "System/Convert", "System/Reports", "DATA/Config", "DataUser", "Tmp", "Trf", "ARCHIVE", "PDF"};
+// The folders only the administrator writes; the shared ones follow
+// (OfficeLayout.h): every folder a program makes at start-up or for its
+// archive copies is laid out here, so that no run of any user makes one.
+const char *const kSystemFolders[] = {"System/Mdb", "System/Convert", "System/Reports"};
 
 bool writeFile(const QString &path, const QByteArray &content, QString *error)
 {
@@ -66,8 +71,7 @@ bool writeSettings(const QString &path, const QString &section, bool station, co
         const QString name = QString::fromUtf8(flag.name);
         if (const int code = platform::writeIniValue(path, section, name,
                                                      values.value(name, QString::fromUtf8(flag.defaultValue)))) {
-            *error = QStringLiteral("cannot write ") + path + QStringLiteral(": ") +
-                     QString::fromLocal8Bit(std::strerror(code));
+            *error = QStringLiteral("cannot write ") + path + QStringLiteral(": ") + platform::systemErrorText(code);
             return false;
         }
     }
@@ -94,9 +98,13 @@ bool install(const Options &options, QString *error)
         *error = QStringLiteral("the folder is not empty: ") + dir;
         return false;
     }
-    for (const char *folder : kFolders) {
-        if (!QDir().mkpath(dir + QLatin1String(folder))) {
-            *error = QStringLiteral("cannot create ") + dir + QLatin1String(folder);
+    QStringList folders;
+    for (const char *folder : kSystemFolders)
+        folders << QLatin1String(folder);
+    folders << sharedFolders();
+    for (const QString &folder : folders) {
+        if (!QDir().mkpath(dir + folder)) {
+            *error = QStringLiteral("cannot create ") + dir + folder;
             return false;
         }
     }
@@ -104,8 +112,7 @@ bool install(const Options &options, QString *error)
     // as the programs make it: private to that user.
     const QString userTmp = platform::userTemporaryFolder(dir);
     if (::mkdir(QFile::encodeName(userTmp).constData(), 0700) != 0) {
-        *error = QStringLiteral("cannot create ") + userTmp + QStringLiteral(": ") +
-                 QString::fromLocal8Bit(std::strerror(errno));
+        *error = QStringLiteral("cannot create ") + userTmp + QStringLiteral(": ") + platform::systemErrorText(errno);
         return false;
     }
 
@@ -152,6 +159,15 @@ bool install(const Options &options, QString *error)
     }
     if (!writeFile(dir + QStringLiteral("System/Convert/Rights.DEF"), QByteArray(), error))
         return false;
+    // The start-up copies them into the data folder when missing: laid out
+    // here, no user's first run writes the data folder.
+    for (const auto &[source, target] : {std::pair{"System/Convert/TAnox.DEF", "DATA/Suivi/TAnox.mdb"},
+                                         std::pair{"System/Convert/Rights.DEF", "DATA/Config/Rights.NOX"}}) {
+        if (!QFile::copy(dir + QLatin1String(source), dir + QLatin1String(target))) {
+            *error = QStringLiteral("cannot copy ") + dir + QLatin1String(source);
+            return false;
+        }
+    }
 
     // Settings files: station flags per user, company flags in the data folder.
     QHash<QString, QString> station{{QStringLiteral("S_Log_CheminPDF"), dir + QStringLiteral("PDF/")}};
@@ -176,7 +192,7 @@ bool install(const Options &options, QString *error)
             }
         }
     }
-    return true;
+    return applyLayout(dir, options.layout, options.group, error);
 }
 
 } // namespace noxinstall

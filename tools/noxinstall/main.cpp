@@ -1,7 +1,9 @@
-// noxinstall DIR [--demo] [--items N] [--prices N]
+// noxinstall DIR [--demo] [--items N] [--prices N] [--group NAME | --sticky]
 // Lays out an installation of the suite at DIR (see Installer.h) and copies the
 // programs built beside this tool into it. --items and --prices scale the demo
-// data and imply --demo.
+// data and imply --demo. --group and --sticky lay it out for several users of
+// the machine (OfficeLayout.h): the group's members write the data, or each
+// user writes its own files in folders open to all.
 #include "platform/os/ProgramStart.h"
 #include "tools/noxinstall/Installer.h"
 
@@ -12,7 +14,7 @@
 
 static int usage()
 {
-    std::fputs("usage: noxinstall DIR [--demo] [--items N] [--prices N]\n", stderr);
+    std::fputs("usage: noxinstall DIR [--demo] [--items N] [--prices N] [--group NAME | --sticky]\n", stderr);
     return 2;
 }
 
@@ -40,6 +42,16 @@ int main(int argc, char **argv)
             (arg == QLatin1String("--items") ? options.items : options.prices) = value;
             options.demo = true;
             ++i;
+        } else if (arg == QLatin1String("--group") && options.layout == noxinstall::Layout::Single) {
+            if (i + 1 >= args.size())
+                return usage();
+            if (!noxinstall::groupId(args.at(++i), &options.group)) {
+                std::fprintf(stderr, "noxinstall: no group %s\n", qPrintable(args.at(i)));
+                return 2;
+            }
+            options.layout = noxinstall::Layout::Group;
+        } else if (arg == QLatin1String("--sticky") && options.layout == noxinstall::Layout::Single) {
+            options.layout = noxinstall::Layout::Sticky;
         } else if (arg.startsWith(QLatin1String("-")) || !options.dir.isEmpty()) {
             return usage();
         } else {

@@ -15,16 +15,24 @@
 // started, exited with another status or was killed by a signal (each said
 // on standard error, a status or a signal even after it signalled) and when
 // the temporary folder is not this user's alone (a folder of this user that
-// no one else may enter; a missing one is made so); 2 for a wrong command
-// line or a hand-over file that cannot be written.
-#include "framework/data/DataLayerLink.h"
+// no one else may enter; a missing one is made so) or the hand-over file
+// cannot be written (locked, refused, a full disk); 2 for a wrong command
+// line alone. A temporary folder without the temporary fabrication database
+// gets a copy of the installation's fabrication data, as the main
+// application fills it.
+#include "datalayer/schema/Schema.h"
 #include "framework/Handover.h"
+#include "framework/data/DataLayerLink.h"
 #include "platform/os/BoundedRead.h"
 #include "platform/os/ChildProcess.h"
+#include "platform/os/FileNames.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/PrivateFolder.h"
 #include "platform/os/ProgramInfo.h"
 #include "platform/os/ProgramStart.h"
+#include "platform/os/SafeOpen.h"
+#include "platform/os/SaveFile.h"
+#include "platform/os/SystemError.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,6 +42,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -82,19 +93,47 @@ bool childEndedCleanly(const QString &program)
 
 // The temporary folder holds the job: only a folder of this user's alone is
 // taken, a missing one made so (0700) with the folders above it; anything
-// else is said, naming it with its owner and its mode.
-bool usableFolder(const QString &folder)
+// else is said once, naming it with its owner and its mode, or with the
+// reason it could not be made. The folder's descriptor, or -1.
+int usableFolder(const QString &folder)
 {
     const QFileInfo info(folder.endsWith('/') ? folder.chopped(1) : folder);
-    if (!info.exists() && !info.isSymLink() && !QDir().mkpath(info.absolutePath()))
-        std::fprintf(stderr, "noxparent: cannot create %s\n", qPrintable(info.absolutePath()));
+    if (!info.exists() && !info.isSymLink())
+        QDir().mkpath(info.absolutePath()); // a failure is said below, about the folder itself
     const platform::PrivateFolder opened = platform::openPrivateFolder(folder, true);
-    if (!opened.opened()) {
+    if (!opened.opened())
         std::fprintf(stderr, "noxparent: %s\n", qPrintable(opened.refusal));
-        return false;
-    }
+    return opened.fd;
+}
+
+// The main application fills the temporary fabrication database of its
+// user before it starts a program: a folder without one gets a copy of the
+// installation's fabrication data (the desktop fabrication database), made
+// in the folder held open. Nothing is made when the installation has none;
+// the program then says what it misses.
+void provideFabricationDatabase(int folder, const QString &program)
+{
+    const QString name = schema::info(schema::Kind::FabTmp).fileName;
+    struct stat st {
+    };
+    if (::fstatat(folder, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+        return;
+    const schema::KindInfo &fab = schema::info(schema::Kind::Fab);
+    const QString source = platform::resolveNoCase(QFileInfo(framework::ph_ProgramPath(program)).absolutePath() +
+                                                   QLatin1Char('/') + fab.folder + fab.fileName);
+    QByteArray bytes;
+    const platform::SafeOpenResult opened = platform::openForReading(source);
+    if (!opened.opened())
+        return;
+    const int error = platform::readBoundedFd(opened.fd, bytes, std::numeric_limits<qint64>::max());
     ::close(opened.fd);
-    return true;
+    QString why;
+    if (error)
+        why = platform::systemErrorText(error);
+    else if (platform::writeWholeFile(folder, name, bytes, why))
+        return;
+    std::fprintf(stderr, "noxparent: la base de fabrication temporaire %s n'a pas pu être faite à partir de %s : %s\n",
+                 qPrintable(name), qPrintable(source), qPrintable(why));
 }
 
 // Arguments travel to the child as one command-line text, split again there.
@@ -158,8 +197,10 @@ int main(int argc, char **argv)
         tmp = defaultTemporaryFolder(program);
     if (!tmp.endsWith('/'))
         tmp += '/';
-    if (!usableFolder(tmp))
+    const int folder = usableFolder(tmp);
+    if (folder < 0)
         return 1;
+    provideFabricationDatabase(folder, program);
     framework::CheminTmp = tmp;
     qputenv("GtCheminTmp", QFile::encodeName(tmp));
     framework::ph_SetProcFileName();
@@ -176,13 +217,13 @@ int main(int argc, char **argv)
         if (refused == EINVAL) {
             std::fprintf(stderr, "noxparent: %s\n",
                          qPrintable(platform::boundedReadError(framework::FichierProcessus, refused)));
-            return 2;
+            return 1;
         }
         std::fprintf(stderr, "noxparent: cannot write %s: %s\n", qPrintable(framework::FichierProcessus),
                      error == EFBIG && refused == EFBIG ? "larger than the 4 MB a hand-over file may hold"
                      : error == ETIMEDOUT               ? "another process holds it locked"
-                                                        : std::strerror(error));
-        return 2;
+                                                        : qPrintable(platform::systemErrorText(error)));
+        return 1;
     }
 
     QWidget form;

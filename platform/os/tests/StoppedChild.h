@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -37,5 +38,25 @@ inline pid_t stoppedChild(const QProcess &parent)
     }
     return 0;
 }
+
+// The stopped program, killed when the test leaves whatever happened (a
+// failed assertion included) unless released first.
+struct StoppedProgram {
+    pid_t pid = 0;
+    explicit StoppedProgram(const QProcess &parent) : pid(stoppedChild(parent)) {}
+    StoppedProgram(const StoppedProgram &) = delete;
+    StoppedProgram &operator=(const StoppedProgram &) = delete;
+    ~StoppedProgram()
+    {
+        if (pid > 0)
+            ::kill(pid, SIGKILL);
+    }
+    // Lets it go on and leaves its end to the test.
+    void resume()
+    {
+        ::kill(pid, SIGCONT);
+        pid = 0;
+    }
+};
 
 } // namespace stoppedchild

@@ -3,6 +3,7 @@
 #include "platform/os/BoundedRead.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/MessageSink.h"
+#include "platform/os/TemporaryNames.h"
 
 #include "platform/os/tests/QtPrinters.h"
 
@@ -403,4 +404,32 @@ TEST(IniFile, aLockHeldTooLongIsSaidAndTheWriteFails)
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said.first().contains(file + " est verrouillé")) << said.first().toStdString();
     EXPECT_EQ(readFile(file), "[Job]\nK=old\n");
+}
+
+// A run killed while the settings engine wrote left "ProcNOX.tmp.tmp<pid>.<random>"
+// (300 kills left 22), and no later run removed it. The engine's temporary
+// names now tell their writer: the next write of the user in that folder
+// removes a dead run's, never a live one's.
+TEST(IniFile, aDeadRunsTemporaryIsRemovedByTheNextWrite)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("ProcNOX.tmp");
+    writeFile(file, "[A]\nx=1\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child); // its pid is gone
+    const QByteArray own = platform::temporaryOwner();
+    const QByteArray host = own.split('-').at(0);
+    const QString dead = dir.filePath(".ProcNOX.tmp.~nox." + host + '-' + QByteArray::number(child) + "-1.abc");
+    const QString live = dir.filePath(".ProcNOX.tmp.~nox." + own + ".def");
+    writeFile(dead, "[A]\nx=half");
+    writeFile(live, "[A]\nx=being written");
+
+    EXPECT_EQ(writeIniValue(file, "A", "x", "2"), 0);
+    EXPECT_EQ(readFile(file), "[A]\nx=2\n");
+    EXPECT_FALSE(QFile::exists(dead)) << "the dead run's temporary is removed";
+    EXPECT_TRUE(QFile::exists(live)) << "a live writer's is kept";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "the file and the live one";
 }

@@ -115,6 +115,8 @@ TEST(TrustedFile, onlyRegularFilesOfTrustedOwnersThatNobodyElseMayWriteAreRead)
             EXPECT_TRUE(read.text.startsWith("Le fichier " + path + " (propriétaire ")) << read.text.toStdString();
             EXPECT_TRUE(read.text.contains(QString::fromUtf8(c.said))) << read.text.toStdString();
             EXPECT_TRUE(read.text.contains(" mode 0")) << read.text.toStdString();
+            // And who can put it right.
+            EXPECT_TRUE(read.text.contains("L'administrateur de l'installation (")) << read.text.toStdString();
             break;
         case Outcome::Missing:
             EXPECT_FALSE(read.refused);

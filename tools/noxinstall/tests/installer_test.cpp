@@ -1,7 +1,8 @@
-// Tests of the installation builder: the layout the start-up expects, the
-// settings files, the program copies, refusal of a used folder, and that two
-// runs give the same bytes.
+// Tests of the installation builder: the layout the start-up expects and
+// the office layouts' owners and modes, the settings files, the program
+// copies, refusal of a used folder, and that two runs give the same bytes.
 #include "datalayer/schema/Schema.h"
+#include "platform/os/ProgramInfo.h"
 #include "platform/os/tests/QtPrinters.h"
 #include "tools/noxinstall/Installer.h"
 
@@ -14,6 +15,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace noxinstall;
 
@@ -142,6 +145,10 @@ TEST(Installer, CommandLineRejectsBadArgumentsAndBuildsAnInstallation)
         {{tmp.filePath("a"), "--items", "0"}, 2},
         {{tmp.filePath("a"), "--bogus"}, 2},
         {{tmp.filePath("a"), tmp.filePath("b")}, 2},
+        {{tmp.filePath("a"), "--group"}, 2},
+        {{tmp.filePath("a"), "--group", "no-such-group-here"}, 2},
+        {{tmp.filePath("a"), "--sticky", "--group", "0"}, 2}, // one layout
+        {{tmp.filePath("a"), "--sticky", "--sticky"}, 2},
         {{tmp.filePath("a"), "--items", "3"}, 0},
         {{tmp.filePath("a")}, 1}, // the folder is now in use
     };
@@ -152,4 +159,69 @@ TEST(Installer, CommandLineRejectsBadArgumentsAndBuildsAnInstallation)
         EXPECT_EQ(process.exitCode(), c.exitCode) << qPrintable(c.args.join(' '));
     }
     EXPECT_TRUE(QFile::exists(tmp.filePath("a/DATA/SaiNOX.MDB")));
+}
+
+// The first user to run a program made the data subfolders, the tracking
+// file and the rights file, owned by that user and 0644 even under umask
+// 002; a user who could not write DATA met a box for each. The builder lays
+// them all out, with the owners and modes of the layout asked for, and the
+// settings files 0644 whatever the umask.
+TEST(Installer, LaysOutEveryStartupFolderInEachOfficeLayout)
+{
+    const gid_t group = ::geteuid() == 0 ? gid_t(4242) : ::getegid();
+    const struct {
+        const char *name;
+        Layout layout;
+        int folderMode; // of the shared folders; -1: as the umask gives
+        int fileMode;   // of the files under DATA and Trf; -1: as the builder wrote them
+        gid_t folderGroup;
+    } cases[] = {
+        {"one user", Layout::Single, -1, -1, gid_t(-1)},
+        {"group", Layout::Group, 02775, 0664, group},
+        {"sticky", Layout::Sticky, 01777, 0644, gid_t(-1)},
+    };
+    const mode_t umaskBefore = ::umask(002);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tmp;
+        Options options;
+        options.dir = tmp.filePath("inst");
+        options.layout = c.layout;
+        options.group = group;
+        QString error;
+        ASSERT_TRUE(install(options, &error)) << qPrintable(error);
+        const QString dir = options.dir + "/";
+        for (const QString &folder : sharedFolders()) {
+            struct stat st {
+            };
+            ASSERT_EQ(::stat(QFile::encodeName(dir + folder).constData(), &st), 0) << qPrintable(folder);
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+            if (c.folderMode >= 0) {
+                EXPECT_EQ(int(st.st_mode & 07777), c.folderMode) << qPrintable(folder);
+            }
+            if (c.folderGroup != gid_t(-1)) {
+                EXPECT_EQ(st.st_gid, c.folderGroup) << qPrintable(folder);
+            }
+        }
+        for (const char *folder :
+             {"DATA/CncFiles", "DATA/CoupesWMF", "DATA/Images", "DATA/Locks", "DATA/Scripts/Styles",
+              "DATA/Scripts/Scenarios", "DATA/Suivi", "DATA/Tarifs", "DATA/Word", "Trf/Diff_REC"})
+            EXPECT_TRUE(QFileInfo(dir + folder).isDir()) << folder;
+        for (const char *file : {"DATA/Suivi/TAnox.mdb", "DATA/Config/Rights.NOX"})
+            EXPECT_TRUE(QFileInfo(dir + file).isFile()) << file;
+        auto modeOf = [](const QString &path) {
+            struct stat st {
+            };
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        if (c.fileMode >= 0) {
+            EXPECT_EQ(modeOf(dir + "DATA/PARnox.MDB"), c.fileMode);
+            EXPECT_EQ(modeOf(dir + "DATA/Suivi/TAnox.mdb"), c.fileMode);
+        }
+        for (const char *settings : {"DataUser/USERnox.dat", "DATA/Config/SOCnox.dat", "DATA/Config/Rights.NOX"})
+            EXPECT_EQ(modeOf(dir + settings), 0644) << settings;
+        // The builder's own temporary folder stays its own.
+        EXPECT_EQ(modeOf(platform::userTemporaryFolder(dir)), 0700);
+    }
+    ::umask(umaskBefore);
 }

@@ -102,7 +102,7 @@ TEST_F(ProgramEnds, everyProgramEndsWithItsStatusNeverASignal)
         const char *section;
         QStringList sets;
         QStringList arguments;
-        const char *removed; // file of the installation removed first
+        QStringList removed; // files of the installation removed first ("FabTMP.MDB": the user's)
         const char *output;  // written on success, relative to the test's folder
         const char *message; // expected on standard error
         int childStatus;     // the child's exit status
@@ -112,7 +112,7 @@ TEST_F(ProgramEnds, everyProgramEndsWithItsStatusNeverASignal)
          "Foliopress",
          {"IdDossier=1", "NomPDF_Force=dossier.pdf"},
          {},
-         nullptr,
+         {},
          "dossier.pdf",
          nullptr,
          0},
@@ -121,16 +121,27 @@ TEST_F(ProgramEnds, everyProgramEndsWithItsStatusNeverASignal)
          "Foliopress",
          {"IdDossier=77", "NomPDF_Force=dossier.pdf"},
          {},
-         nullptr,
+         {},
          nullptr,
          "Rien a imprimer",
          1},
-        {"foliopress, missing FabTMP",
+        // The parent fills a missing temporary fabrication database from
+        // the installation's fabrication data, as the main application does.
+        {"foliopress, FabTMP filled by the parent",
          "foliopress",
          "Foliopress",
          {"IdDossier=1", "NomPDF_Force=dossier.pdf"},
          {},
-         "FabTMP.MDB",
+         {"FabTMP.MDB"},
+         "dossier.pdf",
+         nullptr,
+         0},
+        {"foliopress, no fabrication data",
+         "foliopress",
+         "Foliopress",
+         {"IdDossier=1", "NomPDF_Force=dossier.pdf"},
+         {},
+         {"FabTMP.MDB", "DATA/FABnox.MDB"},
          nullptr,
          "FabTMP.MDB'.",
          1},
@@ -139,7 +150,7 @@ TEST_F(ProgramEnds, everyProgramEndsWithItsStatusNeverASignal)
          "Interfaces",
          {"IdDossier=1", "Path=out/"},
          {},
-         nullptr,
+         {},
          "out/DT_Villa Les Tilleuls.xml",
          nullptr,
          0},
@@ -148,26 +159,37 @@ TEST_F(ProgramEnds, everyProgramEndsWithItsStatusNeverASignal)
          "Interfaces",
          {"IdDossier=77", "Path=out/"},
          {},
-         nullptr,
+         {},
          nullptr,
          "Projet 77",
          1},
-        {"lotcourier, missing FabTMP",
+        // The parent fills a missing temporary fabrication database from
+        // the installation's fabrication data, as the main application does.
+        {"lotcourier, FabTMP filled by the parent",
          "lotcourier",
          "Interfaces",
          {"IdDossier=1", "Path=out/"},
          {},
-         "FabTMP.MDB",
+         {"FabTMP.MDB"},
+         "out/DT_Villa Les Tilleuls.xml",
+         nullptr,
+         0},
+        {"lotcourier, no fabrication data",
+         "lotcourier",
+         "Interfaces",
+         {"IdDossier=1", "Path=out/"},
+         {},
+         {"FabTMP.MDB", "DATA/FABnox.MDB"},
          nullptr,
          "FabTMP.MDB'.",
          1},
-        {"tariffeed", "tariffeed", "Interfaces", {}, {"inst/Trf/ImportPrix.MDB"}, nullptr, nullptr, "terminé", 0},
+        {"tariffeed", "tariffeed", "Interfaces", {}, {"inst/Trf/ImportPrix.MDB"}, {}, nullptr, "terminé", 0},
         {"tariffeed, missing source",
          "tariffeed",
          "Interfaces",
          {},
          {"inst/Trf/Absent.MDB"},
-         nullptr,
+         {},
          nullptr,
          "Absent.MDB",
          0},
@@ -176,20 +198,18 @@ TEST_F(ProgramEnds, everyProgramEndsWithItsStatusNeverASignal)
          "Interfaces",
          {},
          {"inst/Trf/ImportPrix.MDB"},
-         "DATA/PARnox.MDB",
+         {"DATA/PARnox.MDB"},
          nullptr,
          "PARnox.MDB",
          1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString removed = !c.removed ? QString()
-                                : QLatin1String(c.removed) == QLatin1String("FabTMP.MDB")
-                                    ? userTmp + QStringLiteral("FabTMP.MDB")
-                                    : install + QString::fromUtf8(c.removed);
-        if (!removed.isEmpty()) {
-            ASSERT_TRUE(QFile::rename(removed, removed + QStringLiteral(".away")));
-        }
+        QStringList removed;
+        for (const QString &file : c.removed)
+            removed << (file == QLatin1String("FabTMP.MDB") ? userTmp + file : install + file);
+        for (const QString &file : removed)
+            ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".away")));
         const Outcome r = parent(QString::fromUtf8(c.section), c.sets, QString::fromUtf8(c.program), c.arguments);
         EXPECT_FALSE(r.signalled);
         // The child signalled its end, then left by exit with its status,
@@ -209,8 +229,12 @@ TEST_F(ProgramEnds, everyProgramEndsWithItsStatusNeverASignal)
             EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8(c.output))));
             QFile::remove(dir.filePath(QString::fromUtf8(c.output)));
         }
-        if (!removed.isEmpty()) {
-            ASSERT_TRUE(QFile::rename(removed + QStringLiteral(".away"), removed));
+        for (const QString &file : removed) {
+            if (c.childStatus == 0) {
+                EXPECT_TRUE(QFile::exists(file)) << "made again: " << file.toStdString();
+            }
+            QFile::remove(file);
+            ASSERT_TRUE(QFile::rename(file + QStringLiteral(".away"), file));
         }
     }
 }
@@ -350,3 +374,30 @@ TEST_F(ProgramEnds, databaseLockedByAnotherProcessEndsTheUnattendedRun)
 }
 
 } // namespace
+
+// With its own "Tmp/<user>/" impossible to make, a program given a folder
+// by its parent (--tmp) still made or checked its own first: it ended 1 on
+// that folder, then said "Edit ini file failed" five times about the
+// hand-over file there. The parent's folder is the run's: the program works
+// in it and says nothing of its own.
+TEST_F(ProgramEnds, aProgramGivenAFolderByItsParentNeedsNoOtherTemporaryFolder)
+{
+    ASSERT_TRUE(QDir(userTmp).removeRecursively());
+    QFile inTheWay(userTmp.chopped(1));
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly)); // nothing can be made under this name
+    inTheWay.close();
+    const QString given = dir.filePath(QStringLiteral("given")) + '/';
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.setWorkingDirectory(dir.path());
+    p.start(kBin + QStringLiteral("noxparent"),
+            {QStringLiteral("--tmp"), given, QStringLiteral("--section"), QStringLiteral("Foliopress"),
+             QStringLiteral("--set"), QStringLiteral("IdDossier=1"), QStringLiteral("--set"),
+             QStringLiteral("NomPDF_Force=dossier.pdf"), install + QStringLiteral("foliopress")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString messages = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 0) << messages.toStdString();
+    EXPECT_FALSE(messages.contains(QLatin1String("Edit ini file failed"))) << messages.toStdString();
+    EXPECT_FALSE(messages.contains(userTmp.chopped(1))) << messages.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("dossier.pdf"))));
+}

@@ -142,7 +142,7 @@ TEST(NoxparentSection, aHandOverFileThatIsNotARegularFileIsNamedForWhatItIs)
         const QString tmp = dir.path() + QStringLiteral("/");
         ASSERT_TRUE(c.make(QFile::encodeName(tmp + QStringLiteral("ProcNOX.tmp"))));
         const Outcome r = runParent(tmp, {QStringLiteral("K1=a")}, QStringLiteral("Job:8:K1"));
-        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.exitCode, 1) << "2 is a wrong command line's alone";
         EXPECT_TRUE(r.report.isEmpty()) << "nothing started";
         EXPECT_TRUE(r.messages.contains(QStringLiteral("ProcNOX.tmp ") + QString::fromUtf8(c.said)))
             << r.messages.toStdString();
@@ -176,4 +176,46 @@ TEST(NoxparentSection, theStatusCarriesTheChildsFailure)
         else
             EXPECT_FALSE(r.messages.contains(QLatin1String("noxparent:"))) << r.messages.toStdString();
     }
+}
+
+// A hand-over file another process kept locked ended noxparent with status
+// 2, which the README keeps for a wrong command line; a temporary folder
+// that could not be made was said as "crÃ©Ã©" under LANG=C.UTF-8. Both are
+// failures of the run (status 1), said once, accents as they are.
+TEST(NoxparentSection, aLockedHandOverFileOrAFolderThatCannotBeMadeEndsWithStatusOne)
+{
+    QTemporaryDir dir;
+    const QString tmp = dir.path() + QStringLiteral("/");
+    const QString procFile = tmp + QStringLiteral("ProcNOX.tmp");
+    QFile(procFile).open(QIODevice::WriteOnly);
+    QProcess holder;
+    holder.start(QStringLiteral("flock"), {procFile, QStringLiteral("sleep"), QStringLiteral("30")});
+    ASSERT_TRUE(holder.waitForStarted());
+    ::usleep(300000);
+    const Outcome locked = runParent(tmp, {QStringLiteral("K1=a")}, QStringLiteral("Job:8:K1"));
+    holder.kill();
+    holder.waitForFinished();
+    EXPECT_EQ(locked.exitCode, 1) << locked.messages.toStdString();
+    EXPECT_TRUE(locked.messages.contains(QLatin1String("another process holds it locked")))
+        << locked.messages.toStdString();
+    EXPECT_TRUE(locked.report.isEmpty()) << "nothing started";
+
+    // A plain file where the folder's parent should be: nothing can be made below it.
+    QFile(tmp + QStringLiteral("file")).open(QIODevice::WriteOnly);
+    const QString unmakeable = tmp + QStringLiteral("file/Tmp/user/");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("NOX_MESSAGES"), QStringLiteral("stderr"));
+    env.remove(QStringLiteral("LC_ALL"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(kBin + QStringLiteral("noxparent"), {QStringLiteral("--tmp"), unmakeable, QStringLiteral("--section"),
+                                                 QStringLiteral("Job"), kBin + QStringLiteral("noxchild")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString said = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << said.toStdString();
+    EXPECT_EQ(said.count(QLatin1String("noxparent:")), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(unmakeable + QStringLiteral(" ne peut pas être créé : "))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QChar(0xC3))) << "no letter encoded twice: " << said.toStdString();
 }
