@@ -33,9 +33,12 @@ QString nameOf(const framework::XmlNode &node)
 QString nomNonElement(const framework::XmlNode &node)
 {
     switch (node.type()) {
-    case pugi::node_pcdata: return QStringLiteral("#text");
-    case pugi::node_cdata: return QStringLiteral("#cdata-section");
-    default: return {};
+    case pugi::node_pcdata:
+        return QStringLiteral("#text");
+    case pugi::node_cdata:
+        return QStringLiteral("#cdata-section");
+    default:
+        return {};
     }
 }
 

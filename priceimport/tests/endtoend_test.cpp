@@ -74,24 +74,37 @@ protected:
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    // Starts the program through the stand-in parent; with `stopAt` the
-    // program stops itself before it opens the source of that name.
-    void start(QProcess &parent, const QStringList &sets, const QStringList &arguments, const QString &stopAt = {})
+    // The stand-in parent's arguments for a run of the program.
+    QStringList parentArguments(const QStringList &sets, const QStringList &arguments) const
     {
         QStringList args = {"--tmp", tmp, "--section", "Interfaces"};
         for (const QString &s : sets)
             args << "--set" << s;
-        args << install + "tariffeed" << arguments;
+        return args << install + "tariffeed" << arguments;
+    }
+
+    // Messages on standard error, the recording editor, the temporary folder
+    // the parent gives.
+    QProcessEnvironment environment() const
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("NOX_MESSAGES", "stderr");
         env.insert("VISUAL", editor);
         env.insert("EDITOR_LOG", editorLog);
         env.remove("GtCheminTmp");
+        return env;
+    }
+
+    // Starts the program through the stand-in parent; with `stopAt` the
+    // program stops itself before it opens the source of that name.
+    void start(QProcess &parent, const QStringList &sets, const QStringList &arguments, const QString &stopAt = {})
+    {
+        QProcessEnvironment env = environment();
         if (!stopAt.isEmpty())
             env.insert("NOX_TEST_STOP_AT", stopAt);
         parent.setProcessEnvironment(env);
-        parent.start(kBin + "noxparent", args);
+        parent.start(kBin + "noxparent", parentArguments(sets, arguments));
     }
 
     // Runs the program through the stand-in parent; true when the parent saw
@@ -790,8 +803,7 @@ namespace {
 class AutreProgramme
 {
 public:
-    template <typename Work>
-    AutreProgramme(const QString &path, Work work)
+    template <typename Work> AutreProgramme(const QString &path, Work work)
     {
         m_pid = ::fork();
         if (m_pid != 0)
@@ -868,7 +880,8 @@ TEST_F(EndToEnd, anotherProgramsCommitsLeaveThePricesTheImportWroteItself)
         }
     });
     ASSERT_TRUE(run({"Path=" + trf, "FileName=tarif.csv"}));
-    const QString renomme = rows(parametres, "SELECT tNomFournisseur FROM tbl_Fournisseur WHERE IdFournisseur = 3").value(0);
+    const QString renomme =
+        rows(parametres, "SELECT tNomFournisseur FROM tbl_Fournisseur WHERE IdFournisseur = 3").value(0);
     EXPECT_EQ(renommeur.arreter(), 0) << "the other program's writes went through";
     EXPECT_EQ(status, 0) << messages.toStdString();
     EXPECT_GE(renomme.mid(11).toInt(), 2) << "the other program committed during the import";
@@ -904,17 +917,19 @@ TEST_F(EndToEnd, aBatchTheDiskCannotHoldIsRolledBackAndTheFileAloneStaysWhole)
         platform::ConnexionSqlite db;
         ASSERT_TRUE(db.ouvrir(data + "PARnox.MDB", platform::ConnexionSqlite::Ecriture)) << db.erreur().toStdString();
         // Half the prices are new rows: the file grows as well as changes.
-        ASSERT_TRUE(db.executer(QByteArray("DELETE FROM tbl_ArtPrix WHERE PtrIdArticle > 1000 AND PtrIdArticle % 2 = 0; "
-                                           "VACUUM;")))
+        ASSERT_TRUE(
+            db.executer(QByteArray("DELETE FROM tbl_ArtPrix WHERE PtrIdArticle > 1000 AND PtrIdArticle % 2 = 0; "
+                                   "VACUUM;")))
             << db.erreur().toStdString();
     }
     const QStringList before = rows(data + "PARnox.MDB", "SELECT PtrIdArticle || '=' || sPrix FROM tbl_ArtPrix "
-                                                        "WHERE PtrIdArticle > 1000 ORDER BY PtrIdArticle");
+                                                         "WHERE PtrIdArticle > 1000 ORDER BY PtrIdArticle");
     ASSERT_EQ(QProcess::execute("cp", {"-a", data, saved}), 0);
     QByteArray list;
     for (const char *price : {"7.77", "8.88", "7.77"})
         for (int k = 1; k <= kPrix; ++k)
-            list += QStringLiteral("ART-%1;;;;;%2\n").arg(k, 5, 10, QLatin1Char('0')).arg(QLatin1String(price)).toUtf8();
+            list +=
+                QStringLiteral("ART-%1;;;;;%2\n").arg(k, 5, 10, QLatin1Char('0')).arg(QLatin1String(price)).toUtf8();
     write(trf + "tarif.csv", list);
 
     // In the namespace: the tmpfs over DATA, the installation's files copied
@@ -938,20 +953,15 @@ ls -a "$DATA" > "$OUT/listing"
         const QString out = root.path() + QStringLiteral("/out-%1/").arg(free);
         ASSERT_TRUE(QDir().mkpath(out));
         QProcess shell;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("NOX_MESSAGES", "stderr");
-        env.insert("VISUAL", editor);
-        env.insert("EDITOR_LOG", editorLog);
-        env.remove("GtCheminTmp");
+        QProcessEnvironment env = environment();
         env.insert("DATA", data);
         env.insert("SAVED", saved);
         env.insert("OUT", out);
         env.insert("FREE", QString::number(free));
         shell.setProcessEnvironment(env);
-        shell.start("unshare", QStringList{"-m", "--propagation", "private", "sh", "-c", script, "sh",
-                                           kBin + "noxparent", "--tmp", tmp, "--section", "Interfaces", "--set",
-                                           "Path=" + trf, "--set", "FileName=tarif.csv", install + "tariffeed"});
+        shell.start("unshare",
+                    QStringList{"-m", "--propagation", "private", "sh", "-c", script, "sh", kBin + "noxparent"} +
+                        parentArguments({"Path=" + trf, "FileName=tarif.csv"}, {}));
         ASSERT_TRUE(shell.waitForFinished(120000));
         const QString said = QString::fromUtf8(shell.readAllStandardError());
         const QString told = QString::fromUtf8(shell.readAllStandardOutput());

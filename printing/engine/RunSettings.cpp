@@ -54,7 +54,8 @@ float flagCm(const char *nom, float defaut)
 QString police(const char *nom, const QString &defaut)
 {
     const QString texte = framework::sys_FlagGet(QLatin1String(nom)).toString();
-    const bool lisible = std::none_of(texte.cbegin(), texte.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    const bool lisible =
+        std::none_of(texte.cbegin(), texte.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
     if (!texte.trimmed().isEmpty() && texte.size() <= PoliceMaxCaracteres && lisible)
         return texte;
     constexpr qsizetype montre = 64;

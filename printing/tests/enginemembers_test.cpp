@@ -73,8 +73,11 @@ TEST_F(EngineMembers, aPrecisionNoColumnCanHoldIsSaidAndTwoDecimalsUsed)
         QVariant value;
         const char *format;
         bool said;
-    } cases[] = {{1e9, "#,#0.00", true},  {11, "#,#0.00", true}, {std::nan(""), "#,#0.00", true},
-                 {10, "#,#0.0000000000", false}, {-1e300, "#,#0", false}};
+    } cases[] = {{1e9, "#,#0.00", true},
+                 {11, "#,#0.00", true},
+                 {std::nan(""), "#,#0.00", true},
+                 {10, "#,#0.0000000000", false},
+                 {-1e300, "#,#0", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value.toString().toStdString());
         for (const char *key : {"E_Imp_CP_PrecisionDetail", "E_Imp_CP_PrecisionTotaux", "E_Imp_CV_PrecisionDetail",
@@ -87,7 +90,8 @@ TEST_F(EngineMembers, aPrecisionNoColumnCanHoldIsSaidAndTwoDecimalsUsed)
         EXPECT_EQ(FormatsMontants.CV.Totaux, c.format);
         ASSERT_EQ(messages.size(), c.said ? 1 : 0);
         if (c.said)
-            EXPECT_TRUE(messages.first().text.contains("E_Imp_CV_PrecisionTotaux")) << messages.first().text.toStdString();
+            EXPECT_TRUE(messages.first().text.contains("E_Imp_CV_PrecisionTotaux"))
+                << messages.first().text.toStdString();
     }
 }
 

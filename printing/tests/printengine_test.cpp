@@ -511,8 +511,8 @@ TEST_F(PrintEngine, companySettingsNoPageCanHoldAreSaidAndTheDefaultUsed)
         ASSERT_EQ(messages.size(), c.said ? 1 : 0);
         const bool police = QByteArray(c.key) == "E_Imp_Glo_FontName";
         if (c.said) {
-            EXPECT_TRUE(messages.first().text.contains(QString::fromLatin1(c.key) + " du fichier " +
-                                                       datalayer::FichierSoc))
+            EXPECT_TRUE(
+                messages.first().text.contains(QString::fromLatin1(c.key) + " du fichier " + datalayer::FichierSoc))
                 << messages.first().text.toStdString();
             EXPECT_TRUE(messages.first().text.contains(QStringLiteral("par défaut")));
             EXPECT_EQ(PoliceDocument, "Arial");

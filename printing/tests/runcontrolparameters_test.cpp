@@ -100,9 +100,8 @@ TEST_F(StartParameters, OnlyTheIdsThatChooseWhatIsPrintedRefuseAValueThatIsNoId)
         bool ends;
         qint32 lot;
     } cases[] = {
-        {"IdLot=abc", false, 0},   {"IdLot=12x", false, 0},    {"IdLot=1e400", false, 0},
-        {"IdLot= 7 ", false, 7},   {"IdDossier=abc", true, 0}, {"IdRepere=12x", true, 0},
-        {"IdDossier=inf", true, 0},
+        {"IdLot=abc", false, 0},    {"IdLot=12x", false, 0},   {"IdLot=1e400", false, 0},  {"IdLot= 7 ", false, 7},
+        {"IdDossier=abc", true, 0}, {"IdRepere=12x", true, 0}, {"IdDossier=inf", true, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.keys.constData());
