@@ -1056,8 +1056,9 @@ TEST_F(Lotcourier, anOutputFolderNamedThroughTheUsersOwnLinkIsFollowedOnceAndAno
         QFile::remove(link);
         const QByteArray target = c.relative ? QByteArray("real") : QFile::encodeName(real);
         ASSERT_EQ(::symlink(target.constData(), QFile::encodeName(link).constData()), 0);
-        if (c.owner != 0)
+        if (c.owner != 0) {
             ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), c.owner, c.owner), 0);
+        }
         const Sortie r = exporter({QStringLiteral("IdDossier=1"), QStringLiteral("Path=") + link + '/'});
         EXPECT_FALSE(r.errors.contains(QLatin1String("did not signal"))) << r.errors.toStdString();
         if (c.followed) {

@@ -860,7 +860,7 @@ TEST_F(EndToEnd, anotherProgramsCommitsLeaveThePricesTheImportWroteItself)
             << db.erreur().toStdString();
     }
     QByteArray source = "DOR70-B;;;;;20;\n";
-    for (int i = 0; i < 300000; ++i)
+    for (int i = 0; i < 600000; ++i)
         source += "DOR70;;;;;10;\n";
     write(trf + "tarif.csv", source);
 

@@ -89,9 +89,10 @@ TEST_F(EngineMembers, aPrecisionNoColumnCanHoldIsSaidAndTwoDecimalsUsed)
         ChargerFormatsMontants();
         EXPECT_EQ(FormatsMontants.CV.Totaux, c.format);
         ASSERT_EQ(messages.size(), c.said ? 1 : 0);
-        if (c.said)
+        if (c.said) {
             EXPECT_TRUE(messages.first().text.contains("E_Imp_CV_PrecisionTotaux"))
                 << messages.first().text.toStdString();
+        }
     }
 }
 

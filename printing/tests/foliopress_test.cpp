@@ -259,7 +259,7 @@ TEST_F(FoliopressRun, AMarginNoPageCanHoldIsSaidAndTheDossierPrintsWithTheDefaul
     ASSERT_TRUE(settings.contains("E_Imp_Glo_Ma_Haut=")) << settings.toStdString();
     ASSERT_EQ(runProject({}).exitCode, 0);
     const int expected = int(pages(pdf()).size());
-    for (const QByteArray value : {QByteArray("1000000"), QByteArray("-1e300")}) {
+    for (const QByteArray &value : {QByteArray("1000000"), QByteArray("-1e300")}) {
         SCOPED_TRACE(value.toStdString());
         QString changed = QString::fromLatin1(settings); // byte for byte
         changed.replace(QRegularExpression(QStringLiteral("E_Imp_Glo_Ma_Haut=[^\r\n]*")),
