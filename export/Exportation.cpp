@@ -24,9 +24,11 @@
 
 #include <QFile>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace projectexport {
@@ -51,6 +53,13 @@ qint32 lireNombre(const char *key)
     return framework::ph_ReadProcId(QLatin1String(SectionInterfaces), QLatin1String(key));
 }
 
+// An id kept for the run that selects nothing: any value is taken, one that
+// spells no id as 0.
+qint32 lireNombreSansEffet(const char *key)
+{
+    return framework::ph_ReadProcIdKept(QLatin1String(SectionInterfaces), QLatin1String(key));
+}
+
 void avertir(const QString &text)
 {
     platform::showMessage(platform::programTitle(), text, platform::MsgOkOnly);
@@ -63,13 +72,45 @@ qsizetype debutNomDansDossier()
     return CheminExport.lastIndexOf(QLatin1Char('/')) + 1;
 }
 
+// The output folder named through a symbolic link: a link of this user's or
+// root's, the user's own way to name a folder, is read once on a descriptor
+// of the link itself and the folder it names opened by the rule of any output
+// folder (a link there is not followed again); the run then works in the
+// folder opened, whatever the link later becomes. A link of another user
+// could lead the run anywhere and stays refused.
+platform::SafeOpenResult ouvrirDossierParLien(const QString &dossier)
+{
+    const platform::SafeOpenResult refuse{-1, 0, platform::SafeOpenRefusal::FolderLink};
+    QByteArray nom = QFile::encodeName(dossier);
+    while (nom.size() > 1 && nom.endsWith('/'))
+        nom.chop(1);
+    const int lien = ::open(nom.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (lien < 0)
+        return platform::SafeOpenResult{-1, errno, platform::SafeOpenRefusal::None};
+    struct stat st {
+    };
+    QByteArray cible(PATH_MAX, '\0');
+    ssize_t taille = -1;
+    if (::fstat(lien, &st) == 0 && S_ISLNK(st.st_mode) && (st.st_uid == ::geteuid() || st.st_uid == 0))
+        taille = ::readlinkat(lien, "", cible.data(), size_t(cible.size()));
+    ::close(lien);
+    if (taille <= 0 || taille >= cible.size())
+        return refuse;
+    cible.truncate(taille);
+    if (!cible.startsWith('/'))
+        cible.prepend(nom.left(nom.lastIndexOf('/') + 1));
+    return platform::openFolderSafely(QFile::decodeName(cible));
+}
+
 // Opens the folder of the run's files as DossierExport; false after the
 // message that says why it cannot be.
 bool ouvrirDossierExport()
 {
     const qsizetype debut = debutNomDansDossier();
     const QString dossier = debut == 0 ? QStringLiteral(".") : CheminExport.left(debut);
-    const platform::SafeOpenResult ouvert = platform::openFolderSafely(dossier);
+    platform::SafeOpenResult ouvert = platform::openFolderSafely(dossier);
+    if (ouvert.refusal == platform::SafeOpenRefusal::FolderLink)
+        ouvert = ouvrirDossierParLien(dossier);
     if (ouvert.refused()) {
         avertir(platform::safeOpenRefusalText(dossier, ouvert.refusal));
         return false;
@@ -173,9 +214,9 @@ void FermerBasesExport()
 
 bool TraiterExportation()
 {
-    IdLot = lireNombre("IdLot");
+    IdLot = lireNombreSansEffet("IdLot");
     IdDossier = lireNombre("IdDossier");
-    IdRepere = lireNombre("IdRepere");
+    IdRepere = lireNombreSansEffet("IdRepere");
     DessinsIncomplets = false;
     CheminExport = framework::ph_ReadProcValue(framework::IniText, QLatin1String(SectionInterfaces),
                                                QStringLiteral("Path"), datalayer::CheminTrf);

@@ -3,7 +3,9 @@
 //
 // The job comes from the section "Interfaces" of the hand-over file: the
 // project id "IdDossier", the lot "IdLot" and the item "IdRepere" (read and
-// kept; the whole project is exported whatever they hold) and the output
+// kept; the whole project is exported whatever they hold, so a value of
+// theirs that is no id is taken as 0, where one of "IdDossier" ends the run
+// with status 1 after saying so) and the output
 // folder "Path", used as a plain prefix of every file name (so it ends with
 // "/"). In that folder the run writes, in this order, the input file
 // "LGN_<project>.xml" with one drawing file "DES_<counter>.wmf" per item
@@ -12,8 +14,9 @@
 // project name enters the file names as one safe path component only.
 //
 // The folder the files go to (Path itself, or the folder that holds it when
-// Path does not end with "/") is opened once, never through a link of its
-// own name, and every file of the run, with its temporary file, is made,
+// Path does not end with "/") is opened once, through a link of its own name
+// only when that link is this user's or root's (followed once, there), and
+// every file of the run, with its temporary file, is made,
 // written, named and removed relative to that open folder: a folder renamed
 // away and replaced by a link during the run still gets all the files, and
 // the folder linked to none.

@@ -300,6 +300,13 @@ qint32 ph_ReadProcId(const QString &section, const QString &key)
         ph_ReadProcWhole(section, key, 0, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
+qint32 ph_ReadProcIdKept(const QString &section, const QString &key)
+{
+    const QString text = readProc(IniText, section, key, QString()).toString();
+    return qint32(
+        wholeNumber(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()).value_or(0));
+}
+
 void ph_WriteProcValue(int kind, const QString &section, const QString &key, const QVariant &value)
 {
     // Written through the temporary folder the start-up checked and holds,

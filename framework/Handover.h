@@ -99,6 +99,11 @@ qint64 ph_ReadProcWhole(const QString &section, const QString &key, qint64 defau
 // The same for a 32-bit id (0 when missing or empty), as the start
 // parameters hold them.
 qint32 ph_ReadProcId(const QString &section, const QString &key);
+// An id the program reads and keeps but that changes nothing it does (a lot
+// that selects nothing): the value when it spells a whole 32-bit number, else
+// 0, never said and never the end of the run, since no value of it can lead
+// the run astray.
+qint32 ph_ReadProcIdKept(const QString &section, const QString &key);
 // Typed write of the hand-over file (failures are shown, the program goes
 // on), through the temporary folder held since the start-up; nothing once
 // that folder's name leads elsewhere.

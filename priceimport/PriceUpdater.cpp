@@ -122,6 +122,9 @@ const char kDescription[] = "UPDATE tbl_DescId SET tDescription = ?1 WHERE rowid
 // commit instead of adding the same rows a second time.
 const char kLotOuvrir[] = "BEGIN IMMEDIATE";
 const char kLotValider[] = "COMMIT";
+const char kLotAnnuler[] = "ROLLBACK";
+// A read of the file: the engine plays back a journal its failed batch left.
+const char kRelireFichier[] = "SELECT count(*) FROM sqlite_schema";
 // Changes when another connection has committed to the file since.
 const char kVersionDonnees[] = "PRAGMA data_version";
 
@@ -143,7 +146,7 @@ MiseAJourPrix::MiseAJourPrix() = default;
 
 MiseAJourPrix::~MiseAJourPrix()
 {
-    oublierRequetes();
+    annulerLot();
 }
 
 void MiseAJourPrix::oublierRequetes()
@@ -165,6 +168,7 @@ void MiseAJourPrix::OuvrirTables(const platform::DatabasePtr &parametres)
     if (platform::DbError error; !platform::executerScript(m_handle, kTemporairesOublier, &error))
         throw platform::DbException(platform::EngineFailure, error.description);
     oublierLectures();
+    m_dernierArticleVide = 0;
     m_traites.clear();
     m_traitesTries = 0;
     m_refuses = 0;
@@ -176,30 +180,14 @@ void MiseAJourPrix::ouvrirLot()
 {
     if (m_lotOuvert)
         return;
-    RequeteSqlite &begin = requete(kLotOuvrir);
-    QElapsedTimer attente;
-    attente.start();
-    for (;;) {
-        bool echec = false;
-        begin.suivant(&echec);
-        if (!echec)
-            break;
-        // The engine has waited its busy timeout. Another import holds the
-        // file for a batch at a time, so the wait goes on, said in the status
-        // bar, before it becomes the question of any locked write.
-        if (begin.erreur().isLocked() && attente.elapsed() < AttenteLotMax) {
-            if (afficher)
-                afficher(AttenteLotTexte);
-            continue;
-        }
-        reessayer(begin.erreur());
-        attente.restart();
-    }
+    executerRequete(requete(kLotOuvrir));
     m_lotOuvert = true;
 
     // What this run keeps of the tables between batches is read again when
     // another program has written the file in the meantime: a supplier whose
-    // first prices it added, supplier references, names.
+    // first prices it added, supplier references, names. What the run keeps
+    // of its own records (the article last emptied, the articles touched) is
+    // no copy of a table and stays: another program's commit changes none of it.
     RequeteSqlite &version = requete(kVersionDonnees);
     // No version read (no row): every batch then reads the tables again.
     const qint64 versionDonnees = executerRequete(version) ? version.valeur(0).toLongLong() : -1;
@@ -218,15 +206,39 @@ void MiseAJourPrix::oublierLectures()
     m_nomsDecor.clear();
     m_nomsClasse.clear();
     m_nomsLus = m_refFournOuvertes = m_fournisseursArticlesLus = false;
-    m_dernierArticleVide = 0;
+}
+
+void MiseAJourPrix::annulerLot()
+{
+    // Every statement goes first: a prepared one holds the pages that the
+    // rollback must let go.
+    oublierRequetes();
+    m_pointOuvert = false;
+    m_annulations.clear();
+    if (!m_handle || !m_lotOuvert)
+        return;
+    m_lotOuvert = false;
+    // The engine may have rolled the batch back itself on the error: the
+    // rollback then finds no transaction, which is no failure. A failed
+    // write (a full disk) can leave the engine unable to roll back until the
+    // file is read again: the read plays the journal back into the file,
+    // which is then whole and as it was, and removes the journal.
+    platform::executerScript(m_handle, kLotAnnuler);
+    if (platform::DbError error; !platform::executerScript(m_handle, kRelireFichier, &error))
+        platform::showMessage(platform::programTitle(),
+                              QStringLiteral("Le lot de prix en cours n'a pas pu être annulé dans le fichier %1 : il "
+                                             "le sera par le prochain programme qui l'ouvre en écriture.\nErreur ")
+                                      .arg(m_db ? m_db->path() : QString()) +
+                                  error.hexNumber() + QLatin1Char('\n') + error.description);
 }
 
 void MiseAJourPrix::valider()
 {
     if (!m_lotOuvert)
         return;
-    // A commit that a reader holds up asks Retry or Cancel like any locked
-    // write; the batch stays open until it is through.
+    // A commit that a reader holds up waits as the batch's start waits for
+    // another writer, then asks Retry or Cancel; the batch stays open until
+    // it is through.
     executerRequete(requete(kLotValider));
     m_lotOuvert = false;
 }
@@ -257,41 +269,65 @@ bool MiseAJourPrix::executer(RequeteSqlite &query)
     return executerRequete(query);
 }
 
+bool MiseAJourPrix::attendreVerrou(const platform::DbError &error, QElapsedTimer &attente)
+{
+    if (!error.isLocked())
+        return false;
+    if (!attente.isValid())
+        attente.start();
+    if (attente.elapsed() >= AttenteLotMax)
+        return false;
+    if (afficher)
+        afficher(AttenteLotTexte);
+    return true;
+}
+
 bool MiseAJourPrix::executerRequete(RequeteSqlite &query)
 {
+    QElapsedTimer attente;
     for (;;) {
         bool echec = false;
         const bool row = query.suivant(&echec);
         if (!echec)
             return row;
+        if (attendreVerrou(query.erreur(), attente))
+            continue;
         reessayer(query.erreur());
+        attente.invalidate();
     }
 }
 
 void MiseAJourPrix::executerScript(const char *sql)
 {
+    QElapsedTimer attente;
     for (;;) {
         platform::DbError error;
         if (platform::executerScript(m_handle, sql, &error))
             return;
+        if (attendreVerrou(error, attente))
+            continue;
         reessayer(error);
+        attente.invalidate();
     }
 }
 
-void MiseAJourPrix::reessayer(const platform::DbError &error)
+void MiseAJourPrix::reessayer(platform::DbError error)
 {
+    // `error` is a copy: the rollback below ends the statement that held it.
     if (error.number == platform::FieldTooSmall)
         throw RefusMoteur{error.description};
     if (error.isLocked()) {
         if (platform::showMessage(platform::programTitle(), error.description, platform::MsgRetryCancel) ==
             platform::AnswerRetry)
             return;
+        annulerLot();
     } else {
+        // The batch goes before the message, which may wait long for its
+        // reader: the file is then whole, as it was, for every other user.
+        annulerLot();
         platform::showMessage(platform::programTitle(),
                               QStringLiteral("Erreur ") + error.hexNumber() + QLatin1Char('\n') + error.description);
     }
-    // The connection then closes, rolling back what was not committed.
-    oublierRequetes();
     platform::endProgram(1);
 }
 

@@ -26,15 +26,19 @@
 // commits at its commit points: an interrupted run keeps what was committed.
 // A batch takes the file's write lock before its first record reads anything,
 // so that two imports into one file at once never both add the price row of
-// one key: the second waits for the first's commit (its status bar says so,
-// up to AttenteLotMax, after which the wait asks Retry or Cancel like a locked
-// write), then reads what the first wrote. Each record's writes
+// one key: the second waits for the first's commit, then reads what the first
+// wrote. Every statement held up by another program's lock (the batch's start
+// by another writer, its commit by a program that reads) waits alike: the
+// status bar says so, up to AttenteLotMax, after which the wait asks Retry or
+// Cancel. Each record's writes
 // stand inside a savepoint of their own, so that a record the engine refuses
 // (a text longer than its field's declared width) is undone whole, the
 // temporary tables included, and listed with the engine's text instead of
-// being half written. A write that another program's lock holds up asks
-// Retry or Cancel; any other database error shows "Erreur " with its number
-// and ends the program (the pending transaction is then rolled back).
+// being half written. Any other database error shows "Erreur " with its
+// number and ends the program. A run that ends on a failure (a full disk, a write
+// error, Cancel) first rolls its open batch back and reads the file again, so
+// that the file alone is whole, holds the prices of the last commit, and no
+// journal is left for another user's run to play back.
 #pragma once
 
 #include "platform/db/JetDatabase.h"
@@ -43,6 +47,7 @@
 #include "priceimport/PriceLists.h"
 #include "priceimport/PriceRecord.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <functional>
 #include <map>
@@ -57,8 +62,9 @@ namespace priceimport {
 // empty), decor, price class, unreadable price, value refused by the engine.
 inline constexpr int ErreurReference = 1, ErreurDecor = 2, ErreurClasse = 3, ErreurPrix = 4, ErreurLongueur = 5;
 
-// How long a batch waits for the parameter database that another program is
-// writing, in ms, and what the status bar says meanwhile.
+// How long a statement waits for the parameter database that another program
+// holds (writing, or reading while the batch commits), in ms, and what the
+// status bar says meanwhile.
 inline constexpr qint64 AttenteLotMax = 30000;
 inline const QString AttenteLotTexte =
     QStringLiteral("Base des paramètres en cours de mise à jour par un autre programme : attente...");
@@ -136,18 +142,27 @@ private:
     // has written the file since the last batch.
     void ouvrirLot();
     // Forgets what the run keeps of the tables (names, the temporary tables
-    // being filled, the last article emptied), to be read again when needed;
-    // the temporary tables themselves are dropped by the caller.
+    // being filled), to be read again when needed; the temporary tables
+    // themselves are dropped by the caller. The run's own state (the article
+    // last emptied, the articles touched) is not a reading and stays.
     void oublierLectures();
     // Writes (and reads among a record's writes): inside the transaction
     // and the record's savepoint. True while the statement gives a row.
     bool executer(platform::RequeteSqlite &query);
-    // Any statement, as it stands; then scripts of several statements.
+    // Any statement, as it stands; then scripts of several statements. A
+    // statement another program's lock holds up is tried again, said in the
+    // status bar, until AttenteLotMax has passed, then asks Retry or Cancel.
     bool executerRequete(platform::RequeteSqlite &query);
     void executerScript(const char *sql);
+    // Whether a failure is a lock still to be waited for, the wait having
+    // begun at `attente` (started on the first lock).
+    bool attendreVerrou(const platform::DbError &error, QElapsedTimer &attente);
     // After a failure: a refused value undoes the record, a lock asks Retry
     // (returns) or Cancel; anything else is said and ends the program.
-    void reessayer(const platform::DbError &error);
+    void reessayer(platform::DbError error);
+    // Rolls the open batch back, so that a run that fails leaves the file
+    // whole and as the last commit left it, with no journal to play back.
+    void annulerLot();
     void terminerEnregistrement();
     void annulerEnregistrement();
     void oublierRequetes();

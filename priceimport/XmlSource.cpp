@@ -26,12 +26,33 @@ QString nameOf(const framework::XmlNode &node)
     return QString::fromUtf8(node.name());
 }
 
+// What an article's child other than an element is told by: text the
+// reader's "#text" or "#cdata-section"; a comment or a processing instruction
+// holds no value and is passed over (empty), so that no message ever shows
+// an empty name and no instruction named like a value is read as one.
+QString nomNonElement(const framework::XmlNode &node)
+{
+    switch (node.type()) {
+    case pugi::node_pcdata:
+        return QStringLiteral("#text");
+    case pugi::node_cdata:
+        return QStringLiteral("#cdata-section");
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 EnregistrementPrix TraiterArticle(const framework::XmlNode &article)
 {
     EnregistrementPrix r;
     for (const framework::XmlNode &child : article.children()) {
+        if (child.type() != pugi::node_element) {
+            if (const QString name = nomNonElement(child); !name.isEmpty())
+                message(name);
+            continue;
+        }
         const QString name = nameOf(child);
         const QString value = framework::xmlTexteNoeud(child);
         if (name == QLatin1String("Reference"))

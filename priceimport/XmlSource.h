@@ -7,7 +7,8 @@
 // root of another name) nothing can be read, and the driver keeps the file.
 // A value is an element's text only when its one child is text: a comment
 // beside the text leaves the value empty. Unknown children are shown in a plain
-// message and skipped.
+// message and skipped (text by the reader's "#text"); a comment or processing
+// instruction among an article's values is passed over without a word.
 //
 // The file is read from a descriptor opened once without following a link
 // or blocking (platform::openForReading), within a bound: the whole file is

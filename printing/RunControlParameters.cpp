@@ -21,6 +21,13 @@ qint32 nombre(const char *key)
     return framework::ph_ReadProcId(section(), QLatin1String(key));
 }
 
+// An id kept in the job that selects nothing: any value is taken, one that
+// spells no id as 0.
+qint32 nombreSansEffet(const char *key)
+{
+    return framework::ph_ReadProcIdKept(section(), QLatin1String(key));
+}
+
 QString texte(const char *key)
 {
     return framework::ph_ReadProcValue(8, section(), QLatin1String(key), QString());
@@ -35,7 +42,7 @@ bool booleen(const char *key)
 
 void LireParametresDossier(ParametresDossierRun &p)
 {
-    p.IdLot = nombre("IdLot");
+    p.IdLot = nombreSansEffet("IdLot");
     p.IdDossier = nombre("IdDossier");
     p.IdRepere = nombre("IdRepere");
     p.NomPDF_Force = texte("NomPDF_Force");

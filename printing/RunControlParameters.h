@@ -5,9 +5,11 @@
 // and its item sections read the switches for the rest of the run. A switch
 // is on only when its stored text is exactly "-1" ("1" or "True" are off).
 // A missing key, or a missing section, gives the defaults: project 0, every
-// item, no PDF path, every switch off. An id that is not a whole 32-bit
-// number ("abc", "12x", "inf", "1e400") is said and ends the run with
-// status 1: it never stands for project 0 or for every item.
+// item, no PDF path, every switch off. A project or item id that is not a
+// whole 32-bit number ("abc", "12x", "inf", "1e400") is said and ends the run
+// with status 1: it never stands for project 0 or for every item. The lot id
+// selects nothing (the dossier is always of one project): any value of it is
+// taken, one that is no id as 0.
 #pragma once
 
 #include "printing/dossier/DossierJob.h"

@@ -571,26 +571,38 @@ TEST_F(Lotcourier, missingFolderOrProjectIsSaidAndTheParentStillHearsTheEnd)
 
 // A project id that is not a whole number ("1x", "inf", "1e400") was read as
 // some other project (1, or 0): it is said, naming the key and its value,
-// and nothing is written.
+// and nothing is written. The item and lot ids select nothing (the whole
+// project is exported): any value of theirs is taken and the export is made.
 TEST_F(Lotcourier, anIdThatIsNotAWholeNumberIsSaidAndNothingIsWritten)
 {
     const struct {
         const char *key;
         const char *value;
-    } cases[] = {{"IdDossier", "1x"}, {"IdDossier", "inf"}, {"IdDossier", "1e400"}, {"IdRepere", "nan"}};
+        bool refused;
+    } cases[] = {{"IdDossier", "1x", true},  {"IdDossier", "inf", true}, {"IdDossier", "1e400", true},
+                 {"IdRepere", "abc", false}, {"IdRepere", "nan", false}, {"IdLot", "12x", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.key) + '=' + c.value);
+        QDir(out).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(out));
         QStringList sets{QStringLiteral("Path=") + out, QLatin1String(c.key) + '=' + QLatin1String(c.value)};
         if (QLatin1String(c.key) != QLatin1String("IdDossier"))
             sets << QStringLiteral("IdDossier=1");
         const Sortie r = exporter(sets);
-        EXPECT_EQ(r.exitCode, 1) << r.errors.toStdString();
         EXPECT_FALSE(r.errors.contains(QLatin1String("did not signal"))) << r.errors.toStdString();
-        EXPECT_TRUE(r.errors.contains(QLatin1String("ended with status 1"))) << r.errors.toStdString();
-        EXPECT_TRUE(r.errors.contains(QStringLiteral("%1 de la section Interfaces").arg(QLatin1String(c.key))) &&
-                    r.errors.contains(QStringLiteral("« %1 »").arg(QLatin1String(c.value))))
-            << r.errors.toStdString();
-        EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        const bool said = r.errors.contains(QStringLiteral("%1 de la section Interfaces").arg(QLatin1String(c.key))) &&
+                          r.errors.contains(QStringLiteral("« %1 »").arg(QLatin1String(c.value)));
+        EXPECT_EQ(said, c.refused) << r.errors.toStdString();
+        if (c.refused) {
+            EXPECT_EQ(r.exitCode, 1) << r.errors.toStdString();
+            EXPECT_TRUE(r.errors.contains(QLatin1String("ended with status 1"))) << r.errors.toStdString();
+            EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        } else {
+            EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+            EXPECT_TRUE(QFileInfo(out + QStringLiteral("LGN_Villa Les Tilleuls.xml")).isFile() &&
+                        QFileInfo(out + QStringLiteral("DT_Villa Les Tilleuls.xml")).isFile())
+                << QDir(out).entryList(QDir::Files).join(' ').toStdString();
+        }
     }
 }
 
@@ -1066,6 +1078,51 @@ TEST_F(Lotcourier, anOutputFolderSwappedForALinkDuringTheRunGetsEveryFile)
         } else {
             EXPECT_EQ(parent.exitCode(), 0) << said.toStdString();
             EXPECT_TRUE(QFileInfo(moved + lgn).isFile() && QFileInfo(moved + dt).isFile()) << said.toStdString();
+        }
+    }
+}
+
+// An output folder named through the user's own link was refused with no
+// file written. The user's (or root's) link is followed once, when the
+// folder is opened, and every file lands in the folder it names; a link of
+// another user stays refused and nothing is written anywhere.
+TEST_F(Lotcourier, anOutputFolderNamedThroughTheUsersOwnLinkIsFollowedOnceAndAnotherUsersIsRefused)
+{
+    const QString real = dir.filePath(QStringLiteral("real")) + '/';
+    const QString link = dir.filePath(QStringLiteral("lien"));
+    const struct {
+        const char *name;
+        bool relative;
+        uid_t owner; // 0: the link stays this user's
+        bool followed;
+    } cases[] = {{"own link, absolute", false, 0, true},
+                 {"own link, relative", true, 0, true},
+                 {"another user's link", false, 65534, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.owner != 0 && ::geteuid() != 0) {
+            std::cout << "[  SKIPPED ] " << c.name << ": giving a link to another user needs root\n";
+            continue;
+        }
+        QDir(real).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(real));
+        QFile::remove(link);
+        const QByteArray target = c.relative ? QByteArray("real") : QFile::encodeName(real);
+        ASSERT_EQ(::symlink(target.constData(), QFile::encodeName(link).constData()), 0);
+        if (c.owner != 0) {
+            ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), c.owner, c.owner), 0);
+        }
+        const Sortie r = exporter({QStringLiteral("IdDossier=1"), QStringLiteral("Path=") + link + '/'});
+        EXPECT_FALSE(r.errors.contains(QLatin1String("did not signal"))) << r.errors.toStdString();
+        if (c.followed) {
+            EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+            EXPECT_TRUE(QFileInfo(real + lgn).isFile() && QFileInfo(real + dt).isFile())
+                << QDir(real).entryList(QDir::Files).join(' ').toStdString();
+            EXPECT_EQ(hidden(real), QStringList());
+        } else {
+            EXPECT_EQ(r.exitCode, 1) << r.errors.toStdString();
+            EXPECT_TRUE(r.errors.contains(QLatin1String("est un lien symbolique"))) << r.errors.toStdString();
+            EXPECT_EQ(QDir(real).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
         }
     }
 }

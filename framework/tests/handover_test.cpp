@@ -414,6 +414,7 @@ TEST_F(HandoverTest, aWholeNumberKeyTakesOnlyAWholeNumberWithinRange)
         ended = -1;
         if (c.value) {
             EXPECT_EQ(ph_ReadProcId("Foliopress", "IdRepere"), *c.value);
+            EXPECT_EQ(ph_ReadProcIdKept("Foliopress", "IdRepere"), *c.value);
             EXPECT_TRUE(messages.isEmpty());
             continue;
         }
@@ -423,6 +424,11 @@ TEST_F(HandoverTest, aWholeNumberKeyTakesOnlyAWholeNumberWithinRange)
         EXPECT_TRUE(messages.first().text.contains("IdRepere de la section Foliopress"));
         EXPECT_TRUE(messages.first().text.contains("« " + c.text.trimmed().left(64)))
             << messages.first().text.toStdString();
+        // An id kept but without effect takes the same value as 0, silently.
+        messages.clear();
+        EXPECT_EQ(ph_ReadProcIdKept("Foliopress", "IdRepere"), 0);
+        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_EQ(ended, 1) << "no second end";
     }
     platform::setEndHook({});
 }

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using pricetest::rows;
@@ -73,24 +74,37 @@ protected:
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    // Starts the program through the stand-in parent; with `stopAt` the
-    // program stops itself before it opens the source of that name.
-    void start(QProcess &parent, const QStringList &sets, const QStringList &arguments, const QString &stopAt = {})
+    // The stand-in parent's arguments for a run of the program.
+    QStringList parentArguments(const QStringList &sets, const QStringList &arguments) const
     {
         QStringList args = {"--tmp", tmp, "--section", "Interfaces"};
         for (const QString &s : sets)
             args << "--set" << s;
-        args << install + "tariffeed" << arguments;
+        return args << install + "tariffeed" << arguments;
+    }
+
+    // Messages on standard error, the recording editor, the temporary folder
+    // the parent gives.
+    QProcessEnvironment environment() const
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("NOX_MESSAGES", "stderr");
         env.insert("VISUAL", editor);
         env.insert("EDITOR_LOG", editorLog);
         env.remove("GtCheminTmp");
+        return env;
+    }
+
+    // Starts the program through the stand-in parent; with `stopAt` the
+    // program stops itself before it opens the source of that name.
+    void start(QProcess &parent, const QStringList &sets, const QStringList &arguments, const QString &stopAt = {})
+    {
+        QProcessEnvironment env = environment();
         if (!stopAt.isEmpty())
             env.insert("NOX_TEST_STOP_AT", stopAt);
         parent.setProcessEnvironment(env);
-        parent.start(kBin + "noxparent", args);
+        parent.start(kBin + "noxparent", parentArguments(sets, arguments));
     }
 
     // Runs the program through the stand-in parent; true when the parent saw
@@ -791,4 +805,234 @@ TEST_F(EndToEnd, aJournalOrLogAnotherUserPutBesideTheParameterDatabaseIsNeverPla
     EXPECT_FALSE(QFile::exists(parametres + "-journal"));
     EXPECT_EQ(pricesOf({"DOR70"}), QStringList({"DOR70: 1/10=0.01", "DOR70: 1/11=0.01"}));
     EXPECT_TRUE(pricesOf({"CREM-01"}).contains("CREM-01: 2/0=41.5"));
+}
+
+namespace {
+
+// Another program working on the parameter database beside the import: a
+// process of its own that runs `work` on a connection of its own until the
+// test lets it go (or `work` returns), then leaves.
+class AutreProgramme
+{
+public:
+    template <typename Work> AutreProgramme(const QString &path, Work work)
+    {
+        m_pid = ::fork();
+        if (m_pid != 0)
+            return;
+        platform::ConnexionSqlite db;
+        int code = 2;
+        if (db.ouvrir(path, platform::ConnexionSqlite::Ecriture)) {
+            db.delaiVerrou(60000);
+            code = work(db) ? 0 : 1;
+        }
+        ::_exit(code);
+    }
+    AutreProgramme(const AutreProgramme &) = delete;
+    AutreProgramme &operator=(const AutreProgramme &) = delete;
+    ~AutreProgramme() { arreter(); }
+    // Ends the process; its status (0 when its work went well).
+    int arreter()
+    {
+        if (m_pid <= 0)
+            return m_status;
+        ::kill(m_pid, SIGTERM);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = 0;
+        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : (WTERMSIG(status) == SIGTERM ? 0 : -1);
+        return m_status;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_status = -1;
+};
+
+} // namespace
+
+// Another program committing a small unrelated write (a supplier renamed
+// every 0.3 s) beside an import made the import forget the article whose
+// other suppliers' prices it had emptied: the next record of that article
+// from its own supplier emptied again, deleting the price the import itself
+// had just written, with status 0 and nothing said. The run keeps that
+// article whatever others commit; only the tables' rows are read again.
+TEST_F(EndToEnd, anotherProgramsCommitsLeaveThePricesTheImportWroteItself)
+{
+    {
+        platform::ConnexionSqlite db;
+        ASSERT_TRUE(db.ouvrir(parametres, platform::ConnexionSqlite::Ecriture)) << db.erreur().toStdString();
+        // Article 1 (DOR70, supplier 1) reached through a supplier's reference
+        // takes the default supplier of its first company reference, 2.
+        ASSERT_TRUE(db.executer(QByteArray(
+            "INSERT INTO tbl_RefSociete (IdRefSoc, tRefSoc, PtrIdArticle, PtrIdFournDefaut) VALUES (900, 'CADRE-70', "
+            "1, 2);"
+            "INSERT INTO tbl_ArtRefFourn (PtrIdFournisseur, PtrIdArticle, PtrId, bTypeIdClsPrix, tRefFournisseur) "
+            "VALUES (2, 1, 0, 0, 'DOR70-B');")))
+            << db.erreur().toStdString();
+    }
+    QByteArray source = "DOR70-B;;;;;20;\n";
+    for (int i = 0; i < 600000; ++i)
+        source += "DOR70;;;;;10;\n";
+    write(trf + "tarif.csv", source);
+
+    // The import holds the file for a second at a time and takes it again at
+    // once after each commit: the other program tries again without pause,
+    // so that it gets in between two batches as a user's program would.
+    AutreProgramme renommeur(parametres, [](platform::ConnexionSqlite &db) {
+        db.delaiVerrou(0);
+        for (int n = 0;; ++n) {
+            const QString rename =
+                QStringLiteral("UPDATE tbl_Fournisseur SET tNomFournisseur = 'Miroiterie %1' WHERE IdFournisseur = 3")
+                    .arg(n);
+            while (!db.executer(rename))
+                if (!db.erreur().contains(QLatin1String("locked")))
+                    return false;
+            ::usleep(300000);
+        }
+    });
+    ASSERT_TRUE(run({"Path=" + trf, "FileName=tarif.csv"}));
+    const QString renomme =
+        rows(parametres, "SELECT tNomFournisseur FROM tbl_Fournisseur WHERE IdFournisseur = 3").value(0);
+    EXPECT_EQ(renommeur.arreter(), 0) << "the other program's writes went through";
+    EXPECT_EQ(status, 0) << messages.toStdString();
+    EXPECT_GE(renomme.mid(11).toInt(), 2) << "the other program committed during the import";
+    EXPECT_EQ(rows(parametres, "SELECT PtrIdFournisseur || '/' || PtrIdClsPrix || '=' || sPrix FROM tbl_ArtPrix "
+                               "WHERE PtrIdArticle = 1 ORDER BY 1"),
+              QStringList({"1/0=10", "2/0=20"}));
+}
+
+// A full disk mid-import ended the run with status 1 and a message (right),
+// but a batch the engine could not write back whole stayed as it was left: a
+// live journal beside a file that had grown and changed, a copy of the file
+// alone failing its integrity check ("row 301 missing from index
+// Cle_ArtPrix"). The batch is now rolled back before the run ends: the file
+// alone is whole, holds the prices of the batches committed before, and no
+// journal stays. The import runs over the prices three times (new rows, then
+// changes, then changes back), in several batches, in a mount namespace of
+// its own on a small tmpfs filled to several free-space levels.
+TEST_F(EndToEnd, aBatchTheDiskCannotHoldIsRolledBackAndTheFileAloneStaysWhole)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    constexpr int kPrix = 80000;
+    install = root.path() + "/plein/";
+    QProcess builder;
+    builder.start(kBin + "noxinstall", {install, "--demo", "--prices", QString::number(kPrix)});
+    ASSERT_TRUE(builder.waitForFinished(120000));
+    ASSERT_EQ(builder.exitCode(), 0) << builder.readAllStandardError().toStdString();
+    trf = install + "Trf/";
+    tmp = install + "Tmp/e2e/";
+    const QString data = install + "DATA/";
+    const QString saved = root.path() + "/DATA-saved/";
+    {
+        platform::ConnexionSqlite db;
+        ASSERT_TRUE(db.ouvrir(data + "PARnox.MDB", platform::ConnexionSqlite::Ecriture)) << db.erreur().toStdString();
+        // Half the prices are new rows: the file grows as well as changes.
+        ASSERT_TRUE(
+            db.executer(QByteArray("DELETE FROM tbl_ArtPrix WHERE PtrIdArticle > 1000 AND PtrIdArticle % 2 = 0; "
+                                   "VACUUM;")))
+            << db.erreur().toStdString();
+    }
+    const QStringList before = rows(data + "PARnox.MDB", "SELECT PtrIdArticle || '=' || sPrix FROM tbl_ArtPrix "
+                                                         "WHERE PtrIdArticle > 1000 ORDER BY PtrIdArticle");
+    ASSERT_EQ(QProcess::execute("cp", {"-a", data, saved}), 0);
+    QByteArray list;
+    for (const char *price : {"7.77", "8.88", "7.77"})
+        for (int k = 1; k <= kPrix; ++k)
+            list +=
+                QStringLiteral("ART-%1;;;;;%2\n").arg(k, 5, 10, QLatin1Char('0')).arg(QLatin1String(price)).toUtf8();
+    write(trf + "tarif.csv", list);
+
+    // In the namespace: the tmpfs over DATA, the installation's files copied
+    // in, a filler leaving `free` KB, the import, then the file alone copied
+    // out (its journal, if any, left behind) and the folder listed.
+    const QString script = QStringLiteral(R"(set -e
+mount -t tmpfs -o size=48m tmpfs "$DATA"
+cp -a "$SAVED". "$DATA"
+avail=$(df -k --output=avail "$DATA" | tail -1)
+if [ "$avail" -gt "$FREE" ]; then dd if=/dev/zero of="$DATA/filler" bs=1024 count=$((avail - FREE)) status=none; fi
+set +e
+"$@"
+echo "status $?"
+set -e
+cp "$DATA/PARnox.MDB" "$OUT/PARnox.MDB"
+ls -a "$DATA" > "$OUT/listing"
+)");
+    int failed = 0;
+    for (const int free : {1000, 1500, 2000, 2500, 3000}) {
+        SCOPED_TRACE(free);
+        const QString out = root.path() + QStringLiteral("/out-%1/").arg(free);
+        ASSERT_TRUE(QDir().mkpath(out));
+        QProcess shell;
+        QProcessEnvironment env = environment();
+        env.insert("DATA", data);
+        env.insert("SAVED", saved);
+        env.insert("OUT", out);
+        env.insert("FREE", QString::number(free));
+        shell.setProcessEnvironment(env);
+        shell.start("unshare",
+                    QStringList{"-m", "--propagation", "private", "sh", "-c", script, "sh", kBin + "noxparent"} +
+                        parentArguments({"Path=" + trf, "FileName=tarif.csv"}, {}));
+        ASSERT_TRUE(shell.waitForFinished(120000));
+        const QString said = QString::fromUtf8(shell.readAllStandardError());
+        const QString told = QString::fromUtf8(shell.readAllStandardOutput());
+        if (shell.exitCode() != 0 && !told.contains("status"))
+            GTEST_SKIP() << "no mount namespace or tmpfs here: " << said.toStdString();
+        if (!told.contains("status 0")) {
+            ++failed;
+            EXPECT_TRUE(told.contains("status 1")) << told.toStdString() << said.toStdString();
+            EXPECT_TRUE(said.contains("Erreur ") && said.contains("full")) << said.toStdString();
+        }
+        const QString listing = QString::fromUtf8(readAll(out + "listing"));
+        EXPECT_FALSE(listing.contains("PARnox.MDB-journal")) << listing.toStdString();
+        const QString alone = out + "PARnox.MDB";
+        EXPECT_EQ(rows(alone, "PRAGMA integrity_check"), QStringList({"ok"}));
+        EXPECT_EQ(rows(alone, "SELECT PtrIdArticle FROM tbl_ArtPrix GROUP BY PtrIdFournisseur, PtrIdArticle, "
+                              "oTypePrix, PtrIdClsPrix HAVING COUNT(*) > 1"),
+                  QStringList());
+        // Each price is the old one or one the import wrote; an article that
+        // had none has at most one.
+        const QStringList after = rows(alone, "SELECT PtrIdArticle || '=' || sPrix FROM tbl_ArtPrix "
+                                              "WHERE PtrIdArticle > 1000 ORDER BY PtrIdArticle");
+        int i = 0;
+        for (const QString &row : after) {
+            const QString price = row.section('=', 1);
+            while (i < before.size() && before[i].section('=', 0, 0).toInt() < row.section('=', 0, 0).toInt())
+                ++i;
+            const bool old = i < before.size() && before[i] == row;
+            if (!old && price != "7.77" && price != "8.88") {
+                ADD_FAILURE() << "price " << row.toStdString();
+                break;
+            }
+        }
+    }
+    EXPECT_GE(failed, 3) << "the disk was too large for the test to show anything";
+}
+
+// A program that only reads (a print's read transaction) held the import's
+// commit up: the import gave up after a few seconds with status 1, where
+// another writer's lock gets the batch's long wait. Both are waited for
+// alike: the status bar says so and the import commits once the reader is
+// done.
+TEST_F(EndToEnd, aReaderHoldingTheFileIsWaitedForLikeAnotherWriter)
+{
+    write(trf + "tarif.csv", "DOR70;;;;;21.5\nOUV78;;;;;22.5\n");
+    AutreProgramme lecteur(parametres, [](platform::ConnexionSqlite &db) {
+        if (!db.executer(QByteArray("BEGIN; SELECT COUNT(*) FROM tbl_ArtPrix;")))
+            return false;
+        ::sleep(9);
+        return db.executer(QByteArray("COMMIT"));
+    });
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(run({"Path=" + trf, "FileName=tarif.csv"}));
+    const qint64 took = clock.elapsed();
+    EXPECT_EQ(lecteur.arreter(), 0);
+    EXPECT_EQ(status, 0) << messages.toStdString();
+    EXPECT_GE(took, 8000) << "the reader held the file";
+    EXPECT_FALSE(messages.contains("locked")) << messages.toStdString();
+    EXPECT_EQ(rows(parametres, "SELECT PtrIdArticle || '=' || sPrix FROM tbl_ArtPrix WHERE PtrIdClsPrix = 0 AND "
+                               "PtrIdArticle IN (1, 2) ORDER BY 1"),
+              QStringList({"1=21.5", "2=22.5"}));
 }

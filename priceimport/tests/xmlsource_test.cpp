@@ -120,3 +120,32 @@ TEST_F(XmlSourceTest, aValueIsTheTextOfAnElementWhoseOnlyChildIsText)
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(", ").toStdString();
 }
+
+// A comment among an article's values showed an empty message box (the
+// comment's name): what holds no value is passed over without a word, text
+// is named as the reader names it, and an instruction named like a value
+// changes none.
+TEST_F(XmlSourceTest, whatIsNoElementAmongAnArticlesValuesIsPassedOverOrNamedNeverShownEmpty)
+{
+    const struct {
+        QByteArray between;
+        QStringList said;
+    } cases[] = {
+        {"<!-- prix HT -->", {}},
+        {"<?calcul brut?>", {}},
+        {"<?Prix 99?>", {}},
+        {"en vrac", {"#text"}},
+        {"<![CDATA[en vrac]]>", {"#cdata-section"}},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        ASSERT_EQ(read("<PrixArticlesFerlinNOX><Articles><Article><Reference>A1</Reference>" + c.between +
+                       "<Prix>12</Prix>" + c.between + "</Article></Articles></PrixArticlesFerlinNOX>"),
+                  LectureXml::Lue)
+            << c.between.constData();
+        ASSERT_EQ(records.size(), 1) << c.between.constData();
+        EXPECT_EQ(records[0][0], "A1") << c.between.constData();
+        EXPECT_EQ(records[0][5], "12") << c.between.constData();
+        EXPECT_EQ(messages, c.said + c.said) << c.between.constData();
+    }
+}

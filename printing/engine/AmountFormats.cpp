@@ -5,6 +5,7 @@
 #include "framework/forms/MessageBox.h"
 #include "platform/os/MessageSink.h"
 #include "printing/engine/PrintJob.h"
+#include "printing/engine/RunSettings.h"
 
 namespace printing {
 
@@ -14,7 +15,7 @@ namespace {
 
 QString formatDePrecision(const char *flag)
 {
-    const int n = framework::sys_FlagGet(QLatin1String(flag)).toInt();
+    const int n = PrecisionMontant(flag);
     return n <= 0 ? QStringLiteral("#,#0") : QStringLiteral("#,#0.") + QString(n, QLatin1Char('0'));
 }
 

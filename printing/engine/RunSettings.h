@@ -2,6 +2,14 @@
 // the margins and font of the settings, the preferred zoom, the company's
 // name (read at the first job) and the translated texts of the page set-up
 // (read at the first page set-up).
+//
+// The margins, the font and the amounts' precisions are company settings
+// ("SOCnox.dat") that an administrator types by hand: a value no page can
+// hold (a margin below 0 or above MargeMaxCm, not a number; a font name that
+// is empty, longer than PoliceMaxCaracteres or holds a control character; a
+// precision above PrecisionMaxMontant) is said, naming the file, the key and
+// the value, and the installation's default is used, so that such a value
+// never crashes a print or makes a broken page.
 #pragma once
 
 #include "printing/engine/PrintJob.h"
@@ -30,6 +38,19 @@ extern TextesImpressionRun TextesImpression;
 // Printer profile file of the documents (kept empty here: the profile's keys
 // then give their defaults).
 extern QString FichierProfilImprimante;
+
+// The bounds of the company settings read here. Two margins of 7 cm leave a
+// third of an A4's short side (21 cm) for the page's text.
+inline constexpr double MargeMaxCm = 7;
+inline constexpr qsizetype PoliceMaxCaracteres = 31; // a font's face name
+// Amounts hold four decimals, further places being written as zeros; ten
+// already fill a table column. The installation gives two.
+inline constexpr int PrecisionMaxMontant = 10;
+inline constexpr int PrecisionDefautMontant = 2;
+
+// The decimals of amounts a company precision flag gives (0 for 0 or less,
+// as the amount formats read it), within the bound above.
+int PrecisionMontant(const char *flag);
 
 // Read the settings flags and the texts above, the first time only.
 void LireReglagesRun();

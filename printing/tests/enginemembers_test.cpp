@@ -64,6 +64,38 @@ TEST_F(EngineMembers, precisionFlagsGiveTheFormats)
               Montant::fromUnits(12345678).format(4, true) + "00");
 }
 
+// A precision of 1000000000 built a format of as many zeros (gigabytes, or
+// the end of the program); one no column can hold is said and the
+// installation's two decimals used. Zero or less stays a whole amount.
+TEST_F(EngineMembers, aPrecisionNoColumnCanHoldIsSaidAndTwoDecimalsUsed)
+{
+    const struct {
+        QVariant value;
+        const char *format;
+        bool said;
+    } cases[] = {{1e9, "#,#0.00", true},
+                 {11, "#,#0.00", true},
+                 {std::nan(""), "#,#0.00", true},
+                 {10, "#,#0.0000000000", false},
+                 {-1e300, "#,#0", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        for (const char *key : {"E_Imp_CP_PrecisionDetail", "E_Imp_CP_PrecisionTotaux", "E_Imp_CV_PrecisionDetail",
+                                "E_Imp_CV_PrecisionTotaux", "E_Imp_Cdes_PrecisionDetail", "E_Imp_Cdes_PrecisionTotaux",
+                                "E_Imp_CM_PrecisionDetail", "E_Imp_CM_PrecisionTotaux"})
+            flags.insert(key, 2);
+        flags.insert("E_Imp_CV_PrecisionTotaux", c.value);
+        messages.clear();
+        ChargerFormatsMontants();
+        EXPECT_EQ(FormatsMontants.CV.Totaux, c.format);
+        ASSERT_EQ(messages.size(), c.said ? 1 : 0);
+        if (c.said) {
+            EXPECT_TRUE(messages.first().text.contains("E_Imp_CV_PrecisionTotaux"))
+                << messages.first().text.toStdString();
+        }
+    }
+}
+
 TEST_F(EngineMembers, amountFittedToItsColumn)
 {
     FormatsMontants.CV = {"#,#0.0000", "#,#0.00"};

@@ -236,6 +236,51 @@ TEST_F(FoliopressRun, AnIdThatIsNotAWholeNumberIsSaidAndNothingIsPrinted)
     const Outcome empty = runProject({QStringLiteral("IdRepere=")});
     EXPECT_EQ(empty.exitCode, 0) << empty.messages.toStdString();
     EXPECT_GE(pages(pdf()).size(), 2) << "the sheet and every item";
+    // The lot selects nothing: a value of it that is no number is no reason
+    // to print nothing.
+    QFile::remove(pdf());
+    const Outcome lot = runProject({QStringLiteral("IdLot=abc")});
+    EXPECT_EQ(lot.exitCode, 0) << lot.messages.toStdString();
+    EXPECT_FALSE(lot.messages.contains(QLatin1String("IdLot"))) << lot.messages.toStdString();
+    EXPECT_GE(pages(pdf()).size(), 2) << "the sheet and every item";
+}
+
+// A top margin of 1000000 cm in the company settings killed foliopress
+// (segmentation fault); -1e300 wrote a twelve-page PDF that readers report
+// broken, with status 0. The value is said and the default margin used: the
+// dossier prints as with the installation's settings.
+TEST_F(FoliopressRun, AMarginNoPageCanHoldIsSaidAndTheDossierPrintsWithTheDefault)
+{
+    const QString soc = root + QStringLiteral("DATA/Config/SOCnox.dat");
+    QFile original(soc);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray settings = original.readAll();
+    original.close();
+    ASSERT_TRUE(settings.contains("E_Imp_Glo_Ma_Haut=")) << settings.toStdString();
+    ASSERT_EQ(runProject({}).exitCode, 0);
+    const int expected = int(pages(pdf()).size());
+    for (const QByteArray &value : {QByteArray("1000000"), QByteArray("-1e300")}) {
+        SCOPED_TRACE(value.toStdString());
+        QString changed = QString::fromLatin1(settings); // byte for byte
+        changed.replace(QRegularExpression(QStringLiteral("E_Imp_Glo_Ma_Haut=[^\r\n]*")),
+                        QStringLiteral("E_Imp_Glo_Ma_Haut=") + QString::fromLatin1(value));
+        QFile f(soc);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(changed.toLatin1());
+        f.close();
+        QFile::remove(pdf());
+        const Outcome result = runProject({});
+        EXPECT_EQ(result.exitCode, 0) << result.messages.toStdString();
+        EXPECT_TRUE(result.messages.contains(QStringLiteral("E_Imp_Glo_Ma_Haut du fichier ")) &&
+                    result.messages.contains(QStringLiteral("SOCnox.dat")))
+            << result.messages.toStdString();
+        EXPECT_EQ(pages(pdf()).size(), expected);
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf()});
+        ASSERT_TRUE(info.waitForFinished(60000));
+        EXPECT_EQ(info.exitCode(), 0) << info.readAllStandardError().toStdString();
+        EXPECT_TRUE(info.readAllStandardError().isEmpty()) << "no reader complaint";
+    }
 }
 
 TEST_F(FoliopressRun, ArchiveSwitchWritesTheArchiveCopyBesideTheForcedPdf)

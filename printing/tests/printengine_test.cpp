@@ -4,7 +4,9 @@
 // preview, printing).
 #include "support/PrintFixture.h"
 
+#include "datalayer/startup/Folders.h"
 #include "platform/os/FileNames.h"
+#include "printing/engine/RunSettings.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -471,4 +473,72 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// A top margin of 1000000 cm in the company settings killed foliopress with a
+// segmentation fault, and -1e300 made a broken twelve-page PDF with status 0.
+// A margin, font or precision no page can hold is said, naming the file, the
+// key and the value, and the installation's default is used.
+TEST_F(PrintEngine, companySettingsNoPageCanHoldAreSaidAndTheDefaultUsed)
+{
+    datalayer::FichierSoc = fx.dir() + "Config/SOCnox.dat";
+    const struct {
+        const char *key;
+        QVariant value;
+        bool said;
+    } cases[] = {
+        {"E_Imp_Glo_Ma_Haut", 1000000.0, true},
+        {"E_Imp_Glo_Ma_Haut", -1e300, true},
+        {"E_Imp_Glo_Ma_Bas", std::nan(""), true},
+        {"E_Imp_Glo_Ma_Gauche", 7.5, true},
+        {"E_Imp_Glo_Ma_Droite", -0.1, true},
+        {"E_Imp_Glo_Ma_Haut", 7.0, false},
+        {"E_Imp_Glo_Ma_Bas", 0.0, false},
+        {"E_Imp_Glo_FontName", QString(), true},
+        {"E_Imp_Glo_FontName", QString(5000, 'X'), true},
+        {"E_Imp_Glo_FontName", "Ari\nal", true},
+        {"E_Imp_Glo_FontName", "DejaVu Sans", false},
+    };
+    const QVariantMap defaults = flags;
+    const MargesCm defaut{1.5f, 1.0f, 1.5f, 1.0f};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + '=' + c.value.toString().left(20).toStdString());
+        flags = defaults;
+        flags.insert(c.key, c.value);
+        messages.clear();
+        printing::resetPrintEngine();
+        LireReglagesRun();
+        ASSERT_EQ(messages.size(), c.said ? 1 : 0);
+        const bool police = QByteArray(c.key) == "E_Imp_Glo_FontName";
+        if (c.said) {
+            EXPECT_TRUE(
+                messages.first().text.contains(QString::fromLatin1(c.key) + " du fichier " + datalayer::FichierSoc))
+                << messages.first().text.toStdString();
+            EXPECT_TRUE(messages.first().text.contains(QStringLiteral("par défaut")));
+            EXPECT_EQ(PoliceDocument, "Arial");
+            EXPECT_EQ(ReglagesMarges.MargeHaut, defaut.MargeHaut);
+            EXPECT_EQ(ReglagesMarges.MargeBas, defaut.MargeBas);
+            EXPECT_EQ(ReglagesMarges.MargeGauche, defaut.MargeGauche);
+            EXPECT_EQ(ReglagesMarges.MargeDroite, defaut.MargeDroite);
+        } else if (police) {
+            EXPECT_EQ(PoliceDocument, c.value.toString());
+        }
+    }
+
+    // The values of the report make a whole page.
+    for (const double haut : {1000000.0, -1e300}) {
+        SCOPED_TRACE(haut);
+        flags = defaults;
+        flags.insert("E_Imp_Glo_Ma_Haut", haut);
+        printing::resetPrintEngine();
+        PrintJob one;
+        jobState(one);
+        one.CheminPDFForce = fx.dir() + QStringLiteral("marges%1.pdf").arg(haut < 0 ? "n" : "p");
+        DebuterDocument(one);
+        one.ControleImpression.paragraph("Une ligne");
+        ASSERT_TRUE(TerminerDocument(one));
+        EXPECT_EQ(std::as_const(one.ControleImpression).pages().size(), 1);
+        EXPECT_EQ(one.ControleImpression.marginTop(), 567.0 * 1.5);
+        one.fermerVue();
+    }
 }
