@@ -103,6 +103,21 @@ void ceintre(bool barres)
     chaineDroite(1200, 0, {1500, 600}, 1, 2);
 }
 
+// An arch of radius r over a 1200 x 1500 light, with a bar from its centre
+// at 60 degrees: a radius of `kind` drawn at `a` degrees, and the bar's
+// angle from the spring line at `f` of the radius.
+void arche(double r, qint16 kind, double a, double f)
+{
+    const QPointF c(600, 1500);
+    rectangle(0, 0, 1200, 1500);
+    arc(c, r, 0, 180);
+    const QPointF bout = c + polaire(r, 60);
+    element(1, float(c.x()), float(c.y()), float(bout.x()), float(bout.y()));
+    cote(kind, c, {polaire(r, a)});
+    cote(4, c, {polaire(r * f, 0), polaire(r * f, 60), polaire(r * f, 0), polaire(r * f, 60)});
+    chaineBas(0, {1200}, 1, 1);
+}
+
 // The page box of a printed value (100 twips a character, 200 high at the
 // values' size of 3 mm, in proportion to a smaller size; turned about its
 // upper left corner).
@@ -628,9 +643,9 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
     }
 }
 
-// Regression: on a round-headed light "R 600" stood in its own gap half a
-// point from the 60° arc, and on an arch a "60°" stood a fifth of a point
-// from the leader of "R 530": readable, with no clear space. Every value now
+// Regression: on round-headed lights and arches a radius's value stood less
+// than a point from the bar's angle arc or its symbols, and the angle's
+// "60°" as near the radius's leader: readable, with no clear space. Every value now
 // keeps at least a point from the lines (as wide as their pens), arcs,
 // leaders and end symbols of every other dimension. Each dimension is drawn
 // in a colour of its own here, to tell its ink.
@@ -641,20 +656,10 @@ TEST_F(Placement, aValueKeepsAClearSpaceFromEveryOtherDimensionsInk)
         std::function<void()> dessin;
         float echelle;
     } cas[] = {
-        {"round-headed light", [] { ceintre(false); }, 0.05f},
-        {"round-headed light with a muntin and two bars", [] { ceintre(true); }, 0.05f},
-        {"arch of radius 530",
-         [] {
-             const QPointF c(600, 1500);
-             rectangle(0, 0, 1200, 1500);
-             arc(c, 530, 0, 180);
-             const QPointF bout = c + polaire(530, 60);
-             element(1, float(c.x()), float(c.y()), float(bout.x()), float(bout.y()));
-             cote(6, c, {polaire(530, 75)});
-             cote(4, c, {polaire(265, 0), polaire(265, 60), polaire(265, 0), polaire(265, 60)});
-             chaineBas(0, {1200}, 1, 1);
-         },
-         0.05f},
+        {"round-headed light: R 600 on a leader at 30°, the angle at half the radius", [] { arche(600, 8, 30, 0.5); },
+         0.045f},
+        {"arch: R 530 on a leader at 30°, the angle at 0.7 of the radius", [] { arche(530, 5, 30, 0.7); }, 0.04f},
+        {"arch: R 530 at 20°, the angle at 0.4 of the radius", [] { arche(530, 6, 20, 0.4); }, 0.05f},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.nom);

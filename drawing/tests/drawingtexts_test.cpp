@@ -306,8 +306,10 @@ TEST_F(Textes, aNoteThatStepsAsideStaysOnItsSideOfTheItemsLines)
     rectangle(0, 0, 1200, 1200);
     element(1, 590, 0, 590, 1200); // the mullion
     element(1, 610, 0, 610, 1200);
-    coteRouge(2, {575, 100}, {{-475, 0}, {-475, 1000}}, 3);
-    note(570, 300, QStringLiteral("1"), 0);
+    // The dimension line runs through the mark's left part: a step to the
+    // left still meets it, one to the right clears it onto the mullion.
+    coteRouge(2, {574, 100}, {{-474, 0}, {-474, 1000}}, 3);
+    note(571.5, 300, QStringLiteral("1"), 0);
     ASSERT_NO_FATAL_FAILURE(dessine());
     QPointF gauche, droite;
     ASSERT_TRUE(PointVersPage(590, 0, gauche) && PointVersPage(610, 0, droite));
