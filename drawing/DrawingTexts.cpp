@@ -194,15 +194,13 @@ bool seTouchent(const QRectF &a, const QRectF &b)
 // symbol of a dimension, or overprint one of `textes` (values, cut labels,
 // notes kept before it). Its box keeps a clear space (EspaceEncre) from the
 // dimensions' ink, their lines counted with half their pen's width, and
-// from the values; from another note, a quarter of its height besides, as
-// a word space, so that two notes never read as one.
+// from the other texts, so that two notes never read as one.
 bool masque(const TexteImprime &t, const TraitsDesCotes &cotes, const std::vector<TexteImprime> &textes)
 {
     const double espace = EspaceEncre();
     const QPolygonF encre = Elargi(t.boite, espace + cotes.demiPlume);
-    const double hauteur = t.boite.size() == 4 ? QLineF(t.boite[0], t.boite[3]).length() : 0;
-    const QPolygonF texte = Elargi(t.boite, espace), note = Elargi(t.boite, std::max(espace, hauteur / 4));
-    const QRectF cadre = encre.boundingRect().united(note.boundingRect());
+    const QPolygonF texte = Elargi(t.boite, espace);
+    const QRectF cadre = encre.boundingRect();
     for (const QLineF &l : cotes.traits)
         if (seTouchent(cadre, QRectF(l.p1(), l.p2()).normalized()) && TraitTraverse(l, encre))
             return true;
@@ -211,17 +209,30 @@ bool masque(const TexteImprime &t, const TraitsDesCotes &cotes, const std::vecto
             return true;
     for (const TexteImprime &autre : textes)
         if (!autre.illisible && seTouchent(cadre, autre.boite.boundingRect()) &&
-            ContoursSeChevauchent(autre.fondBlanc ? note : texte, autre.boite))
+            ContoursSeChevauchent(texte, autre.boite))
             return true;
     return false;
 }
 
-// Whether note t, stepped aside from `stockee`, crossed a line of the item
+// Whether a note marks an opening by where it stands: a hole number, a
+// glazing mark or a filling reference (layers 7, 21 and 8).
+bool marqueOuverture(const TexteImprime &t)
+{
+    if (!TablePrimaires.contains(t.element))
+        return false;
+    const qint16 calque = TablePrimaires[t.element].Calque;
+    return calque == 7 || calque == 21 || calque == 8;
+}
+
+// Whether mark t, stepped aside from `stockee`, crossed a line of the item
 // that its stored place does not cross (with its box, or on its way there):
 // a hole mark beside a mullion would then stand on it, or in the next leaf,
-// and belong to neither.
+// and belong to neither. (Other notes may step over a line: they say what
+// they say wherever they stand.)
 bool changeDeCote(const TexteImprime &t, const TexteImprime &stockee, const TraitsDesCotes &cotes)
 {
+    if (!marqueOuverture(stockee))
+        return false;
     const QLineF chemin(stockee.boite.boundingRect().center(), t.boite.boundingRect().center());
     const QRectF cadre = t.boite.boundingRect().united(stockee.boite.boundingRect());
     for (const QLineF &l : cotes.geometrie)

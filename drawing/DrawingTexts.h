@@ -15,14 +15,15 @@
 // the others keeping theirs. Then each note, on its white box, must leave
 // every dimension's lines, arcs, leaders, end symbols and values visible, a
 // point clear of their ink (EspaceEncre, DimensionClearance.h; a line as
-// wide as its pen), and overprint no text kept before it, with a word space
-// (a quarter of its height) from another note: a note that would not is
-// drawn smaller, a tenth of its size at a time down to the values' least
-// size (TailleValeurMin), anchored as stored; failing that, it steps aside
-// by at most its size, so that it still reads beside its point (a sash mark
-// on an angle's arc), and crosses no line of the item that its stored place
-// does not (a hole mark stays in its leaf, off the mullion); one that still
-// would is left out (`cede`) and said. No value ever gives way to a note.
+// wide as its pen), and keep as much from every text kept before it: a
+// note that would not is drawn smaller, a tenth of its size at a time down
+// to the values' least size (TailleValeurMin), anchored as stored; failing
+// that, it steps aside by at most its size, so that it still reads beside
+// its point (a sash mark on an angle's arc), a mark of an opening (a hole
+// number, a glazing mark, a filling reference) crossing no line of the item
+// that its stored place does not, so that it stays in its leaf, off the
+// mullion; one that still would is left out (`cede`) and said. No value
+// ever gives way to a note.
 //
 // Reads the model, the configuration's layer switches and the fit state
 // (DrawingFit.h); measures texts in the output control's font (AppliquePoliceTexte

@@ -118,8 +118,13 @@ void Elargit(std::span<QPointF> contour, double d)
         return;
     const QPointF c = centre(p);
     // Each edge's outward normal, then each corner moved so that both its
-    // edges stand d further out.
-    std::vector<QPointF> normales(n);
+    // edges stand d further out. On the stack for a box (the placement
+    // widens one for every candidate place of a value).
+    constexpr size_t Pile = 8;
+    std::array<QPointF, 2 * Pile> pile{};
+    std::vector<QPointF> tas(n > Pile ? 2 * n : 0);
+    const std::span<QPointF> place = n > Pile ? std::span<QPointF>(tas) : std::span<QPointF>(pile).first(2 * n);
+    const std::span<QPointF> normales = place.first(n), out = place.last(n);
     for (size_t k = 0; k < n; ++k) {
         QPointF m;
         if (normale(p, k, m)) {
@@ -127,7 +132,6 @@ void Elargit(std::span<QPointF> contour, double d)
             normales[k] = milieu.x() * m.x() + milieu.y() * m.y() < 0 ? -m : m;
         }
     }
-    std::vector<QPointF> out(n);
     for (size_t k = 0; k < n; ++k) {
         const QPointF a = normales[(k + n - 1) % n], b = normales[k];
         const double cosinus = a.x() * b.x() + a.y() * b.y();

@@ -73,6 +73,7 @@ struct Entourage {
     std::optional<QPolygonF> dessin; // the geometry's extents
     double demiPlume = 0;            // half the widest pen a shown dimension is drawn with
     double ecart = 0;                // the clear space values keep: EspaceEncre and demiPlume
+    size_t lignesArticle = 0;        // the item's lines and arcs but hatch lines, first of its lines in `traits`
     // The drawing's separate parts, a box each: the item, and each profile
     // section or detail drawn apart from it (see parties). Worked out for
     // the first value that must move.
@@ -223,7 +224,9 @@ Entourage entourage(GeometriesCotes &geometries)
 {
     auto cote = geometries.begin();
     Entourage e;
-    std::vector<QLineF> geometrie;
+    // The item's lines and arcs, then its hatch lines (which fill a profile
+    // and do not part one opening from the next as a mullion does).
+    std::vector<QLineF> geometrie, hachures;
     for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
         const Primaire p = TablePrimaires[i];
         if (!EstCalqueVisible(p.Calque))
@@ -236,7 +239,7 @@ Entourage entourage(GeometriesCotes &geometries)
         case 22:
         case 32:
         case 42:
-            ajouteTrait(geometrie, p.X1, p.Y1, p.X2, p.Y2);
+            ajouteTrait(p.Nature == 22 ? hachures : geometrie, p.X1, p.Y1, p.X2, p.Y2);
             continue;
         case 5:
         case 6:
@@ -300,6 +303,8 @@ Entourage entourage(GeometriesCotes &geometries)
             ++i; // the mark's second row
         }
     }
+    e.lignesArticle = geometrie.size();
+    geometrie.insert(geometrie.end(), hachures.begin(), hachures.end());
     for (const QLineF &l : geometrie)
         e.traits.push_back({l, cadreDe(l), Genre::Geometrie});
     e.ecart = EspaceEncre() + e.demiPlume;
@@ -794,6 +799,12 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
         // (a chain's neighbours), at a cost, but not those of a dimension
         // running across it, beside which it would read as that one's.
         const auto enTravers = [&](qint32 cote) { return cote != 0 && lignesEnTravers(sienne, e.ligne(cote)); };
+        // A text's box widened by the clear space, on the stack.
+        const auto ecartee = [&](const QPolygonF &boite) {
+            Coins c = coinsDe(boite);
+            Elargit(c, e.ecart);
+            return c;
+        };
         const auto passe = [&](const QLineF &renvoi) {
             const QRectF cadreRenvoi = cadreDe(renvoi).adjusted(-1, -1, 1, 1);
             const QRectF cadreRenvoiEcarte = cadreRenvoi.adjusted(-e.ecart, -e.ecart, e.ecart, e.ecart);
@@ -801,7 +812,9 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
             // The other values keep their clear space from it as from any
             // dimension's ink.
             return v.textes.chacun(casesRenvoi, [&](const TexteImprime *p, const QRectF &c) {
-                return !(seRencontrent(c, cadreRenvoiEcarte) && TraitTraverse(renvoi, Elargi(p->boite, e.ecart)));
+                return !(seRencontrent(c, cadreRenvoiEcarte) &&
+                         (p->boite.size() == 4 ? TraitTraverse(renvoi, ecartee(p->boite))
+                                               : TraitTraverse(renvoi, points(p->boite))));
             }) && v.symboles.chacun(casesRenvoi, [&](const Symbole *s, const QRectF &c) {
                 if (s->cote == t.element || !seRencontrent(c, cadreRenvoi) ||
                     !TraitTraverse(renvoi, points(s->contour)))
@@ -1095,7 +1108,7 @@ void donneTraitsDesCotes(const Entourage &e, TraitsDesCotes &cotes)
     for (const Trait &t : e.traits)
         if (t.genre == Genre::Cote || t.genre == Genre::Renvoi)
             cotes.traits.push_back(t.l);
-        else if (t.genre == Genre::Geometrie)
+        else if (t.genre == Genre::Geometrie && cotes.geometrie.size() < e.lignesArticle)
             cotes.geometrie.push_back(t.l);
     for (const auto &[element, ligne] : e.lignes)
         cotes.traits.insert(cotes.traits.end(), ligne.segments.begin(), ligne.segments.end());

@@ -65,8 +65,8 @@ struct TraitsDesCotes {
     std::vector<QLineF> traits;
     std::vector<QPolygonF> symboles;
     double demiPlume = 0; // half the widest pen they are drawn with
-    // The item's lines and arcs (as chords), which a note that steps aside
-    // does not cross (DrawingTexts.h).
+    // The item's lines and arcs (as chords) but its hatch lines, which a
+    // mark of an opening that steps aside does not cross (DrawingTexts.h).
     std::vector<QLineF> geometrie;
 };
 

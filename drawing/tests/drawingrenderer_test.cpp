@@ -495,14 +495,16 @@ void chainee(qint16 kind, QPointF O, float longueur, int niveau, qint16 calque)
 // fifth of the geometry's scale: it drew at the geometry's scale and left out
 // both texts and the chain's "70" values, though each text alone fits the box
 // beside the drawing. Notes too long to fit beside the large text at any
-// scale: the note alone is left out, and said.
+// scale: the note alone is left out, and said. (In the corner between the
+// chains' extension lines and their first level's line, either note would
+// cover half their strokes: it gives way to them, and is said as such.)
 TEST_F(Renderer, textsThatEachFitTheBoxNeverPushDimensionValuesOut)
 {
     const struct {
         QString note;
-        bool noteImprimee;
-    } cas[] = {{QStringLiteral("Pose en applique, joint silicone"), true},
-               {QStringLiteral("Pose en applique, joint silicone, calage et cales de 5 mm"), false}};
+        const char *pourquoi;
+    } cas[] = {{QStringLiteral("Pose en applique, joint silicone"), "masquerait une cote"},
+               {QStringLiteral("Pose en applique, joint silicone, calage et cales de 5 mm"), "masquerait une cote"}};
     for (const auto &c : cas) {
         SCOPED_TRACE(c.note.toStdString());
         drawingtest::DrawingOnCanvas d;
@@ -534,12 +536,11 @@ TEST_F(Renderer, textsThatEachFitTheBoxNeverPushDimensionValuesOut)
             if (const auto *t = std::get_if<TextOp>(&op))
                 imprimes << t->text;
         QStringList attendus{"660", "70", "70", "800", "800", "Grand 12 mm"};
-        if (c.noteImprimee)
-            attendus << c.note;
         imprimes.sort();
         attendus.sort();
         EXPECT_EQ(imprimes, attendus);
-        EXPECT_EQ(messages.texts.size(), c.noteImprimee ? 0 : 1) << qPrintable(messages.texts.join(QLatin1Char('\n')));
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_TRUE(messages.texts[0].contains(QString::fromUtf8(c.pourquoi))) << qPrintable(messages.texts[0]);
         EXPECT_TRUE(QRectF(1440, 1440, 90 / MmParUnite, 90 / MmParUnite).adjusted(-1, -1, 1, 1).contains(CadreDessin));
     }
 }

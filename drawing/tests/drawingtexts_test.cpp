@@ -27,10 +27,10 @@ namespace {
 constexpr qint32 Rouge = 0xFF0000;
 
 // A note of 3 mm, its stored point its lower left corner (alignment 0) or
-// as `alignement` says.
-void note(float x, float y, const QString &t, double degres, qint16 alignement = 0)
+// as `alignement` says, on layer `calque`.
+void note(float x, float y, const QString &t, double degres, qint16 alignement = 0, qint16 calque = 3)
 {
-    const qint32 e = element(11, x, y, x, y);
+    const qint32 e = element(11, x, y, x, y, calque);
     const qint32 r = AjouteTexte();
     TableTextes[r] =
         TexteDessin{e, 0, 3, float(degres * PiDessin / 180), 0, 0, 0, 0, alignement, QStringLiteral("Arial"), t};
@@ -248,7 +248,7 @@ TEST_F(Textes, aNoteOnADimensionLineStaysMovesAsideOrIsSaid)
 // stored, and its white box covered half the line's stroke along it; two
 // notes side by side touched and read as one ("Verre 1Verre 2"). A note
 // now keeps a clear space of a point from the dimensions' ink, each line as
-// wide as its pen, and from the values; and a word space from another note.
+// wide as its pen, and from the values and the other notes.
 TEST_F(Textes, aNoteKeepsAClearSpaceFromTheDimensionsInkAndFromOtherNotes)
 {
     const struct {
@@ -287,7 +287,7 @@ TEST_F(Textes, aNoteKeepsAClearSpaceFromTheDimensionsInkAndFromOtherNotes)
             }
             for (const Imprime &autre : textes)
                 if (t.note && autre.note && autre.boite != t.boite) {
-                    EXPECT_FALSE(ContoursSeChevauchent(Elargi(t.boite, 2 * espace), autre.boite))
+                    EXPECT_FALSE(ContoursSeChevauchent(Elargi(t.boite, espace), autre.boite))
                         << qPrintable(t.texte) << " touches " << qPrintable(autre.texte);
                 }
         }
@@ -299,8 +299,8 @@ TEST_F(Textes, aNoteKeepsAClearSpaceFromTheDimensionsInkAndFromOtherNotes)
 
 // Regression: a hole mark on a dimension line beside the mullion of a
 // two-leaf window stepped aside onto the mullion, where it belongs to neither
-// leaf. A note that steps aside crosses no line of the item that its stored
-// place does not cross.
+// leaf. A mark of an opening that steps aside crosses no line of the item
+// that its stored place does not cross.
 TEST_F(Textes, aNoteThatStepsAsideStaysOnItsSideOfTheItemsLines)
 {
     rectangle(0, 0, 1200, 1200);
@@ -309,7 +309,8 @@ TEST_F(Textes, aNoteThatStepsAsideStaysOnItsSideOfTheItemsLines)
     // The dimension line runs through the mark's left part: a step to the
     // left still meets it, one to the right clears it onto the mullion.
     coteRouge(2, {574, 100}, {{-474, 0}, {-474, 1000}}, 3);
-    note(571.5, 300, QStringLiteral("1"), 0);
+    note(571.5, 300, QStringLiteral("1"), 0, 0, 7); // a hole number
+
     ASSERT_NO_FATAL_FAILURE(dessine());
     QPointF gauche, droite;
     ASSERT_TRUE(PointVersPage(590, 0, gauche) && PointVersPage(610, 0, droite));
