@@ -240,6 +240,24 @@ bool aUnePlaceBatie(const TexteImprime &t)
     return false;
 }
 
+// An arc drawn on the page as n chords, counterclockwise as seen there.
+QList<QLineF> cordes(const EllipseOp &e, int n)
+{
+    const QPointF c = e.rect.center();
+    const double rx = e.rect.width() / 2, ry = e.rect.height() / 2;
+    double fin = e.end;
+    while (fin < e.start)
+        fin += 2 * PiDessin;
+    auto point = [&](int k) {
+        const double a = e.start + (fin - e.start) * k / n;
+        return c + QPointF(rx * std::cos(a), -ry * std::sin(a));
+    };
+    QList<QLineF> out;
+    for (int k = 0; k < n; ++k)
+        out << QLineF(point(k), point(k + 1));
+    return out;
+}
+
 struct Messages {
     QStringList texts;
     Messages()
@@ -299,19 +317,9 @@ struct Placement : ::testing::Test {
                 e && !e->arc && e->rect.intersects(r.adjusted(1, 1, -1, -1)))
                 out << QStringLiteral("dot");
             if (const auto *e = std::get_if<EllipseOp>(&op); e && e->arc) {
-                // Its chords, counterclockwise as seen on the page.
-                const QPointF c = e->rect.center();
-                const double rx = e->rect.width() / 2, ry = e->rect.height() / 2;
-                double fin = e->end;
-                while (fin < e->start)
-                    fin += 2 * PiDessin;
-                auto point = [&](int k) {
-                    const double a = e->start + (fin - e->start) * k / 64;
-                    return c + QPointF(rx * std::cos(a), -ry * std::sin(a));
-                };
-                for (int k = 0; k < 64; ++k)
-                    if (traverse(point(k), point(k + 1), r)) {
-                        out << QStringLiteral("arc about %1,%2").arg(c.x()).arg(c.y());
+                for (const QLineF &corde : cordes(*e, 64))
+                    if (traverse(corde.p1(), corde.p2(), r)) {
+                        out << QStringLiteral("arc about %1,%2").arg(e->rect.center().x()).arg(e->rect.center().y());
                         break;
                     }
             }
@@ -692,17 +700,8 @@ TEST_F(Placement, aValueKeepsAClearSpaceFromEveryOtherDimensionsInk)
                         << qPrintable(t.texte) << " near a symbol of dimension " << p->pen.color;
                 }
                 if (const auto *e = std::get_if<EllipseOp>(&op); e && e->arc && !pres(e->pen).isEmpty()) {
-                    const QPointF centre = e->rect.center();
-                    const double rx = e->rect.width() / 2, ry = e->rect.height() / 2;
-                    double fin = e->end;
-                    while (fin < e->start)
-                        fin += 2 * PiDessin;
-                    auto point = [&](int k) {
-                        const double a = e->start + (fin - e->start) * k / 256;
-                        return centre + QPointF(rx * std::cos(a), -ry * std::sin(a));
-                    };
-                    for (int k = 0; k < 256; ++k)
-                        if (TraitTraverse(QLineF(point(k), point(k + 1)), pres(e->pen))) {
+                    for (const QLineF &corde : cordes(*e, 256))
+                        if (TraitTraverse(corde, pres(e->pen))) {
                             ADD_FAILURE() << qPrintable(t.texte) << " near the arc of dimension " << e->pen.color;
                             break;
                         }

@@ -119,6 +119,18 @@ struct Textes : ::testing::Test {
             }
         return out;
     }
+    // The printed values and notes apart, each note checked: it hides
+    // nothing (sous), with `espace` round it.
+    void trie(const QList<Imprime> &textes, QStringList &valeurs, QStringList &notes, double espace = 0) const
+    {
+        for (const Imprime &t : textes) {
+            (t.note ? notes : valeurs) << t.texte;
+            if (t.note) {
+                EXPECT_TRUE(sous(t, textes, espace).isEmpty()) << qPrintable(t.texte) << " hides or comes too near "
+                                                               << qPrintable(sous(t, textes, espace).join(", "));
+            }
+        }
+    }
     // What a note's white box hides of the dimensions' ink, and the texts it
     // overprints. With `espace`, what comes nearer it than that (page units)
     // counts too; a line's ink is as wide as its pen.
@@ -167,15 +179,8 @@ TEST_F(Textes, notesGiveWayToTheDimensionsAndToOneAnother)
         if (avecPrix)
             note(2000, 300, prix, 0);
         ASSERT_NO_FATAL_FAILURE(dessine());
-        const QList<Imprime> textes = imprimes();
         QStringList valeurs, notes;
-        for (const Imprime &t : textes) {
-            (t.note ? notes : valeurs) << t.texte;
-            if (t.note) {
-                EXPECT_TRUE(sous(t, textes).isEmpty())
-                    << qPrintable(t.texte) << " hides " << qPrintable(sous(t, textes).join(", "));
-            }
-        }
+        trie(imprimes(), valeurs, notes);
         valeurs.sort();
         EXPECT_EQ(valeurs, (QStringList{"1200", "1200", "1260", "140", "1400", "2400"}));
         // Here each note finds room, smaller where it must.
@@ -277,20 +282,8 @@ TEST_F(Textes, aNoteKeepsAClearSpaceFromTheDimensionsInkAndFromOtherNotes)
         for (const auto &[point, texte, alignement] : c.notes)
             note(float(point.x()), float(point.y()), texte, 0, alignement);
         ASSERT_NO_FATAL_FAILURE(dessine());
-        const QList<Imprime> textes = imprimes();
         QStringList valeurs, notes;
-        for (const Imprime &t : textes) {
-            (t.note ? notes : valeurs) << t.texte;
-            if (t.note) {
-                EXPECT_TRUE(sous(t, textes, espace).isEmpty())
-                    << qPrintable(t.texte) << " comes too near " << qPrintable(sous(t, textes, espace).join(", "));
-            }
-            for (const Imprime &autre : textes)
-                if (t.note && autre.note && autre.boite != t.boite) {
-                    EXPECT_FALSE(ContoursSeChevauchent(Elargi(t.boite, espace), autre.boite))
-                        << qPrintable(t.texte) << " touches " << qPrintable(autre.texte);
-                }
-        }
+        trie(imprimes(), valeurs, notes, espace);
         EXPECT_EQ(valeurs, c.cote ? QStringList{"1000"} : QStringList{});
         EXPECT_EQ(notes.size(), c.notes.size());
         EXPECT_TRUE(messages.texts.isEmpty()) << qPrintable(messages.texts.join(QLatin1Char('\n')));
