@@ -637,9 +637,11 @@ struct Lecture {
 // The place of value t (its box `boite`): clear of texts (with `marge` along
 // the baseline), symbols and lines, outside the drawing when it was built
 // outside, and read as its own dimension's. `construit`: a place its
-// dimension built for it, which needs no leader.
+// dimension built for it, which needs no leader. `sansJambe`: a leader
+// note's text that found no place with its level leg, read as any other
+// leader's value (its shoulder left out).
 Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDessin, const Voisinage &v,
-            const Entourage &e, double renvoiMax, bool construit)
+            const Entourage &e, double renvoiMax, bool construit, bool sansJambe = false)
 {
     Lecture r;
     const QRectF cadre = cadreDe(boite);
@@ -738,7 +740,8 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
     }
     // A leader note's text that moves always takes its level leg and a
     // leader to it (below): beside its first leg alone it would lose it.
-    const bool renvoye = !construit && (jambeNiveau(sienne->epaule) || aSonSupport > ToleranceContact + 1);
+    const bool avecJambe = !sansJambe && jambeNiveau(sienne->epaule);
+    const bool renvoye = !construit && (avecJambe || aSonSupport > ToleranceContact + 1);
     const double garde = renvoye ? ToleranceContact + 1 : aSonSupport + ToleranceContact;
     for (const auto &[element, autre] : e.lignes) {
         if (element == t.element || cadresEloignes(autre.cadre, cadre, garde))
@@ -757,7 +760,7 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
             const QPointF pied = sienne->epaule->p1();
             if (dansContour(pied, boite) || t.boite.size() != 4)
                 return r;
-            if (jambeNiveau(sienne->epaule) && t.boite.size() == 4) {
+            if (avecJambe && t.boite.size() == 4) {
                 jambe = sienne->epaule->translated(boite[0] - t.boite.at(0));
                 dehors = QLineF(pied, jambe->p1());
             } else {
@@ -1044,32 +1047,40 @@ bool place(TexteImprime &t, Index &index, Entourage &e)
     const QPointF haut(-std::sin(t.angle), -std::cos(t.angle));
     const QPointF milieu = e.dessin ? e.dessin->boundingRect().center() : cadreBati.center();
     const double sens = produit(cadreBati.center() - milieu, haut) >= 0 ? 1 : -1;
-    Essais essais(t, sens, pas, e.autres(t.element));
     // The nearest place that reads; one on its own line counts as two levels
     // further than it is; one with a leader as half a level further, half a
     // level more for each line or symbol that leader crosses, and its move
     // along its line four times, so that values too close together for one
-    // row stand on alternate rows, each over its own line.
+    // row stand on alternate rows, each over its own line. A leader note's
+    // text is sought with its level leg first, then without it rather than
+    // be left out.
     std::optional<QPointF> choisi;
     QLineF renvoi, jambe;
-    double meilleur = INFINITY;
-    bool premier = true;
-    for (Essai essai; essais.suivant(essai); premier = false) {
-        if (essai.borne >= meilleur)
+    const LigneCote *sienne = e.ligne(t.element);
+    for (const bool sansJambe : {false, true}) {
+        if (choisi || (sansJambe && !(sienne && jambeNiveau(sienne->epaule))))
             break;
-        const QPointF d(std::nearbyint(essai.d.x()), std::nearbyint(essai.d.y()));
-        // The built place was read above.
-        const Lecture l =
-            premier ? tel : lis(t, decale(bati, d), marge, horsDessin, v, e, renvoiMax, essai.distance == 0);
-        if (!l.libre)
-            continue;
-        const double cout = essai.distance + (l.surSaLigne ? 2 * pas : 0) +
-                            (l.renvoi.isNull() ? 0 : 3 * essai.long_ + (1 + l.croisements) * pas / 2);
-        if (cout < meilleur) {
-            meilleur = cout;
-            choisi = d;
-            renvoi = l.renvoi;
-            jambe = l.jambe;
+        Essais essais(t, sens, pas, e.autres(t.element));
+        double meilleur = INFINITY;
+        bool premier = true;
+        for (Essai essai; essais.suivant(essai); premier = false) {
+            if (essai.borne >= meilleur)
+                break;
+            const QPointF d(std::nearbyint(essai.d.x()), std::nearbyint(essai.d.y()));
+            // The built place was read above.
+            const Lecture l =
+                premier ? tel
+                        : lis(t, decale(bati, d), marge, horsDessin, v, e, renvoiMax, essai.distance == 0, sansJambe);
+            if (!l.libre)
+                continue;
+            const double cout = essai.distance + (l.surSaLigne ? 2 * pas : 0) +
+                                (l.renvoi.isNull() ? 0 : 3 * essai.long_ + (1 + l.croisements) * pas / 2);
+            if (cout < meilleur) {
+                meilleur = cout;
+                choisi = d;
+                renvoi = l.renvoi;
+                jambe = l.jambe;
+            }
         }
     }
     if (!choisi)
@@ -1085,10 +1096,11 @@ bool place(TexteImprime &t, Index &index, Entourage &e)
         trace(t.jambe, jambe);
     if (choisi->isNull())
         return true;
-    if (const LigneCote *sienne = e.ligne(t.element); sienne && sienne->epaule && renvoi.isNull()) {
+    if (sienne && sienne->epaule && renvoi.isNull()) {
         // A leader's value moved beside its leader's lines (its shoulder not
-        // a level leg): the shoulder, left out, gives way to a leader that
-        // ends at it, when it does not touch the shoulder's start.
+        // a level leg, or no place with it): the shoulder, left out, gives
+        // way to a leader that ends at it, when it does not touch the
+        // shoulder's start.
         const QPointF pied = sienne->epaule->p1();
         QLineF jusquA(pied, auBord(pied, decale(bati, *choisi)));
         if (jusquA.length() > 2 * ToleranceContact) {
