@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "drawing/DrawingConfig.h"
@@ -197,19 +198,27 @@ bool seTouchent(const QRectF &a, const QRectF &b)
 // from the other texts, so that two notes never read as one.
 bool masque(const TexteImprime &t, const TraitsDesCotes &cotes, const std::vector<TexteImprime> &textes)
 {
+    if (t.boite.size() != 4)
+        return false;
+    // Widened on the stack: a note that gives way is tried at many places.
     const double espace = EspaceEncre();
-    const QPolygonF encre = Elargi(t.boite, espace + cotes.demiPlume);
-    const QPolygonF texte = Elargi(t.boite, espace);
-    const QRectF cadre = encre.boundingRect();
+    std::array<QPointF, 4> encre{t.boite[0], t.boite[1], t.boite[2], t.boite[3]}, texte = encre;
+    Elargit(encre, espace + cotes.demiPlume);
+    Elargit(texte, espace);
+    double x0 = encre[0].x(), x1 = x0, y0 = encre[0].y(), y1 = y0;
+    for (const QPointF &p : encre)
+        x0 = std::min(x0, p.x()), x1 = std::max(x1, p.x()), y0 = std::min(y0, p.y()), y1 = std::max(y1, p.y());
+    const QRectF cadre(QPointF(x0, y0), QPointF(x1, y1));
     for (const QLineF &l : cotes.traits)
         if (seTouchent(cadre, QRectF(l.p1(), l.p2()).normalized()) && TraitTraverse(l, encre))
             return true;
     for (const QPolygonF &s : cotes.symboles)
-        if (seTouchent(cadre, s.boundingRect()) && ContoursSeChevauchent(encre, s))
+        if (seTouchent(cadre, s.boundingRect()) &&
+            ContoursSeChevauchent(encre, std::span<const QPointF>(s.constData(), size_t(s.size()))))
             return true;
     for (const TexteImprime &autre : textes)
         if (!autre.illisible && seTouchent(cadre, autre.boite.boundingRect()) &&
-            ContoursSeChevauchent(texte, autre.boite))
+            ContoursSeChevauchent(texte, std::span<const QPointF>(autre.boite.constData(), size_t(autre.boite.size()))))
             return true;
     return false;
 }
