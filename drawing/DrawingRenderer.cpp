@@ -101,14 +101,22 @@ double largeurPlumeElement(const Primaire &e)
     return w > 0 && std::isfinite(w) ? w : 1;
 }
 
+} // namespace
+
+double LargeurPlumePage(const Primaire &e)
+{
+    const double largeur = largeurPlumeElement(e);
+    return e.Style != 0 || largeur >= LargeurMax ? 1 : largeur;
+}
+
+namespace {
+
 void plumeElement(const Primaire &e)
 {
-    double largeur = largeurPlumeElement(e);
+    const double largeur = LargeurPlumePage(e);
     const qint32 couleur = couleurElement(e.Couleur);
     if (e.Style == plume.style && couleur == plume.couleur && largeur == plume.largeur)
         return;
-    if (e.Style != 0 || largeur >= LargeurMax)
-        largeur = 1;
     metsStylePlume(e.Style);
     metsCouleurPlume(couleur);
     metsLargeurPlume(largeur);
@@ -223,7 +231,7 @@ qint32 dessineContour(qint32 i)
 struct ValeursImprimees {
     std::map<qint32, QPolygonF> boites;
     std::vector<qint32> deplacees;
-    std::map<qint32, QLineF> renvois;
+    std::map<qint32, QLineF> renvois, jambes;
 };
 ValeursImprimees valeurs;
 
@@ -371,19 +379,20 @@ void dessineCote(qint32 i)
     if (deplacee)
         FermeTrou(g);
     // A leader's value that moved leaves out the shoulder, which ran to
-    // where the value was built: the value's own leader ends at it.
+    // where the value was built: it is drawn moved with the value, and the
+    // value's own leader ends at it.
     if (const qint32 epaule = EpauleRenvoi(g); epaule > 0 && deplacee)
         g.codes[size_t(epaule)] = 0;
-    const auto renvoi = valeurs.renvois.find(i);
     std::vector<QPolygonF> sienne;
     if (const auto boite = valeurs.boites.find(i); boite != valeurs.boites.end())
         sienne.push_back(boite->second);
     dessineGeometrie(g, TableCotes.contains(e.DebutChaine) ? &TableCotes[e.DebutChaine] : nullptr, sienne);
-    if (renvoi != valeurs.renvois.end()) {
-        QLineF l = renvoi->second;
-        if (ClipSegment(CadreDessin, l))
-            c()->drawLine(l.x1(), l.y1(), l.x2(), l.y2());
-    }
+    for (const std::map<qint32, QLineF> *lignes : {&valeurs.renvois, &valeurs.jambes})
+        if (const auto ligne = lignes->find(i); ligne != lignes->end()) {
+            QLineF l = ligne->second;
+            if (ClipSegment(CadreDessin, l))
+                c()->drawLine(l.x1(), l.y1(), l.x2(), l.y2());
+        }
 }
 
 void dessineCoupe(qint32 i)
@@ -642,6 +651,8 @@ void DessineElevation()
                 valeurs.deplacees.push_back(t.element);
             if (!t.renvoi.isNull())
                 valeurs.renvois[t.element] = t.renvoi;
+            if (!t.jambe.isNull())
+                valeurs.jambes[t.element] = t.jambe;
         }
     for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
         const Primaire &e = TablePrimaires[i];

@@ -33,6 +33,10 @@ inline constexpr float ToleranceJonctionArc = 0.01f;
 // Draws the drawing on the output control.
 void DessineElevation();
 
+struct Primaire;
+// The width, in page units, of the pen element e is drawn with.
+double LargeurPlumePage(const Primaire &e);
+
 // A line between two drawing points.
 void TraceLigne(float x1, float y1, float x2, float y2);
 // The circle of centre c through p; a dot when the pen (page units) is at

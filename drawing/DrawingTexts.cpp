@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "drawing/DrawingConfig.h"
@@ -192,19 +193,60 @@ bool seTouchent(const QRectF &a, const QRectF &b)
 
 // Whether note t, on its white box, would hide a line, arc, leader or end
 // symbol of a dimension, or overprint one of `textes` (values, cut labels,
-// notes kept before it).
+// notes kept before it). Its box keeps a clear space (EspaceEncre) from the
+// dimensions' ink, their lines counted with half their pen's width, and
+// from the other texts, so that two notes never read as one.
 bool masque(const TexteImprime &t, const TraitsDesCotes &cotes, const std::vector<TexteImprime> &textes)
 {
-    const QRectF cadre = t.boite.boundingRect();
+    if (t.boite.size() != 4)
+        return false;
+    // Widened on the stack: a note that gives way is tried at many places.
+    const double espace = EspaceEncre();
+    std::array<QPointF, 4> encre{t.boite[0], t.boite[1], t.boite[2], t.boite[3]}, texte = encre;
+    Elargit(encre, espace + cotes.demiPlume);
+    Elargit(texte, espace);
+    double x0 = encre[0].x(), x1 = x0, y0 = encre[0].y(), y1 = y0;
+    for (const QPointF &p : encre)
+        x0 = std::min(x0, p.x()), x1 = std::max(x1, p.x()), y0 = std::min(y0, p.y()), y1 = std::max(y1, p.y());
+    const QRectF cadre(QPointF(x0, y0), QPointF(x1, y1));
     for (const QLineF &l : cotes.traits)
-        if (seTouchent(cadre, QRectF(l.p1(), l.p2()).normalized()) && TraitTraverse(l, t.boite))
+        if (seTouchent(cadre, QRectF(l.p1(), l.p2()).normalized()) && TraitTraverse(l, encre))
             return true;
     for (const QPolygonF &s : cotes.symboles)
-        if (seTouchent(cadre, s.boundingRect()) && ContoursSeChevauchent(t.boite, s))
+        if (seTouchent(cadre, s.boundingRect()) &&
+            ContoursSeChevauchent(encre, std::span<const QPointF>(s.constData(), size_t(s.size()))))
             return true;
     for (const TexteImprime &autre : textes)
         if (!autre.illisible && seTouchent(cadre, autre.boite.boundingRect()) &&
-            ContoursSeChevauchent(t.boite, autre.boite))
+            ContoursSeChevauchent(texte, std::span<const QPointF>(autre.boite.constData(), size_t(autre.boite.size()))))
+            return true;
+    return false;
+}
+
+// Whether a note marks an opening by where it stands: a hole number, a
+// glazing mark or a filling reference (layers 7, 21 and 8).
+bool marqueOuverture(const TexteImprime &t)
+{
+    if (!TablePrimaires.contains(t.element))
+        return false;
+    const qint16 calque = TablePrimaires[t.element].Calque;
+    return calque == 7 || calque == 21 || calque == 8;
+}
+
+// Whether mark t, stepped aside from `stockee`, crossed a line of the item
+// that its stored place does not cross (with its box, or on its way there):
+// a hole mark beside a mullion would then stand on it, or in the next leaf,
+// and belong to neither. (Other notes may step over a line: they say what
+// they say wherever they stand.)
+bool changeDeCote(const TexteImprime &t, const TexteImprime &stockee, const TraitsDesCotes &cotes)
+{
+    if (!marqueOuverture(stockee))
+        return false;
+    const QLineF chemin(stockee.boite.boundingRect().center(), t.boite.boundingRect().center());
+    const QRectF cadre = t.boite.boundingRect().united(stockee.boite.boundingRect());
+    for (const QLineF &l : cotes.geometrie)
+        if (seTouchent(cadre, QRectF(l.p1(), l.p2()).normalized()) && !TraitTraverse(l, stockee.boite) &&
+            (TraitTraverse(l, t.boite) || chemin.intersects(l) == QLineF::BoundedIntersection))
             return true;
     return false;
 }
@@ -221,8 +263,9 @@ TexteImprime decalee(TexteImprime t, QPointF d)
 // nothing there: at its size, or a tenth smaller at a time down to the
 // values' least size, where it is stored; failing that, as near it as a
 // step aside of at most its size allows (along its baseline, across or
-// both, a quarter of its size at a time), at its size first. A note that
-// hides something even then is left out, into `omis` when given.
+// both, a quarter of its size at a time) without crossing a line of the
+// item (changeDeCote), at its size first. A note that hides something even
+// then is left out, into `omis` when given.
 void cedeAuxCotes(const std::vector<TexteImprime> &notes, std::vector<TexteImprime> &places,
                   const TraitsDesCotes &cotes, std::vector<TexteImprime> *omis)
 {
@@ -240,8 +283,8 @@ void cedeAuxCotes(const std::vector<TexteImprime> &notes, std::vector<TexteImpri
                 break;
             tailles.push_back(petite);
         }
-        const auto garde = [&](const TexteImprime &t) {
-            if (masque(t, cotes, places))
+        const auto garde = [&](const TexteImprime &t, bool decalee = false) {
+            if (masque(t, cotes, places) || (decalee && changeDeCote(t, note, cotes)))
                 return false;
             places.push_back(t);
             return true;
@@ -256,7 +299,7 @@ void cedeAuxCotes(const std::vector<TexteImprime> &notes, std::vector<TexteImpri
                           u = (travers.p2() - travers.p1()) / travers.length();
             for (int k = 1; k <= 4 && !gardee; ++k)
                 for (const QPointF sens : {-b, b, -u, u, -b - u, b - u, -b + u, b + u})
-                    if ((gardee = garde(decalee(*t, sens * (k * pas)))))
+                    if ((gardee = garde(decalee(*t, sens * (k * pas)), true)))
                         break;
         }
         if (!gardee && omis) {
@@ -293,8 +336,9 @@ void placeValeursEtNotes(std::vector<TexteImprime> &valeurs, std::vector<TexteIm
                 textes.push_back(t);
         PlaceValeursCotes(sansLesNotes, textes, copie);
         for (const TexteImprime &t : sansLesNotes)
-            if (!t.renvoi.isNull())
-                cotes.traits.push_back(t.renvoi);
+            for (const QLineF &l : {t.renvoi, t.jambe})
+                if (!l.isNull())
+                    cotes.traits.push_back(l);
     }
     cedeAuxCotes(notes, textes, cotes, omis);
 }
@@ -399,8 +443,9 @@ struct Memoire {
             for (TexteImprime &t : *liste) {
                 t.origine += d;
                 t.boite.translate(d);
-                if (!t.renvoi.isNull())
-                    t.renvoi.translate(d);
+                for (QLineF *l : {&t.renvoi, &t.jambe})
+                    if (!l->isNull())
+                        l->translate(d);
             }
         origineX = OrigineX;
         origineY = OrigineY;
@@ -534,9 +579,15 @@ void SignaleNotesOmises(std::vector<TexteImprime> &omis)
 std::optional<QRectF> EncombrementTextesEtCotes(const std::vector<TexteImprime> &textes)
 {
     Boite r;
-    for (const TexteImprime &t : textes)
+    for (const TexteImprime &t : textes) {
         for (const QPointF &p : t.boite)
             etend(r, p);
+        for (const QLineF &l : {t.renvoi, t.jambe})
+            if (!l.isNull()) {
+                etend(r, l.p1());
+                etend(r, l.p2());
+            }
+    }
     for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
         const Primaire e = TablePrimaires[i];
         if (!EstCalqueVisible(e.Calque))

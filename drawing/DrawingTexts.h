@@ -13,12 +13,16 @@
 // dimensions' end symbols (DimensionValuePlacement.h); a value that has no
 // legible place beside the notes is placed again as if they were not there,
 // the others keeping theirs. Then each note, on its white box, must leave
-// every dimension's lines, arcs, leaders, end symbols and values visible and
-// overprint no text kept before it: a note that would not is drawn smaller,
-// a tenth of its size at a time down to the values' least size
-// (TailleValeurMin), anchored as stored; failing that, it steps aside by at
-// most its size, so that it still reads beside its point (a sash mark on an
-// angle's arc); one that still would is left out (`cede`) and said. No value
+// every dimension's lines, arcs, leaders, end symbols and values visible, a
+// point clear of their ink (EspaceEncre, DimensionClearance.h; a line as
+// wide as its pen), and keep as much from every text kept before it: a
+// note that would not is drawn smaller, a tenth of its size at a time down
+// to the values' least size (TailleValeurMin), anchored as stored; failing
+// that, it steps aside by at most its size, so that it still reads beside
+// its point (a sash mark on an angle's arc), a mark of an opening (a hole
+// number, a glazing mark, a filling reference) crossing no line of the item
+// that its stored place does not, so that it stays in its leaf, off the
+// mullion; one that still would is left out (`cede`) and said. No value
 // ever gives way to a note.
 //
 // Reads the model, the configuration's layer switches and the fit state
@@ -48,6 +52,7 @@ struct TexteImprime {
     bool valeurCote = false;
     bool deplace = false; // a value placed elsewhere than its dimension built it
     QLineF renvoi;        // a value's leader from its box to its dimension line; null when none
+    QLineF jambe;         // a moved leader note's level leg, moved with its text; null when none
     // A value printed smaller for want of a legible place at its size: the
     // factor of its font size (DimensionValuePlacement.h).
     double reduction = 1;
@@ -102,7 +107,8 @@ std::vector<QString> TextesIndessinables();
 void SignaleNotesOmises(std::vector<TexteImprime> &omis);
 
 // The page box of what is printed beyond the geometry's extents: these texts
-// and the lines, arcs and end symbols of shown dimensions and cut marks.
+// with their leaders and legs, and the lines, arcs and end symbols of shown
+// dimensions and cut marks.
 // Nothing when there is none.
 std::optional<QRectF> EncombrementTextesEtCotes(const std::vector<TexteImprime> &textes);
 

@@ -104,6 +104,50 @@ std::optional<QRectF> rectangleDroit(std::span<const QPointF> p)
 
 } // namespace
 
+double EspaceEncre()
+{
+    return MmParUnite > 0 ? MmParPoint / MmParUnite : 1;
+}
+
+void Elargit(std::span<QPointF> contour, double d)
+{
+    const std::span<QPointF> p =
+        contour.size() > 2 && contour.front() == contour.back() ? contour.first(contour.size() - 1) : contour;
+    const size_t n = p.size();
+    if (n < 3 || !(d > 0))
+        return;
+    const QPointF c = centre(p);
+    // Each edge's outward normal, then each corner moved so that both its
+    // edges stand d further out. On the stack for a box (the placement
+    // widens one for every candidate place of a value).
+    constexpr size_t Pile = 8;
+    std::array<QPointF, 2 * Pile> pile{};
+    std::vector<QPointF> tas(n > Pile ? 2 * n : 0);
+    const std::span<QPointF> place = n > Pile ? std::span<QPointF>(tas) : std::span<QPointF>(pile).first(2 * n);
+    const std::span<QPointF> normales = place.first(n), out = place.last(n);
+    for (size_t k = 0; k < n; ++k) {
+        QPointF m;
+        if (normale(p, k, m)) {
+            const QPointF milieu = (p[k] + p[(k + 1) % n]) / 2 - c;
+            normales[k] = milieu.x() * m.x() + milieu.y() * m.y() < 0 ? -m : m;
+        }
+    }
+    for (size_t k = 0; k < n; ++k) {
+        const QPointF a = normales[(k + n - 1) % n], b = normales[k];
+        const double cosinus = a.x() * b.x() + a.y() * b.y();
+        out[k] = p[k] + (cosinus > -0.5 ? (a + b) * (d / (1 + cosinus)) : (a + b) * d);
+    }
+    std::copy(out.begin(), out.end(), p.begin());
+    if (p.size() < contour.size())
+        contour.back() = contour.front();
+}
+
+QPolygonF Elargi(QPolygonF contour, double d)
+{
+    Elargit(std::span<QPointF>(contour.data(), size_t(contour.size())), d);
+    return contour;
+}
+
 ContourConvexe::ContourConvexe(std::span<const QPointF> contour)
     : coins_(coins(contour)), droit_(rectangleDroit(coins_))
 {}

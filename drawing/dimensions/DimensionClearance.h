@@ -28,6 +28,18 @@ struct GeometrieCote;
 // or box that only touches an edge (within rounding) stays clear.
 inline constexpr double ToleranceContact = 1;
 
+// The clear space, in page units, that a value keeps from the ink of every
+// other dimension and from the notes, and that a note keeps from the ink of
+// the dimensions: one point on paper, so that the reader sees it at print
+// size. Lines count with half their pen's width besides.
+double EspaceEncre();
+
+// Pushes a convex outline out by d on every side (each edge moves d along
+// its outward normal; the corners follow). An outline of fewer than three
+// corners is left as it is.
+void Elargit(std::span<QPointF> contour, double d);
+QPolygonF Elargi(QPolygonF contour, double d);
+
 // A convex outline made ready for many tests against it (a value's box at
 // one candidate place): its edges' outward unit normals, computed once. It
 // views the points it is given, which must outlive it.

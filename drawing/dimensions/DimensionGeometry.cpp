@@ -5,11 +5,11 @@
 // the dimension, and what was built before it is kept.
 #include "drawing/dimensions/DimensionGeometry.h"
 
-#include "drawing/dimensions/DimensionKinds.h"
-#include "drawing/dimensions/DimensionLevels.h"
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingErrors.h"
 #include "drawing/DrawingFit.h"
+#include "drawing/dimensions/DimensionKinds.h"
+#include "drawing/dimensions/DimensionLevels.h"
 #include "drawing/model/DrawingModel.h"
 
 #include <cmath>

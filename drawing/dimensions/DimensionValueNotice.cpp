@@ -42,6 +42,31 @@ std::optional<Chaine> chaineDe(const Primaire &e)
     return Chaine{type, CoteOpposee(type, points), NiveauCote(points)};
 }
 
+// Where a chained dimension starts and ends along its chain, in drawing mm.
+std::pair<double, double> bornesDansChaine(const Primaire &e, const Chaine &c)
+{
+    const PointsCote points = LitPointsCote(e.DebutChaine);
+    const double o = c.type == 11 ? e.X1 : e.Y1;
+    const auto &ecarts = c.type == 11 ? points.dx : points.dy;
+    return std::minmax(o + ecarts[1], o + ecarts[2]);
+}
+
+// The shown dimensions of chain c, from its left (or lower) end.
+std::vector<qint32> membresChaine(const Chaine &c)
+{
+    std::vector<std::pair<double, qint32>> membres;
+    for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
+        const Primaire e = TablePrimaires[i];
+        if (EstCalqueVisible(e.Calque) && chaineDe(e) == c)
+            membres.emplace_back(bornesDansChaine(e, c).first, i);
+    }
+    std::stable_sort(membres.begin(), membres.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<qint32> out;
+    for (const auto &m : membres)
+        out.push_back(m.second);
+    return out;
+}
+
 // "de la chaîne de cotes du bas (1600 en tout)": its side, and the span of
 // its shown dimensions along it.
 QString nomChaine(const Chaine &c)
@@ -51,13 +76,9 @@ QString nomChaine(const Chaine &c)
         const Primaire e = TablePrimaires[i];
         if (!EstCalqueVisible(e.Calque) || chaineDe(e) != c)
             continue;
-        const PointsCote points = LitPointsCote(e.DebutChaine);
-        const double o = c.type == 11 ? e.X1 : e.Y1;
-        const auto &ecarts = c.type == 11 ? points.dx : points.dy;
-        for (const float d : {ecarts[1], ecarts[2]}) {
-            debut = std::min(debut, o + d);
-            fin = std::max(fin, o + d);
-        }
+        const auto [a, b] = bornesDansChaine(e, c);
+        debut = std::min(debut, a);
+        fin = std::max(fin, b);
     }
     const QString cote = c.type == 11 ? (c.oppose ? QStringLiteral("du haut") : QStringLiteral("du bas"))
                                       : (c.oppose ? QStringLiteral("de droite") : QStringLiteral("de gauche"));
@@ -104,29 +125,62 @@ QString enumere(const QStringList &l)
     return l.mid(0, l.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" et ") + l.last();
 }
 
+// "et 1 autre", "et 3 autres".
+QString autres(qsizetype n)
+{
+    return n == 1 ? QStringLiteral("1 autre") : QStringLiteral("%1 autres").arg(n);
+}
+
+// "1re", "2e": a rank as French writes it of a dimension (la cote).
+QString rang(qsizetype n)
+{
+    return n == 1 ? QStringLiteral("1re") : QStringLiteral("%1e").arg(n);
+}
+
 // The values of one dimension or chain: each text once with its count, in
 // the order met.
+// A text of the values left out of one group, with how many. A chain may
+// hold one text several times ("« 50 »" of eight 50s): its values are told
+// by their ranks from the chain's left (or lower) end.
+struct TexteOmis {
+    QString texte;
+    int n = 0;
+    std::vector<qsizetype> rangs;
+};
+
 struct Groupe {
     std::optional<Chaine> chaine;
     qint32 element = 0;
     QString nom;
-    std::vector<std::pair<QString, int>> textes;
+    std::vector<TexteOmis> textes;
     int total = 0;
+    std::vector<qint32> membres; // a chain's shown dimensions, from its start
 };
 
 QString decrit(const Groupe &g)
 {
     QStringList textes;
     int nommes = 0;
-    for (const auto &[texte, n] : g.textes) {
+    for (TexteOmis t : g.textes) {
         if (textes.size() == TextesNommes)
             break;
-        const QString cite = CiteTexteDessin(texte);
-        textes << (n > 1 ? QStringLiteral("%1 x %2").arg(cite).arg(n) : cite);
-        nommes += n;
+        const QString cite = CiteTexteDessin(t.texte);
+        QString dit = t.n > 1 ? QStringLiteral("%1 x %2").arg(cite).arg(t.n) : cite;
+        if (!t.rangs.empty()) {
+            std::sort(t.rangs.begin(), t.rangs.end());
+            t.rangs.erase(std::unique(t.rangs.begin(), t.rangs.end()), t.rangs.end());
+            QStringList rangs;
+            for (const qsizetype r : t.rangs)
+                rangs << rang(r);
+            dit += QStringLiteral(" (%1 %2 depuis %3)")
+                       .arg(enumere(rangs), rangs.size() > 1 ? QStringLiteral("cotes") : QStringLiteral("cote"),
+                            g.chaine->type == 11 ? QStringLiteral("la gauche") : QStringLiteral("le bas"));
+        }
+        textes << dit;
+        nommes += t.n;
     }
     if (nommes < g.total)
-        textes << QStringLiteral("%1 autres").arg(g.total - nommes);
+        textes << autres(g.total - nommes);
     return enumere(textes) + QLatin1Char(' ') + g.nom;
 }
 
@@ -144,15 +198,21 @@ QString AvisValeursOmises(const std::vector<TexteImprime> &omises)
             return chaine ? g.chaine == chaine : !g.chaine && g.element == t.element;
         });
         if (g == groupes.end()) {
-            groupes.push_back({chaine, t.element, chaine ? nomChaine(*chaine) : nomCote(e), {}, 0});
+            groupes.push_back({chaine,
+                               t.element,
+                               chaine ? nomChaine(*chaine) : nomCote(e),
+                               {},
+                               0,
+                               chaine ? membresChaine(*chaine) : std::vector<qint32>{}});
             g = groupes.end() - 1;
         }
         auto texte =
-            std::find_if(g->textes.begin(), g->textes.end(), [&](const auto &p) { return p.first == t.texte; });
+            std::find_if(g->textes.begin(), g->textes.end(), [&](const auto &p) { return p.texte == t.texte; });
         if (texte == g->textes.end())
-            g->textes.emplace_back(t.texte, 1);
-        else
-            ++texte->second;
+            texte = g->textes.insert(g->textes.end(), TexteOmis{t.texte, 0, {}});
+        ++texte->n;
+        if (const auto m = std::find(g->membres.begin(), g->membres.end(), t.element); m != g->membres.end())
+            texte->rangs.push_back(m - g->membres.begin() + 1);
         ++g->total;
     }
     if (omises.size() == 1)
@@ -167,7 +227,7 @@ QString AvisValeursOmises(const std::vector<TexteImprime> &omises)
         nommees += g.total;
     }
     if (nommees < int(omises.size()))
-        parties << QStringLiteral("et %1 autres").arg(int(omises.size()) - nommees);
+        parties << QStringLiteral("et ") + autres(qsizetype(omises.size()) - nommees);
     return QStringLiteral("%1 valeurs de cotes n'ont pas de place lisible près de leur cote et ne sont pas "
                           "imprimées : %2")
         .arg(omises.size())

@@ -9,6 +9,7 @@
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingExtents.h"
 #include "drawing/DrawingFit.h"
+#include "drawing/DrawingRenderer.h"
 #include "drawing/TextFont.h"
 #include "drawing/dimensions/DimensionClearance.h"
 #include "drawing/dimensions/DimensionGeometry.h"
@@ -70,6 +71,9 @@ struct Entourage {
     std::vector<std::pair<qint32, LigneCote>> lignes;
     std::vector<std::pair<qint32, std::vector<QPointF>>> autresPlaces;
     std::optional<QPolygonF> dessin; // the geometry's extents
+    double demiPlume = 0;            // half the widest pen a shown dimension is drawn with
+    double ecart = 0;                // the clear space values keep: EspaceEncre and demiPlume
+    size_t lignesArticle = 0;        // the item's lines and arcs but hatch lines, first of its lines in `traits`
     // The drawing's separate parts, a box each: the item, and each profile
     // section or detail drawn apart from it (see parties). Worked out for
     // the first value that must move.
@@ -220,7 +224,9 @@ Entourage entourage(GeometriesCotes &geometries)
 {
     auto cote = geometries.begin();
     Entourage e;
-    std::vector<QLineF> geometrie;
+    // The item's lines and arcs, then its hatch lines (which fill a profile
+    // and do not part one opening from the next as a mullion does).
+    std::vector<QLineF> geometrie, hachures;
     for (qint32 i = 1; i <= TablePrimaires.count; ++i) {
         const Primaire p = TablePrimaires[i];
         if (!EstCalqueVisible(p.Calque))
@@ -233,7 +239,7 @@ Entourage entourage(GeometriesCotes &geometries)
         case 22:
         case 32:
         case 42:
-            ajouteTrait(geometrie, p.X1, p.Y1, p.X2, p.Y2);
+            ajouteTrait(p.Nature == 22 ? hachures : geometrie, p.X1, p.Y1, p.X2, p.Y2);
             continue;
         case 5:
         case 6:
@@ -262,6 +268,7 @@ Entourage entourage(GeometriesCotes &geometries)
             g = std::move(cote->second);
         if (p.Nature == 21 && tracee && TableTextes.contains(p.Lien) && TableCotes.contains(p.DebutChaine)) {
             const CoteDessin &cote = TableCotes[p.DebutChaine];
+            e.demiPlume = std::max(e.demiPlume, LargeurPlumePage(p) / 2);
             for (const QPolygonF &c : SymbolesPage(g, cote))
                 e.symboles.push_back({c, c.boundingRect(), i});
             std::vector<std::pair<QLineF, qint32>> traits;
@@ -296,8 +303,11 @@ Entourage entourage(GeometriesCotes &geometries)
             ++i; // the mark's second row
         }
     }
+    e.lignesArticle = geometrie.size();
+    geometrie.insert(geometrie.end(), hachures.begin(), hachures.end());
     for (const QLineF &l : geometrie)
         e.traits.push_back({l, cadreDe(l), Genre::Geometrie});
+    e.ecart = EspaceEncre() + e.demiPlume;
     float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     QPointF a, b;
     if (CalculEncombrement(xmin, ymin, xmax, ymax, ModeEncombrementCadrage) && PointVersPage(xmin, ymin, a) &&
@@ -476,6 +486,13 @@ QPointF auBord(QPointF p, const Coins &boite)
     return bout;
 }
 
+// Whether a leader's shoulder is a level leg (a note's), which its text
+// takes with it when it moves.
+bool jambeNiveau(const std::optional<QLineF> &epaule)
+{
+    return epaule && std::abs(epaule->dy()) <= ToleranceContact && std::abs(epaule->dx()) > ToleranceContact;
+}
+
 // Whether two upright rectangles lie further than `d` apart.
 bool cadresEloignes(const QRectF &a, const QRectF &b, double d)
 {
@@ -613,15 +630,18 @@ struct Lecture {
     bool libre = false;      // clear of every obstacle, and read as its own dimension's
     bool surSaLigne = false; // on its own line, which the renderer cuts
     QLineF renvoi;           // the leader it needs; null when none
+    QLineF jambe;            // a leader note's level leg, moved with its text; null when none
     int croisements = 0;     // lines and symbols of the item, cut marks and other dimensions the leader crosses
 };
 
 // The place of value t (its box `boite`): clear of texts (with `marge` along
 // the baseline), symbols and lines, outside the drawing when it was built
 // outside, and read as its own dimension's. `construit`: a place its
-// dimension built for it, which needs no leader.
+// dimension built for it, which needs no leader. `sansJambe`: a leader
+// note's text that found no place with its level leg, read as any other
+// leader's value (its shoulder left out).
 Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDessin, const Voisinage &v,
-            const Entourage &e, double renvoiMax, bool construit)
+            const Entourage &e, double renvoiMax, bool construit, bool sansJambe = false)
 {
     Lecture r;
     const QRectF cadre = cadreDe(boite);
@@ -638,16 +658,25 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
     };
     const Coins large = elargie(!construit), largeDeplacees = construit ? elargie(true) : large;
     const QRectF cadreLarge = cadreDe(large), cadreDeplacees = cadreDe(largeDeplacees);
+    // The clear space kept from notes and from other dimensions' ink (their
+    // lines with half their pen).
+    Coins ecartee = boite;
+    Elargit(ecartee, e.ecart);
+    const QRectF cadreEcarte = cadreDe(ecartee);
     // Each outline's normals are worked out when an obstacle comes near it.
-    Prepare contourLarge(large), contourDeplacees(largeDeplacees), contour(boite);
-    const auto cases = v.plage(cadreDeplacees.united(cadre));
+    Prepare contourLarge(large), contourDeplacees(largeDeplacees), contour(boite), contourEcarte(ecartee);
+    const auto cases = v.plage(cadreDeplacees.united(cadreEcarte));
     if (!v.textes.chacun(cases, [&](const TexteImprime *p, const QRectF &c) {
+            if (p->fondBlanc && seRencontrent(c, cadreEcarte) && contourEcarte().chevauche(points(p->boite)))
+                return false;
             if (p->deplace && construit)
                 return !(seRencontrent(c, cadreDeplacees) && contourDeplacees().chevauche(points(p->boite)));
             return !(seRencontrent(c, cadreLarge) && contourLarge().chevauche(points(p->boite)));
         }))
         return r;
     if (!v.symboles.chacun(cases, [&](const Symbole *s, const QRectF &c) {
+            if (s->cote != t.element)
+                return !(seRencontrent(c, cadreEcarte) && contourEcarte().chevauche(points(s->contour)));
             return !(seRencontrent(c, cadre) && contour().chevauche(points(s->contour)));
         }))
         return r;
@@ -666,6 +695,13 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
     Prepare contourBord(bord);
     Prepare &traverse = construit ? contour : contourBord;
     if (!v.traits.chacun(cases, [&](const Trait *l, const QRectF &c) {
+            // Another dimension's line, arc or leader: a clear space from its
+            // ink. Not from its extension lines, which a chain's neighbours
+            // share with it: it may rest against them as against its own.
+            const bool autre =
+                l->cote != t.element && (l->genre == Genre::Renvoi || (l->genre == Genre::Cote && l->coupable));
+            if (autre && seRencontrent(c, cadreEcarte) && contourEcarte().estTraversePar(l->l))
+                return false;
             if (!seRencontrent(c, cadre) || !traverse().estTraversePar(l->l))
                 return true;
             if (l->trou && l->cote == t.element)
@@ -685,19 +721,27 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
         r.libre = true;
         return r;
     }
-    // Where its dimension built it, beside its line or on its continuation
-    // (past a symbol as far as a value built there: the symbol and a quarter
-    // of the value's height), it must stand nearer that than any other
-    // dimension's line, by more than a unit. Elsewhere, a short leader from
-    // its line to its middle says whose it is; the leader crosses no value
-    // and no other leader, and the value touches no other dimension's line.
-    const double p = sienne->entreSymboles ? sienne->symbole + marge + 2 : sienne->arc ? 0 : 5 * marge;
+    // Beside its line, or where its dimension built it on the line's
+    // continuation (past a symbol as far as a value built there: the symbol
+    // and a quarter of the value's height), it must stand nearer that than
+    // any other dimension's line, by more than a unit. A value moved along
+    // the continuation of a chain's line stands over its neighbours' pieces,
+    // or past the chain's end against the last one's symbol, where it reads
+    // as theirs: away from its own line, a short leader from its line to its
+    // middle says whose it is; the leader crosses no value and no other
+    // leader, and the value touches no other dimension's line.
+    const double p = sienne->entreSymboles ? (construit ? sienne->symbole + marge + 2 : 0)
+                     : sienne->arc         ? 0
+                                           : 5 * marge;
     double aSonSupport = INFINITY;
     for (const QLineF &l : sienne->segments) {
         const QPointF d = l.length() > 0 ? (l.p2() - l.p1()) * (p / l.length()) : QPointF();
         aSonSupport = std::min(aSonSupport, distanceBoite(boite, QLineF(l.p1() - d, l.p2() + d)));
     }
-    const bool renvoye = !construit && aSonSupport > ToleranceContact + 1;
+    // A leader note's text that moves always takes its level leg and a
+    // leader to it (below): beside its first leg alone it would lose it.
+    const bool avecJambe = !sansJambe && jambeNiveau(sienne->epaule);
+    const bool renvoye = !construit && (avecJambe || aSonSupport > ToleranceContact + 1);
     const double garde = renvoye ? ToleranceContact + 1 : aSonSupport + ToleranceContact;
     for (const auto &[element, autre] : e.lignes) {
         if (element == t.element || cadresEloignes(autre.cadre, cadre, garde))
@@ -707,65 +751,92 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
                 return r;
     }
     if (renvoye) {
-        std::optional<QLineF> dehors;
+        std::optional<QLineF> dehors, jambe;
         if (sienne->epaule) {
-            // A leader's value: from its shoulder's start (the shoulder is
-            // left out) to the nearest edge or corner of its box.
+            // A leader note's text: its shoulder, the level leg it was
+            // built at the end of, moves with it, and a leader runs from the
+            // shoulder's start as built to the moved leg's start, passing
+            // by the text.
             const QPointF pied = sienne->epaule->p1();
-            if (dansContour(pied, boite))
+            if (dansContour(pied, boite) || t.boite.size() != 4)
                 return r;
-            dehors = QLineF(pied, auBord(pied, boite));
-            if (!(dehors->length() <= renvoiMax + sienne->epaule->length()))
+            if (avecJambe && t.boite.size() == 4) {
+                jambe = sienne->epaule->translated(boite[0] - t.boite.at(0));
+                dehors = QLineF(pied, jambe->p1());
+            } else {
+                // Any other shoulder is left out: to the nearest edge or
+                // corner of its box, stopped short of it.
+                dehors = QLineF(pied, auBord(pied, boite));
+                dehors->setLength(std::max(0.0, dehors->length() - 2 * ToleranceContact));
+            }
+            if (!(dehors->length() <= renvoiMax + sienne->epaule->length()) || contour().estTraversePar(*dehors))
                 return r;
         } else {
             // Its foot on the middle half of the line, away from the extension
             // lines a neighbour in a chain shares.
             const QPointF centre = cadre.center();
             QPointF pied;
+            QLineF appui;
             double plusPres = INFINITY;
             for (const QLineF &l : sienne->segments) {
                 const QPointF quart = (l.p2() - l.p1()) / 4;
                 const QPointF q = projete(centre, l.p1() + quart, l.p2() - quart);
                 if (carre(q - centre) < plusPres)
-                    plusPres = carre(q - centre), pied = q;
+                    plusPres = carre(q - centre), pied = q, appui = l;
             }
             dehors = TraitAvantBoite(QLineF(pied, centre), contour());
             if (!dehors || !(dehors->length() <= renvoiMax))
                 return r;
+            // It leaves its line across it: one along the line would be
+            // drawn over it and its neighbours' in a chain, unseen, and the
+            // value would stand in line with them as if it were theirs.
+            const double longueurs = dehors->length() * appui.length();
+            if (longueurs > 0 && std::abs(dehors->dx() * appui.dy() - dehors->dy() * appui.dx()) <= 0.1 * longueurs)
+                return r;
+            // Stopped short of the box, so that it touches none of its letters.
+            dehors->setLength(std::max(0.0, dehors->length() - 2 * ToleranceContact));
         }
-        // Stopped short of the box, so that it touches none of its letters.
-        QLineF renvoi = *dehors;
-        renvoi.setLength(std::max(0.0, renvoi.length() - 2 * ToleranceContact));
-        const QRectF cadreRenvoi = cadreDe(renvoi).adjusted(-1, -1, 1, 1);
-        const auto casesRenvoi = v.plage(cadreRenvoi);
-        if (!v.textes.chacun(casesRenvoi, [&](const TexteImprime *p, const QRectF &c) {
-                return !(seRencontrent(c, cadreRenvoi) && TraitTraverse(renvoi, points(p->boite)));
-            }))
-            return r;
         // Against the boxes the grids hold, which have room round them: a
         // level or upright line's own box is empty, and meets nothing.
         // It may cross the lines and symbols of dimensions along its own
         // (a chain's neighbours), at a cost, but not those of a dimension
         // running across it, beside which it would read as that one's.
         const auto enTravers = [&](qint32 cote) { return cote != 0 && lignesEnTravers(sienne, e.ligne(cote)); };
-        if (!v.symboles.chacun(casesRenvoi, [&](const Symbole *s, const QRectF &c) {
+        // A text's box widened by the clear space, on the stack.
+        const auto ecartee = [&](const QPolygonF &boite) {
+            Coins c = coinsDe(boite);
+            Elargit(c, e.ecart);
+            return c;
+        };
+        const auto passe = [&](const QLineF &renvoi) {
+            const QRectF cadreRenvoi = cadreDe(renvoi).adjusted(-1, -1, 1, 1);
+            const QRectF cadreRenvoiEcarte = cadreRenvoi.adjusted(-e.ecart, -e.ecart, e.ecart, e.ecart);
+            const auto casesRenvoi = v.plage(cadreRenvoiEcarte);
+            // The other values keep their clear space from it as from any
+            // dimension's ink.
+            return v.textes.chacun(casesRenvoi, [&](const TexteImprime *p, const QRectF &c) {
+                return !(seRencontrent(c, cadreRenvoiEcarte) &&
+                         (p->boite.size() == 4 ? TraitTraverse(renvoi, ecartee(p->boite))
+                                               : TraitTraverse(renvoi, points(p->boite))));
+            }) && v.symboles.chacun(casesRenvoi, [&](const Symbole *s, const QRectF &c) {
                 if (s->cote == t.element || !seRencontrent(c, cadreRenvoi) ||
                     !TraitTraverse(renvoi, points(s->contour)))
                     return true;
                 ++r.croisements;
                 return !enTravers(s->cote);
-            }))
-            return r;
-        if (!v.traits.chacun(casesRenvoi, [&](const Trait *l, const QRectF &c) {
+            }) && v.traits.chacun(casesRenvoi, [&](const Trait *l, const QRectF &c) {
                 // A line held whole over its gap is met as its pieces are.
                 if (l->trou || l->cote == t.element || !seRencontrent(c, cadreRenvoi) ||
                     !seCoupent(l->l.p1(), l->l.p2(), renvoi.p1(), renvoi.p2()))
                     return true;
                 ++r.croisements;
                 return l->genre != Genre::Renvoi && !enTravers(l->cote);
-            }))
+            });
+        };
+        if (!passe(*dehors) || (jambe && !passe(*jambe)))
             return r;
-        r.renvoi = renvoi;
+        r.renvoi = *dehors;
+        r.jambe = jambe.value_or(QLineF());
     }
     r.libre = true;
     return r;
@@ -976,53 +1047,65 @@ bool place(TexteImprime &t, Index &index, Entourage &e)
     const QPointF haut(-std::sin(t.angle), -std::cos(t.angle));
     const QPointF milieu = e.dessin ? e.dessin->boundingRect().center() : cadreBati.center();
     const double sens = produit(cadreBati.center() - milieu, haut) >= 0 ? 1 : -1;
-    Essais essais(t, sens, pas, e.autres(t.element));
     // The nearest place that reads; one on its own line counts as two levels
     // further than it is; one with a leader as half a level further, half a
     // level more for each line or symbol that leader crosses, and its move
     // along its line four times, so that values too close together for one
-    // row stand on alternate rows, each over its own line.
+    // row stand on alternate rows, each over its own line. A leader note's
+    // text is sought with its level leg first, then without it rather than
+    // be left out.
     std::optional<QPointF> choisi;
-    QLineF renvoi;
-    double meilleur = INFINITY;
-    bool premier = true;
-    for (Essai essai; essais.suivant(essai); premier = false) {
-        if (essai.borne >= meilleur)
+    QLineF renvoi, jambe;
+    const LigneCote *sienne = e.ligne(t.element);
+    for (const bool sansJambe : {false, true}) {
+        if (choisi || (sansJambe && !(sienne && jambeNiveau(sienne->epaule))))
             break;
-        const QPointF d(std::nearbyint(essai.d.x()), std::nearbyint(essai.d.y()));
-        // The built place was read above.
-        const Lecture l =
-            premier ? tel : lis(t, decale(bati, d), marge, horsDessin, v, e, renvoiMax, essai.distance == 0);
-        if (!l.libre)
-            continue;
-        const double cout = essai.distance + (l.surSaLigne ? 2 * pas : 0) +
-                            (l.renvoi.isNull() ? 0 : 3 * essai.long_ + (1 + l.croisements) * pas / 2);
-        if (cout < meilleur) {
-            meilleur = cout;
-            choisi = d;
-            renvoi = l.renvoi;
+        Essais essais(t, sens, pas, e.autres(t.element));
+        double meilleur = INFINITY;
+        bool premier = true;
+        for (Essai essai; essais.suivant(essai); premier = false) {
+            if (essai.borne >= meilleur)
+                break;
+            const QPointF d(std::nearbyint(essai.d.x()), std::nearbyint(essai.d.y()));
+            // The built place was read above.
+            const Lecture l =
+                premier ? tel
+                        : lis(t, decale(bati, d), marge, horsDessin, v, e, renvoiMax, essai.distance == 0, sansJambe);
+            if (!l.libre)
+                continue;
+            const double cout = essai.distance + (l.surSaLigne ? 2 * pas : 0) +
+                                (l.renvoi.isNull() ? 0 : 3 * essai.long_ + (1 + l.croisements) * pas / 2);
+            if (cout < meilleur) {
+                meilleur = cout;
+                choisi = d;
+                renvoi = l.renvoi;
+                jambe = l.jambe;
+            }
         }
     }
     if (!choisi)
         return false;
-    if (!renvoi.isNull()) {
-        t.renvoi = renvoi;
-        e.traits.push_back({renvoi, cadreDe(renvoi), Genre::Renvoi});
+    const auto trace = [&](QLineF &dans, const QLineF &l) {
+        dans = l;
+        e.traits.push_back({l, cadreDe(l), Genre::Renvoi});
         v.traits.ajoute(&e.traits.back(), e.traits.back().cadre.adjusted(-2, -2, 2, 2));
-    }
+    };
+    if (!renvoi.isNull())
+        trace(t.renvoi, renvoi);
+    if (!jambe.isNull())
+        trace(t.jambe, jambe);
     if (choisi->isNull())
         return true;
-    if (const LigneCote *sienne = e.ligne(t.element); sienne && sienne->epaule && renvoi.isNull()) {
-        // A leader's value moved beside its leader's lines: its shoulder
-        // (left out) gives way to a leader that ends at it, when it does not
-        // touch the shoulder's start.
+    if (sienne && sienne->epaule && renvoi.isNull()) {
+        // A leader's value moved beside its leader's lines (its shoulder not
+        // a level leg, or no place with it): the shoulder, left out, gives
+        // way to a leader that ends at it, when it does not touch the
+        // shoulder's start.
         const QPointF pied = sienne->epaule->p1();
         QLineF jusquA(pied, auBord(pied, decale(bati, *choisi)));
         if (jusquA.length() > 2 * ToleranceContact) {
             jusquA.setLength(jusquA.length() - 2 * ToleranceContact);
-            t.renvoi = jusquA;
-            e.traits.push_back({jusquA, cadreDe(jusquA), Genre::Renvoi});
-            v.traits.ajoute(&e.traits.back(), e.traits.back().cadre.adjusted(-2, -2, 2, 2));
+            trace(t.renvoi, jusquA);
         }
     }
     t.boite.translate(*choisi);
@@ -1037,10 +1120,13 @@ void donneTraitsDesCotes(const Entourage &e, TraitsDesCotes &cotes)
     for (const Trait &t : e.traits)
         if (t.genre == Genre::Cote || t.genre == Genre::Renvoi)
             cotes.traits.push_back(t.l);
+        else if (t.genre == Genre::Geometrie && cotes.geometrie.size() < e.lignesArticle)
+            cotes.geometrie.push_back(t.l);
     for (const auto &[element, ligne] : e.lignes)
         cotes.traits.insert(cotes.traits.end(), ligne.segments.begin(), ligne.segments.end());
     for (const Symbole &s : e.symboles)
         cotes.symboles.push_back(s.contour);
+    cotes.demiPlume = e.demiPlume;
 }
 
 } // namespace
@@ -1051,9 +1137,9 @@ void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImpr
     if (valeurs.empty() && !cotes)
         return;
     Entourage e = entourage(geometries);
-    // Room for every value and leader: the grids keep their addresses.
+    // Room for every value, leader and leg: the grids keep their addresses.
     places.reserve(places.size() + valeurs.size());
-    e.traits.reserve(e.traits.size() + valeurs.size());
+    e.traits.reserve(e.traits.size() + 2 * valeurs.size());
     Index index(e, places, valeurs);
     const auto garde = [&](const TexteImprime &t) {
         places.push_back(t);

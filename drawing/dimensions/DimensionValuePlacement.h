@@ -3,10 +3,16 @@
 // quarter of its height kept between them), no end symbol of any dimension,
 // no section-cut line, no leader, and no line or arc of the item or of
 // another dimension runs through it, nor does it stand in the gap another
-// dimension's line or arc leaves for its own value; it stands nearer its own dimension line
-// (or arc) than any other dimension's, or at the end of a short leader that
-// touches its own line; and a value built outside the drawing for a line
-// outside it does not move into it.
+// dimension's line or arc leaves for its own value; it keeps a point clear
+// (EspaceEncre, DimensionClearance.h) of the lines (with half their pen),
+// arcs, leaders and end symbols of every other dimension and of the notes;
+// it stands beside its own dimension line (or arc), or where its dimension
+// built it on that line's continuation, nearer that than any other
+// dimension's, or at the end of a short leader that touches its own line (a
+// chain's value moved past its own piece would read as a neighbour's); and
+// a value built outside the drawing for a line outside it does not move
+// into it. A leader note's text that moves takes its level leg (its
+// shoulder) with it, and its leader runs from the elbow to that leg.
 //
 // A value stays where its dimension built it when that place reads so.
 // Otherwise it takes the cheapest place that does among: its place beside
@@ -52,17 +58,23 @@ using GeometriesCotes = std::vector<std::pair<qint32, GeometrieCote>>;
 
 // What the shown dimensions draw besides their values, on the page: every
 // line, extension line, leader and arc (as chords), each line whole as when
-// its value moved off its gap, and the outlines of their end symbols. The
-// drawing's texts must leave them visible (DrawingTexts.h).
+// its value moved off its gap, and the outlines of their end symbols; and
+// the item's lines. The drawing's texts must leave them visible
+// (DrawingTexts.h).
 struct TraitsDesCotes {
     std::vector<QLineF> traits;
     std::vector<QPolygonF> symboles;
+    double demiPlume = 0; // half the widest pen they are drawn with
+    // The item's lines and arcs (as chords) but its hatch lines, which a
+    // mark of an opening that steps aside does not cross (DrawingTexts.h).
+    std::vector<QLineF> geometrie;
 };
 
 // Places `valeurs` (in the drawing's order) one after the other among the
 // texts already in `places`, appending each to it; a value placed elsewhere
 // than built is marked `deplace`, one that needs a leader gets it in
-// `renvoi`, and one with no legible place is marked `illisible`.
+// `renvoi` (and a leader note's moved leg in `jambe`), and one with no
+// legible place is marked `illisible`.
 // `geometries` are the dimensions' (moved from). With `cotes`, what the
 // dimensions draw, their values' leaders included, is given there.
 void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImprime> &places,

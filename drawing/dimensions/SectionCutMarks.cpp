@@ -9,8 +9,8 @@
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingErrors.h"
 #include "drawing/DrawingFit.h"
-#include "drawing/model/DrawingModel.h"
 #include "drawing/TextFont.h"
+#include "drawing/model/DrawingModel.h"
 
 #include <cmath>
 

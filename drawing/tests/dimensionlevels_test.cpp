@@ -1,7 +1,7 @@
 // Dimension levels: the lists per side, the visible counts with the room of
 // section-cut marks, the ranks, and the sort and search beneath them.
-#include "drawing/dimensions/DimensionLevels.h"
 #include "drawing/DrawingConfig.h"
+#include "drawing/dimensions/DimensionLevels.h"
 #include "drawing/model/DrawingModel.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "drawing/DrawingRenderer.h"
 #include "drawing/DrawingTexts.h"
 #include "drawing/PageClip.h"
+#include "drawing/dimensions/DimensionClearance.h"
 #include "drawing/dimensions/DimensionGeometry.h"
 #include "drawing/dimensions/DimensionValueNotice.h"
 #include "drawing/model/PlaneGeometry.h"
@@ -36,6 +37,14 @@ void chaineDroite(double bord, double y0, const QList<double> &pieces, int nivea
     for (double l : pieces) {
         cote(12, {bord, y0}, {{-1, 0}, {-1, l}, {double(niveau), 0}, {-1, -1}}, calque);
         y0 += l;
+    }
+}
+// A chain of pieces over the item, whose upper edge is at y = bord, from x0.
+void chaineHaut(double bord, double x0, const QList<double> &pieces, int niveau, qint16 calque)
+{
+    for (double l : pieces) {
+        cote(11, {x0, bord}, {{0, -1}, {l, -1}, {double(niveau), 0}, {0, -1}}, calque);
+        x0 += l;
     }
 }
 QList<double> pieces(int n, double l, QList<double> puis = {})
@@ -92,6 +101,21 @@ void ceintre(bool barres)
     }
     chaineBas(0, {1200}, 1, 1);
     chaineDroite(1200, 0, {1500, 600}, 1, 2);
+}
+
+// An arch of radius r over a 1200 x 1500 light, with a bar from its centre
+// at 60 degrees: a radius of `kind` drawn at `a` degrees, and the bar's
+// angle from the spring line at `f` of the radius.
+void arche(double r, qint16 kind, double a, double f)
+{
+    const QPointF c(600, 1500);
+    rectangle(0, 0, 1200, 1500);
+    arc(c, r, 0, 180);
+    const QPointF bout = c + polaire(r, 60);
+    element(1, float(c.x()), float(c.y()), float(bout.x()), float(bout.y()));
+    cote(kind, c, {polaire(r, a)});
+    cote(4, c, {polaire(r * f, 0), polaire(r * f, 60), polaire(r * f, 0), polaire(r * f, 60)});
+    chaineBas(0, {1200}, 1, 1);
 }
 
 // The page box of a printed value (100 twips a character, 200 high at the
@@ -198,6 +222,42 @@ QList<QLineF> ligneDe(qint32 element, bool prolongee = false)
     return lignes;
 }
 
+// Whether value t stands at one of the places its dimension built for it
+// (the one it was built at, or beside its other extension line).
+bool aUnePlaceBatie(const TexteImprime &t)
+{
+    GeometrieCote g;
+    if (t.boite.size() != 4 || !TraceMemCote(t.element, g) || size_t(g.nbItems) + 1 >= g.xs.size())
+        return false;
+    QList<PointDessin> places{{g.xs[size_t(g.nbItems) + 1], g.ys[size_t(g.nbItems) + 1]}};
+    for (const PointDessin &p : g.autresPlaces)
+        places << p;
+    for (const PointDessin &p : places) {
+        QPointF q;
+        if (PointVersPage(p.x, p.y, q) && QLineF(q, t.boite.at(3)).length() <= 1.5)
+            return true;
+    }
+    return false;
+}
+
+// An arc drawn on the page as n chords, counterclockwise as seen there.
+QList<QLineF> cordes(const EllipseOp &e, int n)
+{
+    const QPointF c = e.rect.center();
+    const double rx = e.rect.width() / 2, ry = e.rect.height() / 2;
+    double fin = e.end;
+    while (fin < e.start)
+        fin += 2 * PiDessin;
+    auto point = [&](int k) {
+        const double a = e.start + (fin - e.start) * k / n;
+        return c + QPointF(rx * std::cos(a), -ry * std::sin(a));
+    };
+    QList<QLineF> out;
+    for (int k = 0; k < n; ++k)
+        out << QLineF(point(k), point(k + 1));
+    return out;
+}
+
 struct Messages {
     QStringList texts;
     Messages()
@@ -257,19 +317,9 @@ struct Placement : ::testing::Test {
                 e && !e->arc && e->rect.intersects(r.adjusted(1, 1, -1, -1)))
                 out << QStringLiteral("dot");
             if (const auto *e = std::get_if<EllipseOp>(&op); e && e->arc) {
-                // Its chords, counterclockwise as seen on the page.
-                const QPointF c = e->rect.center();
-                const double rx = e->rect.width() / 2, ry = e->rect.height() / 2;
-                double fin = e->end;
-                while (fin < e->start)
-                    fin += 2 * PiDessin;
-                auto point = [&](int k) {
-                    const double a = e->start + (fin - e->start) * k / 64;
-                    return c + QPointF(rx * std::cos(a), -ry * std::sin(a));
-                };
-                for (int k = 0; k < 64; ++k)
-                    if (traverse(point(k), point(k + 1), r)) {
-                        out << QStringLiteral("arc about %1,%2").arg(c.x()).arg(c.y());
+                for (const QLineF &corde : cordes(*e, 64))
+                    if (traverse(corde.p1(), corde.p2(), r)) {
+                        out << QStringLiteral("arc about %1,%2").arg(e->rect.center().x()).arg(e->rect.center().y());
                         break;
                     }
             }
@@ -385,7 +435,9 @@ TEST_F(Placement, noValueHasALineArrowOrSymbolThroughIt)
 TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
 {
     // `imprimees`: how many values print at least (the others are said); a
-    // value with no room at its size prints smaller. `garde`: a value that
+    // value with no room at its size prints smaller. (In the densest chains
+    // a few fewer print since values keep a point clear of other values'
+    // leaders and of other dimensions' lines and symbols.) `garde`: a value that
     // reads where it was built, which the values that must move leave there
     // (the overall size below a crowded chain).
     struct Case {
@@ -401,30 +453,30 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
              chaineBas(0, pieces(60, 10, {300}), 1, 2);
              chaineBas(0, {900}, 2, 1);
          },
-         0.08f, 62, 12, "900"},
+         0.08f, 62, 10, "900"},
         {"40 x 15 + 300 upright",
          [] {
              rectangle(0, 0, 900, 900);
              chaineDroite(900, 0, pieces(40, 15, {300}), 1, 2);
              chaineDroite(900, 0, {900}, 2, 1);
          },
-         0.08f, 42, 12, "900"},
+         0.08f, 42, 10, "900"},
         {"20 x 10 + 400 on 600",
          [] {
              rectangle(0, 0, 600, 600);
              chaineBas(0, pieces(20, 10, {400}), 1, 2);
              chaineBas(0, {600}, 2, 1);
          },
-         0.12f, 22, 9, "600"},
+         0.12f, 22, 8, "600"},
         {"30 x 15 + 550 on 1000",
          [] {
              rectangle(0, 0, 1000, 1000);
              chaineBas(0, pieces(30, 15, {550}), 1, 2);
              chaineBas(0, {1000}, 2, 1);
          },
-         0.07f, 32, 9, "1000"},
-        {"7000 x 300 with 50 x 140", long7000, 0.0125f, 55, 32, "7000"},
-        {"7000 x 300 a little larger, leaders side by side", long7000, 0.013f, 55, 32, "7000"},
+         0.07f, 32, 8, "1000"},
+        {"7000 x 300 with 50 x 140", long7000, 0.0125f, 55, 29, "7000"},
+        {"7000 x 300 a little larger, leaders side by side", long7000, 0.013f, 55, 30, "7000"},
         {"small radius on a right angle's arc",
          [] {
              rectangle(0, 0, 1000, 1000);
@@ -444,6 +496,19 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
              cote(1, {770, 650}, {{0, 50}, {20, 50}}, 3, QStringLiteral("20 environ (a verifier)"));
          },
          0.1f, 6, 6, "660"},
+        // Regression: a value of a dense chain moved in line with the chain
+        // past its end ("60" beyond the last piece's turned-out arrowhead,
+        // where a sign's post keeps the last piece's value from its place),
+        // its leader drawn along the chain's line, where it read as that
+        // last piece's.
+        {"6000 x 3000 shop front with a dense chain over it",
+         [] {
+             rectangle(0, 0, 6000, 3000);
+             element(1, 440, 2900, 440, 3400); // a post of the sign over it
+             chaineHaut(3000, 0, {20, 35, 15, 45, 30, 25, 60, 12, 18, 40}, 1, 2);
+             chaineHaut(3000, 0, {6000}, 2, 1);
+         },
+         0.03f, 11, 3, "6000"},
         {"round-headed light: a radius and an angle built at one spot", [] { ceintre(false); }, 0.05f, 5, 5, "1200"},
         {"round-headed light with a muntin and two bars", [] { ceintre(true); }, 0.05f, 7, 7, "1200"},
     };
@@ -506,6 +571,17 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
             for (qsizetype b = a + 1; b < renvois.size(); ++b)
                 EXPECT_NE(renvois[a].first.intersects(renvois[b].first), QLineF::BoundedIntersection)
                     << "leaders " << a << " and " << b << " cross";
+            // Drawn over a dimension's line, a leader shows nothing: its value
+            // stands in line with the line as if it were that piece's.
+            for (const auto &[cote, ligne] : lignesCotes) {
+                bool le_long = false;
+                for (int k = 1; k < 10 && !ligne.isEmpty() && !enTravers({renvois[a].first}, ligne); ++k)
+                    for (const QLineF &l : ligne)
+                        le_long = le_long ||
+                                  (cote != renvois[a].second && aSegment(renvois[a].first.pointAt(k / 10.0), l) <= 2);
+                EXPECT_FALSE(le_long) << "the leader of dimension " << renvois[a].second << " runs along dimension "
+                                      << cote << "'s line";
+            }
             for (const auto &[autre, ligne] : lignesCotes) {
                 if (autre == renvois[a].second || !enTravers(lignesCotes[renvois[a].second], ligne))
                     continue;
@@ -519,6 +595,7 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
         for (qint32 i = 1; i <= TablePrimaires.count; ++i)
             if (TablePrimaires[i].Nature == 21)
                 lignes[i] = ligneDe(i);
+        const std::vector<TexteImprime> imprimes = TextesImprimes();
         auto sur = [](QPointF p, const QList<QLineF> &ligne) {
             for (const QLineF &l : ligne)
                 if (aSegment(p, l) <= 2)
@@ -556,7 +633,14 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
                             renvoi || (aBoite(boutBoite, r) <= 2 && !surUneLigne(boutBoite) && sur(boutLigne, sienne));
             if (renvoi)
                 continue;
-            const double aLaSienne = ecart(r, prolongee);
+            // Beside its line, or on its continuation where its dimension
+            // built it; moved along that continuation it would stand over
+            // its neighbours' pieces, or past the chain's end against the
+            // last one's symbol.
+            const bool batie = std::any_of(imprimes.begin(), imprimes.end(), [&](const TexteImprime &t) {
+                return t.element == elements[a] && !t.illisible && (!t.deplace || aUnePlaceBatie(t));
+            });
+            const double aLaSienne = ecart(r, batie ? prolongee : sienne);
             for (const auto &[autre, ligne] : lignes) {
                 if (autre != elements[a]) {
                     EXPECT_LT(aLaSienne, ecart(r, ligne)) << qPrintable(v[a].text) << " #" << a << " of dimension "
@@ -564,6 +648,67 @@ TEST_F(Placement, everyValueReadsAsItsOwnDimensionsOrIsSaid)
                 }
             }
         }
+    }
+}
+
+// Regression: on round-headed lights and arches a radius's value stood less
+// than a point from the bar's angle arc or its symbols, and the angle's
+// "60°" as near the radius's leader: readable, with no clear space. Every value now
+// keeps at least a point from the lines (as wide as their pens), arcs,
+// leaders and end symbols of every other dimension. Each dimension is drawn
+// in a colour of its own here, to tell its ink.
+TEST_F(Placement, aValueKeepsAClearSpaceFromEveryOtherDimensionsInk)
+{
+    const struct {
+        const char *nom;
+        std::function<void()> dessin;
+        float echelle;
+    } cas[] = {
+        {"round-headed light: R 600 on a leader at 30°, the angle at half the radius", [] { arche(600, 8, 30, 0.5); },
+         0.045f},
+        {"arch: R 530 on a leader at 30°, the angle at 0.7 of the radius", [] { arche(530, 5, 30, 0.7); }, 0.04f},
+        {"arch: R 530 at 20°, the angle at 0.4 of the radius", [] { arche(530, 6, 20, 0.4); }, 0.05f},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        ops.clear();
+        InitTablesDessin();
+        ResetDimensionLevels();
+        c.dessin();
+        for (qint32 i = 1; i <= TablePrimaires.count; ++i)
+            if (TablePrimaires[i].Nature == 21)
+                TablePrimaires[i].Couleur = i;
+        Messages dits;
+        dessine(c.echelle);
+        const double espace = EspaceEncre() - 1; // rounding to whole page units
+        int lues = 0;
+        for (const TexteImprime &t : TextesImprimes()) {
+            if (!t.valeurCote || t.illisible)
+                continue;
+            ++lues;
+            const QPolygonF v = t.boite;
+            for (const DrawOp &op : ops) {
+                const auto pres = [&](const PenSpec &pen) {
+                    return pen.color != 0 && pen.color != t.element ? Elargi(v, espace + pen.width / 2) : QPolygonF();
+                };
+                if (const auto *l = std::get_if<LineOp>(&op); l && !pres(l->pen).isEmpty()) {
+                    EXPECT_FALSE(TraitTraverse(l->line, pres(l->pen)))
+                        << qPrintable(t.texte) << " near a line of dimension " << l->pen.color;
+                }
+                if (const auto *p = std::get_if<PolyOp>(&op); p && !pres(p->pen).isEmpty()) {
+                    EXPECT_FALSE(ContoursSeChevauchent(p->points, pres(p->pen)))
+                        << qPrintable(t.texte) << " near a symbol of dimension " << p->pen.color;
+                }
+                if (const auto *e = std::get_if<EllipseOp>(&op); e && e->arc && !pres(e->pen).isEmpty()) {
+                    for (const QLineF &corde : cordes(*e, 256))
+                        if (TraitTraverse(corde, pres(e->pen))) {
+                            ADD_FAILURE() << qPrintable(t.texte) << " near the arc of dimension " << e->pen.color;
+                            break;
+                        }
+                }
+            }
+        }
+        EXPECT_GE(lues, 3) << qPrintable(dits.texts.join(" / "));
     }
 }
 
@@ -615,8 +760,10 @@ TEST_F(Placement, aValueMovedOffItsLineLeavesNoGapBehind)
 }
 
 // Regression: a note whose value moved off the item's lines kept its
-// shoulder running to where the value was built, past the value's new place.
-// The leader now runs from the shoulder's start to the value's box.
+// shoulder running to where the value was built, past the value's new place;
+// later the moved value lost its level leg, joined to the elbow by a slanting
+// line alone. The shoulder now moves with the value, level and as long as
+// built, and a leader joins the elbow to it.
 TEST_F(Placement, aMovedNotesLeaderEndsAtItsValue)
 {
     rectangle(0, 0, 1000, 1000);
@@ -629,18 +776,29 @@ TEST_F(Placement, aMovedNotesLeaderEndsAtItsValue)
     const QList<TextOp> v = valeurs();
     ASSERT_EQ(v.size(), 1) << qPrintable(dits.texts.join(" / "));
     const QRectF r = boite(v.first()).boundingRect();
-    QPointF finEpaule;
+    QPointF finEpaule, coude;
     ASSERT_TRUE(PointVersPage(800, 700, finEpaule));
+    ASSERT_TRUE(PointVersPage(500, 700, coude));
     ASSERT_GT(aBoite(finEpaule, r), 10) << "the value did not move";
-    bool touche = false;
+    const double epaule = QLineF(coude, finEpaule).length();
+    std::optional<QLineF> jambe;
     for (const DrawOp &op : ops)
         if (const auto *l = std::get_if<LineOp>(&op)) {
-            for (const QPointF &bout : {l->line.p1(), l->line.p2()}) {
+            for (const QPointF &bout : {l->line.p1(), l->line.p2()})
                 EXPECT_GT(QLineF(bout, finEpaule).length(), 2) << "a line still runs to where the value was built";
-                touche = touche || aBoite(bout, r) <= 3;
-            }
+            if (std::abs(l->line.dy()) < 0.5 && std::abs(l->line.length() - epaule) < 2 &&
+                std::min(aBoite(l->line.p1(), r), aBoite(l->line.p2(), r)) <= 10)
+                jambe = l->line;
         }
-    EXPECT_TRUE(touche) << "no line ends at the value";
+    ASSERT_TRUE(jambe) << "no level leg ends at the value";
+    const QPointF debut = aBoite(jambe->p1(), r) > aBoite(jambe->p2(), r) ? jambe->p1() : jambe->p2();
+    bool joint = false;
+    for (const DrawOp &op : ops)
+        if (const auto *l = std::get_if<LineOp>(&op))
+            joint = joint ||
+                    (QLineF(l->line.p1(), coude).length() <= 1.5 && QLineF(l->line.p2(), debut).length() <= 1.5) ||
+                    (QLineF(l->line.p2(), coude).length() <= 1.5 && QLineF(l->line.p1(), debut).length() <= 1.5);
+    EXPECT_TRUE(joint) << "no leader joins the elbow to the leg";
     EXPECT_TRUE(encreSur(v.first()).isEmpty());
 }
 
@@ -736,8 +894,10 @@ TEST_F(Placement, aDimensionsLineIsCutOnlyUnderItsOwnValue)
 
 // Regression: the message for values left out named a record number ("dont
 // « 50 » de la cote 39") that nothing prints, and one value of a chain of
-// identical ones. It now names what a reader finds on the page: each text
-// with how many of it are left out, and its chain by its side of the drawing
+// identical ones; later it said "« 50 »" of a chain of eight 50s without
+// saying which, and "et 1 autres". It now names what a reader finds on the
+// page: each text with how many of it are left out and, in a chain, their
+// ranks from its left (or lower) end; its chain by its side of the drawing
 // and its overall size, or its dimension by its direction.
 TEST_F(Placement, theMessageForValuesLeftOutNamesTheirTextsAndTheirChainOrDimension)
 {
@@ -746,6 +906,10 @@ TEST_F(Placement, theMessageForValuesLeftOutNamesTheirTextsAndTheirChainOrDimens
     cote(4, {300, 300}, {{400, 0}, {0, 400}, {400, 0}, {0, 400}}); // 8
     cote(1, {0, -100}, {{0, 100}, {70, 100}});                     // 9
     chaineBas(0, {10, 20, 30, 40, 50, 60, 70}, 3, 2);              // 10 to 16
+    cote(6, {205, 795}, {{-3.5, 3.5}});                            // 17
+    // Eight 50s over the item, written from the right end: 18 to 25.
+    for (int k = 7; k >= 0; --k)
+        cote(11, {50.0 * k, 1000}, {{0, -1}, {50, -1}, {1, 0}, {0, -1}}, 2);
     const auto omises = [](std::initializer_list<std::pair<qint32, const char *>> valeurs) {
         std::vector<TexteImprime> out;
         for (const auto &[element, texte] : valeurs) {
@@ -762,15 +926,32 @@ TEST_F(Placement, theMessageForValuesLeftOutNamesTheirTextsAndTheirChainOrDimens
         const char *message;
     } cases[] = {
         {{}, ""},
-        {omises({{2, "50"}}), "La valeur « 50 » de la chaîne de cotes du bas (200 en tout) n'a pas de place lisible "
-                              "près de sa cote et n'est pas imprimée"},
+        {omises({{2, "50"}}), "La valeur « 50 » (2e cote depuis la gauche) de la chaîne de cotes du bas (200 en tout) "
+                              "n'a pas de place lisible près de sa cote et n'est pas imprimée"},
         {omises({{1, "50"}, {2, "50"}, {6, "160"}, {4, "50"}, {8, "90°"}, {9, "70"}}),
-         "6 valeurs de cotes n'ont pas de place lisible près de leur cote et ne sont pas imprimées : « 50 » x 3 de la "
-         "chaîne de cotes du bas (200 en tout) ; « 160 » de la chaîne de cotes de droite (300 en tout) ; « 90° » de la "
-         "cote angulaire ; « 70 » de la cote horizontale"},
+         "6 valeurs de cotes n'ont pas de place lisible près de leur cote et ne sont pas imprimées : « 50 » x 3 (1re, "
+         "2e et 4e cotes depuis la gauche) de la chaîne de cotes du bas (200 en tout) ; « 160 » (2e cote depuis le "
+         "bas) "
+         "de la chaîne de cotes de droite (300 en tout) ; « 90° » de la cote angulaire ; « 70 » de la cote "
+         "horizontale"},
         {omises({{10, "10"}, {11, "20"}, {12, "30"}, {13, "40"}, {14, "50"}, {15, "60"}, {10, "10"}}),
-         "7 valeurs de cotes n'ont pas de place lisible près de leur cote et ne sont pas imprimées : « 10 » x 2, "
-         "« 20 », « 30 », « 40 » et 2 autres de la chaîne de cotes du bas (280 en tout)"},
+         "7 valeurs de cotes n'ont pas de place lisible près de leur cote et ne sont pas imprimées : « 10 » x 2 (1re "
+         "cote depuis la gauche), « 20 » (2e cote depuis la gauche), « 30 » (3e cote depuis la gauche), « 40 » (4e "
+         "cote depuis la gauche) et 2 autres de la chaîne de cotes du bas (280 en tout)"},
+        // One left over is one "autre"; five groups name four.
+        {omises({{10, "10"}, {11, "20"}, {12, "30"}, {13, "40"}, {14, "50"}}),
+         "5 valeurs de cotes n'ont pas de place lisible près de leur cote et ne sont pas imprimées : « 10 » (1re cote "
+         "depuis la gauche), « 20 » (2e cote depuis la gauche), « 30 » (3e cote depuis la gauche), « 40 » (4e cote "
+         "depuis la gauche) et 1 autre de la chaîne de cotes du bas (280 en tout)"},
+        {omises({{5, "70"}, {8, "90°"}, {9, "70"}, {2, "50"}, {17, "R 5"}}),
+         "5 valeurs de cotes n'ont pas de place lisible près de leur cote et ne sont pas imprimées : « 70 » (1re cote "
+         "depuis le bas) de la chaîne de cotes de droite (300 en tout) ; « 90° » de la cote angulaire ; « 70 » de la "
+         "cote horizontale ; « 50 » (2e cote depuis la gauche) de la chaîne de cotes du bas (200 en tout) ; et 1 "
+         "autre"},
+        // Eight 50s in a chain: the ones left out by their ranks.
+        {omises({{19, "50"}, {21, "50"}, {25, "50"}}),
+         "3 valeurs de cotes n'ont pas de place lisible près de leur cote et ne sont pas imprimées : « 50 » x 3 (1re, "
+         "5e et 7e cotes depuis la gauche) de la chaîne de cotes du haut (400 en tout)"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(AvisValeursOmises(c.omises), QString::fromUtf8(c.message));

@@ -3,9 +3,15 @@
 // white boxes by their anchor), the canvas settings put back, and bad drawings
 // that must stay inside the box.
 #include "drawing/DrawingRenderer.h"
+#include "drawing/DrawingTexts.h"
+#include "drawing/dimensions/DimensionLevels.h"
+#include "drawing/model/ModelBuilder.h"
 #include "drawing/model/PlaneGeometry.h"
+#include "drawing/stored/StoredDrawing.h"
+#include "platform/os/Compression.h"
 #include "platform/print/PrintDocument.h"
 #include "platform/print/PrintOutput.h"
+#include "tools/noxinstall/ItemDrawing.h"
 
 #include "support/DrawingFixture.h"
 #include "support/RecordingCanvas.h"
@@ -495,14 +501,16 @@ void chainee(qint16 kind, QPointF O, float longueur, int niveau, qint16 calque)
 // fifth of the geometry's scale: it drew at the geometry's scale and left out
 // both texts and the chain's "70" values, though each text alone fits the box
 // beside the drawing. Notes too long to fit beside the large text at any
-// scale: the note alone is left out, and said.
+// scale: the note alone is left out, and said. (In the corner between the
+// chains' extension lines and their first level's line, either note would
+// cover half their strokes: it gives way to them, and is said as such.)
 TEST_F(Renderer, textsThatEachFitTheBoxNeverPushDimensionValuesOut)
 {
     const struct {
         QString note;
-        bool noteImprimee;
-    } cas[] = {{QStringLiteral("Pose en applique, joint silicone"), true},
-               {QStringLiteral("Pose en applique, joint silicone, calage et cales de 5 mm"), false}};
+        const char *pourquoi;
+    } cas[] = {{QStringLiteral("Pose en applique, joint silicone"), "masquerait une cote"},
+               {QStringLiteral("Pose en applique, joint silicone, calage et cales de 5 mm"), "masquerait une cote"}};
     for (const auto &c : cas) {
         SCOPED_TRACE(c.note.toStdString());
         drawingtest::DrawingOnCanvas d;
@@ -534,13 +542,52 @@ TEST_F(Renderer, textsThatEachFitTheBoxNeverPushDimensionValuesOut)
             if (const auto *t = std::get_if<TextOp>(&op))
                 imprimes << t->text;
         QStringList attendus{"660", "70", "70", "800", "800", "Grand 12 mm"};
-        if (c.noteImprimee)
-            attendus << c.note;
         imprimes.sort();
         attendus.sort();
         EXPECT_EQ(imprimes, attendus);
-        EXPECT_EQ(messages.texts.size(), c.noteImprimee ? 0 : 1) << qPrintable(messages.texts.join(QLatin1Char('\n')));
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_TRUE(messages.texts[0].contains(QString::fromUtf8(c.pourquoi))) << qPrintable(messages.texts[0]);
         EXPECT_TRUE(QRectF(1440, 1440, 90 / MmParUnite, 90 / MmParUnite).adjusted(-1, -1, 1, 1).contains(CadreDessin));
+    }
+}
+
+// Regression: the demo door's leader note "Vitrage 4/16/4", whose text must
+// move off its glazing's lines, was left out once a moved leader note had to
+// take its level leg along and found no place with it; it now takes the
+// first place it reads at without its leg. Every demo item's drawing, styled
+// as the demo's configuration and fitted in the dossier's 9 cm box, keeps
+// every value and says nothing.
+TEST_F(Renderer, everyDemoItemsDrawingKeepsEveryValue)
+{
+    const noxinstall::ItemShape formes[] = {
+        {QStringLiteral("F1"), 1400, 1250, 2, false},    {QStringLiteral("F2"), 800, 1000, 1, false},
+        {QStringLiteral("F3"), 1200, 1350, 2, false},    {QStringLiteral("F5"), 600, 600, 1, false},
+        {QStringLiteral("PF1"), 1600, 2150, 2, false},   {QStringLiteral("P1"), 1000, 2150, 1, true},
+        {QStringLiteral("F6"), 700, 900, 1, false, 125}, {QStringLiteral("C1"), 1000, 500, 0, false}};
+    for (const noxinstall::ItemShape &forme : formes) {
+        SCOPED_TRACE(forme.name.toStdString());
+        drawingtest::DrawingOnCanvas dessin;
+        ConfigDessin.sDistCote = 3.5f;
+        ConfigDessin.sPoliceTailleCote = 3;
+        ConfigDessin.sTailleSymbole = 3;
+        ConfigDessin.sLngTraitRappel = 2;
+        const noxinstall::StoredDrawing stocke = noxinstall::itemDrawing(forme);
+        VideTablesBin();
+        InitTablesDessin();
+        for (qsizetype k = 0; k < stocke.columns.size(); ++k)
+            ASSERT_TRUE(chargeColonne(stocke.columns.at(k),
+                                      stocke.values.at(k).isEmpty()
+                                          ? QByteArray()
+                                          : platform::uncompressBlock(stocke.values.at(k)).value_or(QByteArray())));
+        TransfertPrimairesElevation();
+        drawingtest::MessageRecorder messages;
+        CollecteNiveauxCotes();
+        float w = 0, h = 0;
+        ASSERT_TRUE(CalculEchelleCadrage(1440, 1440, 90, 90, 1, w, h));
+        DessineElevation();
+        for (const TexteImprime &t : TextesImprimes())
+            EXPECT_FALSE(t.valeurCote && t.illisible) << qPrintable(t.texte);
+        EXPECT_TRUE(messages.texts.isEmpty()) << qPrintable(messages.texts.join(QLatin1Char('\n')));
     }
 }
 

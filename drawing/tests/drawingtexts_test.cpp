@@ -26,12 +26,14 @@ namespace {
 // The dimensions are drawn red, the rest black.
 constexpr qint32 Rouge = 0xFF0000;
 
-// A note of 3 mm, its stored point its lower left corner.
-void note(float x, float y, const QString &t, double degres)
+// A note of 3 mm, its stored point its lower left corner (alignment 0) or
+// as `alignement` says, on layer `calque`.
+void note(float x, float y, const QString &t, double degres, qint16 alignement = 0, qint16 calque = 3)
 {
-    const qint32 e = element(11, x, y, x, y);
+    const qint32 e = element(11, x, y, x, y, calque);
     const qint32 r = AjouteTexte();
-    TableTextes[r] = TexteDessin{e, 0, 3, float(degres * PiDessin / 180), 0, 0, 0, 0, 0, QStringLiteral("Arial"), t};
+    TableTextes[r] =
+        TexteDessin{e, 0, 3, float(degres * PiDessin / 180), 0, 0, 0, 0, alignement, QStringLiteral("Arial"), t};
     TablePrimaires[e].Lien = r;
 }
 
@@ -117,20 +119,34 @@ struct Textes : ::testing::Test {
             }
         return out;
     }
+    // The printed values and notes apart, each note checked: it hides
+    // nothing (sous), with `espace` round it.
+    void trie(const QList<Imprime> &textes, QStringList &valeurs, QStringList &notes, double espace = 0) const
+    {
+        for (const Imprime &t : textes) {
+            (t.note ? notes : valeurs) << t.texte;
+            if (t.note) {
+                EXPECT_TRUE(sous(t, textes, espace).isEmpty()) << qPrintable(t.texte) << " hides or comes too near "
+                                                               << qPrintable(sous(t, textes, espace).join(", "));
+            }
+        }
+    }
     // What a note's white box hides of the dimensions' ink, and the texts it
-    // overprints.
-    QStringList sous(const Imprime &n, const QList<Imprime> &textes) const
+    // overprints. With `espace`, what comes nearer it than that (page units)
+    // counts too; a line's ink is as wide as its pen.
+    QStringList sous(const Imprime &n, const QList<Imprime> &textes, double espace = 0) const
     {
         QStringList out;
         for (const DrawOp &op : ops) {
-            if (const auto *l = std::get_if<LineOp>(&op); l && l->pen.color == Rouge && TraitTraverse(l->line, n.boite))
+            if (const auto *l = std::get_if<LineOp>(&op);
+                l && l->pen.color == Rouge && TraitTraverse(l->line, Elargi(n.boite, espace + l->pen.width / 2)))
                 out << QStringLiteral("dimension line");
             if (const auto *p = std::get_if<PolyOp>(&op);
-                p && p->pen.color == Rouge && ContoursSeChevauchent(p->points, n.boite))
+                p && p->pen.color == Rouge && ContoursSeChevauchent(p->points, Elargi(n.boite, espace)))
                 out << QStringLiteral("end symbol");
         }
         for (const Imprime &t : textes)
-            if (t.boite != n.boite && ContoursSeChevauchent(t.boite, n.boite))
+            if (t.boite != n.boite && ContoursSeChevauchent(t.boite, Elargi(n.boite, espace)))
                 out << t.texte;
         return out;
     }
@@ -163,15 +179,8 @@ TEST_F(Textes, notesGiveWayToTheDimensionsAndToOneAnother)
         if (avecPrix)
             note(2000, 300, prix, 0);
         ASSERT_NO_FATAL_FAILURE(dessine());
-        const QList<Imprime> textes = imprimes();
         QStringList valeurs, notes;
-        for (const Imprime &t : textes) {
-            (t.note ? notes : valeurs) << t.texte;
-            if (t.note) {
-                EXPECT_TRUE(sous(t, textes).isEmpty())
-                    << qPrintable(t.texte) << " hides " << qPrintable(sous(t, textes).join(", "));
-            }
-        }
+        trie(imprimes(), valeurs, notes);
         valeurs.sort();
         EXPECT_EQ(valeurs, (QStringList{"1200", "1200", "1260", "140", "1400", "2400"}));
         // Here each note finds room, smaller where it must.
@@ -237,6 +246,80 @@ TEST_F(Textes, aNoteOnADimensionLineStaysMovesAsideOrIsSaid)
             EXPECT_EQ(note->boite == seule, c.issue == OuStockee);
         }
     }
+}
+
+// Regression: on a 1200 x 1200 window, a 3 mm note anchored on a dimension
+// line (its box's lower or upper edge on the line's axis) stayed where
+// stored, and its white box covered half the line's stroke along it; two
+// notes side by side touched and read as one ("Verre 1Verre 2"). A note
+// now keeps a clear space of a point from the dimensions' ink, each line as
+// wide as its pen, and from the values and the other notes.
+TEST_F(Textes, aNoteKeepsAClearSpaceFromTheDimensionsInkAndFromOtherNotes)
+{
+    const struct {
+        const char *nom;
+        QList<std::tuple<QPointF, QString, qint16>> notes;
+        bool cote;
+    } cas[] = {
+        {"lower left corner on the line", {{{560, 600}, QStringLiteral("Axe poignée"), 0}}, true},
+        {"top centre on the line", {{{600, 600}, QStringLiteral("Axe poignée"), 2}}, true},
+        // The second runs a little into the first (each about 100 mm long
+        // here): a step aside along its baseline once left them touching.
+        {"two notes end to end",
+         {{{300, 900}, QStringLiteral("Verre 1"), 0}, {{390, 900}, QStringLiteral("Verre 2"), 0}},
+         false},
+    };
+    const double espace = EspaceEncre() - 1; // rounding to whole page units
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        InitTablesDessin();
+        ops.clear();
+        messages.texts.clear();
+        rectangle(0, 0, 1200, 1200);
+        rectangle(70, 70, 1130, 1130);
+        if (c.cote)
+            coteRouge(1, {100, 600}, {{0, -100}, {1000, -100}}, 3);
+        for (const auto &[point, texte, alignement] : c.notes)
+            note(float(point.x()), float(point.y()), texte, 0, alignement);
+        ASSERT_NO_FATAL_FAILURE(dessine());
+        QStringList valeurs, notes;
+        trie(imprimes(), valeurs, notes, espace);
+        EXPECT_EQ(valeurs, c.cote ? QStringList{"1000"} : QStringList{});
+        EXPECT_EQ(notes.size(), c.notes.size());
+        EXPECT_TRUE(messages.texts.isEmpty()) << qPrintable(messages.texts.join(QLatin1Char('\n')));
+    }
+}
+
+// Regression: a hole mark on a dimension line beside the mullion of a
+// two-leaf window stepped aside onto the mullion, where it belongs to neither
+// leaf. A mark of an opening that steps aside crosses no line of the item
+// that its stored place does not cross.
+TEST_F(Textes, aNoteThatStepsAsideStaysOnItsSideOfTheItemsLines)
+{
+    rectangle(0, 0, 1200, 1200);
+    element(1, 590, 0, 590, 1200); // the mullion
+    element(1, 610, 0, 610, 1200);
+    // The dimension line runs through the mark's left part: a step to the
+    // left still meets it, one to the right clears it onto the mullion.
+    coteRouge(2, {574, 100}, {{-474, 0}, {-474, 1000}}, 3);
+    note(571.5, 300, QStringLiteral("1"), 0, 0, 7); // a hole number
+
+    ASSERT_NO_FATAL_FAILURE(dessine());
+    QPointF gauche, droite;
+    ASSERT_TRUE(PointVersPage(590, 0, gauche) && PointVersPage(610, 0, droite));
+    const QList<Imprime> textes = imprimes();
+    int notes = 0;
+    for (const Imprime &t : textes) {
+        if (!t.note)
+            continue;
+        ++notes;
+        const QRectF r = t.boite.boundingRect();
+        EXPECT_TRUE(r.right() < gauche.x() || r.left() > droite.x())
+            << "the mark stands on the mullion: " << r.left() << ".." << r.right();
+        EXPECT_TRUE(sous(t, textes).isEmpty()) << qPrintable(sous(t, textes).join(", "));
+    }
+    EXPECT_EQ(notes, 1);
+    EXPECT_TRUE(messages.texts.isEmpty()) << qPrintable(messages.texts.join(QLatin1Char('\n')));
 }
 
 // Regression: a leader note whose construction builds nothing (its elbow

@@ -9,9 +9,9 @@
 #include "drawing/stored/StoredDrawingWriter.h"
 #include "drawing/tests/support/DrawingFixture.h"
 
-#include "datalayer/startup/Folders.h"
 #include "datalayer/parameters/ParameterDatabase.h"
 #include "datalayer/schema/Schema.h"
+#include "datalayer/startup/Folders.h"
 #include "framework/StartupState.h"
 #include "platform/os/ProgramEnd.h"
 

@@ -2,8 +2,8 @@
 // still turn counterclockwise once mirrored, placed dimension kinds, texts kept
 // readable (with their offsets in drawing millimetres), and missing details.
 #include "drawing/model/PlaneGeometry.h"
-#include "drawing/stored/ProfileLibrary.h"
 #include "drawing/model/ProfilePlacement.h"
+#include "drawing/stored/ProfileLibrary.h"
 #include "drawing/stored/ProfileSectionWriter.h"
 
 #include "support/DrawingFixture.h"
