@@ -78,7 +78,7 @@ bool refusedHandOver(bool say = true)
         return true;
     if (FichierProcessus.isEmpty())
         ph_SetProcFileName();
-    const int code = platform::checkBoundedFile(FichierProcessus);
+    const int code = platform::checkBoundedFile(platform::pathThroughHeldFolder(FichierProcessus));
     if (code != EINVAL && code != EFBIG)
         return false;
     handOverRefused = true;
@@ -96,7 +96,10 @@ bool refusedHandOver(bool say = true)
 QVariant readProc(int kind, const QString &section, const QString &key, const QString &defaultValue)
 {
     if (!refusedHandOver()) {
-        const QVariant value = api_ReadIni(kind, FichierProcessus, section, key, defaultValue);
+        // Read through the folder held since the start-up, as every write is:
+        // another folder put under its name later hands this run nothing.
+        const QVariant value =
+            api_ReadIni(kind, platform::pathThroughHeldFolder(FichierProcessus), section, key, defaultValue);
         // Made a FIFO between the check and the read, it was said by the reader.
         if (!refusedHandOver(false))
             return value;

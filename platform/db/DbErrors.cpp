@@ -83,6 +83,8 @@ QString withFileNamed(sqlite3 *db, const QString &path, const QString &text)
                                           "pas le droit de l'écrire. L'administrateur peut le lui donner (%2)."))
             .arg(path, text);
     }
+    if (primary == SQLITE_FULL || primary == SQLITE_IOERR)
+        return QStringLiteral("L'écriture de la base de données '%1' a échoué (%2).").arg(path, text);
     if (isSqliteLockCode(primary))
         return QStringLiteral("La base de données '%1' est tenue par un autre programme depuis plus longtemps que "
                               "l'attente prévue (%2).")

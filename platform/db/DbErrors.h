@@ -93,7 +93,8 @@ QString withSystemReason(sqlite3 *db, const QString &text);
 // `text` (the engine's message of the last failure on `db`, a connection to
 // the desktop file `path`) said in French with the file's name when the
 // failure is a write the file refuses (this user may not write it, or the
-// connection is read-only) or a lock another program held past the wait;
+// connection is read-only), a write the disk or the system failed (a full
+// disk), or a lock another program held past the wait;
 // `text` unchanged otherwise. The engine's own text follows in parentheses.
 QString withFileNamed(sqlite3 *db, const QString &path, const QString &text);
 

@@ -982,7 +982,8 @@ ls -a "$DATA" > "$OUT/listing"
         if (!told.contains("status 0")) {
             ++failed;
             EXPECT_TRUE(told.contains("status 1")) << told.toStdString() << said.toStdString();
-            EXPECT_TRUE(said.contains("Erreur ") && said.contains("full")) << said.toStdString();
+            EXPECT_TRUE(said.contains("Erreur ") && said.contains("full") && said.contains("PARnox.MDB"))
+                << said.toStdString();
         }
         const QString listing = QString::fromUtf8(readAll(out + "listing"));
         EXPECT_FALSE(listing.contains("PARnox.MDB-journal")) << listing.toStdString();
