@@ -453,15 +453,7 @@ TEST_F(EndToEnd, aSourceSwappedForAFifoBeforeItIsOpenedIsRefusedAtOnce)
         QProcess parent;
         start(parent, c.sets, c.onCommandLine ? QStringList{source} : QStringList{}, c.name);
         ASSERT_TRUE(parent.waitForStarted());
-        // A stopped program is killed when the test leaves, whatever happened.
-        struct Stopped {
-            pid_t pid = 0;
-            ~Stopped()
-            {
-                if (pid > 0)
-                    ::kill(pid, SIGKILL);
-            }
-        } program{stoppedchild::stoppedChild(parent)};
+        stoppedchild::StoppedProgram program(parent);
         ASSERT_NE(program.pid, 0) << "the program did not stop before opening its source";
         ASSERT_TRUE(QFile::rename(source, source + ".kept"));
         ASSERT_EQ(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
