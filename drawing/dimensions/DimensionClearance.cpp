@@ -102,6 +102,56 @@ std::optional<QRectF> rectangleDroit(std::span<const QPointF> p)
     return r;
 }
 
+// Elargit for an upright rectangle (most text boxes), which the placement
+// widens for every candidate place of a value: each edge's unit normal is
+// then an axis, and each corner moves d along both axes away from the
+// centre. The sides are tested as the general case tests them, so that the
+// corners land on the same values to the last bit; false (nothing moved)
+// for any other outline.
+bool elargitRectangle(std::span<QPointF> p, QPointF c, double d)
+{
+    if (p.size() != 4)
+        return false;
+    // An edge along an axis whose length the general case takes as exact.
+    const auto axial = [](double ecart) { return std::abs(ecart) > 1e-9 && std::abs(ecart) < 1e100; };
+    const auto fini = [](QPointF q) { return std::isfinite(q.x()) && std::isfinite(q.y()); };
+    if (!fini(c) || !std::isfinite(d))
+        return false;
+    // The outward sign of each edge's normal along the axis across it, and
+    // whether the edge is level.
+    std::array<double, 4> signe{};
+    std::array<bool, 4> niveau{};
+    for (size_t k = 0; k < 4; ++k) {
+        const QPointF a = p[k], b = p[(k + 1) % 4];
+        if (!fini(a))
+            return false;
+        const QPointF e = b - a;
+        const QPointF milieu = (a + b) / 2 - c;
+        if (e.y() == 0 && axial(e.x())) {
+            // Normal (0, sign of ex), turned outwards as the general case does.
+            const double s = e.x() > 0 ? 1 : -1;
+            signe[k] = milieu.y() * s < 0 ? -s : s;
+            niveau[k] = true;
+        } else if (e.x() == 0 && axial(e.y())) {
+            const double s = e.y() > 0 ? -1 : 1;
+            signe[k] = milieu.x() * s < 0 ? -s : s;
+            niveau[k] = false;
+        } else {
+            return false;
+        }
+    }
+    std::array<QPointF, 4> out;
+    for (size_t k = 0; k < 4; ++k) {
+        const size_t avant = (k + 3) % 4;
+        if (niveau[avant] == niveau[k])
+            return false;
+        const double sx = niveau[k] ? signe[avant] : signe[k], sy = niveau[k] ? signe[k] : signe[avant];
+        out[k] = p[k] + QPointF(sx, sy) * d;
+    }
+    std::copy(out.begin(), out.end(), p.begin());
+    return true;
+}
+
 } // namespace
 
 double EspaceEncre()
@@ -117,6 +167,11 @@ void Elargit(std::span<QPointF> contour, double d)
     if (n < 3 || !(d > 0))
         return;
     const QPointF c = centre(p);
+    if (elargitRectangle(p, c, d)) {
+        if (p.size() < contour.size())
+            contour.back() = contour.front();
+        return;
+    }
     // Each edge's outward normal, then each corner moved so that both its
     // edges stand d further out. On the stack for a box (the placement
     // widens one for every candidate place of a value).
