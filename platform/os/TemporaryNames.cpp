@@ -232,11 +232,18 @@ void removeDeadTemporariesOnceAt(int folder)
     struct stat st;
     if (::fstat(folder, &st) != 0)
         return;
+    // The name the folder was opened by goes with its device and inode: a
+    // folder removed and another made later in this process may take the
+    // same inode, and must still be swept.
+    char name[4096];
+    const ssize_t length =
+        ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(folder)).constData(), name, sizeof name);
     static QMutex mutex;
-    static QSet<QPair<quint64, quint64>> done;
+    static QSet<QString> done;
     {
         const QMutexLocker lock(&mutex);
-        const QPair<quint64, quint64> key(quint64(st.st_dev), quint64(st.st_ino));
+        const QString key = QString::number(quint64(st.st_dev)) + ':' + QString::number(quint64(st.st_ino)) + ':' +
+                            QString::fromUtf8(name, length > 0 ? length : 0);
         if (done.contains(key))
             return;
         done.insert(key);

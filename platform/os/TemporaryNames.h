@@ -55,7 +55,7 @@ int removeDeadTemporariesAt(int folder, qint64 foreignAge = ForeignTemporaryAge)
 
 // The first time this process writes in `folder`: removeDeadTemporaries.
 void removeDeadTemporariesOnce(const QString &folder);
-// The same for the folder open on `folder`, told by its device and inode.
+// The same for the folder open on `folder`, told by its device, inode and name.
 void removeDeadTemporariesOnceAt(int folder);
 
 // The owner part of this process's names (tests).
