@@ -1,6 +1,8 @@
 // A database file read whole while no write reached it; see FileSnapshot.h.
 #include "platform/db/FileSnapshot.h"
 
+#include "platform/db/KeptDescriptor.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
@@ -47,8 +49,9 @@ bool sameState(const struct stat &a, const struct stat &b)
            nanoseconds(a.st_ctim) == nanoseconds(b.st_ctim);
 }
 
-// The file's `size` bytes from its start; false when it ended sooner.
-bool readWhole(int fd, QByteArray *content, qsizetype size)
+// The file's `size` bytes from its start: 0 when read, -1 when it ended
+// sooner (a write shortened it), else the read's errno.
+int readWhole(int fd, QByteArray *content, qsizetype size)
 {
     content->resize(size);
     qsizetype done = 0;
@@ -56,18 +59,22 @@ bool readWhole(int fd, QByteArray *content, qsizetype size)
         const ssize_t n = ::pread(fd, content->data() + done, size_t(size - done), off_t(done));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return -1;
         done += n;
     }
-    return true;
+    return 0;
 }
 
 } // namespace
 
 std::optional<QByteArray> steadyContent(const QString &path, int waitMs)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Never closed: this process may hold the engine's locks on the file
+    // through another connection, which a close would drop.
+    const int fd = keptDescriptor(QFile::encodeName(path), true);
     if (fd < 0)
         return std::nullopt;
     const long long grain = stampGrain(fd);
@@ -91,8 +98,12 @@ std::optional<QByteArray> steadyContent(const QString &path, int waitMs)
         const long long lastChange = std::max(nanoseconds(before.st_mtim), nanoseconds(before.st_ctim));
         if (nanoseconds(now) - lastChange >= grain) {
             QByteArray content;
-            if (readWhole(fd, &content, qsizetype(before.st_size)) && ::fstat(fd, &after) == 0 &&
-                sameState(before, after)) {
+            const int read = readWhole(fd, &content, qsizetype(before.st_size));
+            if (read > 0) {
+                failure = read; // a fault of the disk is said as such, not as a lock
+                break;
+            }
+            if (read == 0 && ::fstat(fd, &after) == 0 && sameState(before, after)) {
                 steady = std::move(content);
                 break;
             }
@@ -101,7 +112,6 @@ std::optional<QByteArray> steadyContent(const QString &path, int waitMs)
             break;
         ::usleep(20000);
     }
-    ::close(fd);
     if (!steady)
         errno = failure;
     return steady;

@@ -2,6 +2,8 @@
 // engine's file access that holds it; see SideFiles.h.
 #include "platform/db/SideFiles.h"
 
+#include "platform/db/KeptDescriptor.h"
+
 #include "platform/os/ProgramInfo.h"
 
 #include <QFile>
@@ -55,15 +57,15 @@ std::optional<DatabaseFile> databaseFile(const QByteArray &database)
 {
     const int kept = errno;
     std::optional<DatabaseFile> found;
-    const int fd = ::open(database.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Looked at through a descriptor never closed: these looks run while the
+    // engine holds its locks on the file.
+    const int fd = keptDescriptor(database);
     struct stat st;
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (fd >= 0 && ::fstat(fd, &st) == 0) {
         unsigned char header[20] = {};
         const bool read = ::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header);
         found = DatabaseFile{st.st_uid, st.st_gid, st.st_mode, read && header[19] == 2};
     }
-    if (fd >= 0)
-        ::close(fd);
     errno = kept;
     return found;
 }
