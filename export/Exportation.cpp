@@ -21,6 +21,7 @@
 #include "platform/os/MessageSink.h"
 #include "platform/os/ProgramInfo.h"
 #include "platform/os/SafeOpen.h"
+#include "platform/os/SystemError.h"
 
 #include <QFile>
 #include <cerrno>
@@ -117,7 +118,7 @@ bool ouvrirDossierExport()
     }
     if (!ouvert.opened()) {
         avertir(QStringLiteral("Impossible d'ouvrir le dossier ") + dossier + QStringLiteral(" : ") +
-                QString::fromLocal8Bit(std::strerror(ouvert.error)));
+                platform::systemErrorText(ouvert.error));
         return false;
     }
     DossierExport = ouvert.fd;
@@ -172,7 +173,7 @@ bool nommerFichiers(XmlFlux &saisie, XmlFlux &composants)
     for (const QString &nom : std::as_const(Dessins.sansImage)) {
         if (::unlinkat(DossierExport, QFile::encodeName(nom).constData(), 0) != 0 && errno != ENOENT) {
             avertir(QStringLiteral("Impossible de supprimer le fichier ") + cheminDansDossier(nom) +
-                    QStringLiteral(" : ") + QString::fromLocal8Bit(std::strerror(errno)));
+                    QStringLiteral(" : ") + platform::systemErrorText(errno));
             retires = false;
         }
     }

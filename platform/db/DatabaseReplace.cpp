@@ -5,6 +5,7 @@
 #include "platform/db/JetDatabase.h"
 #include "platform/db/SideFiles.h"
 #include "platform/os/SafeOpen.h"
+#include "platform/os/SystemError.h"
 
 #include <QFile>
 #include <QFileInfo>

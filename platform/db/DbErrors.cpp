@@ -1,14 +1,13 @@
 #include "platform/db/DbErrors.h"
 
 #include "platform/db/DeclaredWidths.h"
+#include "platform/os/SystemError.h"
 
 #include <QFile>
 #include <QSqlError>
-#include <QStringDecoder>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -59,15 +58,6 @@ QString withSystemReason(sqlite3 *db, const QString &text)
             code = failure;
     }
     return code == 0 ? text : text + QStringLiteral(" (") + systemErrorText(code) + ')';
-}
-
-QString systemErrorText(int code)
-{
-    const char *text = std::strerror(code);
-    // The C locale's texts are ASCII, which Latin-1 decodes as well.
-    const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForName(nl_langinfo(CODESET));
-    QStringDecoder decode(encoding.value_or(QStringConverter::Latin1));
-    return decode(QByteArrayView(text));
 }
 
 QString withFileNamed(sqlite3 *db, const QString &path, const QString &text)

@@ -98,11 +98,6 @@ QString withSystemReason(sqlite3 *db, const QString &text);
 // `text` unchanged otherwise. The engine's own text follows in parentheses.
 QString withFileNamed(sqlite3 *db, const QString &path, const QString &text);
 
-// The system's text for the errno value `code`, decoded from the character
-// set of the locale it is written in, so that accented letters show as they
-// are whatever locale the process was started with.
-QString systemErrorText(int code);
-
 class DbException : public std::runtime_error
 {
 public:
