@@ -41,12 +41,24 @@ void direHorsLimites(const char *nom, const QString &valeur, const QString &limi
                           platform::MsgOkOnly | platform::MsgExclamation);
 }
 
+// A company setting read as a number: its text in `texte`; NaN when it is
+// neither empty (0, as it always read) nor a number, so that it is said as
+// out of its bounds rather than taken as 0.
+double flagNombre(const char *nom, QString *texte)
+{
+    *texte = framework::sys_FlagGet(QLatin1String(nom)).toString().trimmed();
+    bool nombre = false;
+    const double n = texte->toDouble(&nombre);
+    return nombre ? n : texte->isEmpty() ? 0 : std::nan("");
+}
+
 float flagCm(const char *nom, float defaut)
 {
-    const double cm = framework::sys_FlagGet(QLatin1String(nom)).toDouble();
+    QString texte;
+    const double cm = flagNombre(nom, &texte);
     if (std::isfinite(cm) && cm >= 0 && cm <= MargeMaxCm)
         return float(cm);
-    direHorsLimites(nom, QString::number(cm), QStringLiteral("une marge va de 0 à %1 cm").arg(MargeMaxCm),
+    direHorsLimites(nom, texte, QStringLiteral("une marge va de 0 à %1 cm").arg(MargeMaxCm),
                     QString::number(defaut) + QStringLiteral(" cm"));
     return defaut;
 }
@@ -70,12 +82,12 @@ QString police(const char *nom, const QString &defaut)
 
 int PrecisionMontant(const char *nom)
 {
-    const double n = framework::sys_FlagGet(QLatin1String(nom)).toDouble();
+    QString texte;
+    const double n = flagNombre(nom, &texte);
     // Zero or less is a whole amount, as the format reads it.
     if (std::isfinite(n) && n <= PrecisionMaxMontant)
         return n <= 0 ? 0 : int(n);
-    direHorsLimites(nom, QString::number(n),
-                    QStringLiteral("un montant a au plus %1 décimales").arg(PrecisionMaxMontant),
+    direHorsLimites(nom, texte, QStringLiteral("un montant a au plus %1 décimales").arg(PrecisionMaxMontant),
                     QString::number(PrecisionDefautMontant));
     return PrecisionDefautMontant;
 }

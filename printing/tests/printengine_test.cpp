@@ -492,6 +492,7 @@ TEST_F(PrintEngine, companySettingsNoPageCanHoldAreSaidAndTheDefaultUsed)
         {"E_Imp_Glo_Ma_Bas", std::nan(""), true},
         {"E_Imp_Glo_Ma_Gauche", 7.5, true},
         {"E_Imp_Glo_Ma_Droite", -0.1, true},
+        {"E_Imp_Glo_Ma_Gauche", "abc", true}, // not a number: said, not read as 0
         {"E_Imp_Glo_Ma_Haut", 7.0, false},
         {"E_Imp_Glo_Ma_Bas", 0.0, false},
         {"E_Imp_Glo_FontName", QString(), true},
