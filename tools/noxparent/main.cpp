@@ -116,22 +116,31 @@ void provideFabricationDatabase(int folder, const QString &program)
     const QString name = schema::info(schema::Kind::FabTmp).fileName;
     struct stat st {
     };
-    if (::fstatat(folder, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
-        return;
     const schema::KindInfo &fab = schema::info(schema::Kind::Fab);
     const QString source = platform::resolveNoCase(QFileInfo(framework::ph_ProgramPath(program)).absolutePath() +
                                                    QLatin1Char('/') + fab.folder + fab.fileName);
-    QByteArray bytes;
-    const platform::SafeOpenResult opened = platform::openForReading(source);
-    if (!opened.opened())
-        return;
-    const int error = platform::readBoundedFd(opened.fd, bytes, std::numeric_limits<qint64>::max());
-    ::close(opened.fd);
     QString why;
-    if (error)
-        why = platform::systemErrorText(error);
-    else if (platform::writeWholeFile(folder, name, bytes, why))
+    if (::fstatat(folder, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
         return;
+    if (errno != ENOENT) {
+        why = platform::systemErrorText(errno);
+    } else {
+        // An installation without fabrication data gives nothing to copy.
+        const platform::SafeOpenResult opened = platform::openForReading(source);
+        if (!opened.opened() && !opened.refused() && opened.error == ENOENT)
+            return;
+        QByteArray bytes;
+        if (opened.refused())
+            why = platform::safeOpenRefusalText(source, opened.refusal);
+        else if (!opened.opened())
+            why = platform::systemErrorText(opened.error);
+        else if (const int error = platform::readBoundedFd(opened.fd, bytes, std::numeric_limits<qint64>::max()))
+            why = platform::systemErrorText(error);
+        if (opened.opened())
+            ::close(opened.fd);
+        if (why.isEmpty() && platform::writeWholeFile(folder, name, bytes, why))
+            return;
+    }
     std::fprintf(stderr, "noxparent: la base de fabrication temporaire %s n'a pas pu être faite à partir de %s : %s\n",
                  qPrintable(name), qPrintable(source), qPrintable(why));
 }
