@@ -499,14 +499,20 @@ void zDelete(OperationView &view, platform::JetDatabase &db, const QString &tabl
 
 namespace {
 
-// The names the closing message gives the tables of both lists: their server
-// names (a copy, a server purge) or their desktop names (a desktop purge).
-QStringList nomsPrevus(bool nomsServeur)
+// The names the closing message gives the tables of both lists, in the
+// order the operation takes them (a purge: ordrePurge): their server names
+// (a copy, a server purge) or their desktop names (a desktop purge).
+QStringList nomsPrevus(bool nomsServeur, bool purge)
 {
     QStringList noms;
     for (const auto &[tables, suffixe] : {std::pair{&tablesSaisie(), "SaiNOX"}, std::pair{&tablesFab(), "FabNOX"}}) {
+        QStringList ordre;
         for (const TableCopiee &t : *tables)
-            noms << (nomsServeur ? nomTableServeur(t.table, QLatin1String(suffixe)) : QString::fromLatin1(t.table));
+            ordre << QString::fromLatin1(t.table);
+        if (purge)
+            ordre = ordrePurge(*tables);
+        for (const QString &table : ordre)
+            noms << (nomsServeur ? nomTableServeur(table, QLatin1String(suffixe)) : table);
     }
     return noms;
 }
@@ -536,7 +542,7 @@ template <typename Fn> bool terminer(OperationView &view, const QString &operati
 bool copierDonnees(OperationView &view, bool versServeur, const QString &cheminDonnees, const QString &fichierUDL)
 {
     Bilan bilan;
-    bilan.prevues = nomsPrevus(true);
+    bilan.prevues = nomsPrevus(true, false);
     return terminer(view, versServeur ? QStringLiteral("Copy Server") : QStringLiteral("Copy Access"), bilan, [&] {
         const VerrouCible verrou(view, versServeur, cheminDonnees, fichierUDL);
         CopierSaisie(view, versServeur, cheminDonnees, fichierUDL, bilan);
@@ -547,7 +553,7 @@ bool copierDonnees(OperationView &view, bool versServeur, const QString &cheminD
 bool DeleteAll(OperationView &view, bool surServeur, const QString &cheminDonnees, const QString &fichierUDL)
 {
     Bilan bilan;
-    bilan.prevues = nomsPrevus(surServeur);
+    bilan.prevues = nomsPrevus(surServeur, true);
     return terminer(view, QStringLiteral("Delete"), bilan, [&] {
         const VerrouCible verrou(view, surServeur, cheminDonnees, fichierUDL);
         platform::DatabasePtr db = surServeur ? ouvrirServeur(fichierUDL) : ouvrirBureau(cheminDonnees + "SaiNOX.MDB");

@@ -682,6 +682,9 @@ TEST_F(CopiePostgres, aDesktopPurgeStoppedAtItsSecondFileSaysTheFirstIsEmptied)
     const QString fin = messages.textes().last();
     EXPECT_TRUE(fin.startsWith("Delete interrompu !")) << fin.toStdString();
     EXPECT_TRUE(fin.contains("\r\nDéjà vidé : " + form.cheminDonnees() + "SaiNOX.MDB")) << fin.toStdString();
+    // The tables not reached are named in the order the purge takes them.
+    EXPECT_TRUE(fin.contains("\r\nTables non traitées : ") && fin.endsWith(ordrePurge(tablesFab()).last()))
+        << fin.toStdString();
     EXPECT_TRUE(banc::instantane(sai, "tbl_Clients").isEmpty());
     EXPECT_EQ(banc::instantane(fab, "tbl_FabComposant").size(), 2);
     EXPECT_EQ(form.codeSortie(), 1);
