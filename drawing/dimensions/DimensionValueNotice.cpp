@@ -137,17 +137,17 @@ QString rang(qsizetype n)
     return n == 1 ? QStringLiteral("1re") : QStringLiteral("%1e").arg(n);
 }
 
-// The values of one dimension or chain: each text once with its count, in
-// the order met.
-// A text of the values left out of one group, with how many. A chain may
-// hold one text several times ("« 50 »" of eight 50s): its values are told
-// by their ranks from the chain's left (or lower) end.
+// A text of the values left out of one group, with how many, and for a
+// chain the ranks of those values from its left (or lower) end, which tell
+// them apart where it holds one text several times ("« 50 »" of eight 50s).
 struct TexteOmis {
     QString texte;
     int n = 0;
     std::vector<qsizetype> rangs;
 };
 
+// The values of one dimension or chain: each text once with its count, in
+// the order met.
 struct Groupe {
     std::optional<Chaine> chaine;
     qint32 element = 0;
