@@ -864,7 +864,9 @@ TEST_F(EndToEnd, anotherProgramsCommitsLeaveThePricesTheImportWroteItself)
             << db.erreur().toStdString();
     }
     QByteArray source = "DOR70-B;;;;;20;\n";
-    for (int i = 0; i < 600000; ++i)
+    // Long enough for several batches, so that the other program commits
+    // between two of them even on a loaded machine.
+    for (int i = 0; i < 1200000; ++i)
         source += "DOR70;;;;;10;\n";
     write(trf + "tarif.csv", source);
 
