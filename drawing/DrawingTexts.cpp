@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "drawing/DrawingConfig.h"
 #include "drawing/DrawingErrors.h"
@@ -196,13 +197,11 @@ bool seTouchent(const QRectF &a, const QRectF &b)
 // notes kept before it). Its box keeps a clear space (EspaceEncre) from the
 // dimensions' ink, their lines counted with half their pen's width, and
 // from the other texts, so that two notes never read as one.
-bool masque(const TexteImprime &t, const TraitsDesCotes &cotes, const std::vector<TexteImprime> &textes)
+bool masque(const std::array<QPointF, 4> &boite, const TraitsDesCotes &cotes, const std::vector<TexteImprime> &textes)
 {
-    if (t.boite.size() != 4)
-        return false;
     // Widened on the stack: a note that gives way is tried at many places.
     const double espace = EspaceEncre();
-    std::array<QPointF, 4> encre{t.boite[0], t.boite[1], t.boite[2], t.boite[3]}, texte = encre;
+    std::array<QPointF, 4> encre = boite, texte = boite;
     Elargit(encre, espace + cotes.demiPlume);
     Elargit(texte, espace);
     double x0 = encre[0].x(), x1 = x0, y0 = encre[0].y(), y1 = y0;
@@ -221,6 +220,37 @@ bool masque(const TexteImprime &t, const TraitsDesCotes &cotes, const std::vecto
             ContoursSeChevauchent(texte, std::span<const QPointF>(autre.boite.constData(), size_t(autre.boite.size()))))
             return true;
     return false;
+}
+
+bool masque(const TexteImprime &t, const TraitsDesCotes &cotes, const std::vector<TexteImprime> &textes)
+{
+    return t.boite.size() == 4 && masque({t.boite[0], t.boite[1], t.boite[2], t.boite[3]}, cotes, textes);
+}
+
+// A box surely inside note t's at `facteur` of its size, without measuring
+// it there: its box shrunk about the point it is stored at (its width and
+// height grow in proportion with its size, to within rounding), then a
+// twentieth and two units more on every side for that rounding. Whatever
+// this box hides, the note's hides too (masque: a box inside another meets
+// no less). Nothing for a box that is not four corners.
+std::optional<std::array<QPointF, 4>> auPlus(const TexteImprime &t, double facteur)
+{
+    if (t.boite.size() != 4 || !TablePrimaires.contains(t.element))
+        return std::nullopt;
+    const Primaire &e = TablePrimaires[t.element];
+    QPointF ancre;
+    if (!PointVersPage(e.X1, e.Y1, ancre))
+        return std::nullopt;
+    const QLineF base(t.boite[0], t.boite[1]), travers(t.boite[0], t.boite[3]);
+    if (!(base.length() > 0 && travers.length() > 0))
+        return std::nullopt;
+    const QPointF b = (base.p2() - base.p1()) / base.length(), u = (travers.p2() - travers.p1()) / travers.length();
+    const QPointF centre = ancre + ((t.boite[0] + t.boite[2]) / 2 - ancre) * facteur;
+    const double demiL = base.length() * facteur * 0.45 - 2, demiH = travers.length() * facteur * 0.45 - 2;
+    if (!(demiL > 0 && demiH > 0))
+        return std::nullopt;
+    return std::array<QPointF, 4>{centre - b * demiL - u * demiH, centre + b * demiL - u * demiH,
+                                  centre + b * demiL + u * demiH, centre - b * demiL + u * demiH};
 }
 
 // Whether a note marks an opening by where it stands: a hole number, a
@@ -276,30 +306,55 @@ void cedeAuxCotes(const std::vector<TexteImprime> &notes, std::vector<TexteImpri
         }
         const double taille = TailleTexteMm(note.rangTexte);
         const double plancher = taille > 0 && TailleValeurMin < taille ? TailleValeurMin / taille : 1;
-        std::vector<TexteImprime> tailles{note};
-        for (int dixiemes = 9; tailles.back().reduction > plancher; --dixiemes) {
-            TexteImprime petite;
-            if (!texteDessin(TablePrimaires[note.element], note.element, petite, std::max(dixiemes / 10.0, plancher)))
-                break;
-            tailles.push_back(petite);
-        }
         const auto garde = [&](const TexteImprime &t, bool decalee = false) {
             if (masque(t, cotes, places) || (decalee && changeDeCote(t, note, cotes)))
                 return false;
             places.push_back(t);
             return true;
         };
-        bool gardee = std::any_of(tailles.begin() + 1, tailles.end(), garde);
-        for (auto t = tailles.begin(); !gardee && t != tailles.end() && taille > 0 && t->boite.size() == 4; ++t) {
-            const QLineF base(t->boite[0], t->boite[1]), travers(t->boite[0], t->boite[3]);
+        // Its smaller sizes, a tenth at a time down to the floor, each
+        // measured only when it is needed: measuring sets a font of a new
+        // size, which costs. A size is not measured to be tried where the
+        // note is stored when a box surely inside its own already hides
+        // something there (auPlus).
+        std::vector<double> facteurs{1};
+        for (int dixiemes = 9; facteurs.back() > plancher; --dixiemes)
+            facteurs.push_back(std::max(dixiemes / 10.0, plancher));
+        std::vector<std::optional<TexteImprime>> tailles(facteurs.size());
+        tailles[0] = note;
+        size_t mesurables = facteurs.size(); // sizes past a size that cannot be measured are not tried
+        const auto aLaTaille = [&](size_t k) -> const TexteImprime * {
+            if (k >= mesurables)
+                return nullptr;
+            if (!tailles[k]) {
+                TexteImprime petite;
+                if (!texteDessin(TablePrimaires[note.element], note.element, petite, facteurs[k])) {
+                    mesurables = k;
+                    return nullptr;
+                }
+                tailles[k] = petite;
+            }
+            return &*tailles[k];
+        };
+        bool gardee = false;
+        for (size_t k = 1; !gardee && k < mesurables; ++k) {
+            if (const std::optional<std::array<QPointF, 4>> dedans = auPlus(note, facteurs[k]);
+                dedans && masque(*dedans, cotes, places))
+                continue;
+            const TexteImprime *t = aLaTaille(k);
+            gardee = t && garde(*t);
+        }
+        for (size_t k = 0; !gardee && taille > 0 && aLaTaille(k) && aLaTaille(k)->boite.size() == 4; ++k) {
+            const TexteImprime &t = *aLaTaille(k);
+            const QLineF base(t.boite[0], t.boite[1]), travers(t.boite[0], t.boite[3]);
             if (!(base.length() > 0 && travers.length() > 0))
                 continue;
-            const double pas = taille * t->reduction / MmParUnite / 4;
+            const double pas = taille * t.reduction / MmParUnite / 4;
             const QPointF b = (base.p2() - base.p1()) / base.length(),
                           u = (travers.p2() - travers.p1()) / travers.length();
-            for (int k = 1; k <= 4 && !gardee; ++k)
+            for (int n = 1; n <= 4 && !gardee; ++n)
                 for (const QPointF sens : {-b, b, -u, u, -b - u, b - u, -b + u, b + u})
-                    if ((gardee = garde(decalee(*t, sens * (k * pas)), true)))
+                    if ((gardee = garde(decalee(t, sens * (n * pas)), true)))
                         break;
         }
         if (!gardee && omis) {

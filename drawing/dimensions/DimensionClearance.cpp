@@ -217,6 +217,18 @@ void ContourConvexe::prepare() const
         plus_.resize(n);
         vue_ = plus_;
     }
+    if (droit_) {
+        // An upright rectangle's edge normals are the axes: each edge's
+        // outward one by the side it stands on, without a square root (the
+        // general way below gives the same unit vectors exactly).
+        for (size_t k = 0; k < n; ++k) {
+            const QPointF q = coins_[k], r = coins_[(k + 1) % n];
+            const QPointF normal = q.y() == r.y() ? QPointF(0, q.y() <= droit_->top() ? -1 : 1)
+                                                  : QPointF(q.x() <= droit_->left() ? -1 : 1, 0);
+            vue_[nAretes_++] = {q.x(), q.y(), normal.x(), normal.y()};
+        }
+        return;
+    }
     const QPointF c = centre(coins_);
     for (size_t k = 0; k < n; ++k) {
         const QPointF q = coins_[k];

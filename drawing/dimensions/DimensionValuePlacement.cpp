@@ -459,6 +459,25 @@ bool dansContour(QPointF p, std::span<const QPointF> boite)
 // touch or cross.
 double distanceBoite(std::span<const QPointF> boite, const QLineF &l)
 {
+    // An upright box and a level or upright segment (most values and
+    // dimension lines): the gaps between their extents along each axis.
+    const auto droite = [](std::span<const QPointF> b) {
+        return b.size() == 4 && ((b[0].y() == b[1].y() && b[1].x() == b[2].x() && b[2].y() == b[3].y() &&
+                                  b[3].x() == b[0].x()) ||
+                                 (b[0].x() == b[1].x() && b[1].y() == b[2].y() && b[2].x() == b[3].x() &&
+                                  b[3].y() == b[0].y()));
+    };
+    if ((l.p1().x() == l.p2().x() || l.p1().y() == l.p2().y()) && droite(boite)) {
+        const auto ecart = [](double a0, double a1, double b0, double b1) {
+            return std::max({0.0, b0 - a1, a0 - b1});
+        };
+        const double dx = ecart(std::min(boite[0].x(), boite[2].x()), std::max(boite[0].x(), boite[2].x()),
+                                std::min(l.p1().x(), l.p2().x()), std::max(l.p1().x(), l.p2().x()));
+        const double dy = ecart(std::min(boite[0].y(), boite[2].y()), std::max(boite[0].y(), boite[2].y()),
+                                std::min(l.p1().y(), l.p2().y()), std::max(l.p1().y(), l.p2().y()));
+        if (std::isfinite(dx) && std::isfinite(dy))
+            return std::sqrt(dx * dx + dy * dy);
+    }
     const size_t n = boite.size();
     if (n >= 3 && dansContour(l.p1(), boite))
         return 0;
@@ -551,15 +570,23 @@ public:
         items_.reserve(n);
         liens_.reserve(2 * n);
     }
-    // Calls f(item, its box) for each item in the cells of `p` until it
-    // returns false; false then.
-    template <typename F> bool chacun(const Plage &p, F &&f) const
+    // Calls f(item, its box) for each item in the cells of `p` whose box
+    // meets `filtre` (seRencontrent) until it returns false; false then.
+    // The callers test every box against a part of `filtre` first: the
+    // boxes apart from it are passed over here, where the test costs no
+    // call.
+    template <typename F> bool chacun(const Plage &p, const QRectF &filtre, F &&f) const
     {
-        if (items_.empty())
+        if (items_.empty() || !(filtre.width() > 0 && filtre.height() > 0))
             return true;
+        const double gauche = filtre.left(), droite = filtre.right(), haut = filtre.top(), bas = filtre.bottom();
+        const auto rencontre = [&](const QRectF &c) {
+            return c.width() > 0 && c.height() > 0 && c.left() < droite && gauche < c.right() && c.top() < bas &&
+                   haut < c.bottom();
+        };
         if (tetes_.size() == 1) {
             for (const Entree &i : items_)
-                if (!f(i.item, i.cadre))
+                if (rencontre(i.cadre) && !f(i.item, i.cadre))
                     return false;
             return true;
         }
@@ -571,7 +598,7 @@ public:
                     if (i.tour == tour_)
                         continue;
                     i.tour = tour_;
-                    if (!f(i.item, i.cadre))
+                    if (rencontre(i.cadre) && !f(i.item, i.cadre))
                         return false;
                 }
         return true;
@@ -634,39 +661,85 @@ struct Lecture {
     int croisements = 0;     // lines and symbols of the item, cut marks and other dimensions the leader crosses
 };
 
-// The place of value t (its box `boite`): clear of texts (with `marge` along
+// A value's box as built, the boxes its tests widen it to, and the
+// distances its moves are measured in. Every candidate place is the built
+// one moved, and the widened boxes move with it: they are worked out once a
+// value, not once a candidate.
+struct Gabarit {
+    Coins bati;
+    double marge, pas, renvoiMax;
+    // Along its baseline a quarter of its height clear of every text;
+    // across, a tenth of its height from a value that moved (where a value
+    // was built, its line parts it from the values beside it): [0] along
+    // only, [1] across too.
+    std::array<Coins, 2> large;
+    // The clear space kept from notes and from other dimensions' ink
+    // (their lines with half their pen).
+    Coins ecartee;
+    // A unit and a half further out from its centre: a value that moved
+    // keeps a unit clear of every line.
+    Coins bord;
+    // The upright boxes of bati, large[0], large[1] and ecartee; then,
+    // where it was built and where it moved, the box round every box the
+    // texts are tested against (lis).
+    std::array<QRectF, 6> cadres;
+    Gabarit(const TexteImprime &t, double ecart) : bati(coinsDe(t.boite)), ecartee(bati), bord(bati)
+    {
+        const double h = hauteurBoite(t.boite);
+        marge = h / 4;
+        pas = std::max(h * 1.1, double(ConfigDessin.sDistCote) / MmParUnite);
+        renvoiMax = 4 * pas;
+        const QLineF base(bati[0], bati[1]), haut(bati[0], bati[3]);
+        const QPointF d = base.length() > 0 ? (base.p2() - base.p1()) * (marge / base.length()) : QPointF();
+        for (const bool travers : {false, true}) {
+            const QPointF u = haut.length() > 0 && travers ? (haut.p2() - haut.p1()) * 0.1 : QPointF();
+            Coins &l = large[travers];
+            l = bati;
+            l[0] -= d + u, l[3] -= d - u, l[1] += d - u, l[2] += d + u;
+        }
+        Elargit(ecartee, ecart);
+        const QRectF ecarte = cadreDe(ecartee), long_ = cadreDe(large[0]), travers = cadreDe(large[1]);
+        // (A thousandth of a unit wider: moved, it still holds the moved
+        // boxes whatever the rounding.)
+        const auto tous = [](const QRectF &r) { return r.adjusted(-1e-3, -1e-3, 1e-3, 1e-3); };
+        cadres = {cadreDe(bati),
+                  long_,
+                  travers,
+                  ecarte,
+                  tous(ecarte.united(long_).united(travers)),
+                  tous(ecarte.united(travers))};
+        const QPointF c = cadres[0].center();
+        for (QPointF &q : bord) {
+            const QPointF v = q - c;
+            const double n = norme(v);
+            if (n > 0)
+                q += v * (ToleranceContact * 1.5 / n);
+        }
+    }
+};
+
+// The place of value t (its built box moved by `d`): clear of texts (with `marge` along
 // the baseline), symbols and lines, outside the drawing when it was built
 // outside, and read as its own dimension's. `construit`: a place its
 // dimension built for it, which needs no leader. `sansJambe`: a leader
 // note's text that found no place with its level leg, read as any other
 // leader's value (its shoulder left out).
-Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDessin, const Voisinage &v,
-            const Entourage &e, double renvoiMax, bool construit, bool sansJambe = false)
+Lecture lis(const TexteImprime &t, const Gabarit &g, QPointF d, bool horsDessin, const Voisinage &v,
+            const Entourage &e, bool construit, bool sansJambe = false)
 {
     Lecture r;
-    const QRectF cadre = cadreDe(boite);
-    // Along its baseline a quarter of its height clear of every text;
-    // across, a tenth of its height from a value that moved (where a value
-    // was built, its line parts it from the values beside it).
-    auto elargie = [&](bool travers) {
-        Coins large = boite;
-        const QLineF base(boite[0], boite[1]), haut(boite[0], boite[3]);
-        const QPointF d = base.length() > 0 ? (base.p2() - base.p1()) * (marge / base.length()) : QPointF();
-        const QPointF u = haut.length() > 0 && travers ? (haut.p2() - haut.p1()) * 0.1 : QPointF();
-        large[0] -= d + u, large[3] -= d - u, large[1] += d - u, large[2] += d + u;
-        return large;
-    };
-    const Coins large = elargie(!construit), largeDeplacees = construit ? elargie(true) : large;
-    const QRectF cadreLarge = cadreDe(large), cadreDeplacees = cadreDe(largeDeplacees);
-    // The clear space kept from notes and from other dimensions' ink (their
-    // lines with half their pen).
-    Coins ecartee = boite;
-    Elargit(ecartee, e.ecart);
-    const QRectF cadreEcarte = cadreDe(ecartee);
+    const double marge = g.marge, renvoiMax = g.renvoiMax;
+    const Coins boite = decale(g.bati, d);
+    const QRectF cadre = g.cadres[0].translated(d);
+    const Coins large = decale(g.large[!construit], d), largeDeplacees = construit ? decale(g.large[1], d) : large;
+    const QRectF cadreLarge = g.cadres[1 + !construit].translated(d),
+                 cadreDeplacees = construit ? g.cadres[2].translated(d) : cadreLarge;
+    const Coins ecartee = decale(g.ecartee, d);
+    const QRectF cadreEcarte = g.cadres[3].translated(d);
     // Each outline's normals are worked out when an obstacle comes near it.
     Prepare contourLarge(large), contourDeplacees(largeDeplacees), contour(boite), contourEcarte(ecartee);
     const auto cases = v.plage(cadreDeplacees.united(cadreEcarte));
-    if (!v.textes.chacun(cases, [&](const TexteImprime *p, const QRectF &c) {
+    if (!v.textes.chacun(cases, g.cadres[construit ? 4 : 5].translated(d), [&](const TexteImprime *p, const QRectF &c) {
             if (p->fondBlanc && seRencontrent(c, cadreEcarte) && contourEcarte().chevauche(points(p->boite)))
                 return false;
             if (p->deplace && construit)
@@ -674,7 +747,7 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
             return !(seRencontrent(c, cadreLarge) && contourLarge().chevauche(points(p->boite)));
         }))
         return r;
-    if (!v.symboles.chacun(cases, [&](const Symbole *s, const QRectF &c) {
+    if (!v.symboles.chacun(cases, cadreEcarte, [&](const Symbole *s, const QRectF &c) {
             if (s->cote != t.element)
                 return !(seRencontrent(c, cadreEcarte) && contourEcarte().chevauche(points(s->contour)));
             return !(seRencontrent(c, cadre) && contour().chevauche(points(s->contour)));
@@ -682,25 +755,20 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
         return r;
     // A line may touch the edge of a box its dimension built; one that moved
     // keeps a unit clear of every line, as it does of texts.
-    Coins bord = boite;
-    if (!construit) {
-        const QPointF c = cadre.center();
-        for (QPointF &q : bord) {
-            const QPointF d = q - c;
-            const double l = norme(d);
-            if (l > 0)
-                q += d * (ToleranceContact * 1.5 / l);
-        }
-    }
+    const Coins bord = construit ? boite : decale(g.bord, d);
     Prepare contourBord(bord);
     Prepare &traverse = construit ? contour : contourBord;
-    if (!v.traits.chacun(cases, [&](const Trait *l, const QRectF &c) {
+    if (!v.traits.chacun(cases, cadreEcarte, [&](const Trait *l, const QRectF &c) {
             // Another dimension's line, arc or leader: a clear space from its
             // ink. Not from its extension lines, which a chain's neighbours
             // share with it: it may rest against them as against its own.
+            // (The box kept clear holds the value's own: a line apart
+            // from it is apart from both.)
+            if (!seRencontrent(c, cadreEcarte))
+                return true;
             const bool autre =
                 l->cote != t.element && (l->genre == Genre::Renvoi || (l->genre == Genre::Cote && l->coupable));
-            if (autre && seRencontrent(c, cadreEcarte) && contourEcarte().estTraversePar(l->l))
+            if (autre && contourEcarte().estTraversePar(l->l))
                 return false;
             if (!seRencontrent(c, cadre) || !traverse().estTraversePar(l->l))
                 return true;
@@ -746,8 +814,10 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
     for (const auto &[element, autre] : e.lignes) {
         if (element == t.element || cadresEloignes(autre.cadre, cadre, garde))
             continue;
+        // A segment whose box lies apart from the value's by more than the
+        // distance kept, and a unit for rounding, is no nearer.
         for (const QLineF &l : autre.segments)
-            if (distanceBoite(boite, l) <= garde)
+            if (!cadresEloignes(cadreDe(l), cadre, garde + 1) && distanceBoite(boite, l) <= garde)
                 return r;
     }
     if (renvoye) {
@@ -814,17 +884,17 @@ Lecture lis(const TexteImprime &t, const Coins &boite, double marge, bool horsDe
             const auto casesRenvoi = v.plage(cadreRenvoiEcarte);
             // The other values keep their clear space from it as from any
             // dimension's ink.
-            return v.textes.chacun(casesRenvoi, [&](const TexteImprime *p, const QRectF &c) {
+            return v.textes.chacun(casesRenvoi, cadreRenvoiEcarte, [&](const TexteImprime *p, const QRectF &c) {
                 return !(seRencontrent(c, cadreRenvoiEcarte) &&
                          (p->boite.size() == 4 ? TraitTraverse(renvoi, ecartee(p->boite))
                                                : TraitTraverse(renvoi, points(p->boite))));
-            }) && v.symboles.chacun(casesRenvoi, [&](const Symbole *s, const QRectF &c) {
+            }) && v.symboles.chacun(casesRenvoi, cadreRenvoi, [&](const Symbole *s, const QRectF &c) {
                 if (s->cote == t.element || !seRencontrent(c, cadreRenvoi) ||
                     !TraitTraverse(renvoi, points(s->contour)))
                     return true;
                 ++r.croisements;
                 return !enTravers(s->cote);
-            }) && v.traits.chacun(casesRenvoi, [&](const Trait *l, const QRectF &c) {
+            }) && v.traits.chacun(casesRenvoi, cadreRenvoi, [&](const Trait *l, const QRectF &c) {
                 // A line held whole over its gap is met as its pieces are.
                 if (l->trou || l->cote == t.element || !seRencontrent(c, cadreRenvoi) ||
                     !seCoupent(l->l.p1(), l->l.p2(), renvoi.p1(), renvoi.p2()))
@@ -996,24 +1066,11 @@ private:
     int n_ = 0, etape_ = 0;
 };
 
-// A value's box as built, and the distances its moves are measured in.
-struct Gabarit {
-    Coins bati;
-    double marge, pas, renvoiMax;
-    explicit Gabarit(const TexteImprime &t) : bati(coinsDe(t.boite))
-    {
-        const double h = hauteurBoite(t.boite);
-        marge = h / 4;
-        pas = std::max(h * 1.1, double(ConfigDessin.sDistCote) / MmParUnite);
-        renvoiMax = 4 * pas;
-    }
-};
-
 // How value t reads where it was built. (Whether it must stay off the
 // drawing does not matter there: it is where it is.)
 Lecture telQuel(const TexteImprime &t, const Gabarit &g, Index &index, const Entourage &e)
 {
-    return lis(t, g.bati, g.marge, false, index(false), e, g.renvoiMax, true);
+    return lis(t, g, QPointF(), false, index(false), e, true);
 }
 
 bool resteOuIlEst(const Lecture &l)
@@ -1026,9 +1083,9 @@ bool place(TexteImprime &t, Index &index, Entourage &e)
 {
     if (t.boite.size() != 4)
         return true; // not a value's box: it prints as built
-    const Gabarit g(t);
+    const Gabarit g(t, e.ecart);
     const Coins &bati = g.bati;
-    const double marge = g.marge, pas = g.pas, renvoiMax = g.renvoiMax;
+    const double pas = g.pas;
     const QRectF cadreBati = cadreDe(bati);
     // Where it was built, when that reads: the common case.
     const Lecture tel = telQuel(t, g, index, e);
@@ -1069,8 +1126,7 @@ bool place(TexteImprime &t, Index &index, Entourage &e)
             const QPointF d(std::nearbyint(essai.d.x()), std::nearbyint(essai.d.y()));
             // The built place was read above.
             const Lecture l =
-                premier ? tel
-                        : lis(t, decale(bati, d), marge, horsDessin, v, e, renvoiMax, essai.distance == 0, sansJambe);
+                premier ? tel : lis(t, g, d, horsDessin, v, e, essai.distance == 0, sansJambe);
             if (!l.libre)
                 continue;
             const double cout = essai.distance + (l.surSaLigne ? 2 * pas : 0) +
@@ -1152,7 +1208,7 @@ void PlaceValeursCotes(std::vector<TexteImprime> &valeurs, std::vector<TexteImpr
     // overall value below its crowded pieces').
     std::vector<TexteImprime *> aDeplacer;
     for (TexteImprime &t : valeurs) {
-        if (t.boite.size() == 4 && !resteOuIlEst(telQuel(t, Gabarit(t), index, e))) {
+        if (t.boite.size() == 4 && !resteOuIlEst(telQuel(t, Gabarit(t, e.ecart), index, e))) {
             aDeplacer.push_back(&t);
             continue;
         }
