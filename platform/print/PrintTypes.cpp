@@ -274,11 +274,28 @@ void renderOps(QPainter &painter, const QList<DrawOp> &ops)
         textPen = false;
         leanFont = false;
     };
+    // The spec of the pen and of the brush last set for a shape, while the
+    // painter still has them: the lines, rectangles and polygons of a page
+    // come in runs of one pen, which is then made and compared once.
+    PenSpec shapedPen;
+    BrushSpec shapedBrush;
+    bool penShaped = false, brushShaped = false;
     const auto shapePen = [&](const PenSpec &spec) {
         backToOuterSystem();
+        if (!textPen && penShaped && shapedPen == spec)
+            return;
         outerPen = qPen(spec);
         painter.setPen(outerPen);
+        shapedPen = spec;
+        penShaped = true;
         textPen = false;
+    };
+    const auto shapeBrush = [&](const BrushSpec &spec) {
+        if (brushShaped && shapedBrush == spec)
+            return;
+        painter.setBrush(qBrush(spec));
+        shapedBrush = spec;
+        brushShaped = true;
     };
     for (const DrawOp &op : ops) {
         if (const auto *t = std::get_if<TextOp>(&op)) {
@@ -337,12 +354,12 @@ void renderOps(QPainter &painter, const QList<DrawOp> &ops)
             painter.drawLine(l->line);
         } else if (const auto *r = std::get_if<RectOp>(&op)) {
             shapePen(r->pen);
-            painter.setBrush(qBrush(r->brush));
+            shapeBrush(r->brush);
             painter.drawRect(r->rect);
         } else if (const auto *e = std::get_if<EllipseOp>(&op)) {
             shapePen(e->pen);
             if (!e->arc) {
-                painter.setBrush(qBrush(e->brush));
+                shapeBrush(e->brush);
                 painter.drawEllipse(e->rect);
                 continue;
             }
@@ -355,11 +372,12 @@ void renderOps(QPainter &painter, const QList<DrawOp> &ops)
             path.arcMoveTo(e->rect, e->start * 180 / M_PI);
             path.arcTo(e->rect, e->start * 180 / M_PI, sweep);
             painter.setBrush(Qt::NoBrush);
+            brushShaped = false;
             painter.drawPath(path);
         } else if (const auto *p = std::get_if<PolyOp>(&op)) {
             shapePen(p->pen);
             if (p->closed) {
-                painter.setBrush(qBrush(p->brush));
+                shapeBrush(p->brush);
                 painter.drawPolygon(p->points);
             } else {
                 painter.drawPolyline(p->points);
