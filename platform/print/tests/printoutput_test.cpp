@@ -268,6 +268,14 @@ TEST(Rendering, textsDrawnInARowPaintWhatEachDrawnAloneWould)
         PictureOp{Picture::fromImage(image), QRectF(200, 5200, 1200, 900), 0},
         RectOp{QRectF(3000, 5200, 1500, 900), PenSpec{0x00FF00, 30, 0}, BrushSpec{0xFFFF00, 0}},
         TextOp{QPointF(3100, 5300), "Dans le cadre", plain, 0x0000FF, QRectF()},
+        // Shapes of one pen and brush around a text and an arc, which take
+        // the pen and the brush from them.
+        LineOp{QLineF(200, 6300, 5000, 6300), PenSpec{0x00FF00, 30, 0}},
+        TextOp{QPointF(200, 6350), "Entre deux traits", plain, 0xFF0000, QRectF()},
+        LineOp{QLineF(200, 6500, 5000, 6500), PenSpec{0x00FF00, 30, 0}},
+        RectOp{QRectF(200, 6550, 400, 150), PenSpec{0x00FF00, 30, 0}, BrushSpec{0xFFFF00, 0}},
+        EllipseOp{QRectF(700, 6550, 400, 150), PenSpec{0x00FF00, 30, 0}, BrushSpec{0xFFFF00, 0}, true, 0, 3},
+        RectOp{QRectF(1200, 6550, 400, 150), PenSpec{0x00FF00, 30, 0}, BrushSpec{0xFFFF00, 0}},
     };
     const auto paint = [](const std::function<void(QPainter &)> &draw) {
         QImage page(600, 700, QImage::Format_RGB32);
