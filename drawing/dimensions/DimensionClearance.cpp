@@ -267,6 +267,26 @@ bool ContourConvexe::chevauche(std::span<const QPointF> autre0) const
     return axe;
 }
 
+bool ContourConvexe::chevauche(const ContourConvexe &autre) const
+{
+    if (coins_.size() < 2 || autre.coins_.size() < 2)
+        return false;
+    if (droit_ && autre.droit_)
+        return intervallesChevauchent(droit_->left(), droit_->right(), autre.droit_->left(), autre.droit_->right()) &&
+               intervallesChevauchent(droit_->top(), droit_->bottom(), autre.droit_->top(), autre.droit_->bottom());
+    // As above, the other's normals worked out once (the same axes: a
+    // normal turned outwards projects the same overlap).
+    prepare();
+    for (size_t k = 0; k < nAretes_; ++k)
+        if (!chevauchentSur(coins_, autre.coins_, QPointF(vue_[k].nx, vue_[k].ny)))
+            return false;
+    autre.prepare();
+    for (size_t k = 0; k < autre.nAretes_; ++k)
+        if (!chevauchentSur(coins_, autre.coins_, QPointF(autre.vue_[k].nx, autre.vue_[k].ny)))
+            return false;
+    return nAretes_ > 0 || autre.nAretes_ > 0;
+}
+
 bool ContourConvexe::dedans(QPointF a, QPointF b, double &t0, double &t1) const
 {
     if (coins_.size() < 3)

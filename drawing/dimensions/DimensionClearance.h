@@ -51,6 +51,9 @@ public:
     ContourConvexe &operator=(const ContourConvexe &) = delete;
     // Whether it and outline `autre` overlap (ContoursSeChevauchent).
     bool chevauche(std::span<const QPointF> autre) const;
+    // The same against an outline made ready once for many tests (an end
+    // symbol, met by every place tried for the values near it).
+    bool chevauche(const ContourConvexe &autre) const;
     // Whether segment l runs through it (TraitTraverse).
     bool estTraversePar(const QLineF &l) const;
     // The range of t in [t0, t1] where a + t (b - a) lies inside it, shrunk

@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -31,6 +32,9 @@ struct Symbole {
     QPolygonF contour;
     QRectF cadre;
     qint32 cote = 0; // the dimension it ends
+    // Its outline made ready for the tests, once the list is whole (it
+    // views `contour`, which no copy of the list changes).
+    std::shared_ptr<const ContourConvexe> pret;
 };
 
 // A line no value may stand on: the item's lines and arcs, cut-mark lines,
@@ -307,6 +311,9 @@ Entourage entourage(GeometriesCotes &geometries)
     geometrie.insert(geometrie.end(), hachures.begin(), hachures.end());
     for (const QLineF &l : geometrie)
         e.traits.push_back({l, cadreDe(l), Genre::Geometrie});
+    for (Symbole &s : e.symboles)
+        s.pret = std::make_shared<const ContourConvexe>(
+            std::span<const QPointF>(s.contour.constData(), size_t(s.contour.size())));
     e.ecart = EspaceEncre() + e.demiPlume;
     float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     QPointF a, b;
@@ -749,8 +756,8 @@ Lecture lis(const TexteImprime &t, const Gabarit &g, QPointF d, bool horsDessin,
         return r;
     if (!v.symboles.chacun(cases, cadreEcarte, [&](const Symbole *s, const QRectF &c) {
             if (s->cote != t.element)
-                return !(seRencontrent(c, cadreEcarte) && contourEcarte().chevauche(points(s->contour)));
-            return !(seRencontrent(c, cadre) && contour().chevauche(points(s->contour)));
+                return !(seRencontrent(c, cadreEcarte) && contourEcarte().chevauche(*s->pret));
+            return !(seRencontrent(c, cadre) && contour().chevauche(*s->pret));
         }))
         return r;
     // A line may touch the edge of a box its dimension built; one that moved
@@ -890,7 +897,7 @@ Lecture lis(const TexteImprime &t, const Gabarit &g, QPointF d, bool horsDessin,
                                                : TraitTraverse(renvoi, points(p->boite))));
             }) && v.symboles.chacun(casesRenvoi, cadreRenvoi, [&](const Symbole *s, const QRectF &c) {
                 if (s->cote == t.element || !seRencontrent(c, cadreRenvoi) ||
-                    !TraitTraverse(renvoi, points(s->contour)))
+                    !s->pret->estTraversePar(renvoi))
                     return true;
                 ++r.croisements;
                 return !enTravers(s->cote);
