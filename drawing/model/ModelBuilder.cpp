@@ -258,11 +258,7 @@ void placeProfils()
         const std::pair<qint32, QString> cle{d.IdProfil, d.NomProfil};
         if (derniere != cle) {
             derniere = cle;
-            charge = des_SeekProfil(d.IdProfil, d.NomProfil);
-            if (charge)
-                des_LoadProfil(d.NomProfil);
-            else
-                des_ResetProfil();
+            charge = des_ChargeProfil(d.IdProfil, d.NomProfil);
         }
         if (!charge)
             continue;

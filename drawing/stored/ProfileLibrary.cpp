@@ -2,7 +2,9 @@
 // ten layers and the point transform; see ProfileLibrary.h.
 #include "drawing/stored/ProfileLibrary.h"
 
+#include <array>
 #include <cmath>
+#include <map>
 
 #include "datalayer/parameters/ParameterDatabase.h"
 #include "drawing/model/DrawingModel.h"
@@ -72,6 +74,10 @@ void chargerCouche(const char *nom)
         ->charger(lireColonneDessin(RsDessinsProfils, colonne, QStringLiteral("des_LoadProfil")));
 }
 
+// The layers' bytes of the profiles des_ChargeProfil read whole, by (id,
+// name), in ColonnesProfil's order; emptied when the library closes.
+std::map<std::pair<qint32, QString>, std::array<QByteArray, 10>> ProfilsLus;
+
 // Two decimals, halves to the even hundredth.
 float deuxDecimales(double value)
 {
@@ -126,6 +132,7 @@ void des_CloseDB()
     }
     for (platform::RecordsetPtr *rs : {&RsDescId, &RsRubriques, &RsFamilles, &RsFamillesProfils, &RsDessinsProfils})
         rs->reset();
+    ProfilsLus.clear();
     g_DbDes->close();
     BaseProfilsOuverte = false;
     g_DbDes.reset();
@@ -149,6 +156,40 @@ bool des_SeekProfil(qint32 idProfil, const QString &nom)
         return false;
     RsDessinsProfils->seek(QStringLiteral("="), {idProfil, nom});
     return !RsDessinsProfils->noMatch();
+}
+
+bool des_ChargeProfil(qint32 idProfil, const QString &nom)
+{
+    if (!BaseProfilsOuverte || !RsDessinsProfils) {
+        des_ResetProfil();
+        return false;
+    }
+    const std::pair<qint32, QString> cle{idProfil, nom};
+    auto lu = ProfilsLus.find(cle);
+    if (lu == ProfilsLus.end()) {
+        if (!des_SeekProfil(idProfil, nom)) {
+            des_ResetProfil();
+            return false;
+        }
+        // Read as des_LoadProfil reads; a layer that cannot be read is said
+        // there, and the profile read again the next time.
+        std::array<QByteArray, 10> couches;
+        bool illisible = false;
+        for (size_t k = 0; k < couches.size(); ++k)
+            couches[k] = lireColonneDessin(RsDessinsProfils, QString::fromLatin1(ColonnesProfil[k]),
+                                           QStringLiteral("des_LoadProfil"), &illisible);
+        if (illisible) {
+            des_ResetProfil();
+            for (size_t k = 0; k < couches.size(); ++k)
+                chargeCoucheProfil(QString::fromLatin1(ColonnesProfil[k]), couches[k]);
+            return true;
+        }
+        lu = ProfilsLus.emplace(cle, std::move(couches)).first;
+    }
+    des_ResetProfil();
+    for (size_t k = 0; k < lu->second.size(); ++k)
+        chargeCoucheProfil(QString::fromLatin1(ColonnesProfil[k]), lu->second[k]);
+    return true;
 }
 
 void des_ResetProfil()
@@ -301,6 +342,7 @@ void resetProfileLibrary()
 {
     for (platform::RecordsetPtr *rs : {&RsDescId, &RsRubriques, &RsFamilles, &RsFamillesProfils, &RsDessinsProfils})
         rs->reset();
+    ProfilsLus.clear();
     g_DbDes.reset();
     BaseProfilsOuverte = false;
     ProfilAngle = 0;

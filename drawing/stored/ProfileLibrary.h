@@ -213,6 +213,12 @@ void des_LoadProfil(const QString &nom);
 // Positions RsDessinsProfils on (id, name); false when the library is closed
 // or holds no such row.
 bool des_SeekProfil(qint32 idProfil, const QString &nom);
+// des_SeekProfil then des_LoadProfil (the layers emptied when it is false),
+// for the drawings' profile placements: the layers' uncompressed bytes of a
+// profile read whole are kept while the library stays open, and loaded from
+// there the next time, without moving RsDessinsProfils (a project's items
+// place the same few profiles over and over).
+bool des_ChargeProfil(qint32 idProfil, const QString &nom);
 
 // The ten layer loaders, each from the current row of RsDessinsProfils.
 void des_LoadPrimaire();

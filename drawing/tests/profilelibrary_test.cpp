@@ -30,7 +30,8 @@ using drawingtest::MessageRecorder;
 
 namespace {
 
-// A data folder holding "DESnox.mdb" with the given profiles.
+// A data folder holding "DESnox.mdb" with the given profiles (a profile
+// added again replaces the one of its key).
 class LibraryTest : public ::testing::Test
 {
 protected:
@@ -61,7 +62,7 @@ protected:
             ASSERT_TRUE(db.open());
             QStringList columns = ProfileSectionWriter::colonnes();
             QSqlQuery insert(db);
-            ASSERT_TRUE(insert.prepare(QStringLiteral("INSERT INTO Tbl_Dessins_Profils (IdProfil, tNomProfil, ") +
+            ASSERT_TRUE(insert.prepare(QStringLiteral("INSERT OR REPLACE INTO Tbl_Dessins_Profils (IdProfil, tNomProfil, ") +
                                        columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?, ?") +
                                        QStringLiteral(", ?").repeated(columns.size()) + QLatin1Char(')')));
             insert.addBindValue(id);
@@ -302,6 +303,30 @@ TEST_F(LibraryTest, aMissingLibraryShowsTheOpenErrorAndEndsTheProgram)
     EXPECT_TRUE(messages.texts.last().contains(dir.filePath(QStringLiteral("DESnox.mdb"))))
         << qPrintable(messages.texts.join('\n'));
     EXPECT_FALSE(BaseProfilsOuverte);
+}
+
+// A profile placed again while the library stays open is loaded from the
+// layers kept from its first read (a project's items place the same few
+// profiles over and over); they go when the library closes, and the profile
+// is then read as it stands.
+TEST_F(LibraryTest, aProfileLoadedAgainComesFromItsFirstReadUntilTheLibraryCloses)
+{
+    addProfile(1, QStringLiteral("P"), sectionOf(3));
+    des_OpenDB();
+    ASSERT_TRUE(des_ChargeProfil(1, QStringLiteral("P")));
+    EXPECT_EQ(binPrimaire.count, 3);
+    EXPECT_FALSE(des_ChargeProfil(2, QStringLiteral("P")));
+    EXPECT_EQ(binPrimaire.count, 0) << "a profile not in the library empties the layers";
+    addProfile(1, QStringLiteral("P"), sectionOf(5)); // changed behind the open library
+    ASSERT_TRUE(des_ChargeProfil(1, QStringLiteral("P")));
+    EXPECT_EQ(binPrimaire.count, 3);
+    EXPECT_EQ(binTrait.count, 3);
+    des_CloseDB();
+    des_OpenDB();
+    ASSERT_TRUE(des_ChargeProfil(1, QStringLiteral("P")));
+    EXPECT_EQ(binPrimaire.count, 5) << "read again once the library was closed";
+    EXPECT_EQ(binTrait.count, 5);
+    des_CloseDB();
 }
 
 // The model asks the library again for a placement whose name is the one
