@@ -102,7 +102,7 @@ QSizeF MesureTexte(const QString &texte)
         return {};
     if (mesureTests)
         return mesureTests(*ControleSortie, texte);
-    return {ControleSortie->textWidth(texte), ControleSortie->textHeight(texte)};
+    return ControleSortie->textSize(texte);
 }
 
 void DefinitMesureTexte(FonctionMesure mesure)

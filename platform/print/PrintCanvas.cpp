@@ -201,18 +201,24 @@ void PrintCanvas::writeText(const QString &text)
 
 double PrintCanvas::textWidth(const QString &text) const
 {
-    // Drawings measure the same few texts over and over: through the
-    // per-font cache of advances.
-    const FontSpec font = deviceFont(font_);
-    double widest = 0;
-    for (const QString &line : writtenLines(text))
-        widest = std::max(widest, textAdvance(font, line));
-    return widest;
+    return textSize(text).width();
 }
 
 double PrintCanvas::textHeight(const QString &text) const
 {
-    return double(writtenLines(text).size()) * lineHeight();
+    return textSize(text).height();
+}
+
+QSizeF PrintCanvas::textSize(const QString &text) const
+{
+    // Drawings measure the same few texts over and over: through the
+    // per-font cache of advances.
+    const FontSpec font = deviceFont(font_);
+    const QStringList lines = wrapText(text, font, 0);
+    double widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, textAdvance(font, line));
+    return {widest, double(lines.size()) * fontMetrics(font).height()};
 }
 
 QStringList PrintCanvas::writtenLines(const QString &text) const

@@ -88,6 +88,8 @@ public:
     // widest line, and all its lines.
     double textWidth(const QString &text) const;
     double textHeight(const QString &text) const;
+    // Both at once (the drawings measure every text they place).
+    QSizeF textSize(const QString &text) const;
     // The lines a text is drawn and measured as: broken at its line breaks
     // (CR LF, LF or CR), each tab four blanks.
     QStringList writtenLines(const QString &text) const;
