@@ -229,8 +229,9 @@ bool masque(const TexteImprime &t, const TraitsDesCotes &cotes, const std::vecto
 
 // A box surely inside note t's at `facteur` of its size, without measuring
 // it there: its box shrunk about the point it is stored at (its width and
-// height grow in proportion with its size, to within rounding), then a
-// twentieth and two units more on every side for that rounding. Whatever
+// height grow in proportion with its size, to within rounding), then for
+// that rounding a fortieth and two units more on every side, and a unit and
+// a half more across for each of its lines (each line's height is rounded). Whatever
 // this box hides, the note's hides too (masque: a box inside another meets
 // no less). Nothing for a box that is not four corners.
 std::optional<std::array<QPointF, 4>> auPlus(const TexteImprime &t, double facteur)
@@ -246,7 +247,9 @@ std::optional<std::array<QPointF, 4>> auPlus(const TexteImprime &t, double facte
         return std::nullopt;
     const QPointF b = (base.p2() - base.p1()) / base.length(), u = (travers.p2() - travers.p1()) / travers.length();
     const QPointF centre = ancre + ((t.boite[0] + t.boite[2]) / 2 - ancre) * facteur;
-    const double demiL = base.length() * facteur * 0.45 - 2, demiH = travers.length() * facteur * 0.45 - 2;
+    const double lignes = double(t.texte.count(QLatin1Char('\n')) + t.texte.count(QLatin1Char('\r')) + 1);
+    const double demiL = base.length() * facteur * 0.475 - 2,
+                 demiH = travers.length() * facteur * 0.475 - 2 - 1.5 * lignes;
     if (!(demiL > 0 && demiH > 0))
         return std::nullopt;
     return std::array<QPointF, 4>{centre - b * demiL - u * demiH, centre + b * demiL - u * demiH,
