@@ -190,14 +190,14 @@ TEST_F(Textes, notesGiveWayToTheDimensionsAndToOneAnother)
 }
 
 // A note on a dimension's line: where it is stored when it hides nothing
-// there; else smaller, or a step aside of at most its size; a note the line
-// crosses from end to end even so is left out, and said with the item and
-// its text. The line is a leader's leg from (500, 500) up to (700, 800); its
+// there; else smaller where it is stored (its stored corner kept), or a step
+// aside of at most its size; a note the line crosses from end to end even so
+// is left out, and said with the item and its text. The line is a leader's leg from (500, 500) up to (700, 800); its
 // text stands inside the frame, so that the drawing keeps its scale with the
 // leader or without.
 TEST_F(Textes, aNoteOnADimensionLineStaysMovesAsideOrIsSaid)
 {
-    enum Issue { OuStockee, DeCote, Omise };
+    enum Issue { OuStockee, Reduite, DeCote, Omise };
     const struct {
         const char *nom;
         QPointF point;
@@ -207,6 +207,10 @@ TEST_F(Textes, aNoteOnADimensionLineStaysMovesAsideOrIsSaid)
     } cas[] = {
         {"clear of the leader", {200, 300}, 0, QStringLiteral("Joint 1"), OuStockee},
         {"a mark the leg runs into from its corner", {600, 650}, 0, QStringLiteral("1"), DeCote},
+        // The leg clips the note's end: a tenth smaller clears it.
+        {"a word the leg clips", {530, 600}, 0, QStringLiteral("Joint"), Reduite},
+        {"two lines the leg clips", {457, 520}, 0, QStringLiteral("Vitrage\n4/16/4"), Reduite},
+        {"a turned note the leg clips", {466, 520}, 33.7, QStringLiteral("Joint silicone"), Reduite},
         {"a long note across the leg",
          {552, 650},
          -33.7,
@@ -244,6 +248,12 @@ TEST_F(Textes, aNoteOnADimensionLineStaysMovesAsideOrIsSaid)
             EXPECT_TRUE(sous(*note, textes).isEmpty()) << qPrintable(sous(*note, textes).join(", "));
             EXPECT_TRUE(messages.texts.isEmpty()) << qPrintable(messages.texts.join(QLatin1Char('\n')));
             EXPECT_EQ(note->boite == seule, c.issue == OuStockee);
+            if (c.issue == Reduite) {
+                // The first smaller size that clears it: a tenth smaller.
+                EXPECT_NEAR(QLineF(note->boite[0], note->boite[1]).length() / QLineF(seule[0], seule[1]).length(),
+                            0.9, 0.01);
+                EXPECT_LE(QLineF(note->boite[3], seule[3]).length(), 2) << "its stored corner kept";
+            }
         }
     }
 }
