@@ -39,9 +39,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no button %s\n", qPrintable(args[2]));
         return 2;
     }
+    // Declared here: the hook keeps reading them while the button's work runs.
+    QString table, liberation;
+    bool attendu = false;
     if (args.size() == 5) {
-        const QString table = args[3], liberation = args[4];
-        bool attendu = false;
+        table = args[3];
+        liberation = args[4];
         dbconvert::setCrochetInstruction([&](int, const platform::JetDatabase &db, const QString &sql) {
             Q_UNUSED(db);
             if (attendu || !sql.startsWith(QLatin1String("INSERT")) || form.lblTraceBis->text() != table)
