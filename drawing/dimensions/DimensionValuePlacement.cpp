@@ -274,7 +274,7 @@ Entourage entourage(GeometriesCotes &geometries)
             const CoteDessin &cote = TableCotes[p.DebutChaine];
             e.demiPlume = std::max(e.demiPlume, LargeurPlumePage(p) / 2);
             for (const QPolygonF &c : SymbolesPage(g, cote))
-                e.symboles.push_back({c, c.boundingRect(), i});
+                e.symboles.push_back({c, c.boundingRect(), i, nullptr});
             std::vector<std::pair<QLineF, qint32>> traits;
             traitsGeometrie(g, traits);
             for (const auto &[l, j] : traits)
