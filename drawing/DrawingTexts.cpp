@@ -231,9 +231,9 @@ bool masque(const TexteImprime &t, const TraitsDesCotes &cotes, const std::vecto
 // it there: its box shrunk about the point it is stored at (its width and
 // height grow in proportion with its size, to within rounding), then for
 // that rounding a fortieth and two units more on every side, and a unit and
-// a half more across for each of its lines (each line's height is rounded). Whatever
-// this box hides, the note's hides too (masque: a box inside another meets
-// no less). Nothing for a box that is not four corners.
+// a half more across for each of its lines (each line's height is rounded).
+// Whatever this box hides, the note's hides too (masque: a box inside
+// another meets no less). Nothing for a box that is not four corners.
 std::optional<std::array<QPointF, 4>> auPlus(const TexteImprime &t, double facteur)
 {
     if (t.boite.size() != 4 || !TablePrimaires.contains(t.element))

@@ -83,10 +83,9 @@ std::span<const QPointF> points(const QPolygonF &p)
     return {p.constData(), size_t(p.size())};
 }
 
-// The box of an outline that is an upright rectangle with some area (most
-// texts): the edge normals are then the axes themselves, and two such
-// outlines overlap as their boxes do.
-std::optional<QRectF> rectangleDroit(std::span<const QPointF> p)
+} // namespace
+
+std::optional<QRectF> RectangleDroit(std::span<const QPointF> p)
 {
     if (p.size() != 4)
         return std::nullopt;
@@ -102,58 +101,6 @@ std::optional<QRectF> rectangleDroit(std::span<const QPointF> p)
     return r;
 }
 
-// Elargit for an upright rectangle (most text boxes), which the placement
-// widens for every candidate place of a value: each edge's unit normal is
-// then an axis, and each corner moves d along both axes away from the
-// centre. The sides are tested as the general case tests them, so that the
-// corners land on the same values to the last bit; false (nothing moved)
-// for any other outline.
-bool elargitRectangle(std::span<QPointF> p, QPointF c, double d)
-{
-    if (p.size() != 4)
-        return false;
-    // An edge along an axis whose length the general case takes as exact.
-    const auto axial = [](double ecart) { return std::abs(ecart) > 1e-9 && std::abs(ecart) < 1e100; };
-    const auto fini = [](QPointF q) { return std::isfinite(q.x()) && std::isfinite(q.y()); };
-    if (!fini(c) || !std::isfinite(d))
-        return false;
-    // The outward sign of each edge's normal along the axis across it, and
-    // whether the edge is level.
-    std::array<double, 4> signe{};
-    std::array<bool, 4> niveau{};
-    for (size_t k = 0; k < 4; ++k) {
-        const QPointF a = p[k], b = p[(k + 1) % 4];
-        if (!fini(a))
-            return false;
-        const QPointF e = b - a;
-        const QPointF milieu = (a + b) / 2 - c;
-        if (e.y() == 0 && axial(e.x())) {
-            // Normal (0, sign of ex), turned outwards as the general case does.
-            const double s = e.x() > 0 ? 1 : -1;
-            signe[k] = milieu.y() * s < 0 ? -s : s;
-            niveau[k] = true;
-        } else if (e.x() == 0 && axial(e.y())) {
-            const double s = e.y() > 0 ? -1 : 1;
-            signe[k] = milieu.x() * s < 0 ? -s : s;
-            niveau[k] = false;
-        } else {
-            return false;
-        }
-    }
-    std::array<QPointF, 4> out;
-    for (size_t k = 0; k < 4; ++k) {
-        const size_t avant = (k + 3) % 4;
-        if (niveau[avant] == niveau[k])
-            return false;
-        const double sx = niveau[k] ? signe[avant] : signe[k], sy = niveau[k] ? signe[k] : signe[avant];
-        out[k] = p[k] + QPointF(sx, sy) * d;
-    }
-    std::copy(out.begin(), out.end(), p.begin());
-    return true;
-}
-
-} // namespace
-
 double EspaceEncre()
 {
     return MmParUnite > 0 ? MmParPoint / MmParUnite : 1;
@@ -167,14 +114,9 @@ void Elargit(std::span<QPointF> contour, double d)
     if (n < 3 || !(d > 0))
         return;
     const QPointF c = centre(p);
-    if (elargitRectangle(p, c, d)) {
-        if (p.size() < contour.size())
-            contour.back() = contour.front();
-        return;
-    }
     // Each edge's outward normal, then each corner moved so that both its
-    // edges stand d further out. On the stack for a box (the placement
-    // widens one for every candidate place of a value).
+    // edges stand d further out. On the stack for a box (a note that gives
+    // way is widened at every place it tries).
     constexpr size_t Pile = 8;
     std::array<QPointF, 2 * Pile> pile{};
     std::vector<QPointF> tas(n > Pile ? 2 * n : 0);
@@ -204,7 +146,7 @@ QPolygonF Elargi(QPolygonF contour, double d)
 }
 
 ContourConvexe::ContourConvexe(std::span<const QPointF> contour)
-    : coins_(coins(contour)), droit_(rectangleDroit(coins_))
+    : coins_(coins(contour)), droit_(RectangleDroit(coins_))
 {}
 
 void ContourConvexe::prepare() const
@@ -241,30 +183,9 @@ void ContourConvexe::prepare() const
     }
 }
 
-bool ContourConvexe::chevauche(std::span<const QPointF> autre0) const
+bool ContourConvexe::chevauche(std::span<const QPointF> autre) const
 {
-    const std::span<const QPointF> autre = coins(autre0);
-    if (coins_.size() < 2 || autre.size() < 2)
-        return false;
-    if (droit_)
-        if (const std::optional<QRectF> r = rectangleDroit(autre))
-            return intervallesChevauchent(droit_->left(), droit_->right(), r->left(), r->right()) &&
-                   intervallesChevauchent(droit_->top(), droit_->bottom(), r->top(), r->bottom());
-    // Separated along one edge normal of either.
-    prepare();
-    for (size_t k = 0; k < nAretes_; ++k)
-        if (!chevauchentSur(coins_, autre, QPointF(vue_[k].nx, vue_[k].ny)))
-            return false;
-    bool axe = nAretes_ > 0;
-    for (size_t k = 0; k < aretes(autre); ++k) {
-        QPointF n;
-        if (!normale(autre, k, n))
-            continue;
-        axe = true;
-        if (!chevauchentSur(coins_, autre, n))
-            return false;
-    }
-    return axe;
+    return chevauche(ContourConvexe(autre));
 }
 
 bool ContourConvexe::chevauche(const ContourConvexe &autre) const
@@ -274,8 +195,7 @@ bool ContourConvexe::chevauche(const ContourConvexe &autre) const
     if (droit_ && autre.droit_)
         return intervallesChevauchent(droit_->left(), droit_->right(), autre.droit_->left(), autre.droit_->right()) &&
                intervallesChevauchent(droit_->top(), droit_->bottom(), autre.droit_->top(), autre.droit_->bottom());
-    // As above, the other's normals worked out once (the same axes: a
-    // normal turned outwards projects the same overlap).
+    // Separated along one edge normal of either.
     prepare();
     for (size_t k = 0; k < nAretes_; ++k)
         if (!chevauchentSur(coins_, autre.coins_, QPointF(vue_[k].nx, vue_[k].ny)))

@@ -40,6 +40,11 @@ double EspaceEncre();
 void Elargit(std::span<QPointF> contour, double d);
 QPolygonF Elargi(QPolygonF contour, double d);
 
+// The box of an outline that is an upright rectangle with some area (most
+// texts): its edge normals are then the axes themselves, and two such
+// outlines overlap as their boxes do. Nothing for any other outline.
+std::optional<QRectF> RectangleDroit(std::span<const QPointF> contour);
+
 // A convex outline made ready for many tests against it (a value's box at
 // one candidate place): its edges' outward unit normals, computed once. It
 // views the points it is given, which must outlive it.

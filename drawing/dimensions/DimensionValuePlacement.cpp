@@ -462,29 +462,26 @@ bool dansContour(QPointF p, std::span<const QPointF> boite)
     return dedans;
 }
 
+// How far apart two upright boxes lie along each axis (0 along an axis where
+// their extents overlap).
+QPointF ecarts(const QRectF &a, const QRectF &b)
+{
+    return {std::max({0.0, b.left() - a.right(), a.left() - b.right()}),
+            std::max({0.0, b.top() - a.bottom(), a.top() - b.bottom()})};
+}
+
 // The distance from a value's box (its corners) to segment l: 0 when they
 // touch or cross.
 double distanceBoite(std::span<const QPointF> boite, const QLineF &l)
 {
     // An upright box and a level or upright segment (most values and
     // dimension lines): the gaps between their extents along each axis.
-    const auto droite = [](std::span<const QPointF> b) {
-        return b.size() == 4 && ((b[0].y() == b[1].y() && b[1].x() == b[2].x() && b[2].y() == b[3].y() &&
-                                  b[3].x() == b[0].x()) ||
-                                 (b[0].x() == b[1].x() && b[1].y() == b[2].y() && b[2].x() == b[3].x() &&
-                                  b[3].y() == b[0].y()));
-    };
-    if ((l.p1().x() == l.p2().x() || l.p1().y() == l.p2().y()) && droite(boite)) {
-        const auto ecart = [](double a0, double a1, double b0, double b1) {
-            return std::max({0.0, b0 - a1, a0 - b1});
-        };
-        const double dx = ecart(std::min(boite[0].x(), boite[2].x()), std::max(boite[0].x(), boite[2].x()),
-                                std::min(l.p1().x(), l.p2().x()), std::max(l.p1().x(), l.p2().x()));
-        const double dy = ecart(std::min(boite[0].y(), boite[2].y()), std::max(boite[0].y(), boite[2].y()),
-                                std::min(l.p1().y(), l.p2().y()), std::max(l.p1().y(), l.p2().y()));
-        if (std::isfinite(dx) && std::isfinite(dy))
-            return std::sqrt(dx * dx + dy * dy);
-    }
+    if (l.p1().x() == l.p2().x() || l.p1().y() == l.p2().y())
+        if (const std::optional<QRectF> r = RectangleDroit(boite)) {
+            const QPointF e = ecarts(*r, cadreDe(l));
+            if (std::isfinite(e.x()) && std::isfinite(e.y()))
+                return std::sqrt(e.x() * e.x() + e.y() * e.y());
+        }
     const size_t n = boite.size();
     if (n >= 3 && dansContour(l.p1(), boite))
         return 0;
@@ -522,9 +519,8 @@ bool jambeNiveau(const std::optional<QLineF> &epaule)
 // Whether two upright rectangles lie further than `d` apart.
 bool cadresEloignes(const QRectF &a, const QRectF &b, double d)
 {
-    const double dx = std::max({0.0, b.left() - a.right(), a.left() - b.right()});
-    const double dy = std::max({0.0, b.top() - a.bottom(), a.top() - b.bottom()});
-    return dx > d || dy > d || dx * dx + dy * dy > d * d;
+    const QPointF e = ecarts(a, b);
+    return e.x() > d || e.y() > d || e.x() * e.x() + e.y() * e.y() > d * d;
 }
 
 // A range of cells of a grid.

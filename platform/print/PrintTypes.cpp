@@ -274,7 +274,7 @@ void renderOps(QPainter &painter, const QList<DrawOp> &ops)
         textPen = false;
         leanFont = false;
     };
-    // The spec of the pen and of the brush last set for a shape, while the
+    // The pen and the brush last set for a shape, as described, while the
     // painter still has them: the lines, rectangles and polygons of a page
     // come in runs of one pen, which is then made and compared once.
     PenSpec shapedPen;
