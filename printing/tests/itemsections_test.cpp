@@ -42,6 +42,14 @@ constexpr int Projet = 1, Repere = 1;
 // Messages of the parameter database (ids below 1048576 are the system's).
 constexpr int MessageA = 1048577, MessageB = 1048578, MessageC = 1048579;
 
+// An environment variable's row of tbl_VarENV, shown everywhere, with no
+// default given.
+QVariantMap variableEnv(int id, const char *nom, int type, int ordre)
+{
+    return {{"IdVarENV", id}, {"tVarEnv", nom},      {"oTypeVarENV", type}, {"oClsVarENV", 1},  {"iOrdre", ordre},
+            {"sDefaut", 0},   {"bReturnDefault", 0}, {"bHideElevation", 0}, {"bHideProjet", 0}, {"bHideClient", 0}};
+}
+
 class ItemSections : public PrintFixture
 {
 protected:
@@ -563,17 +571,7 @@ TEST_F(ItemSections, StoredNumbersThatAreNotFiniteNumbersPrintTheMarkerAndAreNam
     flags.insert("E_Imp_FA_CondenserDescription", 0);
     // A numeric environment variable, an opening header's text.
     constexpr int Variable = 1001;
-    fx.insert(par, "tbl_VarENV",
-              {{{"IdVarENV", Variable},
-                {"tVarEnv", "HP"},
-                {"oTypeVarENV", 2},
-                {"oClsVarENV", 1},
-                {"iOrdre", 1},
-                {"sDefaut", 0},
-                {"bReturnDefault", 0},
-                {"bHideElevation", 0},
-                {"bHideProjet", 0},
-                {"bHideClient", 0}}});
+    fx.insert(par, "tbl_VarENV", {variableEnv(Variable, "HP", 2, 1)});
     fx.insert(par, "tbl_DescId",
               {{{"tOrigine", "VE"}, {"Id", Variable}, {"IdLigne", 0}, {"oLangue", 1}, {"tDescription", "Poignee a"}},
                {{"tOrigine", "OS"}, {"Id", 201}, {"IdLigne", 0}, {"oLangue", 1}, {"tDescription", "Ouvrant"}}});
@@ -702,27 +700,7 @@ TEST_F(ItemSections, ListAndYesNoVariablesTooWideForTheirTypePrintTheMarkerAndAr
 {
     flags.insert("E_Imp_FA_CondenserDescription", 0);
     constexpr int Liste = 1001, OuiNon = 1002;
-    fx.insert(par, "tbl_VarENV",
-              {{{"IdVarENV", Liste},
-                {"tVarEnv", "CouleurJoint"},
-                {"oTypeVarENV", 3},
-                {"oClsVarENV", 1},
-                {"iOrdre", 1},
-                {"sDefaut", 0},
-                {"bReturnDefault", 0},
-                {"bHideElevation", 0},
-                {"bHideProjet", 0},
-                {"bHideClient", 0}},
-               {{"IdVarENV", OuiNon},
-                {"tVarEnv", "PoigneeSecu"},
-                {"oTypeVarENV", 1},
-                {"oClsVarENV", 1},
-                {"iOrdre", 2},
-                {"sDefaut", 0},
-                {"bReturnDefault", 0},
-                {"bHideElevation", 0},
-                {"bHideProjet", 0},
-                {"bHideClient", 0}}});
+    fx.insert(par, "tbl_VarENV", {variableEnv(Liste, "CouleurJoint", 3, 1), variableEnv(OuiNon, "PoigneeSecu", 1, 2)});
     fx.insert(par, "tbl_VarENV_lst", {{{"PtrIdVarENV", Liste}, {"iKey", 1}, {"iNoOrdre", 1}}});
     fx.insert(par, "tbl_DescId",
               {{{"tOrigine", "VE"}, {"Id", Liste}, {"IdLigne", 0}, {"oLangue", 1}, {"tDescription", "Couleur joints"}},
