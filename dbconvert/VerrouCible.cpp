@@ -33,20 +33,25 @@ VerrouCible::VerrouCible(OperationView &view, bool surServeur, const QString &ch
 {
     if (!surServeur) {
         dossier_ = ::open(QFile::encodeName(cheminDonnees).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dossier_ < 0)
-            return; // no folder: opening its files says so
-        int rc;
-        do {
-            rc = ::flock(dossier_, LOCK_EX | LOCK_NB);
-        } while (rc != 0 && errno == EINTR);
+        int rc = dossier_ < 0 ? -1 : 0;
+        if (dossier_ >= 0)
+            do {
+                rc = ::flock(dossier_, LOCK_EX | LOCK_NB);
+            } while (rc != 0 && errno == EINTR);
         if (rc == 0)
             return;
         const int erreur = errno;
-        ::close(dossier_);
+        if (dossier_ >= 0)
+            ::close(dossier_);
         dossier_ = -1;
         if (erreur == EWOULDBLOCK)
             throw OperationStopped{refus("les fichiers du dossier '" + cheminDonnees + "'")};
-        throw OperationStopped{"Verrou du dossier '" + cheminDonnees + "' impossible : " + qt_error_string(erreur)};
+        // Only another basemover's lock refuses the work: a folder that takes
+        // no lock (a share that does not lock folders) is worked on without,
+        // as a server that has none. A missing folder is said by its files.
+        view.wAddInfo("Dossier '" + cheminDonnees + "' : pas de verrou contre un autre basemover (" +
+                      qt_error_string(erreur) + ")");
+        return;
     }
     serveur_ = ouvrirServeur(fichierUDL);
     const QString produit = platform::odbcServerName(platform::odbcConnection(*serveur_));
