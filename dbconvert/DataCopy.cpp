@@ -95,9 +95,8 @@ void surTable(Bilan &bilan, const QString &table, std::initializer_list<const pl
         bilan.tableEchec = table;
         throw OperationStopped{bilan.echec};
     } catch (const OperationStopped &stop) {
-        // A refusal of the copy's own (a column the target lacks): the table too is as it was.
-        if (bilan.echec.isEmpty())
-            bilan.echec = stop.text;
+        // A refusal of the copy's own (a column the target lacks): the table too
+        // is as it was (its text becomes the failure where the work ends).
         bilan.tableEchec = table;
         throw;
     }

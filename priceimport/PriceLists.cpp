@@ -104,8 +104,7 @@ void ouvrirDansEditeur(const QString &path)
     // The editor reads the list by its name: only while that name still
     // leads to the folder the run wrote it in (a folder swapped in is said
     // and the list is not shown from it).
-    QString nom;
-    if (platform::heldFolderOf(path, &nom) >= 0 && !platform::heldFolderInPlace())
+    if (platform::heldFolderOf(path, nullptr) >= 0 && !platform::heldFolderInPlace())
         return;
     if (framework::vs_ShellAttendre(program, command << path) == -1)
         platform::showMessage(platform::programTitle(),

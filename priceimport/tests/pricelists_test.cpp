@@ -113,8 +113,8 @@ TEST(ListesImport, aTemporaryFolderSwappedDuringTheRunReceivesNothing)
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0); // the co-worker's
-        program.resume();
     }
+    program.resume();
     ASSERT_TRUE(parent.waitForFinished(120000));
     const QString messages = QString::fromUtf8(parent.readAllStandardError());
 
