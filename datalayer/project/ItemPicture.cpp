@@ -13,11 +13,11 @@
 
 #include "platform/os/PendingEvents.h"
 #include "platform/os/SaveFile.h"
+#include "platform/os/SystemError.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -64,7 +64,7 @@ qint64 sai_EcritChampBinaireFichier(const platform::Field &field, int folder, co
     if (length == 0) {
         // No picture any more: an earlier one must not pass for it.
         if (::unlinkat(folder, QFile::encodeName(name).constData(), 0) != 0 && errno != ENOENT) {
-            signalerEchec(path, QString::fromLocal8Bit(std::strerror(errno)));
+            signalerEchec(path, platform::systemErrorText(errno));
             return -1;
         }
     } else if (length > 0 && !file.commit()) {

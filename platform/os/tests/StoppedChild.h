@@ -54,7 +54,8 @@ struct StoppedProgram {
     // Lets it go on and leaves its end to the test.
     void resume()
     {
-        ::kill(pid, SIGCONT);
+        if (pid > 0) // 0 would reach the test's whole process group
+            ::kill(pid, SIGCONT);
         pid = 0;
     }
 };
