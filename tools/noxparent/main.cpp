@@ -23,7 +23,6 @@
 #include "datalayer/schema/Schema.h"
 #include "framework/Handover.h"
 #include "framework/data/DataLayerLink.h"
-#include "platform/db/DatabaseReplace.h"
 #include "platform/os/BoundedRead.h"
 #include "platform/os/ChildProcess.h"
 #include "platform/os/FileNames.h"
@@ -127,16 +126,20 @@ void provideFabricationDatabase(int folder, const QString &program)
         why = platform::systemErrorText(errno);
     } else {
         // An installation without fabrication data gives nothing to copy.
-        const QFileInfo installee(source);
-        if (!installee.exists() && !installee.isSymLink())
+        const platform::SafeOpenResult opened = platform::openForReading(source);
+        if (!opened.opened() && !opened.refused() && opened.error == ENOENT)
             return;
-        // Copied by the engine under its lock, so that a co-worker writing
-        // the installation's file at that moment (or a journal a crashed
-        // writer left) gives a whole database, into the folder held open.
-        platform::DbError erreur;
-        if (platform::replaceDatabaseContent(source, QStringLiteral("/proc/self/fd/%1/").arg(folder) + name, &erreur))
+        QByteArray bytes;
+        if (opened.refused())
+            why = platform::safeOpenRefusalText(source, opened.refusal);
+        else if (!opened.opened())
+            why = platform::systemErrorText(opened.error);
+        else if (const int error = platform::readBoundedFd(opened.fd, bytes, std::numeric_limits<qint64>::max()))
+            why = platform::systemErrorText(error);
+        if (opened.opened())
+            ::close(opened.fd);
+        if (why.isEmpty() && platform::writeWholeFile(folder, name, bytes, why))
             return;
-        why = erreur.description;
     }
     std::fprintf(stderr, "noxparent: la base de fabrication temporaire %s n'a pas pu être faite à partir de %s : %s\n",
                  qPrintable(name), qPrintable(source), qPrintable(why));
